@@ -1,0 +1,42 @@
+// Shared main of every test executable: offscreen Qt, private settings and paths,
+// the serialisable classes registered, then GoogleTest.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#ifdef ZIZARIR_TEST_WIDGETS
+#include <QApplication>
+using TestApplication = QApplication;
+#else
+#include <QGuiApplication>
+using TestApplication = QGuiApplication;
+#endif
+
+#include "model/serial_classes.h"
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QStandardPaths::setTestModeEnabled(true);
+
+    // Each test process gets its own settings folder so that no preference leaks
+    // from one test into another, nor from the user's real profile.
+    QTemporaryDir settingsDir;
+    QSettings::setDefaultFormat(QSettings::IniFormat);
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settingsDir.path());
+    QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, settingsDir.path());
+
+    TestApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Zizarir"));
+    QCoreApplication::setApplicationName(QStringLiteral("Zizarir"));
+
+    registerSerialClasses();
+
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
