@@ -1,0 +1,191 @@
+#include "common/text_helpers.h"
+
+namespace {
+
+// Unaccented letter of each character from U+00C0 to U+00FF; 0 keeps the character.
+constexpr char16_t kUnaccented[64] = {
+    // C0-C7: À Á Â Ã Ä Å Æ Ç
+    u'A', u'A', u'A', u'A', u'A', u'A', u'A', u'C',
+    // C8-CF: È É Ê Ë Ì Í Î Ï
+    u'E', u'E', u'E', u'E', u'I', u'I', u'I', u'I',
+    // D0-D7: Ð Ñ Ò Ó Ô Õ Ö ×
+    u'd', u'N', u'O', u'O', u'O', u'O', u'O', 0,
+    // D8-DF: Ø Ù Ú Û Ü Ý Þ ß
+    0, u'U', u'U', u'U', u'U', u'Y', 0, 0,
+    // E0-E7: à á â ã ä å æ ç
+    u'a', u'a', u'a', u'a', u'a', u'a', u'a', u'c',
+    // E8-EF: è é ê ë ì í î ï
+    u'e', u'e', u'e', u'e', u'i', u'i', u'i', u'i',
+    // F0-F7: ð ñ ò ó ô õ ö ÷
+    u'o', u'n', u'o', u'o', u'o', u'o', u'o', 0,
+    // F8-FF: ø ù ú û ü ý þ ÿ
+    0, u'u', u'u', u'u', u'u', u'y', 0, u'y',
+};
+
+char16_t unaccented(char16_t c)
+{
+    if (c >= 0xC0 && c <= 0xFF) {
+        const char16_t r = kUnaccented[c - 0xC0];
+        return r ? r : c;
+    }
+    return c;
+}
+
+bool isSpace(QChar c) { return c.unicode() == u' '; }
+
+} // namespace
+
+QString PadToWidth(const QString& text, int width)
+{
+    if (width <= 0)
+        return QString();
+    if (text.size() > width)
+        return text.left(width);
+    return text + QString(width - text.size(), QLatin1Char(' '));
+}
+
+QString EncloseInCommas(const QString& text)
+{
+    if (text.isEmpty())
+        return text;
+    QString result = text;
+    if (!result.startsWith(QLatin1Char(',')))
+        result.prepend(QLatin1Char(','));
+    if (!result.endsWith(QLatin1Char(',')))
+        result.append(QLatin1Char(','));
+    return result;
+}
+
+QString RemoveAccents(const QString& text)
+{
+    QString result = text;
+    for (QChar& c : result)
+        c = QChar(unaccented(c.unicode()));
+    return result;
+}
+
+QString ToLowerCase(const QString& text, bool removeAccents)
+{
+    QString result = removeAccents ? RemoveAccents(text) : text;
+    for (QChar& qc : result) {
+        const char16_t c = qc.unicode();
+        if (c >= u'A' && c <= u'Z')
+            qc = QChar(char16_t(c + 0x20));
+        else if (!removeAccents) {
+            if ((c >= 0xC0 && c <= 0xD6) || (c >= 0xD9 && c <= 0xDD))
+                qc = QChar(char16_t(c + 0x20));
+            else if (c == 0x178)
+                qc = QChar(char16_t(0xFF));
+        }
+    }
+    return result;
+}
+
+QString ToUpperCase(const QString& text)
+{
+    QString result = text;
+    for (QChar& qc : result) {
+        const char16_t c = qc.unicode();
+        if (c >= u'a' && c <= u'z')
+            qc = QChar(char16_t(c - 0x20));
+        else if ((c >= 0xE0 && c <= 0xF6) || (c >= 0xF9 && c <= 0xFD))
+            qc = QChar(char16_t(c - 0x20));
+        else if (c == 0xFF)
+            qc = QChar(char16_t(0x178));
+    }
+    return result;
+}
+
+QString JoinLines(const QStringList& lines, bool keepLeadingEmpty)
+{
+    QString out;
+    bool first = true;
+    for (const QString& line : lines) {
+        if (!out.isEmpty() || (keepLeadingEmpty && !first))
+            out += QLatin1String("\r\n");
+        out += line;
+        first = false;
+    }
+    return out;
+}
+
+QStringList SplitLines(const QString& text)
+{
+    QStringList lines;
+    if (text.isEmpty())
+        return lines;
+    QString current;
+    for (const QChar c : text) {
+        if (c == QLatin1Char('\r')) {
+            lines.append(current);
+            current.clear();
+        } else if (c != QLatin1Char('\n')) {
+            current.append(c);
+        }
+    }
+    if (text.back() != QLatin1Char('\r'))
+        lines.append(current);
+    return lines;
+}
+
+QString TrimRightSpaces(const QString& text)
+{
+    qsizetype end = text.size();
+    while (end > 0 && isSpace(text.at(end - 1)))
+        --end;
+    return text.left(end);
+}
+
+QString TrimSpaces(const QString& text)
+{
+    qsizetype begin = 0;
+    while (begin < text.size() && isSpace(text.at(begin)))
+        ++begin;
+    qsizetype end = text.size();
+    while (end > begin && isSpace(text.at(end - 1)))
+        --end;
+    return text.mid(begin, end - begin);
+}
+
+QString CardinaliteToUml(int code, const QString& minText, const QString& maxText, bool simplified)
+{
+    switch (code) {
+    case 0:
+        return QStringLiteral("0..1");
+    case 1:
+        return QStringLiteral("1");
+    case 3:
+        return simplified ? QStringLiteral("*") : QStringLiteral("1..*");
+    case 4: {
+        const QString many = QStringLiteral("n");
+        const QString star = QStringLiteral("*");
+        if (simplified && maxText == many)
+            return star;
+        const QString lo = minText == many ? star : minText;
+        const QString hi = maxText == many ? star : maxText;
+        if (!lo.isEmpty() && !hi.isEmpty())
+            return lo + QLatin1String("..") + hi;
+        return lo.isEmpty() ? hi : lo;
+    }
+    default:
+        return QStringLiteral("*");
+    }
+}
+
+int CardinaliteUmlCode(int code, const QString& minText, const QString& /*maxText*/, bool simplified)
+{
+    switch (code) {
+    case 0:
+        return 1;
+    case 1:
+        return 2;
+    case 2:
+        return simplified ? 5 : 3;
+    case 3:
+        return simplified ? 5 : 4;
+    case 4:
+        return minText == QLatin1String("0") ? 3 : 4;
+    default:
+        return 0;
+    }
+}
