@@ -1,6 +1,7 @@
 #pragma once
 // The document's settings: one block of fixed layout that the model file stores as 2188
 // raw bytes, and the drawing metrics that the same reset gives the document.
+#include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
 
@@ -469,7 +470,7 @@ struct DrawingMetrics {
 
     // Entries whose use the model core fixes; the others belong to the drawing of links,
     // illustration shapes and the shape dialogs.
-    enum Entry {
+    enum EntryNumber {
         IndentStep = 1,        // indent of the logical-model rows
         ThumbMinLength = 2,    // scroll-bar thumb
         ScrollBarWidth = 3,
