@@ -74,13 +74,24 @@ void Archive::CheckLoading() const
 
 // ---- Writing
 
+QByteArray Archive::TakeData()
+{
+    QByteArray data = std::move(m_memory);
+    m_memory = QByteArray();
+    return data;
+}
+
 void Archive::Put(const void* data, qsizetype size)
 {
     CheckStoring();
     if (size <= 0)
         return;
     if (!m_device) {
-        m_memory.append(static_cast<const char*>(data), size);
+        const qsizetype used = m_memory.size();
+        if (used + size > m_memory.capacity())
+            m_memory.reserve(std::max(2 * m_memory.capacity(), used + size + 256));
+        m_memory.resize(used + size);
+        std::memcpy(m_memory.data() + used, data, size_t(size));
         return;
     }
     if (m_device->write(static_cast<const char*>(data), size) != size)
@@ -326,7 +337,7 @@ QStringList Archive::ReadStringList()
     // The shortest text is one length byte.
     const qsizetype count = ReadCount(1);
     QStringList texts;
-    texts.reserve(count);
+    texts.reserve(std::min<qsizetype>(count, 1024)); // a damaged count cannot inflate memory
     for (qsizetype i = 0; i < count; ++i)
         texts.append(ReadString());
     return texts;

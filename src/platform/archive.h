@@ -22,11 +22,13 @@
 // Reading is bounds-checked throughout: a stream that ends early throws
 // ArchiveError(EndOfFile), anything a writer cannot have produced (unknown or unexpected
 // class, other schema, null or back-reference tag, impossible count) throws
-// ArchiveError(BadFormat). A write the device refuses throws ArchiveError(WriteFailed).
+// ArchiveError(BadFormat), and so does writing into a loading archive or reading from a
+// storing one. A write the device refuses throws ArchiveError(WriteFailed).
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
 
+#include <iterator>
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
@@ -45,7 +47,7 @@ class Archive
 public:
     // Storing into `device`, already open for writing (a QFile, QSaveFile, QBuffer...).
     explicit Archive(QIODevice* device);
-    // Storing into memory; Data() then holds the bytes written.
+    // Storing into memory; TakeData() then gives the bytes written.
     Archive();
     // Loading from `data`.
     explicit Archive(const QByteArray& data);
@@ -65,8 +67,9 @@ public:
     int GetFileVersion() const { return m_fileVersion; }
     void SetFileVersion(int version) { m_fileVersion = version; }
 
-    // The bytes written by a memory-storing archive (empty for the other forms).
-    const QByteArray& Data() const { return m_memory; }
+    // The bytes written by a memory-storing archive (empty for the other forms); the
+    // archive is left empty. They may carry spare capacity: squeeze() what is kept long.
+    QByteArray TakeData();
 
     // Loading: bytes not read yet.
     qsizetype BytesLeft() const { return m_data.size() - m_pos; }
@@ -212,5 +215,5 @@ QByteArray StoreToBytes(Write&& write)
 {
     Archive ar;
     write(ar);
-    return ar.Data();
+    return ar.TakeData();
 }
