@@ -1,0 +1,380 @@
+#include "platform/archive.h"
+
+#include <QIODevice>
+#include <QStringDecoder>
+#include <QtEndian>
+
+#include <algorithm>
+#include <bit>
+#include <cstring>
+#include <typeinfo>
+
+#include "platform/class_registry.h"
+
+namespace {
+
+// Class tags of the object stream.
+constexpr quint16 NEW_CLASS_TAG = 0xFFFF;
+constexpr quint16 CLASS_TAG = 0x8000;
+constexpr quint16 BIG_TAG = 0x7FFF;          // a 32-bit tag follows
+constexpr quint32 BIG_CLASS_TAG = 0x80000000;
+constexpr quint32 MAX_INDEX = 0x7FFFFFFF;
+
+// Text marker: the byte 0xFF then this WORD announce UTF-16 units.
+constexpr quint16 UNICODE_MARK = 0xFFFE;
+
+[[noreturn]] void fail(ArchiveError::Kind kind)
+{
+    throw ArchiveError(kind);
+}
+
+QString fromWindows1252(const char* bytes, qsizetype size)
+{
+    if (std::all_of(bytes, bytes + size, [](char c) { return quint8(c) < 0x80; }))
+        return QString::fromLatin1(bytes, size);
+    // Old files hold texts in the Windows ANSI code page: 0x80-0x9F are €, ’, Œ..., not
+    // the C1 controls of Latin-1.
+    QStringDecoder decoder("windows-1252");
+    return decoder.decode(QByteArrayView(bytes, size));
+}
+
+} // namespace
+
+Archive::Archive(QIODevice* device)
+    : m_storing(true)
+    , m_device(device)
+{
+}
+
+Archive::Archive()
+    : m_storing(true)
+{
+}
+
+Archive::Archive(const QByteArray& data)
+    : m_storing(false)
+    , m_data(data)
+{
+    m_loadedIndexes.push_back(nullptr); // index 0 is the null tag
+}
+
+Archive::~Archive() = default;
+
+void Archive::CheckStoring() const
+{
+    if (!m_storing)
+        fail(ArchiveError::Kind::BadFormat);
+}
+
+void Archive::CheckLoading() const
+{
+    if (m_storing)
+        fail(ArchiveError::Kind::BadFormat);
+}
+
+// ---- Writing
+
+QByteArray Archive::TakeData()
+{
+    QByteArray data = std::move(m_memory);
+    m_memory = QByteArray();
+    return data;
+}
+
+void Archive::Put(const void* data, qsizetype size)
+{
+    CheckStoring();
+    if (size <= 0)
+        return;
+    if (!m_device) {
+        const qsizetype used = m_memory.size();
+        if (used + size > m_memory.capacity())
+            m_memory.reserve(std::max(2 * m_memory.capacity(), used + size + 256));
+        m_memory.resize(used + size);
+        std::memcpy(m_memory.data() + used, data, size_t(size));
+        return;
+    }
+    if (m_device->write(static_cast<const char*>(data), size) != size)
+        throw ArchiveError(ArchiveError::Kind::WriteFailed, m_device->errorString());
+}
+
+Archive& Archive::operator<<(quint8 value)
+{
+    Put(&value, 1);
+    return *this;
+}
+
+Archive& Archive::operator<<(quint16 value)
+{
+    const quint16 le = qToLittleEndian(value);
+    Put(&le, sizeof le);
+    return *this;
+}
+
+Archive& Archive::operator<<(qint32 value)
+{
+    const qint32 le = qToLittleEndian(value);
+    Put(&le, sizeof le);
+    return *this;
+}
+
+Archive& Archive::operator<<(quint32 value)
+{
+    const quint32 le = qToLittleEndian(value);
+    Put(&le, sizeof le);
+    return *this;
+}
+
+Archive& Archive::operator<<(double value)
+{
+    const quint64 le = qToLittleEndian(std::bit_cast<quint64>(value));
+    Put(&le, sizeof le);
+    return *this;
+}
+
+void Archive::WriteRaw(const void* data, qsizetype size)
+{
+    Put(data, size);
+}
+
+void Archive::WriteCount(quint64 count)
+{
+    if (count < 0xFFFF) {
+        *this << quint16(count);
+        return;
+    }
+    *this << quint16(0xFFFF);
+    if (count < 0xFFFFFFFF) {
+        *this << quint32(count);
+        return;
+    }
+    *this << quint32(0xFFFFFFFF);
+    const quint64 le = qToLittleEndian(count);
+    Put(&le, sizeof le);
+}
+
+void Archive::WriteString(const QString& text)
+{
+    const qsizetype length = text.size();
+    *this << quint8(0xFF) << UNICODE_MARK;
+    if (length < 0xFF) {
+        *this << quint8(length);
+    } else {
+        *this << quint8(0xFF);
+        if (length < 0xFFFE)
+            *this << quint16(length);
+        else
+            *this << quint16(0xFFFF) << quint32(length);
+    }
+#if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
+    Put(text.utf16(), length * 2);
+#else
+    QByteArray units(length * 2, Qt::Uninitialized);
+    qToLittleEndian<char16_t>(text.utf16(), length, units.data());
+    Put(units.constData(), units.size());
+#endif
+}
+
+void Archive::WriteStringList(const QStringList& texts)
+{
+    WriteCount(quint64(texts.size()));
+    for (const QString& text : texts)
+        WriteString(text);
+}
+
+quint32 Archive::NextIndex()
+{
+    if (m_nextIndex > MAX_INDEX)
+        fail(ArchiveError::Kind::BadFormat);
+    return m_nextIndex++;
+}
+
+void Archive::WriteClassTag(quint32 classIndex)
+{
+    if (classIndex < BIG_TAG)
+        *this << quint16(CLASS_TAG | classIndex);
+    else
+        *this << BIG_TAG << quint32(BIG_CLASS_TAG | classIndex);
+}
+
+void Archive::WriteObject(CObject& object)
+{
+    CheckStoring();
+    const SerialClass* serialClass = ClassRegistry::Instance().FindByType(typeid(object));
+    // Neither can be read back: refuse to write them rather than produce a broken file.
+    if (!serialClass || !m_storedObjects.insert(&object).second)
+        fail(ArchiveError::Kind::BadFormat);
+
+    const auto known = m_storedClasses.find(serialClass);
+    if (known != m_storedClasses.end()) {
+        WriteClassTag(known->second);
+    } else {
+        *this << NEW_CLASS_TAG << serialClass->schema << quint16(serialClass->name.size());
+        WriteRaw(serialClass->name.constData(), serialClass->name.size());
+        m_storedClasses.emplace(serialClass, NextIndex());
+    }
+    NextIndex(); // the object's own index
+    object.Serialize(*this);
+}
+
+// ---- Reading
+
+const char* Archive::Take(qsizetype size)
+{
+    CheckLoading();
+    if (size < 0 || size > BytesLeft())
+        fail(ArchiveError::Kind::EndOfFile);
+    const char* bytes = m_data.constData() + m_pos;
+    m_pos += size;
+    return bytes;
+}
+
+quint16 Archive::Read16()
+{
+    return qFromLittleEndian<quint16>(Take(2));
+}
+
+quint32 Archive::Read32()
+{
+    return qFromLittleEndian<quint32>(Take(4));
+}
+
+quint64 Archive::Read64()
+{
+    return qFromLittleEndian<quint64>(Take(8));
+}
+
+quint8 Archive::ReadByte()
+{
+    return quint8(*Take(1));
+}
+
+int Archive::ReadWord()
+{
+    return Read16();
+}
+
+qint32 Archive::ReadInt()
+{
+    return qFromLittleEndian<qint32>(Take(4));
+}
+
+double Archive::ReadDouble()
+{
+    return std::bit_cast<double>(Read64());
+}
+
+Archive& Archive::operator>>(quint16& value)
+{
+    value = Read16();
+    return *this;
+}
+
+Archive& Archive::operator>>(quint32& value)
+{
+    value = Read32();
+    return *this;
+}
+
+void Archive::ReadRaw(void* data, qsizetype size)
+{
+    if (size > 0)
+        std::memcpy(data, Take(size), size_t(size));
+}
+
+qsizetype Archive::ReadCount(qsizetype minItemBytes)
+{
+    quint64 count = Read16();
+    if (count == 0xFFFF) {
+        count = Read32();
+        if (count == 0xFFFFFFFF)
+            count = Read64();
+    }
+    const quint64 itemBytes = quint64(std::max<qsizetype>(minItemBytes, 1));
+    if (count > quint64(BytesLeft()) / itemBytes)
+        fail(ArchiveError::Kind::BadFormat);
+    return qsizetype(count);
+}
+
+QString Archive::ReadString()
+{
+    // The long forms of a length: WORD below 0xFFFF, else DWORD, else 64 bits.
+    const auto longLength = [this](quint16 word) -> quint64 {
+        if (word < 0xFFFF)
+            return word;
+        const quint32 dword = Read32();
+        return dword < 0xFFFFFFFF ? dword : Read64();
+    };
+
+    bool unicode = false;
+    quint64 length = ReadByte();
+    if (length == 0xFF) {
+        const quint16 word = Read16();
+        if (word == UNICODE_MARK) {
+            unicode = true;
+            length = ReadByte();
+            if (length == 0xFF)
+                length = longLength(Read16());
+        } else {
+            length = longLength(word);
+        }
+    }
+
+    const quint64 unitBytes = unicode ? 2 : 1;
+    if (length > quint64(BytesLeft()) / unitBytes)
+        fail(ArchiveError::Kind::EndOfFile);
+    const qsizetype size = qsizetype(length);
+    const char* bytes = Take(size * qsizetype(unitBytes));
+    if (!unicode)
+        return fromWindows1252(bytes, size);
+    QString text(size, Qt::Uninitialized);
+    qFromLittleEndian<char16_t>(bytes, size, text.data());
+    return text;
+}
+
+QStringList Archive::ReadStringList()
+{
+    // The shortest text is one length byte.
+    const qsizetype count = ReadCount(1);
+    QStringList texts;
+    texts.reserve(std::min<qsizetype>(count, 1024)); // a damaged count cannot inflate memory
+    for (qsizetype i = 0; i < count; ++i)
+        texts.append(ReadString());
+    return texts;
+}
+
+std::unique_ptr<CObject> Archive::ReadTaggedObject(Accepts accepts)
+{
+    const quint16 tag = Read16();
+    const SerialClass* serialClass = nullptr;
+    if (tag == NEW_CLASS_TAG) {
+        const quint16 schema = Read16();
+        const quint16 nameLength = Read16();
+        if (nameLength > BytesLeft())
+            fail(ArchiveError::Kind::BadFormat);
+        const char* name = Take(nameLength);
+        serialClass = ClassRegistry::Instance().FindByName(QByteArrayView(name, nameLength));
+        if (!serialClass || schema != serialClass->schema)
+            fail(ArchiveError::Kind::BadFormat);
+        m_loadedIndexes.push_back(serialClass);
+    } else {
+        // A null tag (0), and a tag without the class bit (a reference back to an object
+        // already read), are never written for the model: refused.
+        const quint32 fullTag = tag == BIG_TAG ? Read32()
+                                               : (quint32(tag & CLASS_TAG) << 16) | (tag & ~CLASS_TAG);
+        if (!(fullTag & BIG_CLASS_TAG))
+            fail(ArchiveError::Kind::BadFormat);
+        const quint32 index = fullTag & ~BIG_CLASS_TAG;
+        if (index == 0 || index >= m_loadedIndexes.size() || !m_loadedIndexes[index])
+            fail(ArchiveError::Kind::BadFormat);
+        serialClass = m_loadedIndexes[index];
+    }
+
+    // The class must belong where it is read, before its record is trusted.
+    std::unique_ptr<CObject> object = serialClass->create();
+    if (!accepts(object.get()))
+        fail(ArchiveError::Kind::BadFormat);
+    m_loadedIndexes.push_back(nullptr);
+    object->Serialize(*this);
+    return object;
+}

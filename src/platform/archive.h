@@ -1,0 +1,219 @@
+#pragma once
+// Reader and writer of the model file's byte format (also the undo snapshots and the
+// clipboard stream). Every value is little-endian:
+//
+//   int      ar << qint32(v)   /  ar >> v,  ar.ReadInt()       4 bytes, signed
+//   WORD     ar.WriteWord(v)   /  ar.ReadWord()                 2 bytes: low half of v on
+//            ar << quint16(w)  /  ar >> w                         writing, widened without
+//                                                                 sign on reading
+//   DWORD    ar << quint32(v)  /  ar >> v                       4 bytes, unsigned
+//   BYTE     ar << quint8(v)   /  ar >> v,  ar.ReadByte()       1 byte
+//   double   ar << d           /  ar >> d,  ar.ReadDouble()     8 bytes IEEE
+//   raw      ar.WriteRaw(p, n) /  ar.ReadRaw(p, n)              n bytes as they are
+//   count    ar.WriteCount(n)  /  ar.ReadCount(minItemBytes)    WORD, or 0xFFFF + DWORD,
+//                                                               or + 0xFFFFFFFF + 64 bits
+//   text     ar.WriteString(s) /  ar.ReadString(),  ar << s / ar >> s
+//   texts    ar.WriteStringList(l) / ar.ReadStringList()        count, then each text
+//   object   ar.WriteObject(obj)   / ar.ReadObject<T>()         class tag, then the
+//                                                               object's Serialize
+//   objects  ar.WriteObjectList(range) / ar.ReadObjectList<T>() count, then each object
+//
+// A record's Serialize tests IsStoring() and writes or reads its items in one order.
+// Reading is bounds-checked throughout: a stream that ends early throws
+// ArchiveError(EndOfFile), anything a writer cannot have produced (unknown or unexpected
+// class, other schema, null or back-reference tag, impossible count) throws
+// ArchiveError(BadFormat), and so does writing into a loading archive or reading from a
+// storing one. A write the device refuses throws ArchiveError(WriteFailed).
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <iterator>
+#include <memory>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "platform/archive_error.h"
+#include "platform/object.h"
+
+class CZizarirDoc;
+class QIODevice;
+struct SerialClass;
+
+class Archive
+{
+public:
+    // Storing into `device`, already open for writing (a QFile, QSaveFile, QBuffer...).
+    explicit Archive(QIODevice* device);
+    // Storing into memory; TakeData() then gives the bytes written.
+    Archive();
+    // Loading from `data`.
+    explicit Archive(const QByteArray& data);
+    ~Archive();
+
+    Archive(const Archive&) = delete;
+    Archive& operator=(const Archive&) = delete;
+
+    bool IsStoring() const { return m_storing; }
+    bool IsLoading() const { return !m_storing; }
+
+    // The document being written or read, set by the document; records consult it.
+    CZizarirDoc* GetDocument() const { return m_document; }
+    void SetDocument(CZizarirDoc* document) { m_document = document; }
+
+    // The version of the stream being read (the document sets it once known); 0 until set.
+    int GetFileVersion() const { return m_fileVersion; }
+    void SetFileVersion(int version) { m_fileVersion = version; }
+
+    // The bytes written by a memory-storing archive (empty for the other forms); the
+    // archive is left empty. They may carry spare capacity: squeeze() what is kept long.
+    QByteArray TakeData();
+
+    // Loading: bytes not read yet.
+    qsizetype BytesLeft() const { return m_data.size() - m_pos; }
+    bool AtEnd() const { return BytesLeft() == 0; }
+
+    Archive& operator<<(quint8 value);
+    Archive& operator<<(quint16 value);
+    Archive& operator<<(qint32 value);
+    Archive& operator<<(quint32 value);
+    Archive& operator<<(double value);
+    Archive& operator<<(const QString& text) { WriteString(text); return *this; }
+    // Types whose width in the stream would be a guess: say which one is meant.
+    Archive& operator<<(bool) = delete;
+    Archive& operator<<(char) = delete;
+    Archive& operator<<(qint16) = delete;
+    Archive& operator<<(float) = delete;
+    Archive& operator<<(long) = delete;
+    Archive& operator<<(unsigned long) = delete;
+
+    Archive& operator>>(quint8& value) { value = ReadByte(); return *this; }
+    Archive& operator>>(quint16& value);
+    Archive& operator>>(qint32& value) { value = ReadInt(); return *this; }
+    Archive& operator>>(quint32& value);
+    Archive& operator>>(double& value) { value = ReadDouble(); return *this; }
+    Archive& operator>>(QString& text) { text = ReadString(); return *this; }
+
+    void WriteWord(int value) { *this << quint16(value); }
+
+    quint8 ReadByte();
+    int ReadWord();
+    qint32 ReadInt();
+    double ReadDouble();
+
+    void WriteRaw(const void* data, qsizetype size);
+    // Fills `size` bytes or throws EndOfFile.
+    void ReadRaw(void* data, qsizetype size);
+
+    void WriteCount(quint64 count);
+    // A count of items that each take at least `minItemBytes` bytes (1 at least) in what
+    // follows: a count that cannot fit in the bytes left is refused (BadFormat) before
+    // anything is allocated for it.
+    qsizetype ReadCount(qsizetype minItemBytes = 1);
+
+    // Always written as UTF-16; read as UTF-16 or, without the marker, as 8-bit
+    // Windows-1252 characters.
+    void WriteString(const QString& text);
+    QString ReadString();
+
+    void WriteStringList(const QStringList& texts);
+    QStringList ReadStringList();
+
+    // The object's class must be registered (class_registry.h); an object is stored at
+    // most once per archive.
+    void WriteObject(CObject& object);
+
+    // Creates the object through the class registry and reads its record. Refused: a class
+    // that is not registered, is not a T, or has another schema; a null tag; a tag
+    // referring back to an earlier object; an unknown class index.
+    template<class T>
+    std::unique_ptr<T> ReadObject();
+
+    // `objects` holds pointers or smart pointers to objects.
+    template<class Range>
+    void WriteObjectList(const Range& objects);
+
+    template<class T>
+    std::vector<std::unique_ptr<T>> ReadObjectList();
+    // Hands each object to `sink(std::unique_ptr<T>)` as soon as it is read.
+    template<class T, class Sink>
+    void ReadObjectList(Sink&& sink);
+
+private:
+    using Accepts = bool (*)(const CObject*);
+
+    void CheckStoring() const;
+    void CheckLoading() const;
+    void Put(const void* data, qsizetype size);
+    const char* Take(qsizetype size);
+    quint16 Read16();
+    quint32 Read32();
+    quint64 Read64();
+    quint32 NextIndex();
+    void WriteClassTag(quint32 classIndex);
+    std::unique_ptr<CObject> ReadTaggedObject(Accepts accepts);
+
+    bool m_storing;
+    CZizarirDoc* m_document = nullptr;
+    int m_fileVersion = 0;
+
+    // Storing.
+    QIODevice* m_device = nullptr; // null: into m_memory
+    QByteArray m_memory;
+    std::unordered_map<const SerialClass*, quint32> m_storedClasses;
+    std::unordered_set<const CObject*> m_storedObjects;
+    quint32 m_nextIndex = 1; // shared by classes and objects, in order of first appearance
+
+    // Loading.
+    QByteArray m_data;
+    qsizetype m_pos = 0;
+    // Index -> class, null for the indexes taken by objects (and for 0). Classes and
+    // objects share one counter, from 1, in order of first appearance.
+    std::vector<const SerialClass*> m_loadedIndexes;
+};
+
+template<class T>
+std::unique_ptr<T> Archive::ReadObject()
+{
+    std::unique_ptr<CObject> object = ReadTaggedObject(
+        [](const CObject* candidate) { return dynamic_cast<const T*>(candidate) != nullptr; });
+    return std::unique_ptr<T>(static_cast<T*>(object.release()));
+}
+
+template<class Range>
+void Archive::WriteObjectList(const Range& objects)
+{
+    WriteCount(quint64(std::size(objects)));
+    for (const auto& object : objects)
+        WriteObject(*object);
+}
+
+template<class T>
+std::vector<std::unique_ptr<T>> Archive::ReadObjectList()
+{
+    std::vector<std::unique_ptr<T>> objects;
+    ReadObjectList<T>([&objects](std::unique_ptr<T> object) {
+        objects.push_back(std::move(object));
+    });
+    return objects;
+}
+
+template<class T, class Sink>
+void Archive::ReadObjectList(Sink&& sink)
+{
+    // Each object takes at least its 2-byte tag.
+    const qsizetype count = ReadCount(2);
+    for (qsizetype i = 0; i < count; ++i)
+        sink(ReadObject<T>());
+}
+
+// Runs `write(archive)` on a memory-storing archive and returns the bytes.
+template<class Write>
+QByteArray StoreToBytes(Write&& write)
+{
+    Archive ar;
+    write(ar);
+    return ar.TakeData();
+}
