@@ -4,6 +4,7 @@
 #include <QDateTime>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -181,7 +182,7 @@ void DeleteParametreList(CPtrListParametre& list)
     // A record listed twice must be deleted once.
     std::vector<CUnParametre*> records(list.cbegin(), list.cend());
     list.clear();
-    std::sort(records.begin(), records.end());
+    std::sort(records.begin(), records.end(), std::less<>());
     records.erase(std::unique(records.begin(), records.end()), records.end());
     for (CUnParametre* record : records)
         delete record;
