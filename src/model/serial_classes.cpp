@@ -1,13 +1,23 @@
 #include "model/serial_classes.h"
 
+#include "model/draw_obj.h"
+#include "model/draw_texte.h"
+#include "model/rattach.h"
+#include "model/une_vue_urbanisme.h"
+#include "platform/class_registry.h"
+
 // The stored classes, in the order they are registered:
 //   CUneVueUrbanisme, CDrawArc, CDrawArcCif, CDrawArcContrainte, CDrawArcHeritage,
 //   CDrawArcHeritageUML, CDrawArcObjetLibre, CDrawArcRegle, CDrawObj, CDrawCif,
 //   CDrawContrainte, CDrawCrayon, CDrawEllipse, CDrawEntite, CDrawEntiteUML, CDrawFleche,
 //   CDrawHeritage, CDrawImage, CDrawProf, CDrawRectangle, CDrawRegle, CDrawRelation,
 //   CDrawTexte, CDrawTitre, CDrawTrait, CRattach.
-// A stored class name outside this list makes a model file unreadable.
+// A stored class name outside this list makes a model file unreadable. Each class joins
+// here, in that order, as it is written.
 void registerSerialClasses()
 {
-    // Each class joins here, in the order above, as it is written.
+    RegisterSerialClass<CUneVueUrbanisme>("CUneVueUrbanisme");
+    RegisterSerialClass<CDrawObj>("CDrawObj");
+    RegisterSerialClass<CDrawTexte>("CDrawTexte");
+    RegisterSerialClass<CRattach>("CRattach");
 }

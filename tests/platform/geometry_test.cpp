@@ -13,10 +13,6 @@ constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
 } // namespace
 
 // Found by GoogleTest through the argument's (global) namespace.
-static void PrintTo(const CRect& r, std::ostream* os)
-{
-    *os << "(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
-}
 
 TEST(CRect, RightAndBottomEdgesLieOutside)
 {

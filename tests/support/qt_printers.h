@@ -21,3 +21,14 @@ inline void PrintTo(const QByteArray& bytes, std::ostream* os)
 {
     *os << bytes.toHex(' ').toStdString();
 }
+
+#include "platform/geometry.h"
+
+inline void PrintTo(const CRect& r, std::ostream* os)
+{
+    *os << "CRect(" << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")";
+}
+
+inline void PrintTo(const CPoint& p, std::ostream* os) { *os << "CPoint(" << p.x << ", " << p.y << ")"; }
+
+inline void PrintTo(const CSize& s, std::ostream* os) { *os << "CSize(" << s.cx << ", " << s.cy << ")"; }

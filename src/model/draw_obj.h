@@ -1,0 +1,272 @@
+#pragma once
+// Base of every diagram element: model objects, their links, the element texts, the text
+// blocks and the illustration shapes. The view draws, hit-tests and selects through its
+// virtual operations, the tools move and resize through them, the document clones,
+// removes and links through them, and the generator asks them for names and comments.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "model/draw_kinds.h"
+#include "platform/gdi_types.h"
+#include "platform/geometry.h"
+#include "platform/object.h"
+
+class Archive;
+class CDrawTexte;
+class CDrawObj;
+class CUnParametre;
+class CZizarirDoc;
+class DrawContext;
+class QBrush;
+class QPen;
+class ViewContext;
+
+using ObjectList = QList<CDrawObj*>;
+// Elements a generation job owns (clones).
+using CloneList = std::vector<std::unique_ptr<CDrawObj>>;
+// The six rectangles of one layout set: with and without data types, in MCD, UML, MLD.
+using RectSet = std::array<CRect, 6>;
+
+// An unset point or rectangle has every coordinate -9999; operations skip it.
+constexpr int UNSET_COORD = -9999;
+inline CRect EmptySentinelRect() { return CRect(UNSET_COORD, UNSET_COORD, UNSET_COORD, UNSET_COORD); }
+inline bool IsSentinel(const CRect& r)
+{
+    return r.left == UNSET_COORD && r.top == UNSET_COORD && r.right == UNSET_COORD && r.bottom == UNSET_COORD;
+}
+inline bool IsSentinel(const CPoint& p) { return p.x == UNSET_COORD && p.y == UNSET_COORD; }
+
+// A note of the script (rule, constraint, inheritance) the generator asks an element for.
+struct ExportNote {
+    QString strNom;
+    int nNumero = 0;
+    QStringList lstLignes;
+    QString strCommentaire;
+};
+
+class CDrawObj : public CObject {
+public:
+    // A new element of `doc` with stored kind `kind`.
+    CDrawObj(CZizarirDoc* doc, int kind);
+    // The empty element the class factory creates before reading a record.
+    CDrawObj();
+    ~CDrawObj() override;
+
+    // ---- Fields -------------------------------------------------------------------------
+    int m_nOmbre = 0;           // shadow size while the shadow pass draws
+    int m_bOmbre = 0;           // the element has a shadow
+    int m_nId = 0;              // identifier, unique in the document, 1 or more
+    int m_nIdAlternatif = 0;    // identifier in the stream being read (snapshot, paste)
+    LOGPEN m_logpen;            // working pen
+    LOGPEN m_logpenMCD, m_logpenUML, m_logpenMLD;
+    LOGBRUSH m_logbrush, m_logbrush2; // working fills
+    LOGBRUSH m_logbrushMCD, m_logbrush2MCD, m_logbrushUML, m_logbrush2UML, m_logbrushMLD, m_logbrush2MLD;
+    // Document-colour flags: pen MCD, pen UML, pen MLD, fill MCD, fill 2 MCD, fill UML,
+    // fill 2 UML, fill MLD, fill 2 MLD.
+    enum CouleurDocIndex {
+        PenMCD, PenUML, PenMLD, FillMCD, Fill2MCD, FillUML, Fill2UML, FillMLD, Fill2MLD
+    };
+    std::array<int, 9> m_bCouleurDoc{1, 1, 1, 1, 1, 1, 1, 1, 1};
+    ObjectList m_liens;         // linked elements; never owns, no duplicates, never itself
+    CZizarirDoc* m_pDoc = nullptr;
+    int m_nKind = 0;            // stored kind (DrawKind)
+    CDrawTexte* m_pTitre = nullptr;
+    CDrawTexte* m_pCorps = nullptr;
+    CDrawTexte* m_pCommentaire = nullptr;
+    QString m_strDivers;
+    int m_bFondDoc = 1;
+    int m_bTraitDoc = 1;
+    int m_bFond = 1;
+    int m_bTrait = 1;
+    int m_nMarge = 6;
+    int m_nStyleLien = 0;
+    int m_bDerive = 0;          // belongs to an external model
+    int m_bEmphase = 0;
+    int m_nMasqueVues = 0;      // urbanisation views the element belongs to
+    int m_bChaine = 0;          // chain mark
+    std::array<GdiPoint, 3> m_epaisseursSauvees{};
+    CDrawObj* m_pPrecedent = nullptr;
+    CDrawObj* m_pSuivant = nullptr;
+    CDrawObj* m_pProprietaire = nullptr;
+
+    // ---- Records ------------------------------------------------------------------------
+    void Serialize(Archive& ar) override;
+    virtual void SerializeLinks(Archive& ar);
+
+    // ---- Copy ---------------------------------------------------------------------------
+    virtual bool IsInSelection(ViewContext* view);
+    virtual void CollectForCopy(ViewContext* view);
+    virtual CDrawObj* CopyTo(CDrawObj* target, CloneList& list);
+
+    // ---- Drawing ------------------------------------------------------------------------
+    virtual bool CreateFillBrush(ViewContext* view, DrawContext& dc, QBrush& brush, bool shadow);
+    virtual bool CreateFill2Brush(ViewContext* view, DrawContext& dc, QBrush& brush, bool shadow);
+    virtual bool CreateOutlinePen(ViewContext* view, DrawContext& dc, QPen& pen, bool shadow);
+    virtual void DrawObject(ViewContext* view, DrawContext& dc, bool shadow);
+    virtual void Draw(ViewContext* view, DrawContext& dc, bool shadow);
+    virtual int GetHandleSize() const;
+    virtual void DrawHandles(ViewContext* view, DrawContext& dc);
+    virtual bool IsFillShown() const;
+    virtual bool IsOutlineShown() const;
+    virtual bool IsShownInPresentation(ViewContext* view);
+    virtual CDrawObj* GetChainHead();
+    virtual void BeginEmphasis(ViewContext* view, DrawContext& dc, bool shadow);
+    virtual void EndEmphasis(DrawContext& dc);
+
+    // ---- Moving -------------------------------------------------------------------------
+    virtual void MoveBy(const CSize& offset, ViewContext* view);
+    virtual void Offset(const CSize& offset);
+    virtual void MoveHandleTo(int handle, const CPoint& point, ViewContext* view);
+    virtual void MoveControlPoint(int index, const CPoint& point, ViewContext* view);
+
+    // ---- Geometry and hit tests ---------------------------------------------------------
+    virtual bool IsSelectable(ViewContext* view);
+    virtual bool IntersectsRect(const CRect& rect, ViewContext* view);
+    virtual CPoint GetBorderPoint(ViewContext* view, const CPoint& inner, const CPoint& outer);
+    virtual int GetHandleCount();
+    virtual CPoint GetHandle(int index);
+    virtual CRect GetHandleRect(int index, ViewContext* view);
+    virtual QString GetHandleCursor(int index);
+    virtual void Invalidate(ViewContext* sender);
+    virtual void InvalidateAll();
+    virtual void InvalidateInView(ViewContext* view);
+    virtual void ResetLayoutCache(bool all);
+    virtual void AddShadowToRect(CRect& rect);
+    virtual void CalcRects(ViewContext* view, RectSet& rects);
+    virtual void CalcVisibleRects(ViewContext* view, RectSet& rects);
+    virtual CRect GetRect(ViewContext* view, bool uml = false, bool mld = false, bool types = false);
+    virtual void GetRects(ViewContext* view, RectSet& rects);
+    virtual CRect GetBoundsRect(ViewContext* view);
+    virtual CRect GetVisibleRect(ViewContext* view, bool uml = false, bool mld = false, bool types = false);
+    virtual void CalcScrollRects(ViewContext* view, RectSet& rects);
+    virtual CRect GetScrollRect(ViewContext* view, int index);
+    virtual int HitTest(const CPoint& point, ViewContext* view, bool handles);
+    virtual CDrawTexte* HitTestScrollBar(const CPoint& point, ViewContext* view);
+    virtual void ScrollBy(ViewContext* view, int rows);
+    virtual void GetScrollInfo(ViewContext* view, int& position, int& lower, int& upper);
+
+    // ---- Selection ----------------------------------------------------------------------
+    virtual bool AcceptsLinkedSelection(ViewContext* view, CDrawObj* origin, CDrawObj* from);
+    virtual void AddToSelection(ViewContext* view);
+    virtual void SelectWithLinked(ViewContext* view, CDrawObj* origin);
+    virtual void SelectChainNeighbour(ViewContext* view, int direction);
+    virtual CDrawObj* GetChainNeighbour(int direction);
+    virtual int DistanceTo(const CPoint& point, ViewContext* view);
+    virtual CPoint GetCentre(ViewContext* view);
+    virtual CPoint GetLinkPoint(ViewContext* view);
+    virtual int CalcSize(ViewContext* view, CSize& size);
+
+    // ---- Links and chains ---------------------------------------------------------------
+    virtual void SetLinked(CDrawObj* element, bool add);
+    virtual void InitLinkAnchor();
+    virtual void OnDisplayChanged(ViewContext* view, int handle = 0);
+    virtual bool IsSingleSegment();
+    virtual void Delete();
+    virtual bool MustBeRemovedWith(ViewContext* view, CDrawObj* origin, CDrawObj* other);
+    virtual void RemoveFromModel(ViewContext* view, CDrawObj* origin, CDrawObj* cause, ObjectList& removed);
+    virtual void DetachChain();
+
+    // ---- Colours ------------------------------------------------------------------------
+    virtual void SetPenColour(ViewContext* view, COLORREF colour);
+    virtual void SetFillColour(ViewContext* view, COLORREF colour);
+    virtual void SetFill2Colour(ViewContext* view, COLORREF colour);
+    virtual COLORREF GetPenColour(ViewContext* view, bool forceDoc);
+    virtual COLORREF GetFillColour(ViewContext* view, bool forceDoc);
+    virtual COLORREF GetFill2Colour(ViewContext* view, bool forceDoc);
+
+    // ---- Identity and texts -------------------------------------------------------------
+    virtual int GetType() const;
+    virtual CDrawTexte* GetTitleText() const;
+    virtual CDrawTexte* GetBodyText() const;
+    virtual CDrawTexte* GetCommentText() const;
+    virtual QString GetName();
+    virtual void TransformName();
+    virtual QString GetShortLabel();
+    virtual QString GetAttributeSqlType(CUnParametre* attribute);
+    virtual QString GetAttributeDisplayName(CUnParametre* attribute);
+    virtual QString GetAttributeTypeText(CUnParametre* attribute);
+    virtual QString FormatAttribute(CUnParametre* attribute);
+    virtual QString GetLogicalName(int mode);
+    virtual QString GetLogicalTitle(int mode);
+    virtual QString GetSqlCommentBlock();
+    virtual QString GetSqlCommentLine(CUnParametre* attribute);
+    virtual QString GetLabel(DrawContext* dc, int& flag);
+    virtual QString GetAltLabel(DrawContext* dc, int& flag);
+    virtual bool TextHasHandles();
+    virtual void ApplyDocumentFonts();
+    virtual int GetBodyHeight();
+    virtual int GetBodyWidth();
+    virtual bool IsLinkable();
+    virtual bool IsShownWithIllustrations();
+    virtual void RegisterLinks(bool add);
+    virtual void ResetTextLayout(ViewContext* view);
+    virtual int CountLinked(int mask) const;
+    virtual void SetPreviousById(int number);
+    virtual void SetPrevious(CDrawObj* element);
+    virtual void SetNextById(int number);
+    virtual void SetNext(CDrawObj* element);
+    virtual void SetOwnerById(int number);
+    virtual void SetOwner(CDrawObj* element);
+    virtual int CountBefore() const;
+    virtual int CountAfter() const;
+    virtual int CountChain() const;
+    virtual bool IsChainUnselected(ViewContext* view);
+    virtual bool Validate(CDrawObj* other);
+    virtual void OnContextCommand(ViewContext* view, int command);
+    virtual bool OnDoubleClick(ViewContext* view, const CPoint& point);
+    virtual void OnMenuCommand(ViewContext* view, int command);
+    virtual int GetShadowSize(bool forDrawing);
+    virtual void BuildParameters();
+    virtual void UpdateDerived(ViewContext* view);
+    virtual void UpdateAssociationClass(ViewContext* view, bool uml, bool mld);
+    virtual QString GetCommentString();
+    virtual void UpdateTitleHeight(ViewContext* view);
+    virtual void MarkChain(int value);
+    virtual void GetTextLayout(ViewContext* view);
+    virtual void SavePenWidths();
+    virtual void RestorePenWidths();
+    virtual void ScalePenWidths(double factor);
+    virtual bool IsShownInView(ViewContext* view);
+    virtual bool IsInLogicalModel();
+    virtual bool IsDF();
+    virtual void UpdateFromModel(ObjectList& toRemove);
+    virtual bool IsShownInMld(ViewContext* view);
+    virtual bool IsInActiveView(ViewContext* view);
+    virtual void UpdateViewMembership();
+    virtual void InvalidateCaches();
+    virtual bool IsDerived();
+    virtual bool HasBodyLines();
+    virtual bool HasCommentLines();
+    virtual bool BuildExportComment(ExportNote& note, int mode);
+    virtual CDrawObj* GetDisplayedSegment();
+    virtual bool IsVisible(ViewContext* view);
+
+protected:
+    // Copies the base part of a clone; used by every class's CopyTo.
+    void CopyBaseTo(CDrawObj* target, CloneList& list);
+    // The presentation index of a view: 0 MCD, 1 UML, 2 MLD.
+    static int PresentationOf(const ViewContext* view, bool uml, bool mld);
+    // Index in a RectSet: presentation x 2 + (with types ? 0 : 1).
+    static int RectIndex(const ViewContext* view, bool uml, bool mld, bool types);
+
+    // Layout caches.
+    RectSet m_rects{};
+    RectSet m_visibleRects{};
+    RectSet m_scrollRects{};
+    bool m_bRectsValid = false;
+    bool m_bVisibleRectsValid = false;
+    bool m_bScrollRectsValid = false;
+    bool m_bLaidOut = false;
+
+private:
+    CDrawObj* FindByNumber(int number) const;
+};
+
+// Gives an entity or association a title no other entity or association bears, without
+// regard to case ("Client" next to "client" becomes "Client_1").
+void MakeUniqueName(CDrawObj* element);

@@ -1,0 +1,30 @@
+#pragma once
+// One of the three texts every model element owns: its title (name lines and logical
+// name), its body (attribute records, attached SQL script) or its comment. A text is an
+// element of the document's list in its own right, tied to its owner.
+#include <QString>
+#include <QStringList>
+
+#include "model/draw_obj.h"
+
+enum TextKind { TEXT_TITLE = 0, TEXT_BODY = 1, TEXT_COMMENT = 2 };
+
+class CDrawTexte : public CDrawObj {
+public:
+    CDrawTexte();
+    CDrawTexte(CZizarirDoc* doc, const QString& text, CDrawObj* owner, int kind);
+    CDrawTexte(CZizarirDoc* doc, const QStringList& lines, CDrawObj* owner, int kind);
+
+    int nDecalageX = 0;
+    int nDecalageY = 0;
+    QStringList lstLignes;
+    QStringList lstScript;
+    int nPositionScript = 0;
+    int nNature = TEXT_TITLE;
+    QString strNomLogique;
+
+    void Serialize(Archive& ar) override;
+    CDrawObj* CopyTo(CDrawObj* target, CloneList& list) override;
+    // A text goes with any linked element that is removed.
+    bool MustBeRemovedWith(ViewContext* view, CDrawObj* origin, CDrawObj* other) override;
+};

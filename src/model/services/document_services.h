@@ -1,0 +1,21 @@
+#pragma once
+// The services a document reaches the user interface through, handed to it by its owner
+// (the application, or a test). Any of them may be absent: a document without a prompt
+// simply asks nothing.
+class FileChooser;
+class GenerationLauncher;
+class KeyboardModifiers;
+class OutputSink;
+class ProfileService;
+class UserPrompt;
+class WindowPlacementStore;
+
+struct DocumentServices {
+    ProfileService* profile = nullptr;
+    UserPrompt* prompt = nullptr;
+    FileChooser* files = nullptr;
+    WindowPlacementStore* placements = nullptr;
+    GenerationLauncher* generation = nullptr;
+    OutputSink* output = nullptr;
+    KeyboardModifiers* keyboard = nullptr;
+};

@@ -1,0 +1,16 @@
+#pragma once
+// The two output panes of a document (textual MLD and SQL script): one tab each per open
+// document. The application's panes implement it; tests record what reaches it.
+#include <QString>
+
+class CZizarirDoc;
+
+class OutputSink {
+public:
+    virtual ~OutputSink() = default;
+
+    // Adds the document's two tabs (when absent) labelled with its title, and shows them.
+    virtual void CreateTabs(CZizarirDoc* doc, const QString& title) = 0;
+    virtual void RelabelTabs(CZizarirDoc* doc, const QString& title) = 0;
+    virtual void RemoveTabs(CZizarirDoc* doc) = 0;
+};

@@ -1,0 +1,21 @@
+#pragma once
+// Message boxes and the questions the model asks the user. The application shows real
+// dialogs; tests answer with a fake.
+#include <QString>
+
+class UserPrompt {
+public:
+    enum class Icon { Information, Warning, Error, Question };
+    enum class Answer { Ok, Cancel, Yes, No, Retry };
+
+    virtual ~UserPrompt() = default;
+
+    // A message with one OK button.
+    virtual void ShowMessage(const QString& text, Icon icon) = 0;
+    // A yes/no question.
+    virtual bool AskYesNo(const QString& text) = 0;
+    // A retry/cancel question (a backup copy that cannot be renamed); true to retry.
+    virtual bool AskRetry(const QString& text) = 0;
+    // The Correct/Ignore dialog: true for "Corriger".
+    virtual bool AskCorrectIgnore(const QString& text) = 0;
+};

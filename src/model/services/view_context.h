@@ -1,0 +1,108 @@
+#pragma once
+// What a window of a document holds for the elements: its presentation, display switches,
+// zoom, urbanisation mask, selection lists, current attribute and drag state, and the hooks
+// the elements call. The diagram view implements it; tests use a plain instance.
+#include <QList>
+#include <QString>
+
+#include "platform/geometry.h"
+#include "platform/mul_div.h"
+
+class CDrawObj;
+class CDrawTexte;
+class CUnParametre;
+class CZizarirDoc;
+
+class ViewContext {
+public:
+    virtual ~ViewContext() = default;
+
+    // Presentation: UML, MLD, or neither (MCD).
+    int m_bUML = 0;
+    int m_bMLD = 0;
+    // Display switches: illustrations, attributes, attribute data types, handles, and the
+    // text switch without which no element text is visible.
+    int m_bAfficherTitre = 1;
+    int m_bAfficherRubrique = 1;
+    int m_bAfficherType = 1;
+    int m_bAfficherPoignees = 1;
+    int m_bTextesVisibles = 1;
+    // Urbanisation mask of the window: bit 0 the global view, bit n view number n; 0 = all.
+    int m_nMasqueVues = 0;
+    // Scale: numerator over denominator, x and y; 100/100 at 100 %.
+    CSize m_zoomNum{100, 100};
+    CSize m_zoomDen{100, 100};
+    // Device pixels per inch of the window (96 on a standard screen).
+    int m_nDpi = 96;
+    // Printing on a printer, or drawing for a picture export.
+    int m_bImpression = 0;
+    int m_bExportImage = 0;
+
+    // The selection, the elements drawn as linked to it, and the scratch list of one
+    // selection propagation.
+    QList<CDrawObj*> m_lstSelection;
+    QList<CDrawObj*> m_lstMarques;
+    QList<CDrawObj*> m_lstVisites;
+
+    // Current attribute row and the attribute drag.
+    CDrawTexte* m_pTexteRubrique = nullptr;
+    CUnParametre* m_pRubrique = nullptr;
+    CPoint m_ptDecalage;
+    int m_bGlisserArme = 0;
+    int m_bGlisserEnCours = 0;
+    CDrawTexte* m_pTexteCible = nullptr;
+    CUnParametre* m_pRubriqueCible = nullptr;
+    int m_bCibleAccepte = 0;
+    int m_bCibleRefuse = 0;
+    // Element whose dialog an element's double click asked for, and whose menu is open.
+    CDrawObj* m_pObjetEdite = nullptr;
+    CDrawObj* m_pObjetMenu = nullptr;
+    // Set while the view applies an element edit (enables an entity's automatic height).
+    int m_bEditionEnCours = 0;
+
+    bool IsSelected(const CDrawObj* element) const { return m_lstSelection.contains(element); }
+
+    // Empties the three selection lists.
+    void ClearSelectionLists()
+    {
+        m_lstSelection.clear();
+        m_lstMarques.clear();
+        m_lstVisites.clear();
+    }
+
+    // Forgets an element that leaves the model (every occurrence).
+    void ForgetElement(const CDrawObj* element)
+    {
+        m_lstSelection.removeAll(element);
+        m_lstMarques.removeAll(element);
+        m_lstVisites.removeAll(element);
+        if (m_pObjetEdite == element)
+            m_pObjetEdite = nullptr;
+        if (m_pObjetMenu == element)
+            m_pObjetMenu = nullptr;
+    }
+
+    // A logical rectangle in device coordinates of the window, normalised.
+    virtual CRect DocToClient(const CRect& logical) const
+    {
+        CRect r(MulDiv(logical.left, ScaleX(), 100), MulDiv(logical.top, ScaleY(), 100),
+                MulDiv(logical.right, ScaleX(), 100), MulDiv(logical.bottom, ScaleY(), 100));
+        r.NormalizeRect();
+        return r;
+    }
+
+    // Hooks the elements call; the window answers them, a test view records or ignores them.
+    virtual void InvalidateDeviceRect(const CRect& /*device*/) {}
+    virtual void InvalidateAllElements() {}
+    virtual void SetCursorResource(int /*resourceId*/, bool /*force*/) {}
+    virtual void SetCursorSystem(const QString& /*name*/, bool /*force*/) {}
+    virtual void PostModelChanged(int /*what*/) {}
+    virtual void UpdateScrollSizes() {}
+    // The mouse position in logical units (paste places elements there).
+    virtual CPoint LogicalCursorPos() const { return CPoint(0, 0); }
+
+protected:
+    // Percent scale including the screen resolution.
+    int ScaleX() const { return MulDiv(MulDiv(m_zoomNum.cx, 100, m_zoomDen.cx > 0 ? m_zoomDen.cx : 100), m_nDpi, 96); }
+    int ScaleY() const { return MulDiv(MulDiv(m_zoomNum.cy, 100, m_zoomDen.cy > 0 ? m_zoomDen.cy : 100), m_nDpi, 96); }
+};

@@ -1,0 +1,780 @@
+#include "model/zizarir_doc.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+
+#include "common/constants.h"
+#include "model/draw_texte.h"
+#include "model/generation_job.h"
+#include "model/services/generation_launcher.h"
+#include "model/services/output_sink.h"
+#include "model/services/user_prompt.h"
+#include "model/services/view_context.h"
+#include "model/une_vue_urbanisme.h"
+#include "platform/archive.h"
+#include "platform/archive_error.h"
+
+int CurrentToolKind = TOOL_SELECT;
+
+namespace {
+
+constexpr int kMaxSnapshots = 20;
+
+const QString kPasteError = QStringLiteral("Impossible de coller : données du presse-papiers inattendues.");
+
+// Cursor resource of each creation tool; anything else shows the system arrow.
+int CursorResourceOf(int kind)
+{
+    switch (kind) {
+    case DrawType::Relation: return 13053;
+    case DrawType::Entite:
+    case DrawType::EntiteUML: return 13002;
+    case DrawType::Arc:
+    case DrawType::ArcHeritage:
+    case DrawType::ArcHeritageUML:
+    case DrawType::ArcContrainte:
+    case DrawType::ArcCif:
+    case DrawType::ArcRegle:
+    case DrawType::ArcObjetLibre: return 13001;
+    case DrawType::Titre: return 13066;
+    case DrawType::Image: return 13054;
+    case DrawType::Heritage: return 13055;
+    case DrawType::Contrainte: return 13056;
+    case DrawType::Cif: return 13057;
+    case DrawType::Regle: return 13058;
+    case DrawType::Trait: return 13059;
+    case DrawType::Fleche: return 13060;
+    case DrawType::Rectangle: return 13061;
+    case DrawType::Ellipse: return 13063;
+    case DrawType::Prof: return 13064;
+    case DrawType::Crayon: return 13067;
+    case TOOL_CASSER_ARC: return 115;
+    default: return 0;
+    }
+}
+
+int SnapCoordinate(int v, int step)
+{
+    const int q = v % step;
+    return v - q + (q > step / 2 ? step : 0);
+}
+
+// Refuses what no writer produces: an element owning itself, and cycles through owners
+// or through previous/next segments.
+void CheckChains(const ObjectList& elements)
+{
+    const qsizetype limit = elements.size() + 1;
+    for (CDrawObj* e : elements) {
+        if (e->m_pProprietaire == e || e->m_pPrecedent == e || e->m_pSuivant == e)
+            throw ArchiveError(ArchiveError::Kind::BadFormat);
+    }
+    // A walk longer than the number of elements has met a cycle. Each chain is walked
+    // from elements not yet proven to end, so the whole check stays linear.
+    for (CDrawObj* CDrawObj::*link : {&CDrawObj::m_pProprietaire, &CDrawObj::m_pPrecedent, &CDrawObj::m_pSuivant}) {
+        QSet<const CDrawObj*> proven;
+        for (CDrawObj* start : elements) {
+            QList<const CDrawObj*> path;
+            const CDrawObj* e = start;
+            while (e && !proven.contains(e)) {
+                path.append(e);
+                if (path.size() > limit)
+                    throw ArchiveError(ArchiveError::Kind::BadFormat);
+                e = e->*link;
+            }
+            for (const CDrawObj* p : path)
+                proven.insert(p);
+        }
+    }
+}
+
+} // namespace
+
+struct CZizarirDoc::Staging {
+    ObjectList* list = nullptr;
+    int maxId = 0;
+    // From the links pass on, new elements (missing texts) are owned here until the
+    // stream is known to be whole.
+    bool adopting = false;
+    std::vector<std::unique_ptr<CDrawObj>>* owned = nullptr;
+};
+
+CZizarirDoc::CZizarirDoc(const DocumentServices& services, QObject* parent)
+    : QObject(parent)
+    , m_services(services)
+{
+}
+
+CZizarirDoc::~CZizarirDoc()
+{
+    DeleteAllObjects();
+}
+
+// ---- Windows ----------------------------------------------------------------------------
+
+void CZizarirDoc::AttachView(ViewContext* view)
+{
+    if (view && !m_views.contains(view))
+        m_views.append(view);
+}
+
+void CZizarirDoc::DetachView(ViewContext* view)
+{
+    m_views.removeAll(view);
+    if (m_pActiveView == view)
+        m_pActiveView = nullptr;
+}
+
+void CZizarirDoc::SetActiveView(ViewContext* view)
+{
+    if (m_views.contains(view))
+        m_pActiveView = view;
+}
+
+ViewContext* CZizarirDoc::GetActiveView() const
+{
+    if (m_pActiveView)
+        return m_pActiveView;
+    return m_views.isEmpty() ? nullptr : m_views.first();
+}
+
+// ---- Object store -----------------------------------------------------------------------
+
+int CZizarirDoc::NextId()
+{
+    if (m_nIdCacheCount != m_objets.size()) {
+        m_nMaxId = 0;
+        for (const CDrawObj* e : m_objets)
+            m_nMaxId = std::max(m_nMaxId, e->m_nId);
+    }
+    return m_nMaxId + 1;
+}
+
+void CZizarirDoc::InsertObject(CDrawObj* element)
+{
+    if (!m_bIdAlternatif && (element->m_nKind & DrawKind::MaskLinks))
+        m_objets.prepend(element);
+    else
+        m_objets.append(element);
+    m_nMaxId = std::max(m_nMaxId, element->m_nId);
+    m_nIdCacheCount = m_objets.size();
+    if (!(element->m_nKind & DrawKind::MaskDerivedUml))
+        SetModifiedFlag();
+}
+
+void CZizarirDoc::AddObject(CDrawObj* element)
+{
+    element->m_pDoc = this;
+    if (m_pStaging) {
+        element->m_nId = ++m_pStaging->maxId;
+        m_pStaging->list->append(element);
+        if (m_pStaging->adopting)
+            m_pStaging->owned->emplace_back(element);
+        return;
+    }
+    element->m_nId = NextId();
+    InsertObject(element);
+}
+
+void CZizarirDoc::DetachObject(CDrawObj* element)
+{
+    if (!m_objets.removeOne(element))
+        return;
+    if (m_nIdCacheCount == m_objets.size() + 1 && element->m_nId < m_nMaxId)
+        m_nIdCacheCount = m_objets.size(); // the largest identifier is still there
+    m_objetsTemp.removeAll(element);
+}
+
+void CZizarirDoc::RemoveObject(ViewContext* view, CDrawObj* element, bool force)
+{
+    if (!element)
+        return;
+    if (!(element->m_nKind & DrawKind::MaskDerivedUml))
+        SetModifiedFlag();
+    if (force || element->MustBeRemovedWith(view, nullptr, nullptr)) {
+        ObjectList removed;
+        element->RemoveFromModel(view, element, nullptr, removed);
+    }
+}
+
+bool CZizarirDoc::Contains(const CDrawObj* element) const
+{
+    return m_objets.contains(element);
+}
+
+CDrawObj* CZizarirDoc::FindByNumber(int number) const
+{
+    if (number < 1)
+        return nullptr;
+    if (m_pLookup)
+        return m_pLookup->value(number, nullptr);
+    for (CDrawObj* e : m_objets) {
+        if ((m_bIdAlternatif ? e->m_nIdAlternatif : e->m_nId) == number)
+            return e;
+    }
+    return nullptr;
+}
+
+void CZizarirDoc::SnapToGrid(CRect& r) const
+{
+    if (!m_bMagnetisme)
+        return;
+    const int step = m_bDemiGrille ? m_nGrille / 2 : m_nGrille;
+    if (step < 1)
+        return;
+    r.left = SnapCoordinate(r.left, step);
+    r.top = SnapCoordinate(r.top, step);
+    r.right = SnapCoordinate(r.right, step);
+    r.bottom = SnapCoordinate(r.bottom, step);
+}
+
+CSize CZizarirDoc::SnapOffset(CSize offset) const
+{
+    if (!m_bMagnetisme)
+        return offset;
+    const int step = m_bDemiGrille ? m_nGrille / 2 : m_nGrille;
+    if (step < 1)
+        return offset;
+    return CSize(offset.cx - offset.cx % step, offset.cy - offset.cy % step);
+}
+
+void CZizarirDoc::SetToolKind(int kind, bool force)
+{
+    CurrentToolKind = kind;
+    if (m_curseur.bVerrou)
+        return;
+    const int resource = CursorResourceOf(kind);
+    if (resource) {
+        m_curseur.bSysteme = 0;
+        m_curseur.nRessource = resource;
+    } else {
+        m_curseur.bSysteme = 1;
+        m_curseur.strSysteme = QStringLiteral("IDC_ARROW");
+    }
+    if (ViewContext* view = GetActiveView()) {
+        if (resource)
+            view->SetCursorResource(resource, force);
+        else
+            view->SetCursorSystem(m_curseur.strSysteme, force);
+    }
+}
+
+void CZizarirDoc::RefreshViews()
+{
+    for (ViewContext* view : m_views)
+        view->UpdateScrollSizes();
+}
+
+void CZizarirDoc::UpdateAllViews(ViewContext* sender)
+{
+    for (ViewContext* view : m_views)
+        if (view != sender)
+            view->InvalidateAllElements();
+    Q_EMIT viewsNeedUpdate();
+}
+
+void CZizarirDoc::SetModifiedFlag(bool modified)
+{
+    if (m_bModified == modified)
+        return;
+    m_bModified = modified;
+    Q_EMIT modifiedChanged(modified);
+}
+
+void CZizarirDoc::DeleteAllObjects()
+{
+    m_objetsTemp.clear();
+    for (ViewContext* view : m_views)
+        view->ClearSelectionLists();
+    const ObjectList elements = std::exchange(m_objets, {});
+    for (CDrawObj* e : elements)
+        e->m_liens.clear();
+    qDeleteAll(elements);
+    m_nMaxId = 0;
+    m_nIdCacheCount = 0;
+    m_undoStack.clear();
+    m_redoStack.clear();
+    qDeleteAll(m_vuesUrbanisme);
+    m_vuesUrbanisme.clear();
+}
+
+void CZizarirDoc::PreCloseFrame(ViewContext* closingView)
+{
+    const bool lastWindow = m_views.size() <= 1;
+    if (lastWindow) {
+        // Running jobs stop at their next checkpoint; nothing of theirs is applied later.
+        m_nJobId.fetch_add(1);
+        if (m_services.generation)
+            m_services.generation->StopAndWait(this);
+        if (m_services.output)
+            m_services.output->RemoveTabs(this);
+    }
+    DetachView(closingView);
+    if (!m_views.isEmpty())
+        UpdatePresentationFlags(false, true, closingView);
+}
+
+// ---- Element streams --------------------------------------------------------------------
+
+void CZizarirDoc::WriteElementStream(Archive& ar, const ObjectList& elements)
+{
+    ar.WriteObjectList(elements);
+    for (CDrawObj* e : elements)
+        e->SerializeLinks(ar);
+}
+
+ObjectList CZizarirDoc::ReadStaged(Archive& ar, bool freshNumbering)
+{
+    ObjectList staged;
+    std::vector<std::unique_ptr<CDrawObj>> owned;
+    Staging staging;
+    staging.list = &staged;
+    staging.owned = &owned;
+    staging.maxId = freshNumbering ? 0 : NextId() - 1;
+
+    struct Restore {
+        CZizarirDoc* doc;
+        ~Restore()
+        {
+            doc->m_pStaging = nullptr;
+            doc->m_pLookup = nullptr;
+        }
+    } restore{this};
+    m_pStaging = &staging;
+
+    ar.SetDocument(this);
+    // Snapshots and the clipboard are always in the current layout; a model file sets
+    // its own version before its elements are read.
+    if (m_bIdAlternatif || ar.GetFileVersion() <= 0)
+        ar.SetFileVersion(m_bIdAlternatif ? MODEL_FILE_VERSION : m_settings.nVersion);
+    owned = ar.ReadObjectList<CDrawObj>();
+    if (!m_bIdAlternatif) {
+        for (const auto& e : owned) {
+            staged.append(e.get());
+            staging.maxId = std::max(staging.maxId, e->m_nId);
+        }
+    }
+    const qsizetype read = owned.size();
+
+    // References inside the stream resolve among its own elements, the first match
+    // from the head winning.
+    QHash<int, CDrawObj*> lookup;
+    lookup.reserve(read);
+    for (CDrawObj* e : staged) {
+        const int number = m_bIdAlternatif ? e->m_nIdAlternatif : e->m_nId;
+        if (!lookup.contains(number))
+            lookup.insert(number, e);
+    }
+    m_pLookup = &lookup;
+    staging.adopting = true;
+    for (qsizetype i = 0; i < read; ++i)
+        owned[size_t(i)]->SerializeLinks(ar);
+    m_pLookup = nullptr;
+
+    for (CDrawObj* e : staged)
+        e->m_liens.clear();
+    for (CDrawObj* e : staged)
+        e->RegisterLinks(true);
+    CheckChains(staged);
+
+    for (auto& e : owned)
+        e.release();
+    return staged;
+}
+
+ObjectList CZizarirDoc::ReadElementStream(Archive& ar)
+{
+    return ReadStaged(ar, false);
+}
+
+// ---- Snapshots --------------------------------------------------------------------------
+
+QByteArray CZizarirDoc::TakeSnapshot()
+{
+    AlternateIdScope alternate(*this);
+    m_objetsTemp = m_objets;
+    Archive ar;
+    ar.SetDocument(this);
+    ar.SetFileVersion(MODEL_FILE_VERSION);
+    WriteElementStream(ar, m_objetsTemp);
+    m_objetsTemp.clear();
+    QByteArray bytes = ar.TakeData();
+    bytes.squeeze(); // twenty of them are kept
+    return bytes;
+}
+
+void CZizarirDoc::PushLimited(QList<QByteArray>& stack, QByteArray snapshot)
+{
+    stack.append(std::move(snapshot));
+    while (stack.size() > kMaxSnapshots)
+        stack.removeFirst();
+}
+
+void CZizarirDoc::RestoreSnapshot(const QByteArray& snapshot)
+{
+    AlternateIdScope alternate(*this);
+    ObjectList staged;
+    try {
+        Archive ar(snapshot);
+        staged = ReadStaged(ar, true);
+    } catch (const ArchiveError&) {
+        // A snapshot we wrote ourselves; should it ever be unreadable, the model stays.
+        return;
+    }
+    m_objetsTemp.clear();
+    for (ViewContext* view : m_views)
+        view->ClearSelectionLists();
+    const ObjectList old = std::exchange(m_objets, {});
+    for (CDrawObj* e : old)
+        e->m_liens.clear();
+    qDeleteAll(old);
+    m_nMaxId = 0;
+    m_nIdCacheCount = 0;
+    for (CDrawObj* e : staged)
+        InsertObject(e);
+
+    for (CDrawObj* e : m_objets)
+        e->InvalidateCaches();
+    ArrangeObjects();
+    for (ViewContext* view : m_views) {
+        if (view->m_bUML && view->m_bMLD)
+            continue;
+        for (CDrawObj* e : m_objets)
+            e->ResetLayoutCache(true);
+        SetModifiedFlag();
+    }
+    UpdateAllViews();
+}
+
+void CZizarirDoc::UndoRedo(bool bUndo)
+{
+    for (ViewContext* view : m_views)
+        view->ClearSelectionLists();
+    QByteArray taken;
+    if (bUndo) {
+        PushLimited(m_redoStack, TakeSnapshot());
+        if (m_undoStack.size() < 2)
+            return;
+        m_undoStack.removeLast();
+        taken = m_undoStack.takeLast();
+    } else {
+        if (m_redoStack.isEmpty())
+            return;
+        taken = m_redoStack.takeLast();
+    }
+    RestoreSnapshot(taken);
+    Checkpoint(true, true);
+}
+
+// ---- Change notification ----------------------------------------------------------------
+
+void CZizarirDoc::Checkpoint(bool bGenerer, bool bSnapshot, const QString& xmlPath, const QString& sqlPath)
+{
+    std::unique_ptr<GenerationJob> job;
+    if (bGenerer) {
+        ViewContext* view = GetActiveView();
+        ResetTextLists();
+        for (CDrawObj* e : m_objets)
+            e->UpdateDerived(view);
+        CheckModel();
+        RebuildDerivedUml();
+        for (CDrawObj* e : m_objets)
+            e->InvalidateCaches();
+        ResetUmlDerived();
+        m_nGeneration = m_nGeneration % 999 + 1;
+        job = BuildJob(xmlPath, sqlPath);
+    }
+    if (bSnapshot)
+        PushLimited(m_undoStack, TakeSnapshot());
+    if (job && m_services.generation)
+        m_services.generation->Launch(std::move(job));
+}
+
+std::unique_ptr<GenerationJob> CZizarirDoc::BuildJob(const QString& xmlPath, const QString& sqlPath)
+{
+    auto job = std::make_unique<GenerationJob>();
+    job->id = m_nJobId.fetch_add(1) + 1;
+    job->number = m_nGeneration;
+    job->sourceDocument = this;
+    job->title = m_strTitle;
+    job->xmlPath = xmlPath;
+    job->sqlPath = sqlPath;
+
+    auto snapshot = std::make_unique<CZizarirDoc>();
+    // The job document is used and destroyed by a worker thread.
+    snapshot->moveToThread(nullptr);
+    snapshot->m_settings = m_settings;
+    snapshot->m_sgbdPerso = m_sgbdPerso;
+    snapshot->m_typesLibres = m_typesLibres;
+    snapshot->m_complementsScript = m_complementsScript;
+    snapshot->m_nGeneration = m_nGeneration;
+    snapshot->m_strTitle = m_strTitle;
+    snapshot->m_nVueMax = m_nVueMax;
+    snapshot->m_bVueUML = m_bVueUML;
+    snapshot->m_bVueMLDFleche = m_bVueMLDFleche;
+    snapshot->m_bVueMLDCrowsFoot = m_bVueMLDCrowsFoot;
+
+    // Clone what takes part in the logical model, then re-link the clones among
+    // themselves: no clone keeps a pointer into the live model.
+    QHash<const CDrawObj*, CDrawObj*> cloneOf;
+    QList<std::pair<const CDrawObj*, CDrawObj*>> pairs;
+    CloneList clones;
+    for (CDrawObj* e : m_objets) {
+        if (!e->IsInLogicalModel())
+            continue;
+        CloneList list;
+        CDrawObj* clone = e->CopyTo(nullptr, list);
+        if (!clone)
+            continue;
+        clone->m_nId = e->m_nId;
+        cloneOf.insert(e, clone);
+        pairs.emplaceBack(e, clone);
+        for (auto& c : list)
+            clones.push_back(std::move(c));
+    }
+    for (const auto& [source, clone] : pairs) {
+        clone->m_liens.clear();
+        clone->m_pPrecedent = cloneOf.value(source->m_pPrecedent, nullptr);
+        clone->m_pSuivant = cloneOf.value(source->m_pSuivant, nullptr);
+        clone->m_pProprietaire = cloneOf.value(source->m_pProprietaire, nullptr);
+    }
+    for (auto& c : clones) {
+        c->m_pDoc = snapshot.get();
+        snapshot->m_objets.append(c.release());
+    }
+    for (CDrawObj* c : snapshot->m_objets)
+        c->RegisterLinks(true);
+    job->snapshot = std::move(snapshot);
+    return job;
+}
+
+void CZizarirDoc::CheckModel()
+{
+    if (!m_bVerifierModele)
+        return;
+    m_nVueMax = 0;
+    for (const CUneVueUrbanisme* v : m_vuesUrbanisme)
+        m_nVueMax = std::max(m_nVueMax, v->nNumero);
+
+    for (;;) {
+        for (int mask : {int(DrawType::Entite), int(DrawType::Relation), DrawType::MaskThirdMembershipPass}) {
+            for (CDrawObj* e : m_objets)
+                if (e->GetType() & mask)
+                    e->UpdateViewMembership();
+        }
+        ObjectList toRemove;
+        for (CDrawObj* e : m_objets) {
+            e->UpdateFromModel(toRemove);
+            if (!(e->GetType() & DrawType::MaskNotInFourthPass))
+                e->UpdateViewMembership();
+        }
+        if (toRemove.isEmpty())
+            return;
+
+        for (ViewContext* view : m_views)
+            view->ClearSelectionLists();
+        bool removedAny = false;
+        for (CDrawObj* collected : toRemove) {
+            if (!Contains(collected))
+                continue;
+            CDrawObj* head = collected;
+            for (int guard = 0; head->m_pPrecedent && guard <= m_objets.size(); ++guard)
+                head = head->m_pPrecedent;
+            ObjectList chain;
+            for (CDrawObj* s = head; s && chain.size() <= m_objets.size(); s = s->m_pSuivant)
+                chain.append(s);
+            for (CDrawObj* member : chain) {
+                if (!Contains(member))
+                    continue;
+                const qsizetype before = m_objets.size();
+                RemoveObject(nullptr, member, false);
+                removedAny = removedAny || m_objets.size() != before;
+                for (CDrawObj* e : m_objets)
+                    e->InvalidateCaches();
+            }
+        }
+        for (CDrawObj* e : m_objets)
+            e->m_liens.clear();
+        for (CDrawObj* e : m_objets)
+            e->RegisterLinks(true);
+        // Elements that ask to go but do not agree to be removed would loop forever.
+        if (!removedAny)
+            return;
+    }
+}
+
+void CZizarirDoc::ResetUmlDerived()
+{
+    if (!m_bResetUML)
+        return;
+    for (CDrawObj* e : m_objets)
+        if (e->GetType() & DrawType::MaskDerivedUml)
+            e->UpdateViewMembership();
+}
+
+void CZizarirDoc::UpdatePresentationFlags(bool bGenerer, bool bForce, ViewContext* exceptView)
+{
+    const int oldUml = m_bVueUML, oldFleche = m_bVueMLDFleche, oldCrowsFoot = m_bVueMLDCrowsFoot;
+    m_bVueUML = m_bVueMLDFleche = m_bVueMLDCrowsFoot = 0;
+    for (ViewContext* view : m_views) {
+        if (view == exceptView)
+            continue;
+        if (view->m_bUML)
+            m_bVueUML = 1;
+        if (view->m_bMLD) {
+            if (m_settings.ArcFormatLienMLD == 0)
+                m_bVueMLDFleche = 1;
+            else if (m_settings.ArcFormatLienMLD == 1)
+                m_bVueMLDCrowsFoot = 1;
+        }
+    }
+    if (bGenerer)
+        Checkpoint(true, false);
+    const bool unchanged = oldUml == m_bVueUML && oldFleche == m_bVueMLDFleche && oldCrowsFoot == m_bVueMLDCrowsFoot;
+    if (!bForce && unchanged)
+        return;
+    ViewContext* active = GetActiveView();
+    if (active)
+        RecalcObjects(active);
+    if (!bForce && !m_bVueUML && !m_bVueMLDFleche && !m_bVueMLDCrowsFoot)
+        return;
+    if (bGenerer)
+        return;
+    for (CDrawObj* e : m_objets)
+        e->InvalidateCaches();
+    ResetTextLists();
+    for (CDrawObj* e : m_objets)
+        e->UpdateDerived(active);
+    CheckModel();
+    RebuildDerivedUml();
+    for (CDrawObj* e : m_objets)
+        e->InvalidateCaches();
+    ResetUmlDerived();
+}
+
+// ---- Derived-data passes ----------------------------------------------------------------
+
+void CZizarirDoc::ResetTextLists()
+{
+    for (CDrawObj* e : m_objets)
+        e->m_bChaine = 0;
+}
+
+void CZizarirDoc::RebuildDerivedUml()
+{
+    const ObjectList elements = m_objets;
+    for (CDrawObj* e : elements) {
+        if (Contains(e) && e->GetType() == DrawType::ArcHeritageUML)
+            RemoveObject(nullptr, e, true);
+    }
+    bool uml = false, mld = false;
+    for (const ViewContext* view : m_views) {
+        uml = uml || view->m_bUML;
+        mld = mld || view->m_bMLD;
+    }
+    if (!uml && !mld)
+        return;
+    ViewContext* view = GetActiveView();
+    const ObjectList current = m_objets;
+    for (CDrawObj* e : current)
+        if (Contains(e))
+            e->UpdateAssociationClass(view, uml, mld);
+    UpdateAllViews();
+}
+
+void CZizarirDoc::ArrangeObjects() {}
+
+void CZizarirDoc::RecalcObjects(ViewContext* view)
+{
+    for (CDrawObj* e : m_objets) {
+        e->ResetLayoutCache(true);
+        if (auto* text = dynamic_cast<CDrawTexte*>(e))
+            text->ResetLayoutCache(true);
+    }
+    if (view)
+        view->InvalidateAllElements();
+}
+
+// ---- Copy and paste ---------------------------------------------------------------------
+
+QByteArray CZizarirDoc::Copy(ViewContext* view)
+{
+    AlternateIdScope alternate(*this);
+    m_objetsTemp.clear();
+    for (CDrawObj* e : m_objets)
+        if (view && view->IsSelected(e))
+            e->CollectForCopy(view);
+    Archive ar;
+    ar.SetDocument(this);
+    WriteElementStream(ar, m_objetsTemp);
+    m_objetsTemp.clear();
+    return ar.TakeData();
+}
+
+bool CZizarirDoc::Paste(ViewContext* view, const QByteArray& stream)
+{
+    AlternateIdScope alternate(*this);
+    m_objetsTemp.clear();
+    for (CDrawObj* e : m_objets)
+        e->m_nIdAlternatif = 0;
+
+    ObjectList pasted;
+    try {
+        Archive ar(stream);
+        pasted = ReadStaged(ar, false);
+    } catch (const ArchiveError&) {
+        if (m_services.prompt)
+            m_services.prompt->ShowMessage(kPasteError, UserPrompt::Icon::Error);
+        return false;
+    }
+    for (CDrawObj* e : pasted)
+        InsertObject(e);
+
+    if (view) {
+        for (CDrawObj* e : pasted) {
+            if (view->IsSelected(e) || !e->AcceptsLinkedSelection(view, nullptr, nullptr))
+                continue;
+            view->m_lstVisites.clear();
+            view->m_lstMarques.removeAll(e);
+            view->m_lstSelection.append(e);
+            e->SelectWithLinked(view, e);
+        }
+    }
+    for (CDrawObj* e : pasted)
+        MakeUniqueName(e);
+    for (CDrawObj* e : m_objets)
+        e->InvalidateCaches();
+    ArrangeObjects();
+    RecalcObjects(view);
+
+    bool found = false;
+    int left = 0, top = 0;
+    for (CDrawObj* e : pasted) {
+        const CRect r = e->GetRect(view);
+        if (IsSentinel(r))
+            continue;
+        left = found ? std::min(left, r.left) : r.left;
+        top = found ? std::min(top, r.top) : r.top;
+        found = true;
+    }
+    if (found && view) {
+        const CPoint mouse = view->LogicalCursorPos();
+        const CSize offset = SnapOffset(CSize(mouse.x - left, mouse.y - top));
+        for (CDrawObj* e : pasted)
+            e->MoveBy(offset, view);
+    }
+
+    for (ViewContext* v : m_views) {
+        if (v->m_bUML && v->m_bMLD)
+            continue;
+        for (CDrawObj* e : m_objets)
+            e->ResetLayoutCache(true);
+        SetModifiedFlag();
+    }
+    UpdateAllViews();
+    if (view)
+        view->PostModelChanged(2);
+    Checkpoint(true, false);
+    return true;
+}

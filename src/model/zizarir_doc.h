@@ -1,0 +1,202 @@
+#pragma once
+// One open model: its elements (owned, in drawing order), settings, urbanisation views,
+// string records, undo and redo snapshots, and the change notification that ends every
+// edit and starts the background generation.
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <array>
+#include <atomic>
+#include <memory>
+
+#include "model/draw_obj.h"
+#include "model/model_settings.h"
+#include "model/services/document_services.h"
+#include "model/complements_script.h"
+#include "model/sgbd_perso.h"
+#include "model/types_libres.h"
+
+class Archive;
+class CUneVueUrbanisme;
+class GenerationJob;
+class ViewContext;
+
+// The cursor the views show for the current tool.
+struct CursorRecord {
+    int bSysteme = 1;                         // system cursor (1) or resource (0)
+    int nRessource = 0;
+    QString strSysteme = QStringLiteral("IDC_ARROW");
+    int bVerrou = 0;                          // locked: cursor requests are ignored
+};
+
+// The current tool kind: an element `DrawType`, or TOOL_SELECT, TOOL_CASSER_ARC,
+// TOOL_VIGNETTE. Written by CZizarirDoc::SetToolKind and the settings reset.
+extern int CurrentToolKind;
+
+class CZizarirDoc : public QObject {
+    Q_OBJECT
+public:
+    explicit CZizarirDoc(const DocumentServices& services = {}, QObject* parent = nullptr);
+    ~CZizarirDoc() override;
+
+    // ---- Members ------------------------------------------------------------------------
+    int m_bFullLoad = 1;
+    CursorRecord m_curseur;
+    QList<QByteArray> m_undoStack;           // oldest first; the tail is the current state
+    QList<QByteArray> m_redoStack;
+    QList<CUneVueUrbanisme*> m_vuesUrbanisme; // owned
+    int m_nGrille = 10;
+    int m_bAfficherGrille = 0;
+    int m_bMagnetisme = 0;
+    int m_bDemiGrille = 0;
+    QString m_strScriptRetro;
+    COLORREF m_crGrille = 0;
+    int m_nGeneration = 0;                   // job number of the latest job, 1..999
+    ModelSettings m_settings;
+    SgbdPerso m_sgbdPerso;
+    TypesLibres m_typesLibres;
+    ComplementsScript m_complementsScript;
+    ObjectList m_objets;                     // owned; list order is drawing order
+    ObjectList m_objetsTemp;                 // scratch list of a snapshot or a paste; borrows
+    int m_bIdAlternatif = 0;                 // alternate-identifier mode
+    int m_bVueUML = 0;
+    int m_bVueMLDFleche = 0;
+    int m_bVueMLDCrowsFoot = 0;
+    std::atomic<int> m_nErreursMLD{0};       // error count of the last applied generation
+    QString m_strRecherche, m_strDialogue1, m_strDialogue2;
+    int m_nVueMax = 0;
+    int m_bVerifierModele = 1;
+    int m_bResetUML = 1;
+    int m_nHauteurTwips[4] = {0, 0, 0, 0};
+    double m_dZoom = 1.0;
+    int m_nLargeur = 10000;
+    int m_nHauteur = 10000;
+    int m_nModeMapping = 8;
+    COLORREF m_crFondDocument = 0xF0F0F0;
+    // Name counters of new elements, one per kind (the UML class shares the entity's).
+    enum Compteur {
+        CompteurLien, CompteurRelation, CompteurTitre, CompteurEntite, CompteurImage, CompteurProf,
+        CompteurCrayon, CompteurHeritage, CompteurContrainte, CompteurCif, CompteurRegle,
+        CompteurRectangle, CompteurEllipse, CompteurTrait, CompteurFleche, CompteurCount
+    };
+    std::array<int, CompteurCount> m_compteurs{};
+
+    // ---- Services and windows -----------------------------------------------------------
+    const DocumentServices& Services() const { return m_services; }
+    void SetServices(const DocumentServices& services) { m_services = services; }
+    // The windows showing this document register themselves; the first registered is
+    // active until another is made active.
+    void AttachView(ViewContext* view);
+    void DetachView(ViewContext* view);
+    void SetActiveView(ViewContext* view);
+    ViewContext* GetActiveView() const;
+    const QList<ViewContext*>& Views() const { return m_views; }
+
+    // ---- Object store -------------------------------------------------------------------
+    void AddObject(CDrawObj* element);
+    void RemoveObject(ViewContext* view, CDrawObj* element, bool force);
+    // Takes an element out of the element list without deleting it (removal cascade).
+    void DetachObject(CDrawObj* element);
+    void SnapToGrid(CRect& r) const;
+    // A snapping offset: each component loses its remainder modulo the grid step.
+    CSize SnapOffset(CSize offset) const;
+    void SetToolKind(int kind, bool force);
+    void RefreshViews();
+    void UpdateAllViews(ViewContext* sender = nullptr);
+    void DeleteAllObjects();
+    // The last window of the document closes: stop the generation jobs, remove the tabs.
+    void PreCloseFrame(ViewContext* closingView);
+    // The element whose identifier (or, in alternate-identifier mode, alternate identifier)
+    // is `number`; the first from the head when several match; null when none does.
+    CDrawObj* FindByNumber(int number) const;
+    bool Contains(const CDrawObj* element) const;
+
+    bool IsModified() const { return m_bModified; }
+    void SetModifiedFlag(bool modified = true);
+    QString GetTitle() const { return m_strTitle; }
+    void SetTitle(const QString& title) { m_strTitle = title; }
+    QString GetPathName() const { return m_strPathName; }
+    void SetPathName(const QString& path) { m_strPathName = path; }
+
+    // ---- Change notification, undo and paste ----------------------------------------------
+    void Checkpoint(bool bGenerer, bool bSnapshot, const QString& xmlPath = {}, const QString& sqlPath = {});
+    void CheckModel();
+    void ResetUmlDerived();
+    void UpdatePresentationFlags(bool bGenerer, bool bForce, ViewContext* exceptView);
+    void UndoRedo(bool bUndo);
+    bool CanUndo() const { return m_undoStack.size() >= 2; }
+    bool CanRedo() const { return !m_redoStack.isEmpty(); }
+    // Reads a clipboard stream into the model; false (model unchanged) when it is damaged.
+    bool Paste(ViewContext* view, const QByteArray& stream);
+    // The clipboard stream of the elements the view's selection collects.
+    QByteArray Copy(ViewContext* view);
+    // The job of the next change notification (monotonic; stale jobs are dropped).
+    quint64 CurrentJobId() const { return m_nJobId.load(); }
+
+    // ---- Derived-data passes the change notification runs --------------------------------
+    // Empties every text's inherited rows and clears every element's chain mark.
+    void ResetTextLists();
+    // Removes every UML generalisation link chain, then rebuilds the derived UML data while
+    // some window shows the UML or the MLD presentation.
+    void RebuildDerivedUml();
+    // Placeholder of the link layout passes (joined links, rounded bends).
+    void ArrangeObjects();
+    // Drops the cached rectangles of every element for a window.
+    void RecalcObjects(ViewContext* view);
+
+    // ---- Element streams ----------------------------------------------------------------
+    // Writes the elements as an object list followed by the links pass.
+    void WriteElementStream(Archive& ar, const ObjectList& elements);
+    // Reads an object list and its links pass: in alternate-identifier mode the elements
+    // join the model with new identifiers as they are read; otherwise they are returned
+    // for the caller to take. Throws ArchiveError on damaged input.
+    ObjectList ReadElementStream(Archive& ar);
+
+Q_SIGNALS:
+    void modifiedChanged(bool modified);
+    void viewsNeedUpdate();
+
+private:
+    // Serialises the element list into a snapshot in alternate-identifier mode.
+    QByteArray TakeSnapshot();
+    // Replaces the element list with a snapshot's elements.
+    void RestoreSnapshot(const QByteArray& snapshot);
+    std::unique_ptr<GenerationJob> BuildJob(const QString& xmlPath, const QString& sqlPath);
+    void PushLimited(QList<QByteArray>& stack, QByteArray snapshot);
+
+    DocumentServices m_services;
+    QList<ViewContext*> m_views;
+    ViewContext* m_pActiveView = nullptr;
+    bool m_bModified = false;
+    QString m_strTitle;
+    QString m_strPathName;
+    // Cached largest identifier, valid while the list holds m_nIdCacheCount elements.
+    int m_nMaxId = 0;
+    qsizetype m_nIdCacheCount = 0;
+    // While a stream is read, new elements are staged here instead of joining the model.
+    struct Staging;
+    Staging* m_pStaging = nullptr;
+    ObjectList ReadStaged(Archive& ar, bool freshNumbering);
+    void InsertObject(CDrawObj* element);
+    int NextId();
+    std::atomic<quint64> m_nJobId{0};
+    const QHash<int, CDrawObj*>* m_pLookup = nullptr; // identifier index while a stream links
+
+    friend class AlternateIdScope;
+};
+
+// Sets the document's alternate-identifier mode for a scope and restores the previous
+// mode however the scope ends.
+class AlternateIdScope {
+public:
+    explicit AlternateIdScope(CZizarirDoc& doc) : m_doc(doc), m_previous(doc.m_bIdAlternatif) { doc.m_bIdAlternatif = 1; }
+    ~AlternateIdScope() { m_doc.m_bIdAlternatif = m_previous; }
+    AlternateIdScope(const AlternateIdScope&) = delete;
+    AlternateIdScope& operator=(const AlternateIdScope&) = delete;
+
+private:
+    CZizarirDoc& m_doc;
+    int m_previous;
+};

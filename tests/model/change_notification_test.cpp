@@ -1,0 +1,306 @@
+#include <gtest/gtest.h>
+
+#include <QSet>
+
+#include "model/generation_job.h"
+#include "common/constants.h"
+#include "platform/archive.h"
+#include "platform/archive_error.h"
+#include "support/fake_services.h"
+#include "support/test_elements.h"
+
+class ChangeNotification : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterTestElements();
+        doc.m_settings.nVersion = MODEL_FILE_VERSION;
+    }
+
+    // A link of two segments between a and b, as the link tool makes it.
+    std::pair<TestElement*, TestElement*> Link(TestElement* a, TestElement* b)
+    {
+        auto* first = new TestElement(&doc, DrawKind::Arc);
+        auto* second = new TestElement(&doc, DrawKind::Arc);
+        doc.AddObject(first);
+        doc.AddObject(second);
+        first->SetOwner(a);
+        second->SetOwner(b);
+        first->SetNext(second);
+        second->SetPrevious(first);
+        return {first, second};
+    }
+
+    QStringList Titles() const
+    {
+        QStringList titles;
+        for (const CDrawObj* e : doc.m_objets)
+            if (e->m_nKind != DrawKind::Texte)
+                titles.append(TitleOf(e));
+        return titles;
+    }
+
+    TestDocument t;
+    CZizarirDoc& doc = t.doc;
+};
+
+TEST_F(ChangeNotification, JobNumbersWrapFrom999To1)
+{
+    doc.m_nGeneration = 998;
+    doc.Checkpoint(true, false);
+    EXPECT_EQ(doc.m_nGeneration, 999);
+    doc.Checkpoint(true, false);
+    EXPECT_EQ(doc.m_nGeneration, 1);
+    ASSERT_EQ(t.launcher.jobs.size(), 2u);
+    EXPECT_EQ(t.launcher.jobs[1]->number, 1);
+    EXPECT_GT(t.launcher.jobs[1]->id, t.launcher.jobs[0]->id);
+    doc.Checkpoint(false, true);
+    EXPECT_EQ(t.launcher.jobs.size(), 2u);
+}
+
+TEST_F(ChangeNotification, JobClonesTheLogicalModelWithoutPointersIntoIt)
+{
+    TestElement* client = AddNamedElement(doc, DrawKind::Entite, QStringLiteral("Client"));
+    client->value = 7;
+    TestElement* passer = AddNamedElement(doc, DrawKind::Relation, QStringLiteral("Passer"));
+    auto [first, second] = Link(client, passer);
+    AddNamedElement(doc, DrawKind::Titre, QStringLiteral("Note")); // an illustration: not cloned
+    doc.m_settings.nVersion = 51;
+
+    doc.Checkpoint(true, true);
+    ASSERT_EQ(t.launcher.jobs.size(), 1u);
+    const GenerationJob& job = *t.launcher.jobs[0];
+    const CZizarirDoc& snapshot = *job.snapshot;
+    EXPECT_EQ(job.sourceDocument, &doc);
+    EXPECT_EQ(snapshot.m_settings.nVersion, 51);
+
+    const QSet<const CDrawObj*> live(doc.m_objets.begin(), doc.m_objets.end());
+    int models = 0;
+    for (const CDrawObj* clone : snapshot.m_objets) {
+        EXPECT_FALSE(live.contains(clone));
+        EXPECT_EQ(clone->m_pDoc, &snapshot);
+        const CDrawObj* pointers[] = {clone->m_pPrecedent, clone->m_pSuivant, clone->m_pProprietaire, clone->m_pTitre};
+        for (const CDrawObj* p : pointers)
+            EXPECT_FALSE(p && live.contains(p));
+        for (const CDrawObj* l : clone->m_liens)
+            EXPECT_FALSE(live.contains(l));
+        if (clone->m_nKind != DrawKind::Texte)
+            ++models;
+    }
+    EXPECT_EQ(models, 4); // entity, association, two link segments
+
+    // The clones keep identifiers and are linked among themselves as the model is.
+    const CDrawObj* firstClone = nullptr;
+    for (const CDrawObj* clone : snapshot.m_objets)
+        if (clone->m_nId == first->m_nId)
+            firstClone = clone;
+    ASSERT_NE(firstClone, nullptr);
+    ASSERT_NE(firstClone->m_pSuivant, nullptr);
+    EXPECT_EQ(firstClone->m_pSuivant->m_nId, second->m_nId);
+    ASSERT_NE(firstClone->m_pProprietaire, nullptr);
+    EXPECT_EQ(firstClone->m_pProprietaire->m_nId, client->m_nId);
+    EXPECT_EQ(static_cast<const TestElement*>(firstClone->m_pProprietaire)->value, 7);
+    EXPECT_EQ(TitleOf(firstClone->m_pProprietaire), QStringLiteral("Client"));
+}
+
+TEST_F(ChangeNotification, UndoStackKeepsTwentySnapshots)
+{
+    for (int i = 0; i < 21; ++i) {
+        AddNamedElement(doc, DrawKind::Entite, QStringLiteral("E%1").arg(i));
+        doc.Checkpoint(false, true);
+    }
+    EXPECT_EQ(doc.m_undoStack.size(), 20);
+}
+
+TEST_F(ChangeNotification, UndoAndRedo)
+{
+    AddNamedElement(doc, DrawKind::Entite, QStringLiteral("Client"));
+    doc.Checkpoint(true, true); // the opened state
+    EXPECT_FALSE(doc.CanUndo());
+
+    AddNamedElement(doc, DrawKind::Entite, QStringLiteral("Commande"));
+    doc.Checkpoint(true, true);
+    ASSERT_TRUE(doc.CanUndo());
+
+    doc.UndoRedo(true);
+    EXPECT_EQ(Titles(), QStringList{QStringLiteral("Client")});
+    EXPECT_TRUE(doc.CanRedo());
+
+    doc.UndoRedo(false);
+    EXPECT_EQ(Titles(), (QStringList{QStringLiteral("Client"), QStringLiteral("Commande")}));
+
+    // A new edit after an undo keeps the redo stack.
+    doc.UndoRedo(true);
+    AddNamedElement(doc, DrawKind::Entite, QStringLiteral("Produit"));
+    doc.Checkpoint(true, true);
+    EXPECT_TRUE(doc.CanRedo());
+}
+
+TEST_F(ChangeNotification, UndoRenumbersInSnapshotOrderAndRestoresLinks)
+{
+    TestElement* a = AddNamedElement(doc, DrawKind::Entite, QStringLiteral("A"));
+    TestElement* b = AddNamedElement(doc, DrawKind::Relation, QStringLiteral("B"));
+    Link(a, b);
+    TestElement* gone = AddNamedElement(doc, DrawKind::Entite, QStringLiteral("Z"));
+    AddNamedElement(doc, DrawKind::Entite, QStringLiteral("Y"));
+    doc.RemoveObject(nullptr, gone, true); // leaves a gap in the numbers
+    doc.Checkpoint(true, true);
+    AddNamedElement(doc, DrawKind::Entite, QStringLiteral("C"));
+    doc.Checkpoint(true, true);
+
+    doc.UndoRedo(true);
+    for (qsizetype i = 0; i < doc.m_objets.size(); ++i)
+        EXPECT_EQ(doc.m_objets[i]->m_nId, int(i) + 1);
+    // The link segments are the first two elements (links are drawn first), chained and
+    // owned as before.
+    ASSERT_EQ(doc.m_objets[0]->m_nKind, DrawKind::Arc);
+    ASSERT_EQ(doc.m_objets[1]->m_nKind, DrawKind::Arc);
+    const CDrawObj* first = doc.m_objets[0]->m_pPrecedent ? doc.m_objets[0]->m_pPrecedent : doc.m_objets[0];
+    ASSERT_NE(first->m_pSuivant, nullptr);
+    EXPECT_EQ(first->m_pSuivant->m_pPrecedent, first);
+    EXPECT_EQ(TitleOf(first->m_pProprietaire), QStringLiteral("A"));
+    EXPECT_EQ(TitleOf(first->m_pSuivant->m_pProprietaire), QStringLiteral("B"));
+    EXPECT_TRUE(first->m_liens.contains(first->m_pSuivant));
+}
+
+TEST_F(ChangeNotification, PasteGivesNewIdentifiersUniqueNamesAndSnappedPlace)
+{
+    TestElement* client = AddNamedElement(doc, DrawKind::Entite, QStringLiteral("Client"), CRect(100, 100, 200, 150));
+    t.view.m_lstSelection = {client};
+    const QByteArray clip = doc.Copy(&t.view);
+
+    doc.m_bMagnetisme = 1;
+    doc.m_nGrille = 10;
+    t.view.mouse = CPoint(347, 263);
+    ASSERT_TRUE(doc.Paste(&t.view, clip));
+    ASSERT_TRUE(doc.Paste(&t.view, clip));
+    EXPECT_EQ(Titles(), (QStringList{QStringLiteral("Client"), QStringLiteral("Client_1"), QStringLiteral("Client_2")}));
+
+    QSet<int> ids;
+    for (const CDrawObj* e : doc.m_objets)
+        ids.insert(e->m_nId);
+    EXPECT_EQ(ids.size(), doc.m_objets.size());
+
+    const auto* pasted = static_cast<TestElement*>(doc.m_objets[4]);
+    EXPECT_EQ(TitleOf(pasted), QStringLiteral("Client_1"));
+    EXPECT_EQ(pasted->rect, CRect(340, 260, 440, 310));
+    EXPECT_EQ(pasted->m_pTitre->m_pProprietaire, pasted);
+    EXPECT_TRUE(t.view.m_lstSelection.contains(pasted));
+    EXPECT_EQ(t.view.posted.last(), 2);
+}
+
+TEST_F(ChangeNotification, DamagedPasteChangesNothing)
+{
+    TestElement* client = AddNamedElement(doc, DrawKind::Entite, QStringLiteral("Client"));
+    t.view.m_lstSelection = {client};
+    const QByteArray clip = doc.Copy(&t.view);
+    const qsizetype before = doc.m_objets.size();
+    for (qsizetype cut = 0; cut < clip.size(); cut += 7) {
+        EXPECT_FALSE(doc.Paste(&t.view, clip.left(cut))) << cut;
+        EXPECT_EQ(doc.m_objets.size(), before);
+    }
+    ASSERT_FALSE(t.prompt.messages.isEmpty());
+    EXPECT_EQ(t.prompt.messages.first(), QStringLiteral("Impossible de coller : données du presse-papiers inattendues."));
+    EXPECT_EQ(doc.m_bIdAlternatif, 0);
+}
+
+TEST_F(ChangeNotification, StreamWithCyclicChainsIsRefused)
+{
+    // Streams no writer produces: a ring of segments, and an element owning itself.
+    auto streamOf = [this](const ObjectList& elements) {
+        AlternateIdScope alternate(doc);
+        doc.m_objetsTemp = elements;
+        Archive ar;
+        ar.SetDocument(&doc);
+        doc.WriteElementStream(ar, elements);
+        doc.m_objetsTemp.clear();
+        return ar.TakeData();
+    };
+    TestElement* a = AddNamedElement(doc, DrawKind::Entite, QStringLiteral("A"));
+    TestElement* b = AddNamedElement(doc, DrawKind::Relation, QStringLiteral("B"));
+    auto [first, second] = Link(a, b);
+    second->m_pSuivant = first;
+    const QByteArray ring = streamOf({a, b, first, second});
+    second->m_pSuivant = nullptr;
+    a->m_pProprietaire = a;
+    const QByteArray selfOwned = streamOf({a});
+    a->m_pProprietaire = nullptr;
+
+    const qsizetype before = doc.m_objets.size();
+    EXPECT_FALSE(doc.Paste(&t.view, ring));
+    EXPECT_FALSE(doc.Paste(&t.view, selfOwned));
+    EXPECT_EQ(doc.m_objets.size(), before);
+    EXPECT_EQ(t.prompt.messages.size(), 2);
+}
+
+TEST_F(ChangeNotification, LinksPassCreatesMissingTexts)
+{
+    // Two elements written without texts: an entity gets "???", a text gets none.
+    CZizarirDoc source;
+    source.m_settings.nVersion = MODEL_FILE_VERSION;
+    auto* bare = new TestElement(&source, DrawKind::Entite);
+    source.AddObject(bare);
+    auto* text = new CDrawTexte(&source, QStringLiteral("x"), nullptr, TEXT_COMMENT);
+    source.AddObject(text);
+    Archive out;
+    out.SetDocument(&source);
+    source.WriteElementStream(out, source.m_objets);
+
+    ASSERT_TRUE(doc.Paste(&t.view, out.TakeData()));
+    ASSERT_EQ(doc.m_objets.size(), 5);
+    const CDrawObj* entity = doc.m_objets[0];
+    ASSERT_NE(entity->m_pTitre, nullptr);
+    EXPECT_EQ(entity->m_pTitre->lstLignes, QStringList{QStringLiteral("???")});
+    EXPECT_EQ(entity->m_pCorps->lstLignes, QStringList{QString()});
+    EXPECT_EQ(entity->m_pCommentaire->nNature, int(TEXT_COMMENT));
+    EXPECT_EQ(doc.m_objets[1]->m_pTitre, nullptr);
+}
+
+TEST_F(ChangeNotification, CopyOfAMiddleSegmentWritesNoNeighbours)
+{
+    TestElement* a = AddNamedElement(doc, DrawKind::Entite, QStringLiteral("A"));
+    TestElement* b = AddNamedElement(doc, DrawKind::Relation, QStringLiteral("B"));
+    auto [first, second] = Link(a, b);
+    auto* middle = new TestElement(&doc, DrawKind::Arc);
+    doc.AddObject(middle);
+    first->SetNext(middle);
+    middle->SetPrevious(first);
+    middle->SetNext(second);
+    second->SetPrevious(middle);
+
+    AlternateIdScope alternate(doc);
+    doc.m_objetsTemp = {middle};
+    Archive ar;
+    ar.SetDocument(&doc);
+    middle->SerializeLinks(ar);
+    doc.m_objetsTemp.clear();
+    Archive in(ar.TakeData());
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(in.ReadInt(), 0) << i;
+}
+
+TEST(MakeUniqueName, Series)
+{
+    const struct { const char* existing; const char* added; const char* expected; } cases[] = {
+        {"client", "Client", "Client_1"}, {"a_b", "A_B", "A_B_1"}, {"lot_0", "Lot_0", "Lot_0_1"},
+        {"x_9", "X_9", "X_10"}, {"Commande", "Client", "Client"}, {"é", "É", "É_1"},
+    };
+    RegisterTestElements();
+    for (const auto& c : cases) {
+        CZizarirDoc doc;
+        AddNamedElement(doc, DrawKind::Relation, QString::fromUtf8(c.existing));
+        TestElement* e = AddNamedElement(doc, DrawKind::Entite, QString::fromUtf8(c.added));
+        MakeUniqueName(e);
+        EXPECT_EQ(TitleOf(e), QString::fromUtf8(c.expected)) << c.added;
+    }
+    CZizarirDoc doc;
+    AddNamedElement(doc, DrawKind::Entite, QStringLiteral("Client"));
+    AddNamedElement(doc, DrawKind::Entite, QStringLiteral("Client_1"));
+    TestElement* third = AddNamedElement(doc, DrawKind::Entite, QStringLiteral("client"));
+    MakeUniqueName(third);
+    EXPECT_EQ(TitleOf(third), QStringLiteral("client_2"));
+    // Only entities and associations are renamed.
+    TestElement* note = AddNamedElement(doc, DrawKind::Titre, QStringLiteral("Client"));
+    MakeUniqueName(note);
+    EXPECT_EQ(TitleOf(note), QStringLiteral("Client"));
+}

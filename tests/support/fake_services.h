@@ -1,0 +1,85 @@
+#pragma once
+// Test doubles of the services a document reaches the user interface through.
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+#include "model/generation_job.h"
+#include "model/services/document_services.h"
+#include "model/services/generation_launcher.h"
+#include "model/services/output_sink.h"
+#include "model/services/user_prompt.h"
+#include "model/services/view_context.h"
+#include "model/zizarir_doc.h"
+
+// Keeps every job it is handed, for the test to inspect.
+class FakeGenerationLauncher : public GenerationLauncher {
+public:
+    void Launch(std::unique_ptr<GenerationJob> job) override { jobs.push_back(std::move(job)); }
+    void StopAndWait(CZizarirDoc*) override { ++stops; }
+
+    std::vector<std::unique_ptr<GenerationJob>> jobs;
+    int stops = 0;
+};
+
+// Records the messages; answers questions with preset answers.
+class FakeUserPrompt : public UserPrompt {
+public:
+    void ShowMessage(const QString& text, Icon) override { messages.append(text); }
+    bool AskYesNo(const QString& text) override { questions.append(text); return yes; }
+    bool AskRetry(const QString& text) override { questions.append(text); return retry; }
+    bool AskCorrectIgnore(const QString& text) override { questions.append(text); return correct; }
+
+    QStringList messages;
+    QStringList questions;
+    bool yes = true;
+    bool retry = false;
+    bool correct = false;
+};
+
+class FakeOutputSink : public OutputSink {
+public:
+    void CreateTabs(CZizarirDoc*, const QString& title) override { events.append(QStringLiteral("create ") + title); }
+    void RelabelTabs(CZizarirDoc*, const QString& title) override { events.append(QStringLiteral("relabel ") + title); }
+    void RemoveTabs(CZizarirDoc*) override { events.append(QStringLiteral("remove")); }
+
+    QStringList events;
+};
+
+// A window of a document for tests: records the model-change posts and places the mouse.
+class FakeView : public ViewContext {
+public:
+    void PostModelChanged(int what) override { posted.append(what); }
+    CPoint LogicalCursorPos() const override { return mouse; }
+
+    QList<int> posted;
+    CPoint mouse;
+};
+
+// A document wired to fakes, with one window attached.
+struct TestDocument {
+    FakeGenerationLauncher launcher;
+    FakeUserPrompt prompt;
+    FakeOutputSink output;
+    FakeView view;
+    CZizarirDoc doc;
+
+    TestDocument()
+        : doc(MakeServices(this))
+    {
+        doc.AttachView(&view);
+    }
+    ~TestDocument() { doc.DetachView(&view); }
+
+private:
+    static DocumentServices MakeServices(TestDocument* self)
+    {
+        DocumentServices s;
+        s.generation = &self->launcher;
+        s.prompt = &self->prompt;
+        s.output = &self->output;
+        return s;
+    }
+};
