@@ -195,9 +195,9 @@ void CDrawObj::SerializeLinks(Archive& ar)
         const CDrawObj* next = m_pSuivant;
         if (m_pDoc && m_pDoc->m_bIdAlternatif) {
             // Only the elements being written count: a copied part of a chain stays a chain.
-            while (previous && !m_pDoc->m_objetsTemp.contains(previous))
+            while (previous && !m_pDoc->IsInTempList(previous))
                 previous = previous->m_pPrecedent;
-            while (next && !m_pDoc->m_objetsTemp.contains(next))
+            while (next && !m_pDoc->IsInTempList(next))
                 next = next->m_pSuivant;
         }
         ar << idOf(m_pTitre) << idOf(m_pCorps) << idOf(m_pCommentaire) << idOf(previous) << idOf(next)
@@ -249,13 +249,13 @@ bool CDrawObj::IsInSelection(ViewContext* view)
 
 void CDrawObj::CollectForCopy(ViewContext* view)
 {
-    if (!m_pDoc || m_pDoc->m_objetsTemp.contains(this) || !IsInSelection(view))
+    if (!m_pDoc || m_pDoc->IsInTempList(this) || !IsInSelection(view))
         return;
     m_pDoc->m_objetsTemp.append(this);
     if (m_nKind == DrawKind::Texte)
         return;
     for (CDrawTexte* text : {m_pTitre, m_pCorps, m_pCommentaire}) {
-        if (text && !m_pDoc->m_objetsTemp.contains(text) && text->IsInSelection(view))
+        if (text && !m_pDoc->IsInTempList(text) && text->IsInSelection(view))
             text->CollectForCopy(view);
     }
 }

@@ -184,6 +184,7 @@ void CZizarirDoc::DetachObject(CDrawObj* element)
     if (m_nIdCacheCount == m_objets.size() + 1 && element->m_nId < m_nMaxId)
         m_nIdCacheCount = m_objets.size(); // the largest identifier is still there
     m_objetsTemp.removeAll(element);
+    m_tempIndexSize = -1;
 }
 
 void CZizarirDoc::RemoveObject(ViewContext* view, CDrawObj* element, bool force)
@@ -196,6 +197,16 @@ void CZizarirDoc::RemoveObject(ViewContext* view, CDrawObj* element, bool force)
         ObjectList removed;
         element->RemoveFromModel(view, element, nullptr, removed);
     }
+}
+
+bool CZizarirDoc::IsInTempList(const CDrawObj* element) const
+{
+    if (m_tempIndexData != m_objetsTemp.constData() || m_tempIndexSize != m_objetsTemp.size()) {
+        m_tempIndex = QSet<const CDrawObj*>(m_objetsTemp.cbegin(), m_objetsTemp.cend());
+        m_tempIndexData = m_objetsTemp.constData();
+        m_tempIndexSize = m_objetsTemp.size();
+    }
+    return m_tempIndex.contains(element);
 }
 
 bool CZizarirDoc::Contains(const CDrawObj* element) const

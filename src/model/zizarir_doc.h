@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <array>
@@ -112,6 +113,8 @@ public:
     // is `number`; the first from the head when several match; null when none does.
     CDrawObj* FindByNumber(int number) const;
     bool Contains(const CDrawObj* element) const;
+    // Whether an element is in the scratch list, in constant time.
+    bool IsInTempList(const CDrawObj* element) const;
 
     bool IsModified() const { return m_bModified; }
     void SetModifiedFlag(bool modified = true);
@@ -183,6 +186,10 @@ private:
     int NextId();
     std::atomic<quint64> m_nJobId{0};
     const QHash<int, CDrawObj*>* m_pLookup = nullptr; // identifier index while a stream links
+    // Index of the scratch list, rebuilt when the list changes.
+    mutable QSet<const CDrawObj*> m_tempIndex;
+    mutable const void* m_tempIndexData = nullptr;
+    mutable qsizetype m_tempIndexSize = -1;
 
     friend class AlternateIdScope;
 };

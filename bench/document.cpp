@@ -1,0 +1,97 @@
+// Undo snapshots, restoring them, and pasting: each must stay linear in the number of
+// elements (a model of 10,000 elements is edited as easily as one of 1,000).
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+
+#include "model/draw_texte.h"
+#include "model/serial_classes.h"
+#include "model/zizarir_doc.h"
+
+namespace {
+
+// `count` entities, each with its three texts, every other pair joined by a link of two
+// segments.
+void FillModel(CZizarirDoc& doc, int count)
+{
+    CDrawObj* previous = nullptr;
+    for (int i = 0; i < count; ++i) {
+        auto* e = new CDrawObj(&doc, DrawKind::Entite);
+        doc.AddObject(e);
+        e->m_pTitre = new CDrawTexte(&doc, QStringLiteral("Entité %1").arg(i), e, TEXT_TITLE);
+        e->m_pCorps = new CDrawTexte(&doc, QStringLiteral("id\r\nnom"), e, TEXT_BODY);
+        e->m_pCommentaire = new CDrawTexte(&doc, QString(), e, TEXT_COMMENT);
+        doc.AddObject(e->m_pTitre);
+        doc.AddObject(e->m_pCorps);
+        doc.AddObject(e->m_pCommentaire);
+        if (previous && i % 2 == 1) {
+            auto* first = new CDrawObj(&doc, DrawKind::Arc);
+            auto* second = new CDrawObj(&doc, DrawKind::Arc);
+            doc.AddObject(first);
+            doc.AddObject(second);
+            first->SetOwner(previous);
+            second->SetOwner(e);
+            first->SetNext(second);
+            second->SetPrevious(first);
+        }
+        previous = e;
+    }
+}
+
+void BM_Snapshot(benchmark::State& state)
+{
+    CZizarirDoc doc;
+    FillModel(doc, int(state.range(0)));
+    for (auto _ : state) {
+        doc.Checkpoint(false, true);
+        benchmark::DoNotOptimize(doc.m_undoStack.last().size());
+    }
+    state.counters["elements"] = double(doc.m_objets.size());
+    state.counters["snapshot_bytes"] = double(doc.m_undoStack.last().size());
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_UndoRedo(benchmark::State& state)
+{
+    CZizarirDoc doc;
+    FillModel(doc, int(state.range(0)));
+    doc.Checkpoint(false, true);
+    doc.Checkpoint(false, true);
+    for (auto _ : state) {
+        doc.UndoRedo(true);
+        doc.UndoRedo(false);
+    }
+    state.counters["elements"] = double(doc.m_objets.size());
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_PasteAll(benchmark::State& state)
+{
+    CZizarirDoc source;
+    FillModel(source, int(state.range(0)));
+    source.Checkpoint(false, true);
+    const QByteArray stream = source.m_undoStack.last();
+    for (auto _ : state) {
+        CZizarirDoc doc;
+        doc.Paste(nullptr, stream);
+        benchmark::DoNotOptimize(doc.m_objets.size());
+    }
+    state.SetComplexityN(state.range(0));
+}
+
+} // namespace
+
+BENCHMARK(BM_Snapshot)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_UndoRedo)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_PasteAll)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    registerSerialClasses();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
