@@ -1,0 +1,42 @@
+#pragma once
+// The derivation context of one generation: the tables built, the elements settled, and
+// the notes of rules, constraints and inheritance nodes printed around the tables.
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+#include "mld/mld_table.h"
+
+class CDrawObj;
+
+// A note printed before or after the tables.
+struct MldNote {
+    QString strNom;         // the element's name (first line of its title)
+    int nOrdre = 0;         // position number, the first sort key
+    QStringList lstLignes;  // an empty line, then every line of the element's body text
+    QString strCommentaire; // comment block printed before the lines
+};
+
+// A link that the entity builder followed: the first node of a (0,1) leg and its
+// association. The first pair recorded for an association decides which (0,1) leg takes
+// its key for the whole generation.
+struct MldParcours {
+    CDrawObj* pPatte = nullptr;
+    CDrawObj* pRelation = nullptr;
+};
+
+// Owns the tables, the followed links and the notes; the settled elements belong to the
+// generation job.
+struct MldContext {
+    MldContext() = default;
+    MldContext(const MldContext&) = delete;
+    MldContext& operator=(const MldContext&) = delete;
+
+    std::vector<CDrawObj*> lstTraites;                    // elements turned into tables or settled
+    std::vector<std::unique_ptr<MldTable>> lstTables;     // in the order they were built
+    std::vector<std::unique_ptr<MldParcours>> lstParcourus;
+    std::vector<std::unique_ptr<MldNote>> lstNotesAvant;  // printed before the tables, sorted
+    std::vector<std::unique_ptr<MldNote>> lstNotesApres;  // printed after the tables, sorted
+};

@@ -1,0 +1,184 @@
+#include "mld/mld_table_content.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "common/number_helpers.h"
+#include "common/text_helpers.h"
+
+namespace {
+
+// Columns of fictive entities sort first, then by order number. The number is compared
+// as the zero-padded text the model has always used, so that negative numbers keep
+// their historical place too.
+QString sortKey(const MldColonne& c)
+{
+    return (c.bFictif != 0 ? QLatin1String("0") : QLatin1String("1")) + FormatZeroPadded(c.nOrdre);
+}
+
+} // namespace
+
+MldColonne* MldTableContent::AddColonne(QString name, QString type, QString typeSQL,
+                                        QString groupesCleAlt, CUnParametre* source,
+                                        int erreur, int avertissement, QString nomContrainte,
+                                        QString complement, QString commentaire, int externe,
+                                        int fictif, int ordre)
+{
+    auto col = std::make_unique<MldColonne>();
+    col->strNom = std::move(name);
+    col->strNomContrainte = std::move(nomContrainte);
+    col->strGroupesCleAlt = std::move(groupesCleAlt);
+    col->strType = std::move(type);
+    col->strTypeSQL = std::move(typeSQL);
+    col->pSource = source;
+    col->bErreur = erreur;
+    col->bAvertissement = avertissement;
+    col->strComplement = std::move(complement);
+    col->strCommentaire = std::move(commentaire);
+    col->bExterne = externe;
+    col->bFictif = fictif;
+    col->nOrdre = ordre;
+
+    const QString key = sortKey(*col);
+    auto at = std::find_if(lstColonnes.begin(), lstColonnes.end(),
+                           [&key](const std::unique_ptr<MldColonne>& other) {
+                               return sortKey(*other) > key;
+                           });
+    MldColonne* raw = col.get();
+    lstColonnes.insert(at, std::move(col));
+    return raw;
+}
+
+MldIndex* MldTableContent::AddIndex(QString name, QString type, QString typeSQL,
+                                    QString groupesCleAlt, int notNull, int unique,
+                                    QString complement, QString commentaire, int fictif)
+{
+    auto idx = std::make_unique<MldIndex>();
+    idx->strNom = std::move(name);
+    idx->strGroupesCleAlt = std::move(groupesCleAlt);
+    idx->strType = std::move(type);
+    idx->strTypeSQL = std::move(typeSQL);
+    idx->bNotNull = notNull;
+    idx->bUnique = unique;
+    idx->strComplement = std::move(complement);
+    idx->strCommentaire = std::move(commentaire);
+    idx->bFictif = fictif;
+    MldIndex* raw = idx.get();
+    lstIndex.push_back(std::move(idx));
+    return raw;
+}
+
+MldTableContent* MldTableContent::AddSousTable(MldTableContent* parent, int ordre)
+{
+    if (!parent)
+        return nullptr;
+    auto sub = std::make_unique<MldTableContent>();
+    sub->pParent = parent;
+    sub->nOrdre = ordre;
+    auto& list = parent->lstSousTables;
+    auto at = std::find_if(list.begin(), list.end(),
+                           [ordre](const std::unique_ptr<MldTableContent>& other) {
+                               return other->nOrdre > ordre;
+                           });
+    MldTableContent* raw = sub.get();
+    list.insert(at, std::move(sub));
+    return raw;
+}
+
+bool MldTableContent::HasColonneName(const QString& name, int depth) const
+{
+    const QString wanted = ToLowerCase(name);
+    for (const auto& col : lstColonnes)
+        if (ToLowerCase(col->strNom) == wanted)
+            return true;
+    for (const auto& idx : lstIndex)
+        if ((depth == 0 || idx->bFictif == 0) && ToLowerCase(idx->strNom) == wanted)
+            return true;
+    for (const auto& sub : lstSousTables)
+        if (sub->HasColonneName(name, depth + 1))
+            return true;
+    if (depth == 0) {
+        for (const auto& sub : lstSousTables2)
+            if (sub->HasColonneName(name, 1))
+                return true;
+        for (const auto& sub : lstSousTables3)
+            if (sub->HasColonneName(name, 1))
+                return true;
+    }
+    return false;
+}
+
+void MldTableContent::MakeColonneNameUnique(MldTableContent* content, QString& name,
+                                            QString* suffix)
+{
+    if (!content)
+        return;
+    const MldTableContent* scope = content;
+    while (scope->pParent && scope->bPorteeNom == 0)
+        scope = scope->pParent;
+    if (!scope->HasColonneName(name, 0))
+        return;
+
+    // The number always goes on the name as given, never on a previous candidate.
+    const QString base = name;
+    int n = 1;
+    QString candidate;
+    for (;; ++n) {
+        candidate = base + QLatin1Char('_') + IntToText(n);
+        if (!scope->HasColonneName(candidate, 0))
+            break;
+    }
+    name = candidate;
+    if (suffix) {
+        if (!suffix->isEmpty())
+            suffix->append(QLatin1Char('_'));
+        suffix->append(IntToText(n));
+    }
+}
+
+int MldTableContent::CountColonnes(int* counter)
+{
+    if (!counter && nNbColonnes != -1)
+        return nNbColonnes;
+    int count = int(lstColonnes.size());
+    if (counter)
+        for (const auto& col : lstColonnes)
+            if (col->bExterne != 0)
+                ++*counter;
+    for (const auto& sub : lstSousTables)
+        if (sub->CountColonnes(counter) > 0)
+            ++count;
+    nNbColonnes = count;
+    return count;
+}
+
+int MldTableContent::CountSousTables()
+{
+    if (nNbSousTables != -1)
+        return nNbSousTables;
+    int count = 0;
+    for (const auto& sub : lstSousTables)
+        if (sub->CountColonnes() > 0)
+            ++count;
+    nNbSousTables = count;
+    return count;
+}
+
+MldColonne* MldTableContent::FindColonneBySource(const CUnParametre* attribute) const
+{
+    if (!attribute)
+        return nullptr; // messages have no source; they are never what a caller looks for
+    for (const auto& col : lstColonnes)
+        if (col->pSource == attribute)
+            return col.get();
+    for (const auto& sub : lstSousTables)
+        if (MldColonne* found = sub->FindColonneBySource(attribute))
+            return found;
+    return nullptr;
+}
+
+bool MldTableContent::IsEmpty() const
+{
+    return lstColonnes.empty() && lstIndex.empty() && lstSousTables.empty()
+        && lstSousTables2.empty() && lstSousTables3.empty();
+}

@@ -1,0 +1,242 @@
+#include "mld/sql_names.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "common/text_helpers.h"
+
+namespace {
+
+// The words as the SQL standard lists them; the table holds them in lower case.
+constexpr const char16_t* kReservedWords[SQL_RESERVED_WORD_COUNT] = {
+    u"ABS", u"ALL", u"ALLOCATE", u"ALTER", u"AND", u"ANY", u"ARE", u"ARRAY", u"AS", u"ASC",
+    u"ASENSITIVE", u"ASYMMETRIC", u"AT", u"ATOMIC", u"AUTHORIZATION", u"AVG", u"BEGIN",
+    u"BETWEEN", u"BIGINT", u"BINARY", u"BLOB", u"BOOLEAN", u"BOTH", u"BY", u"CALL", u"CALLED",
+    u"CARDINALITY", u"CASCADED", u"CASE", u"CAST", u"CEIL", u"CEILING", u"CHAR", u"CHAR_LENGTH",
+    u"CHARACTER", u"CHARACTER_LENGTH", u"CHECK", u"CLOB", u"CLOSE", u"COALESCE", u"COLLATE",
+    u"COLLECT", u"COLUMN", u"COMMIT", u"CONDITION", u"CONNECT", u"CONSTRAINT", u"CONVERT",
+    u"CORR", u"CORRESPONDING", u"COUNT", u"COVAR_POP", u"COVAR_SAMP", u"CREATE", u"CROSS",
+    u"CUBE", u"CUME_DIST", u"CURRENT", u"CURRENT_DATE", u"CURRENT_DEFAULT_TRANSFORM_GROUP",
+    u"CURRENT_PATH", u"CURRENT_ROLE", u"CURRENT_TIME", u"CURRENT_TIMESTAMP",
+    u"CURRENT_TRANSFORM_GROUP_FOR_TYPE", u"CURRENT_USER", u"CURSOR", u"CYCLE", u"DATE", u"DAY",
+    u"DEALLOCATE", u"DEC", u"DECIMAL", u"DECLARE", u"DEFAULT", u"DELETE", u"DENSE_RANK",
+    u"DEREF", u"DESC", u"DESCRIBE", u"DETERMINISTIC", u"DISCONNECT", u"DISTINCT", u"DOUBLE",
+    u"DROP", u"DYNAMIC", u"EACH", u"ELEMENT", u"ELSE", u"END", u"END-EXEC", u"ESCAPE", u"EVERY",
+    u"EXCEPT", u"EXEC", u"EXECUTE", u"EXISTS", u"EXP", u"EXTERNAL", u"EXTRACT", u"FALSE",
+    u"FETCH", u"FILTER", u"FIRST_VALUE", u"FLOAT", u"FLOOR", u"FOR", u"FOREIGN", u"FREE",
+    u"FROM", u"FULL", u"FUNCTION", u"FUSION", u"GET", u"GLOBAL", u"GRANT", u"GROUP",
+    u"GROUPING", u"HAVING", u"HOLD", u"HOUR", u"IDENTITY", u"IGNORE", u"IN", u"INDICATOR",
+    u"INNER", u"INOUT", u"INSENSITIVE", u"INSERT", u"INT", u"INTEGER", u"INTERSECT",
+    u"INTERSECTION", u"INTERVAL", u"INTO", u"IS", u"JOIN", u"LAG", u"LANGUAGE", u"LARGE",
+    u"LAST_VALUE", u"LATERAL", u"LEAD", u"LEADING", u"LEFT", u"LIKE", u"LN", u"LOCAL",
+    u"LOCALTIME", u"LOCALTIMESTAMP", u"LOWER", u"MATCH", u"MAX", u"MEMBER", u"MERGE", u"METHOD",
+    u"MIN", u"MINUTE", u"MOD", u"MODIFIES", u"MODULE", u"MONTH", u"MULTISET", u"NATIONAL",
+    u"NATURAL", u"NCHAR", u"NCLOB", u"NEW", u"NO", u"NONE", u"NORMALIZE", u"NOT", u"NTH_VALUE",
+    u"NTILE", u"NULL", u"NULLIF", u"NULLS", u"NUMERIC", u"OCTET_LENGTH", u"OF", u"OFFSET",
+    u"OLD", u"ON", u"ONLY", u"OPEN", u"OR", u"ORDER", u"OUT", u"OUTER", u"OVER", u"OVERLAPS",
+    u"OVERLAY", u"PARAMETER", u"PARTITION", u"PERCENT_RANK", u"PERCENTILE_CONT",
+    u"PERCENTILE_DISC", u"POSITION", u"POWER", u"PRECISION", u"PREPARE", u"PRIMARY",
+    u"PROCEDURE", u"RANGE", u"RANK", u"READS", u"REAL", u"RECURSIVE", u"REF", u"REFERENCES",
+    u"REFERENCING", u"REGR_AVGX", u"REGR_AVGY", u"REGR_COUNT", u"REGR_INTERCEPT", u"REGR_R2",
+    u"REGR_SLOPE", u"REGR_SXX", u"REGR_SXY", u"REGR_SYY", u"RELEASE", u"RESPECT", u"RESULT",
+    u"RETURN", u"RETURNS", u"REVOKE", u"RIGHT", u"ROLLBACK", u"ROLLUP", u"ROW", u"ROW_NUMBER",
+    u"ROWS", u"SAVEPOINT", u"SCOPE", u"SCROLL", u"SEARCH", u"SECOND", u"SELECT", u"SENSITIVE",
+    u"SESSION_USER", u"SET", u"SIMILAR", u"SMALLINT", u"SOME", u"SPECIFIC", u"SPECIFICTYPE",
+    u"SQL", u"SQLEXCEPTION", u"SQLSTATE", u"SQLWARNING", u"SQRT", u"START", u"STATIC",
+    u"STDDEV_POP", u"STDDEV_SAMP", u"SUBMULTISET", u"SUBSTRING", u"SUM", u"SYMMETRIC",
+    u"SYSTEM", u"SYSTEM_USER", u"TABLE", u"TABLESAMPLE", u"THEN", u"TIME", u"TIMESTAMP",
+    u"TIMEZONE_HOUR", u"TIMEZONE_MINUTE", u"TO", u"TRAILING", u"TRANSLATE", u"TRANSLATION",
+    u"TREAT", u"TRIGGER", u"TRIM", u"TRIM_ARRAY", u"TRUE", u"UESCAPE", u"UNION", u"UNIQUE",
+    u"UNKNOWN", u"UNNEST", u"UPDATE", u"UPPER", u"USER", u"USING", u"VALUE", u"VALUES",
+    u"VAR_POP", u"VAR_SAMP", u"VARCHAR", u"VARYING", u"WHEN", u"WHENEVER", u"WHERE",
+    u"WIDTH_BUCKET", u"WINDOW", u"WITH", u"WITHIN", u"WITHOUT", u"YEAR",
+};
+
+std::u16string_view units(const QString& s)
+{
+    return std::u16string_view(reinterpret_cast<const char16_t*>(s.utf16()), std::size_t(s.size()));
+}
+
+// Character classes of NormaliseName.
+enum CharClass {
+    CLASS_OTHER = 0,
+    CLASS_DIGIT = 1,
+    CLASS_CAPITAL = 2,
+    CLASS_SMALL = 3,
+    CLASS_UNDERSCORE = 4,
+    CLASS_DOT = 5,
+    CLASS_ACCENTED_CAPITAL = 6,
+    CLASS_ACCENTED_SMALL = 7,
+};
+
+constexpr std::u16string_view kAccentedCapitals = u"ÆÃÂÄÀÅÁÉÊËÈÏÎÌÍÐÕÔÖÒÓÜÛÙÚŸÝÇÑ";
+constexpr std::u16string_view kAccentedSmalls = u"ãæâäàåáéêëèïîìíðõôöòóüûùúÿýçñ";
+
+int charClass(QChar qc)
+{
+    const char16_t c = qc.unicode();
+    if (c >= u'0' && c <= u'9')
+        return CLASS_DIGIT;
+    if (c >= u'A' && c <= u'Z')
+        return CLASS_CAPITAL;
+    if (c >= u'a' && c <= u'z')
+        return CLASS_SMALL;
+    if (c == u'_')
+        return CLASS_UNDERSCORE;
+    if (c == u'.')
+        return CLASS_DOT;
+    if (kAccentedCapitals.find(c) != std::u16string_view::npos)
+        return CLASS_ACCENTED_CAPITAL;
+    if (kAccentedSmalls.find(c) != std::u16string_view::npos)
+        return CLASS_ACCENTED_SMALL;
+    return CLASS_OTHER;
+}
+
+bool isSmall(int cls) { return cls == CLASS_SMALL || cls == CLASS_ACCENTED_SMALL; }
+bool isCapital(int cls) { return cls == CLASS_CAPITAL || cls == CLASS_ACCENTED_CAPITAL; }
+
+QString collapseUnderscores(QString text)
+{
+    static const QString twice = QStringLiteral("__");
+    while (text.contains(twice))
+        text.replace(twice, QStringLiteral("_"));
+    return text;
+}
+
+QString removeMaskedParts(QString name, const QString& masks)
+{
+    if (masks.isEmpty())
+        return name;
+    const QChar open = masks.at(0);
+    const QChar close = masks.size() > 1 ? masks.at(1) : masks.at(0);
+    const QChar blank = QLatin1Char(' ');
+    for (;;) {
+        const qsizetype start = name.indexOf(open);
+        if (start < 0)
+            break;
+        const qsizetype end = name.indexOf(close, start + 1);
+        if (end < 0)
+            break;
+        qsizetype length = end - start + 1;
+        // One of the two blanks around the masked part goes with it.
+        if (start > 0 && name.at(start - 1) == blank && end + 1 < name.size()
+            && name.at(end + 1) == blank)
+            ++length;
+        name.remove(start, length);
+    }
+    return name;
+}
+
+} // namespace
+
+const std::array<QString, SQL_RESERVED_WORD_COUNT>& SqlReservedWords()
+{
+    // Built once, thread-safe by the language's rule for local statics.
+    static const std::array<QString, SQL_RESERVED_WORD_COUNT> table = [] {
+        std::array<QString, SQL_RESERVED_WORD_COUNT> words;
+        for (int i = 0; i < SQL_RESERVED_WORD_COUNT; ++i)
+            words[std::size_t(i)] = ToLowerCase(QString::fromUtf16(kReservedWords[i]));
+        return words;
+    }();
+    return table;
+}
+
+void InitSqlReservedWords()
+{
+    (void)SqlReservedWords();
+}
+
+bool IsSqlReservedWord(const QString& name)
+{
+    const auto& words = SqlReservedWords();
+    const QString lower = ToLowerCase(name);
+    const std::u16string_view wanted = units(lower);
+    int low = 0;
+    int high = SQL_RESERVED_WORD_COUNT - 1;
+    while (low <= high) {
+        const int middle = low + (high - low + 1) / 2;
+        const int order = units(words[std::size_t(middle)]).compare(wanted);
+        if (order == 0)
+            return true;
+        if (order < 0)
+            low = middle + 1;
+        else
+            high = middle - 1;
+    }
+    return false;
+}
+
+QString NormaliseName(const QString& name, int style, int stripAccents)
+{
+    QString result;
+    result.reserve(name.size() + 4);
+    int previous = CLASS_OTHER;
+    for (const QChar ch : name) {
+        const int cls = charClass(ch);
+        switch (style) {
+        case NAMING_STANDARD:
+            result += cls == CLASS_OTHER ? QChar(u'_') : ch;
+            break;
+        case NAMING_SNAKE_CASE:
+        case NAMING_SCREAMING_SNAKE:
+            if (isSmall(previous) && isCapital(cls))
+                result += QLatin1Char('_');
+            if (cls == CLASS_OTHER || cls == CLASS_DOT)
+                result += QLatin1Char('_');
+            else if (style == NAMING_SNAKE_CASE)
+                result += ToLowerCase(QString(ch));
+            else
+                result += ToUpperCase(QString(ch));
+            break;
+        case NAMING_CAMEL_CASE:
+        case NAMING_PASCAL_CASE:
+            if (cls == CLASS_OTHER || cls == CLASS_UNDERSCORE || cls == CLASS_DOT)
+                break;
+            if (previous == CLASS_OTHER || previous == CLASS_UNDERSCORE || previous == CLASS_DOT) {
+                if (style == NAMING_CAMEL_CASE && result.isEmpty())
+                    result += ToLowerCase(QString(ch));
+                else
+                    result += ToUpperCase(QString(ch));
+            } else {
+                result += ch;
+            }
+            break;
+        default:
+            result += ch;
+            break;
+        }
+        previous = cls;
+    }
+    if (style != NAMING_AS_CONCEPTUAL)
+        result = collapseUnderscores(result);
+    if (stripAccents != 0)
+        result = RemoveAccents(result);
+    return result;
+}
+
+QString MakeSqlName(const QString& name, int style, int stripAccents, int checkReserved,
+                    const QString& masks)
+{
+    const QString unmasked = removeMaskedParts(name, masks);
+    QString result = NormaliseName(unmasked, style, stripAccents);
+    // "CREATE TABLE (" must never be written: a name keeps some identifier.
+    if (result.isEmpty() && !name.isEmpty()) {
+        result = NormaliseName(unmasked, NAMING_STANDARD, stripAccents);
+        if (result.isEmpty())
+            result = QStringLiteral("_");
+    }
+    if (checkReserved != 0 && IsSqlReservedWord(result))
+        result += QLatin1Char('_');
+    return result;
+}
+
+QString QuoteSqlName(const QString& name, const QString& quotes)
+{
+    if (quotes.isEmpty())
+        return name;
+    const QChar open = quotes.at(0);
+    const QChar close = quotes.size() > 1 ? quotes.at(1) : quotes.at(0);
+    QString inner = name;
+    inner.replace(close, QString(2, close));
+    return open + inner + close;
+}
