@@ -2,6 +2,9 @@
 
 #include "model/zizarir_doc.h"
 #include "platform/archive.h"
+#include "platform/archive_error.h"
+
+#include <memory>
 
 CDrawTexte::CDrawTexte()
 {
@@ -25,6 +28,12 @@ CDrawTexte::CDrawTexte(CZizarirDoc* doc, const QStringList& lines, CDrawObj* own
     }
 }
 
+CDrawTexte::~CDrawTexte()
+{
+    for (CPtrListParametre* list : {&lstParametres, &lstAvantHerite, &lstApresHerite, &lstAvantMld, &lstApresMld})
+        DeleteParametreList(*list);
+}
+
 void CDrawTexte::Serialize(Archive& ar)
 {
     CDrawObj::Serialize(ar);
@@ -35,6 +44,9 @@ void CDrawTexte::Serialize(Archive& ar)
         ar << qint32(nPositionScript);
         ar.WriteString(strNomLogique);
         ar.WriteWord(nNature);
+        ar << qint32(lstParametres.size());
+        for (CUnParametre* p : lstParametres)
+            p->Serialize(ar);
     } else {
         nDecalageX = ar.ReadInt();
         nDecalageY = ar.ReadInt();
@@ -43,6 +55,15 @@ void CDrawTexte::Serialize(Archive& ar)
         nPositionScript = ar.ReadInt();
         strNomLogique = ar.ReadString();
         nNature = ar.ReadWord();
+        DeleteParametreList(lstParametres);
+        const int count = ar.ReadInt();
+        if (count < 0 || count > ar.BytesLeft())
+            throw ArchiveError(ArchiveError::Kind::BadFormat);
+        for (int i = 0; i < count; ++i) {
+            auto p = std::make_unique<CUnParametre>();
+            p->Serialize(ar);
+            lstParametres.append(p.release());
+        }
     }
 }
 
@@ -59,6 +80,11 @@ CDrawObj* CDrawTexte::CopyTo(CDrawObj* target, CloneList& list)
     text->nPositionScript = nPositionScript;
     text->strNomLogique = strNomLogique;
     text->nNature = nNature;
+    CopyParametreList(text->lstParametres, lstParametres);
+    CopyParametreList(text->lstAvantHerite, lstAvantHerite);
+    CopyParametreList(text->lstApresHerite, lstApresHerite);
+    CopyParametreList(text->lstAvantMld, lstAvantMld);
+    CopyParametreList(text->lstApresMld, lstApresMld);
     return text;
 }
 

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include "model/draw_obj.h"
+#include "model/un_parametre.h"
 
 enum TextKind { TEXT_TITLE = 0, TEXT_BODY = 1, TEXT_COMMENT = 2 };
 
@@ -14,6 +15,7 @@ public:
     CDrawTexte();
     CDrawTexte(CZizarirDoc* doc, const QString& text, CDrawObj* owner, int kind);
     CDrawTexte(CZizarirDoc* doc, const QStringList& lines, CDrawObj* owner, int kind);
+    ~CDrawTexte() override;
 
     int nDecalageX = 0;
     int nDecalageY = 0;
@@ -22,6 +24,14 @@ public:
     int nPositionScript = 0;
     int nNature = TEXT_TITLE;
     QString strNomLogique;
+    // Own records (attributes, leg items), written to the file; the text owns them.
+    CPtrListParametre lstParametres;
+    // Rows built at run time for the MLD presentation: inherited from a super-type, and
+    // sent by the generator; owned, never written.
+    CPtrListParametre lstAvantHerite;
+    CPtrListParametre lstApresHerite;
+    CPtrListParametre lstAvantMld;
+    CPtrListParametre lstApresMld;
 
     void Serialize(Archive& ar) override;
     CDrawObj* CopyTo(CDrawObj* target, CloneList& list) override;

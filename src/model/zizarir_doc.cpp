@@ -668,8 +668,13 @@ void CZizarirDoc::UpdatePresentationFlags(bool bGenerer, bool bForce, ViewContex
 
 void CZizarirDoc::ResetTextLists()
 {
-    for (CDrawObj* e : m_objets)
+    for (CDrawObj* e : m_objets) {
+        if (auto* text = dynamic_cast<CDrawTexte*>(e)) {
+            DeleteParametreList(text->lstAvantHerite);
+            DeleteParametreList(text->lstApresHerite);
+        }
         e->m_bChaine = 0;
+    }
 }
 
 void CZizarirDoc::RebuildDerivedUml()
@@ -698,11 +703,8 @@ void CZizarirDoc::ArrangeObjects() {}
 
 void CZizarirDoc::RecalcObjects(ViewContext* view)
 {
-    for (CDrawObj* e : m_objets) {
+    for (CDrawObj* e : m_objets)
         e->ResetLayoutCache(true);
-        if (auto* text = dynamic_cast<CDrawTexte*>(e))
-            text->ResetLayoutCache(true);
-    }
     if (view)
         view->InvalidateAllElements();
 }
