@@ -9,9 +9,11 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "model/draw_kinds.h"
+#include "platform/gdi_objects.h"
 #include "platform/gdi_types.h"
 #include "platform/geometry.h"
 #include "platform/object.h"
@@ -22,8 +24,6 @@ class CDrawObj;
 class CUnParametre;
 class CZizarirDoc;
 class DrawContext;
-class QBrush;
-class QPen;
 class ViewContext;
 
 using ObjectList = QList<CDrawObj*>;
@@ -104,9 +104,10 @@ public:
     virtual CDrawObj* CopyTo(CDrawObj* target, CloneList& list);
 
     // ---- Drawing ------------------------------------------------------------------------
-    virtual bool CreateFillBrush(ViewContext* view, DrawContext& dc, QBrush& brush, bool shadow);
-    virtual bool CreateFill2Brush(ViewContext* view, DrawContext& dc, QBrush& brush, bool shadow);
-    virtual bool CreateOutlinePen(ViewContext* view, DrawContext& dc, QPen& pen, bool shadow);
+    // The brushes and pen to select into the context; false when there is none to make.
+    virtual bool CreateFillBrush(ViewContext* view, DrawContext& dc, GdiBrush& brush, bool shadow);
+    virtual bool CreateFill2Brush(ViewContext* view, DrawContext& dc, GdiBrush& brush, bool shadow);
+    virtual bool CreateOutlinePen(ViewContext* view, DrawContext& dc, GdiPen& pen, bool shadow);
     virtual void DrawObject(ViewContext* view, DrawContext& dc, bool shadow);
     virtual void Draw(ViewContext* view, DrawContext& dc, bool shadow);
     virtual int GetHandleSize() const;
@@ -127,7 +128,9 @@ public:
     // ---- Geometry and hit tests ---------------------------------------------------------
     virtual bool IsSelectable(ViewContext* view);
     virtual bool IntersectsRect(const CRect& rect, ViewContext* view);
-    virtual CPoint GetBorderPoint(ViewContext* view, const CPoint& inner, const CPoint& outer);
+    // Where the segment from `inner` to `outer` leaves the element's outline (widened by
+    // its shadow when `shadow` is set and the class draws one): true with `out` that point.
+    virtual bool GetBorderPoint(ViewContext* view, const CPoint& inner, const CPoint& outer, CPoint& out, bool shadow);
     virtual int GetHandleCount();
     virtual CPoint GetHandle(int index);
     virtual CRect GetHandleRect(int index, ViewContext* view);
@@ -262,6 +265,8 @@ protected:
     bool m_bVisibleRectsValid = false;
     bool m_bScrollRectsValid = false;
     bool m_bLaidOut = false;
+    // The pen BeginEmphasis replaced, put back by EndEmphasis; empty outside an emphasis.
+    std::optional<GdiPen> m_penAvantEmphase;
 
 private:
     CDrawObj* FindByNumber(int number) const;
