@@ -403,7 +403,7 @@ void CPolyligne::Draw(DrawContext& dc, const QPen& linePen, const QPen& marksPen
     painter->setRenderHint(QPainter::Antialiasing, true);
     painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
     // Integer coordinates are pixel centres, as the context's smooth drawing has them.
-    painter->setTransform(world * dc.transform() * QTransform::fromTranslate(0.5, 0.5));
+    painter->setTransform(world * dc.transform() * QTransform::fromTranslate(0.5, 0.5), true);
     painter->strokePath(pathTrait, linePen);
     painter->strokePath(pathMarques, marksPen);
     painter->fillPath(pathFormes, fill);

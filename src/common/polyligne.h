@@ -55,8 +55,15 @@ public:
     // bounding box.
     int GetPointCount() const { return int(m_points.size()); }
     int GetCapacity() const { return m_nCapacite; }
-    CPoint GetPoint(int index) const { return m_points[std::size_t(index)]; }
-    int GetFlag(int index) const { return m_drapeaux[std::size_t(index)]; }
+    // (0, 0) and 0 outside the vertices.
+    CPoint GetPoint(int index) const
+    {
+        return index >= 0 && index < GetPointCount() ? m_points[std::size_t(index)] : CPoint();
+    }
+    int GetFlag(int index) const
+    {
+        return index >= 0 && index < GetPointCount() ? m_drapeaux[std::size_t(index)] : 0;
+    }
     const std::vector<CPoint>& Points() const { return m_points; }
     // Makes room for one more vertex, 1000 entries at a time.
     void Reserve();
