@@ -31,8 +31,10 @@ using ObjectList = QList<CDrawObj*>;
 using CloneList = std::vector<std::unique_ptr<CDrawObj>>;
 // The six rectangles of one layout set: with and without data types, in MCD, UML, MLD.
 using RectSet = std::array<CRect, 6>;
-// Anchor points of a text, one per rectangle of a RectSet.
+// Anchor points of a text: MCD, UML, MLD with data types, then MCD, UML, MLD without
+// (not the RectSet order: owners fill them in this order).
 using TextAnchors = std::array<CPoint, 6>;
+constexpr int TextAnchorIndex(int presentation, bool types) { return (types ? 0 : 3) + presentation; }
 // Alignment codes of a text: horizontal and vertical for MCD, then UML, then MLD.
 using TextAlignments = std::array<int, 6>;
 
@@ -167,9 +169,9 @@ public:
     virtual CPoint GetLinkPoint(ViewContext* view);
     // Where the texts of kind `textKind` sit: per presentation (MCD, UML, MLD) a pair of
     // alignment codes (horizontal 0 left, 2 right, 6 centre; vertical 0 top, 6 centre,
-    // other bottom), and an anchor per text rectangle, indexed like a RectSet. An anchor
-    // of (-9999, -9999) leaves the text no place in that presentation. `excluded` is a
-    // link segment to leave out of the computation.
+    // other bottom), and an anchor per presentation and data-type setting
+    // (TextAnchorIndex). An anchor of (-9999, -9999) leaves the text no place there.
+    // `excluded` is a link segment to leave out of the computation.
     virtual int CalcSize(ViewContext* view, int textKind, TextAlignments& alignments, TextAnchors& anchors,
                          CDrawObj* excluded = nullptr);
 
