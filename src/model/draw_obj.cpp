@@ -1054,25 +1054,23 @@ bool CDrawObj::IsVisible(ViewContext*) { return true; }
 
 // ---- Unique names -----------------------------------------------------------------------
 
-void MakeUniqueName(CDrawObj* element)
-{
-    if (!element || !element->m_pDoc || !element->m_pTitre)
-        return;
-    const int type = element->GetType();
-    if (type != DrawType::Entite && type != DrawType::Relation)
-        return;
-    const QString original = JoinLines(element->m_pTitre->lstLignes, false);
-    QString name = original;
+namespace {
 
-    // The titles of the other entities and associations, lower-cased once.
-    QSet<QString> others;
-    for (CDrawObj* other : element->m_pDoc->m_objets) {
-        const int t = other->GetType();
-        if (other == element || (t != DrawType::Entite && t != DrawType::Relation) || !other->m_pTitre)
-            continue;
-        others.insert(ToLowerCase(JoinLines(other->m_pTitre->lstLignes, false)));
-    }
-    while (others.contains(ToLowerCase(name))) {
+bool IsNamedModelObject(const CDrawObj* e)
+{
+    const int type = e->GetType();
+    return (type == DrawType::Entite || type == DrawType::Relation) && e->m_pTitre;
+}
+
+QString TitleText(const CDrawObj* e) { return JoinLines(e->m_pTitre->lstLignes, false); }
+
+// Renames `element` until its lower-cased title is not among `taken` (the titles of the
+// other entities and associations): "Client" becomes "Client_1", "Client_1" "Client_2".
+void RenameAgainst(CDrawObj* element, const QHash<QString, int>& taken)
+{
+    const QString original = TitleText(element);
+    QString name = original;
+    while (taken.value(ToLowerCase(name)) > 0) {
         const qsizetype underscore = name.lastIndexOf(QLatin1Char('_'));
         int n = 0;
         if (name.size() > 2 && underscore >= 0)
@@ -1084,4 +1082,35 @@ void MakeUniqueName(CDrawObj* element)
     }
     if (name != original)
         element->m_pTitre->lstLignes = SplitLines(name);
+}
+
+} // namespace
+
+void MakeUniqueName(CDrawObj* element)
+{
+    if (element)
+        MakeUniqueNames(ObjectList{element});
+}
+
+void MakeUniqueNames(const ObjectList& elements)
+{
+    if (elements.isEmpty() || !elements.first()->m_pDoc)
+        return;
+    CZizarirDoc* doc = elements.first()->m_pDoc;
+    // How many entities and associations bear each lower-cased title.
+    QHash<QString, int> taken;
+    for (const CDrawObj* e : doc->m_objets)
+        if (IsNamedModelObject(e))
+            ++taken[ToLowerCase(TitleText(e))];
+    for (CDrawObj* e : elements) {
+        if (!IsNamedModelObject(e) || e->m_pDoc != doc)
+            continue;
+        const bool listed = doc->Contains(e);
+        const QString own = ToLowerCase(TitleText(e));
+        if (listed)
+            --taken[own];
+        RenameAgainst(e, taken);
+        if (listed)
+            ++taken[ToLowerCase(TitleText(e))];
+    }
 }

@@ -291,3 +291,5 @@ private:
 // Gives an entity or association a title no other entity or association bears, without
 // regard to case ("Client" next to "client" becomes "Client_1").
 void MakeUniqueName(CDrawObj* element);
+// The same for several elements of one document, in order, in one pass over its titles.
+void MakeUniqueNames(const ObjectList& elements);
