@@ -628,3 +628,61 @@ TEST_F(LinkTest, ALinkBelongsToTheViewsBothItsEndsBelongTo)
     loose.back()->UpdateViewMembership();
     EXPECT_EQ(loose.front()->m_nMasqueVues, int(~std::uint32_t(view1)));
 }
+
+// ---- Geometry of a node -----------------------------------------------------------------
+
+namespace {
+
+// An element whose links attach at its centre.
+class BoxElement : public TestElement {
+public:
+    using TestElement::TestElement;
+    CPoint GetCentre(ViewContext*) override { return rect.CenterPoint(); }
+};
+
+} // namespace
+
+TEST_F(LinkTest, AttachedNodesFollowTheirElementAndFreeNodesTheirPoint)
+{
+    auto* box = new BoxElement(&doc, DrawKind::Entite, CRect(100, 100, 200, 140));
+    doc.AddObject(box);
+    auto nodes = Link(box, nullptr, {CPoint(300, 50)});
+    CDrawArc* head = nodes.front();
+    CDrawArc* bend = nodes[1];
+    CDrawArc* end = nodes.back();
+    end->rattach.pt = CPoint(300, 200);
+
+    EXPECT_EQ(head->GetLinkPoint(&view), CPoint(150, 120));
+    EXPECT_EQ(head->GetHandle(1), CPoint(150, 120));
+    EXPECT_EQ(head->GetHandleSize(), 8);
+    EXPECT_EQ(bend->GetHandleSize(), 12);
+    EXPECT_EQ(bend->GetHandleCount(), 1);
+
+    head->MoveBy(CSize(10, 10), &view); // its element places it
+    EXPECT_EQ(head->GetLinkPoint(&view), CPoint(150, 120));
+    bend->MoveBy(CSize(10, -10), &view);
+    EXPECT_EQ(bend->GetCentre(&view), CPoint(310, 40));
+    bend->MoveHandleTo(1, CPoint(250, 60), &view);
+    EXPECT_EQ(bend->GetLinkPoint(&view), CPoint(250, 60));
+
+    // A node's box is its incoming segment's, 5 wider; the head has none.
+    EXPECT_TRUE(IsSentinel(head->GetRect(&view)));
+    EXPECT_EQ(bend->GetRect(&view), CRect(145, 55, 255, 125));
+    EXPECT_EQ(end->GetRect(&view), CRect(245, 55, 305, 205));
+    // Rounded bends reach into the segment before.
+    doc.m_settings.CassureArrondie = 10;
+    end->ResetLayoutCache(true);
+    EXPECT_EQ(end->GetRect(&view), CRect(145, 55, 306, 206));
+
+    // A print scales free points only, and gives them back afterwards.
+    for (CDrawArc* n : nodes)
+        n->SavePenWidths();
+    for (CDrawArc* n : nodes)
+        n->ScalePenWidths(1.5);
+    EXPECT_EQ(bend->rattach.pt, CPoint(375, 90));
+    EXPECT_EQ(head->GetLinkPoint(&view), CPoint(150, 120));
+    for (CDrawArc* n : nodes)
+        n->RestorePenWidths();
+    EXPECT_EQ(bend->rattach.pt, CPoint(250, 60));
+    EXPECT_EQ(end->rattach.pt, CPoint(300, 200));
+}
