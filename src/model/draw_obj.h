@@ -31,6 +31,12 @@ using ObjectList = QList<CDrawObj*>;
 using CloneList = std::vector<std::unique_ptr<CDrawObj>>;
 // The six rectangles of one layout set: with and without data types, in MCD, UML, MLD.
 using RectSet = std::array<CRect, 6>;
+// Anchor points of a text: MCD, UML, MLD with data types, then MCD, UML, MLD without
+// (not the RectSet order: owners fill them in this order).
+using TextAnchors = std::array<CPoint, 6>;
+constexpr int TextAnchorIndex(int presentation, bool types) { return (types ? 0 : 3) + presentation; }
+// Alignment codes of a text: horizontal and vertical for MCD, then UML, then MLD.
+using TextAlignments = std::array<int, 6>;
 
 // An unset point or rectangle has every coordinate -9999; operations skip it.
 constexpr int UNSET_COORD = -9999;
@@ -89,6 +95,7 @@ public:
     int m_bEmphase = 0;
     int m_nMasqueVues = 0;      // urbanisation views the element belongs to
     int m_bChaine = 0;          // chain mark
+    int m_bAscenseur = 0;       // a text: its clipped body shows a scroll bar
     std::array<GdiPoint, 3> m_epaisseursSauvees{};
     CDrawObj* m_pPrecedent = nullptr;
     CDrawObj* m_pSuivant = nullptr;
@@ -144,10 +151,11 @@ public:
     virtual CRect GetBoundsRect(ViewContext* view);
     virtual CRect GetVisibleRect(ViewContext* view, bool uml = false, bool mld = false, bool types = false);
     virtual void CalcScrollRects(ViewContext* view, RectSet& rects);
-    virtual CRect GetScrollRect(ViewContext* view, int index);
+    virtual CRect GetScrollRect(ViewContext* view, bool uml = false, bool mld = false, bool types = false);
     virtual int HitTest(const CPoint& point, ViewContext* view, bool handles);
     virtual CDrawTexte* HitTestScrollBar(const CPoint& point, ViewContext* view);
-    virtual void ScrollBy(ViewContext* view, int rows);
+    // A drag of a body's scroll thumb by `offset`.
+    virtual void ScrollBy(const CSize& offset, ViewContext* view);
     virtual void GetScrollInfo(ViewContext* view, int& position, int& lower, int& upper);
 
     // ---- Selection ----------------------------------------------------------------------
@@ -159,7 +167,13 @@ public:
     virtual int DistanceTo(const CPoint& point, ViewContext* view);
     virtual CPoint GetCentre(ViewContext* view);
     virtual CPoint GetLinkPoint(ViewContext* view);
-    virtual int CalcSize(ViewContext* view, CSize& size);
+    // Where the texts of kind `textKind` sit: per presentation (MCD, UML, MLD) a pair of
+    // alignment codes (horizontal 0 left, 2 right, 6 centre; vertical 0 top, 6 centre,
+    // other bottom), and an anchor per presentation and data-type setting
+    // (TextAnchorIndex). An anchor of (-9999, -9999) leaves the text no place there.
+    // `excluded` is a link segment to leave out of the computation.
+    virtual int CalcSize(ViewContext* view, int textKind, TextAlignments& alignments, TextAnchors& anchors,
+                         CDrawObj* excluded = nullptr);
 
     // ---- Links and chains ---------------------------------------------------------------
     virtual void SetLinked(CDrawObj* element, bool add);
@@ -251,6 +265,11 @@ public:
 protected:
     // Copies the base part of a clone; used by every class's CopyTo.
     void CopyBaseTo(CDrawObj* target, CloneList& list);
+    // The lines that BuildExportComment turns into the note's comment: the third text's
+    // lines; none for a rule unless it overrides this (its description records).
+    virtual QStringList GetExportCommentLines();
+    // The shadow size of the element's group in the settings; false outside the groups.
+    bool GetGroupShadowSize(int& size) const;
     // The presentation index of a view: 0 MCD, 1 UML, 2 MLD.
     static int PresentationOf(const ViewContext* view, bool uml, bool mld);
     // Index in a RectSet: presentation x 2 + (with types ? 0 : 1).
@@ -267,8 +286,12 @@ protected:
 
 private:
     CDrawObj* FindByNumber(int number) const;
+    // GetFillColour (first fill) and GetFill2Colour (second fill).
+    COLORREF ResolveFillColour(ViewContext* view, bool forceDoc, bool second);
 };
 
 // Gives an entity or association a title no other entity or association bears, without
 // regard to case ("Client" next to "client" becomes "Client_1").
 void MakeUniqueName(CDrawObj* element);
+// The same for several elements of one document, in order, in one pass over its titles.
+void MakeUniqueNames(const ObjectList& elements);
