@@ -10,6 +10,7 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 
 #include "model/draw_obj.h"
 #include "model/rattach.h"
