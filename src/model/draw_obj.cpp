@@ -875,7 +875,7 @@ CDrawTexte* CDrawObj::GetBodyText() const { return m_pCorps; }
 CDrawTexte* CDrawObj::GetCommentText() const { return m_pCommentaire; }
 QString CDrawObj::GetName() { return QString(); }
 void CDrawObj::TransformName() {}
-QString CDrawObj::GetShortLabel() { return QString(); }
+QString CDrawObj::GetShortLabel(CUnParametre*) { return QString(); }
 QString CDrawObj::GetAttributeSqlType(CUnParametre*) { return QString(); }
 QString CDrawObj::GetAttributeDisplayName(CUnParametre*) { return QString(); }
 QString CDrawObj::GetAttributeTypeText(CUnParametre*) { return QString(); }
@@ -885,16 +885,16 @@ QString CDrawObj::GetLogicalTitle(int) { return QString(); }
 QString CDrawObj::GetSqlCommentBlock() { return QString(); }
 QString CDrawObj::GetSqlCommentLine(CUnParametre*) { return QString(); }
 
-QString CDrawObj::GetLabel(DrawContext*, int& flag)
+QString CDrawObj::GetLabel(CUnParametre* item, int& flag)
 {
     flag = 0;
-    return GetShortLabel();
+    return GetShortLabel(item);
 }
 
-QString CDrawObj::GetAltLabel(DrawContext*, int& flag)
+QString CDrawObj::GetAltLabel(CUnParametre* item, int& flag)
 {
     flag = 0;
-    return GetShortLabel();
+    return GetShortLabel(item);
 }
 
 bool CDrawObj::TextHasHandles() { return false; }

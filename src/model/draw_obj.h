@@ -203,7 +203,9 @@ public:
     virtual CDrawTexte* GetCommentText() const;
     virtual QString GetName();
     virtual void TransformName();
-    virtual QString GetShortLabel();
+    // Row texts of one body item in the MCD, UML and MLD presentations; the flag asks for a
+    // red row.
+    virtual QString GetShortLabel(CUnParametre* item);
     virtual QString GetAttributeSqlType(CUnParametre* attribute);
     virtual QString GetAttributeDisplayName(CUnParametre* attribute);
     virtual QString GetAttributeTypeText(CUnParametre* attribute);
@@ -212,8 +214,8 @@ public:
     virtual QString GetLogicalTitle(int mode);
     virtual QString GetSqlCommentBlock();
     virtual QString GetSqlCommentLine(CUnParametre* attribute);
-    virtual QString GetLabel(DrawContext* dc, int& flag);
-    virtual QString GetAltLabel(DrawContext* dc, int& flag);
+    virtual QString GetLabel(CUnParametre* item, int& flag);
+    virtual QString GetAltLabel(CUnParametre* item, int& flag);
     virtual bool TextHasHandles();
     virtual void ApplyDocumentFonts();
     virtual int GetBodyHeight();
