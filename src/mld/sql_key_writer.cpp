@@ -102,20 +102,6 @@ void WriteForeignKey(MldTableContent& group, SqlWriteContext& ctx, const MldCont
     ctx.EnAttente() = 1;
 }
 
-// Adds `message` as an error column of the table unless it already holds it.
-bool AddErrorOnce(MldTable& table, const QString& message)
-{
-    for (const auto& col : table.contenu.lstColonnes) {
-        if (col->bErreur && col->strNom == message)
-            return false;
-    }
-    table.contenu.AddColonne(message, QString(), QString(), QString(), nullptr, 1, 0, QString(), QString(),
-                             QString(), 0, 0, 0);
-    // The key-column count includes messages.
-    table.contenu.nNbColonnes = -1;
-    return true;
-}
-
 // The name of the table built from `source`, else the element's own logical title.
 QString ReferencedTableName(const MldContext& mld, CDrawObj* source)
 {
@@ -181,31 +167,21 @@ SqlForeignKeyTarget ResolveForeignKey(MldTableContent& group, const MldContext& 
     return target;
 }
 
-QString MissingReferenceMessage(const QString& referencedTable)
+QStringList MissingForeignKeyReferences(MldTable& table, const MldContext& mld)
 {
-    return QStringLiteral(" Attention ! Colonne référencée introuvable dans la table %1").arg(referencedTable);
-}
-
-int CheckForeignKeyReferences(MldContext& mld)
-{
-    int added = 0;
-    for (const auto& table : mld.lstTables) {
-        if (table->bExterne)
-            continue;
-        for (auto* groups : {&table->contenu.lstSousTables, &table->contenu.lstSousTables2}) {
-            for (const auto& group : *groups) {
-                CollectColonnes(*group, group->lstColonnesAplaties, 0);
-                // A group without columns gives no foreign key at all.
-                if (group->lstColonnesAplaties.empty())
-                    continue;
-                if (ResolveForeignKey(*group, mld).bComplet)
-                    continue;
-                if (AddErrorOnce(*table, MissingReferenceMessage(ReferencedTableName(mld, group->pSource))))
-                    ++added;
-            }
+    QStringList missing;
+    for (auto* groups : {&table.contenu.lstSousTables, &table.contenu.lstSousTables2}) {
+        for (const auto& group : *groups) {
+            CollectColonnes(*group, group->lstColonnesAplaties, 0);
+            // A group without columns gives no foreign key at all.
+            if (group->lstColonnesAplaties.empty() || ResolveForeignKey(*group, mld).bComplet)
+                continue;
+            const QString name = ReferencedTableName(mld, group->pSource);
+            if (!missing.contains(name))
+                missing << name;
         }
     }
-    return added;
+    return missing;
 }
 
 void WriteKeysPass(MldTableContent& content, SqlWriteContext& ctx, const MldContext& mld,

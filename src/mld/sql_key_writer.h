@@ -7,6 +7,7 @@
 #include <QStringList>
 
 struct MldContext;
+struct MldTable;
 struct MldWriteOptions;
 class MldTableContent;
 class SqlWriteContext;
@@ -42,13 +43,8 @@ struct SqlForeignKeyTarget {
 // Resolves a group (flattening it first). A group without columns is not complete.
 SqlForeignKeyTarget ResolveForeignKey(MldTableContent& group, const MldContext& mld);
 
-// The text of the error a table gets when a column that one of its foreign keys refers to
-// cannot be found in the referenced table.
-QString MissingReferenceMessage(const QString& referencedTable);
-
-// Checks every foreign key of the tables that are written (not those of an external
-// model): a group whose referenced columns cannot all be found gives its table an error
-// column (once per referenced table), which keeps the faulty statement out of the script
-// and shows the cause in the textual MLD. Run before the model checks count the errors.
-// Answers the number of messages added.
-int CheckForeignKeyReferences(MldContext& mld);
+// The tables that the foreign keys of `table` refer to but in which a referenced column
+// cannot be found, each named once, in the order of the groups. Such a foreign key is
+// never written (it would read "REFERENCES T()"); the table counts as faulty: the textual
+// logical model shows why, and the model, like one with errors, gets no script.
+QStringList MissingForeignKeyReferences(MldTable& table, const MldContext& mld);

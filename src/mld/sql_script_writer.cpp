@@ -1,8 +1,11 @@
 #include "mld/sql_script_writer.h"
 
+#include <algorithm>
+
 #include "common/text_helpers.h"
 #include "mld/mld_context.h"
 #include "mld/mld_table.h"
+#include "mld/sql_key_writer.h"
 #include "mld/sql_names.h"
 #include "mld/sql_script_form.h"
 #include "mld/sql_table_writer.h"
@@ -201,7 +204,12 @@ QString SqlScriptErrorMessage()
 bool WriteSqlScript(SqlWriteContext& ctx, MldContext& mld, const MldWriteOptions& options,
                     const SqlScriptSettings& settings, SqlXmlOutput* xml, const std::function<bool()>& stop)
 {
-    const bool valid = settings.nErreurs == 0;
+    // A foreign key whose referenced column cannot be found makes the model faulty even
+    // when the checks did not count it.
+    const bool valid = settings.nErreurs == 0
+                       && std::none_of(mld.lstTables.begin(), mld.lstTables.end(), [&](const auto& table) {
+                              return !table->bExterne && !MissingForeignKeyReferences(*table, mld).isEmpty();
+                          });
     bool stopped = false;
     ctx.SetCreate();
     if (valid) {

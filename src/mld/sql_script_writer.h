@@ -27,7 +27,9 @@ QString SqlScriptErrorMessage();
 
 // Writes the script of every table of `mld` into ctx.txtCreate, in list order, skipping
 // the tables of an external model and, in the script and the XML, those that carry an
-// error or a warning column. The ALTER TABLE statements end the script (they are moved
+// error or a warning column. A model with errors (settings.nErreurs, or a foreign key whose
+// referenced column cannot be found, which the caller counts as an error too) gets only
+// the error message. The ALTER TABLE statements end the script (they are moved
 // out of ctx.txtAlter). With `xml`, each written table also gives its Table element.
 // `stop` is asked before each table: when it answers true, the loop ends there, the script
 // is closed with what was written, and the answer is false.

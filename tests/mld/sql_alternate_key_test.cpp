@@ -71,6 +71,9 @@ TEST_F(AlternateKeys, NamedGroupsGatherTheirColumns)
         // With places, the same columns in another order are another key.
         {{QStringLiteral("g1(1)|g2(2)"), QStringLiteral("g1(2)|g2(1)"), QStringLiteral("suppz")},
          "CONSTRAINT AK_T_g1 UNIQUE(a, b),\n   CONSTRAINT AK_T_g2 UNIQUE(b, a)"},
+        // A place of 1 is a place: an unplaced member goes before it.
+        {{QStringLiteral("g1|g2(1)"), QStringLiteral("g1|g2"), QStringLiteral("suppz")},
+         "CONSTRAINT AK_T_g1 UNIQUE(a, b),\n   CONSTRAINT AK_T_g2 UNIQUE(b, a)"},
         // Group names become identifiers; an empty piece names no group.
         {{QStringLiteral("mon groupe"), QStringLiteral("|order"), QStringLiteral("mon  groupe")},
          "CONSTRAINT AK_T_mon_groupe UNIQUE(a, c),\n   CONSTRAINT AK_T_order_ UNIQUE(b)"},

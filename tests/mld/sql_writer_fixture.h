@@ -14,7 +14,7 @@
 #include "mld/sql_xml_output.h"
 #include "model/sgbd_perso.h"
 #include "model/un_parametre.h"
-#include "test_elements.h"
+#include "support/test_elements.h"
 
 namespace sqltest {
 

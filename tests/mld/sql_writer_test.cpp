@@ -2,6 +2,7 @@
 
 #include "mld/sql_key_writer.h"
 #include "mld/sql_table_writer.h"
+#include "styled_run_printer.h"
 #include "sql_writer_fixture.h"
 
 using namespace sqltest;
@@ -285,7 +286,7 @@ TEST(SqlTableWriter, StylesOfTheStatement)
     OrderModel m;
     m.model.mld.lstTables.erase(m.model.mld.lstTables.begin() + 1);
     SqlWriteContext ctx;
-    WriteSqlScript(ctx, m.model.mld, Options());
+    WriteSqlScript(ctx, m.model.mld, Options(), {});
     const QString text = ctx.txtCreate.Text();
     ASSERT_EQ(text, kClientCreate);
     const qsizetype close = text.lastIndexOf(QLatin1Char(')'));
@@ -412,28 +413,27 @@ TEST(SqlTableWriter, MissingReferencedColumnGivesAnErrorNotABrokenKey)
                              "   UNIQUE(reference)|")
                   .mid(3));
 
-    EXPECT_EQ(CheckForeignKeyReferences(m.model.mld), 1);
-    EXPECT_EQ(CheckForeignKeyReferences(m.model.mld), 0); // reported once
-    ASSERT_EQ(m.commande->contenu.lstColonnes.size(), 2u);
-    const MldColonne& message = *m.commande->contenu.lstColonnes.front();
-    EXPECT_EQ(message.strNom, QStringLiteral(" Attention ! Colonne référencée introuvable dans la table CLIENT"));
-    EXPECT_EQ(message.bErreur, 1);
-    EXPECT_EQ(message.pSource, nullptr);
-    EXPECT_EQ(m.client->contenu.lstColonnes.size(), 1u);
+    EXPECT_EQ(MissingForeignKeyReferences(*m.commande, m.model.mld), QStringList{QStringLiteral("CLIENT")});
+    EXPECT_EQ(MissingForeignKeyReferences(*m.client, m.model.mld), QStringList());
 
-    // With the error counted, the script holds only the message.
-    SqlScriptSettings settings;
-    settings.nErreurs = 1;
+    // Even when the checks did not count it, the script holds only the message.
     SqlWriteContext ctx;
-    WriteSqlScript(ctx, m.model.mld, Options(), settings);
+    WriteSqlScript(ctx, m.model.mld, Options(), {});
     EXPECT_EQ(ctx.txtCreate.Text(),
               QStringLiteral("Impossible de générer le script SQL : \nvoir les erreurs dans le MLD textuel"));
     EXPECT_EQ(ctx.txtCreate.Runs(), (std::vector<StyledRun>{{0, int(ctx.txtCreate.Text().size()), 24}}));
 }
 
-TEST(SqlTableWriter, ResolvedModelHasNoReferenceErrors)
+TEST(SqlTableWriter, MissingReferencesAreNamedOncePerTable)
 {
     OrderModel m;
-    EXPECT_EQ(CheckForeignKeyReferences(m.model.mld), 0);
-    EXPECT_EQ(m.commande->contenu.lstColonnes.size(), 1u);
+    m.model.ForeignKey(*m.commande, *m.client, false);
+    MldTable* vendeur = m.model.Table(QStringLiteral("VENDEUR"));
+    m.model.Key(vendeur->contenu, QStringLiteral("num_vendeur"), m.model.Attribute(Integer()));
+    m.model.ForeignKey(*m.commande, *vendeur);
+    EXPECT_EQ(MissingForeignKeyReferences(*m.commande, m.model.mld), QStringList());
+    for (const auto& group : m.commande->contenu.lstSousTables2)
+        group->lstColonnes.front()->pSource = m.model.Attribute(Integer());
+    EXPECT_EQ(MissingForeignKeyReferences(*m.commande, m.model.mld),
+              (QStringList{QStringLiteral("CLIENT"), QStringLiteral("VENDEUR")}));
 }
