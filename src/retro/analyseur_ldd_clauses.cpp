@@ -365,7 +365,17 @@ void CAnalyseurLDD::ParseColumnType()
 {
     if (HasError() || !pElement)
         return;
-    const QString text = CollapseSqlBlanks(pElement->strNom, guillemets);
+    QString text = CollapseSqlBlanks(pElement->strNom, guillemets);
+
+    // A definition led by a reserved word with arguments (CHECK (...)) is no column: its
+    // reserved words are taken out, and an element left empty is dropped by the driver.
+    QString leading;
+    int wordEnd = 0;
+    while (wordEnd < text.size() && IsWordChar(text.at(wordEnd)))
+        ++wordEnd;
+    if (wordEnd > 0 && wordEnd < text.size() && text.at(wordEnd) == u'('
+        && m_motsReserves.contains(ToUpperCase(text.left(wordEnd))))
+        leading = TakeReservedWords(text);
     if (text.isEmpty()) {
         pElement->strNom.clear();
         return;
@@ -413,6 +423,7 @@ void CAnalyseurLDD::ParseColumnType()
             AppendWithBlank(type.strComplement, reserved);
         }
     }
+    AppendWithBlank(type.strComplement, leading);
     pElement->bNomProtege = UnquoteName(name);
     pElement->strNom = name;
 }
