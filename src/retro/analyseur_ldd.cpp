@@ -46,11 +46,18 @@ void CAnalyseurLDD::Init(const QString& script, int formatSgbd, const QString& c
 
     // Type names and DEFAULT stay in a definition: the type is found there and DEFAULT
     // stays next to its value in the complement.
-    for (const QString& word : SqlReservedWords()) {
-        const QString upper = ToUpperCase(word);
-        if (upper != QLatin1String("DEFAULT") && !m_types->TypeNames().contains(upper))
-            m_motsReserves.insert(upper);
-    }
+    static const QSet<QString> reserved = [] {
+        QSet<QString> words;
+        for (const QString& word : SqlReservedWords()) {
+            const QString upper = ToUpperCase(word);
+            if (upper != QLatin1String("DEFAULT") && !CCatalogueTypesLDD::SystemTypeNames().contains(upper))
+                words.insert(upper);
+        }
+        return words;
+    }();
+    m_motsReserves = reserved;
+    for (const QString& name : m_types->ProfileTypeNames())
+        m_motsReserves.remove(name);
 }
 
 QString CAnalyseurLDD::ErrorText() const

@@ -113,29 +113,42 @@ void SetParametreTypeFromNumber(int number, CUnParametre& p)
     }
 }
 
+const CCatalogueTypesLDD::Table& CCatalogueTypesLDD::Systems()
+{
+    static const Table table = [] {
+        Table systems;
+        const SgbdPerso none;
+        for (const int code : kSystemCodes)
+            systems.AddSystem(code, none);
+        return systems;
+    }();
+    return table;
+}
+
 CCatalogueTypesLDD::CCatalogueTypesLDD(const SgbdPerso& perso)
 {
-    std::vector<int> codes(std::begin(kSystemCodes), std::end(kSystemCodes));
-    codes.push_back(SGBD_PERSO);
-    for (const int code : codes) {
-        CUnParametre scratch;
-        int ordre = 0;
-        for (int number = 1; number <= 27; ++number) {
-            SetParametreTypeFromNumber(number, scratch);
-            // A date-time is tried with and without time zone: the longer name wins.
-            const int variants = number == 22 ? 2 : 1;
-            for (int v = 0; v < variants; ++v) {
-                scratch.bFuseauHoraire = v;
-                for (const int form : {1, 0})
-                    Add(code, ordre++, number, v == 1, scratch, form, perso);
-            }
-            scratch.bFuseauHoraire = 0;
+    m_perso.AddSystem(SGBD_PERSO, perso);
+}
+
+void CCatalogueTypesLDD::Table::AddSystem(int code, const SgbdPerso& perso)
+{
+    CUnParametre scratch;
+    int ordre = 0;
+    for (int number = 1; number <= 27; ++number) {
+        SetParametreTypeFromNumber(number, scratch);
+        // A date-time is tried with and without time zone: the longer name wins.
+        const int variants = number == 22 ? 2 : 1;
+        for (int v = 0; v < variants; ++v) {
+            scratch.bFuseauHoraire = v;
+            for (const int form : {1, 0})
+                Add(code, ordre++, number, v == 1, scratch, form, perso);
         }
+        scratch.bFuseauHoraire = 0;
     }
 }
 
-void CCatalogueTypesLDD::Add(int code, int ordre, int numero, bool fuseau, const CUnParametre& scratch,
-                             int form, const SgbdPerso& perso)
+void CCatalogueTypesLDD::Table::Add(int code, int ordre, int numero, bool fuseau, const CUnParametre& scratch,
+                                    int form, const SgbdPerso& perso)
 {
     const QString text = GetSqlType(scratch, form, code, perso, QString(), QString());
     if (TrimSqlBlanks(text).isEmpty())
@@ -156,7 +169,7 @@ void CCatalogueTypesLDD::Add(int code, int ordre, int numero, bool fuseau, const
     c.nom = TrimSqlBlanks(paren >= 0 ? text.left(paren) : text);
     if (c.nom.isEmpty())
         return;
-    m_noms.insert(ToUpperCase(c.nom));
+    noms.insert(ToUpperCase(c.nom));
     c.nomPlie = ToLowerCase(c.nom);
     c.parentheses = paren >= 0;
     c.argsVariables = text != otherText;
@@ -175,25 +188,25 @@ void CCatalogueTypesLDD::Add(int code, int ordre, int numero, bool fuseau, const
 
     // A candidate that reads exactly like an earlier one of the same system can never be
     // chosen: the earlier one always wins.
-    for (auto it = m_candidats.rbegin(); it != m_candidats.rend() && it->code == code; ++it) {
+    for (auto it = candidats.rbegin(); it != candidats.rend() && it->code == code; ++it) {
         if (it->nomPlie == c.nomPlie && it->parentheses == c.parentheses
             && it->argsVariables == c.argsVariables && it->argsFixes == c.argsFixes)
             return;
     }
-    const int index = int(m_candidats.size());
-    m_candidats.push_back(c);
+    const int index = int(candidats.size());
+    candidats.push_back(c);
     const QString first = FirstWord(c.nomPlie);
     if (first.isEmpty() || !IsWordChar(c.nomPlie.at(0)))
-        m_sansMot.push_back(index);
+        sansMot.push_back(index);
     else
-        m_parPremierMot[first].push_back(index);
+        parPremierMot[first].push_back(index);
 }
 
-const CCatalogueTypesLDD::Candidat& CCatalogueTypesLDD::Choose(const Candidat& best, const QString& args,
-                                                              bool hasArgs) const
+const CCatalogueTypesLDD::Candidat& CCatalogueTypesLDD::Table::Choose(const Candidat& best,
+                                                                     const QString& args, bool hasArgs) const
 {
     std::vector<const Candidat*> same;
-    for (const Candidat& c : m_candidats) {
+    for (const Candidat& c : candidats) {
         if (c.code == best.code && c.nomPlie == best.nomPlie)
             same.push_back(&c);
     }
@@ -261,20 +274,23 @@ bool CCatalogueTypesLDD::Recognise(const QString& text, int formatSgbd, const Sq
                                    CUnParametre& type, int& start, int& end) const
 {
     struct Hit {
+        const Table* table;
         int candidat;
         int pos;
         int end;
+        const Candidat& c() const { return table->candidats[std::size_t(candidat)]; }
     };
     std::vector<Hit> hits;
-    const auto record = [&](int index, int pos) {
+    const auto record = [&](const Table& table, int index, int pos) {
         for (const Hit& hit : hits) {
-            if (hit.candidat == index)
+            if (hit.table == &table && hit.candidat == index)
                 return; // the first occurrence counts
         }
-        const int matchEnd = SqlKeywordAt(text, pos, m_candidats[std::size_t(index)].nom, quotes);
+        const int matchEnd = SqlKeywordAt(text, pos, table.candidats[std::size_t(index)].nom, quotes);
         if (matchEnd >= 0)
-            hits.push_back({index, pos, matchEnd});
+            hits.push_back({&table, index, pos, matchEnd});
     };
+    const Table* const tables[] = {&Systems(), &m_perso};
 
     const int n = int(text.size());
     for (int i = 0; i < n;) {
@@ -283,8 +299,10 @@ bool CCatalogueTypesLDD::Recognise(const QString& text, int formatSgbd, const Sq
             i = span.end;
             continue;
         }
-        for (const int index : m_sansMot)
-            record(index, i);
+        for (const Table* table : tables) {
+            for (const int index : table->sansMot)
+                record(*table, index, i);
+        }
         if (!IsWordChar(text.at(i)) || !IsSqlBoundaryBefore(text, i - 1, quotes)) {
             ++i;
             continue;
@@ -292,10 +310,13 @@ bool CCatalogueTypesLDD::Recognise(const QString& text, int formatSgbd, const Sq
         int wordEnd = i;
         while (wordEnd < n && IsWordChar(text.at(wordEnd)))
             ++wordEnd;
-        const auto it = m_parPremierMot.constFind(ToLowerCase(text.sliced(i, wordEnd - i)));
-        if (it != m_parPremierMot.cend()) {
+        const QString word = ToLowerCase(text.sliced(i, wordEnd - i));
+        for (const Table* table : tables) {
+            const auto it = table->parPremierMot.constFind(word);
+            if (it == table->parPremierMot.cend())
+                continue;
             for (const int index : *it)
-                record(index, i);
+                record(*table, index, i);
         }
         i = wordEnd;
     }
@@ -311,14 +332,14 @@ bool CCatalogueTypesLDD::Recognise(const QString& text, int formatSgbd, const Sq
     const Hit* best = nullptr;
     for (int step = 0; step < 3 && !best; ++step) {
         for (const Hit& hit : hits) {
-            const Candidat& c = m_candidats[std::size_t(hit.candidat)];
+            const Candidat& c = hit.c();
             if (stepOf(c.code) != step)
                 continue;
             if (!best) {
                 best = &hit;
                 continue;
             }
-            const Candidat& b = m_candidats[std::size_t(best->candidat)];
+            const Candidat& b = best->c();
             if (c.nom.size() != b.nom.size()) {
                 if (c.nom.size() > b.nom.size())
                     best = &hit;
@@ -341,7 +362,7 @@ bool CCatalogueTypesLDD::Recognise(const QString& text, int formatSgbd, const Sq
             args = text.sliced(best->end + 1, group.end - best->end - 2);
         }
     }
-    const Candidat& chosen = Choose(m_candidats[std::size_t(best->candidat)], args, hasArgs);
+    const Candidat& chosen = best->table->Choose(best->c(), args, hasArgs);
 
     type.nFamille = chosen.nFamille;
     type.nGenreTexte = chosen.nGenreTexte;

@@ -25,9 +25,10 @@ class CCatalogueTypesLDD
 public:
     explicit CCatalogueTypesLDD(const SgbdPerso& perso);
 
-    // Every type name written by some system or by the profile (the text before "(",
-    // upper case).
-    const QSet<QString>& TypeNames() const { return m_noms; }
+    // The type names written by the built-in systems, and by the custom profile (the text
+    // before "(", upper case).
+    static const QSet<QString>& SystemTypeNames() { return Systems().noms; }
+    const QSet<QString>& ProfileTypeNames() const { return m_perso.noms; }
 
     // Looks for the data type in `text`, a column definition without its name (blanks
     // collapsed, none before "("). The document's system is tried first, then the other
@@ -62,12 +63,21 @@ private:
         int nGenreDate = 0;
     };
 
-    void Add(int code, int ordre, int numero, bool fuseau, const CUnParametre& scratch, int form,
-             const SgbdPerso& perso);
-    const Candidat& Choose(const Candidat& best, const QString& args, bool hasArgs) const;
+    // The candidates of some systems, with an index by first word.
+    struct Table {
+        std::vector<Candidat> candidats;
+        QHash<QString, std::vector<int>> parPremierMot; // folded first word -> candidates
+        std::vector<int> sansMot;                        // names that do not begin with a letter
+        QSet<QString> noms;
 
-    std::vector<Candidat> m_candidats;
-    QHash<QString, std::vector<int>> m_parPremierMot; // folded first word -> candidates
-    std::vector<int> m_sansMot;                        // names that do not begin with a letter
-    QSet<QString> m_noms;
+        void AddSystem(int code, const SgbdPerso& perso);
+        void Add(int code, int ordre, int numero, bool fuseau, const CUnParametre& scratch, int form,
+                 const SgbdPerso& perso);
+        const Candidat& Choose(const Candidat& best, const QString& args, bool hasArgs) const;
+    };
+
+    // The built-in systems' candidates do not depend on the document: built once.
+    static const Table& Systems();
+
+    Table m_perso;   // the custom profile's candidates
 };
