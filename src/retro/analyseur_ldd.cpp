@@ -232,13 +232,14 @@ bool CAnalyseurLDD::MatchKeyword(const QString& keyword, unsigned options)
         return false;
     const int start = nCurseur;
     const int n = int(strTravail.size());
+    const QStringList keywords = {keyword};
     int pos = qMax(0, nCurseur);
     for (;;) {
         while (pos < n && IsSqlBlank(strTravail.at(pos)))
             ++pos;
         if (pos >= n)
             break;
-        if (MatchHere({keyword}, pos) >= 0)
+        if (MatchHere(keywords, pos) >= 0)
             return true;
         const int next = SkipAt(pos, options & (SCAN_SPANS | SCAN_PARENTHESES));
         if (next < 0 || HasError())

@@ -33,6 +33,7 @@ void CAnalyseurLDD::ParseColumnDefinition(const QString& elementText)
     // after the comma of the previous column) is about the previous column; any other one
     // is about this element.
     QString code;
+    code.reserve(elementText.size());
     QString previousComment;
     QString ownComment;
     bool seenCode = false;
@@ -319,6 +320,7 @@ QString CAnalyseurLDD::TakeReservedWords(QString& text) const
 {
     QString taken;
     QString rest;
+    QString word;
     const int n = int(text.size());
     int copied = 0;
     int i = 0;
@@ -335,12 +337,16 @@ QString CAnalyseurLDD::TakeReservedWords(QString& text) const
         int end = i;
         while (end < n && IsWordChar(text.at(end)))
             ++end;
-        if (!IsSqlBoundaryAfter(text, end, guillemets)
-            || !m_motsReserves.contains(ToUpperCase(text.sliced(i, end - i)))) {
+        word.resize(end - i);
+        for (int k = i; k < end; ++k) {
+            const char16_t c = text.at(k).unicode();
+            word[k - i] = QChar(c >= u'a' && c <= u'z' ? char16_t(c - 0x20) : c);
+        }
+        if (!IsSqlBoundaryAfter(text, end, guillemets) || !m_motsReserves.contains(word)) {
             i = end;
             continue;
         }
-        QString word = text.sliced(i, end - i);
+        word = text.sliced(i, end - i);
         int after = end;
         while (after < n && IsSqlBlank(text.at(after)))
             ++after;

@@ -74,11 +74,16 @@ void CAnalyseurLDD::ReadStatements()
             nCurseur = SkipAt(pos, SCAN_SPANS | SCAN_PARENTHESES);
             continue;
         }
-        if (MatchHere({QStringLiteral("/*")}, pos) >= 0) {
+        const QChar next = pos + 1 < n ? strTravail.at(pos + 1) : QChar();
+        if (c == u'/' && next == u'*') {
+            static const QStringList opener = {QStringLiteral("/*")};
+            MatchHere(opener, pos);
             ReadBlockComment();
             continue;
         }
-        if (MatchHere({QStringLiteral("--")}, pos) >= 0) {
+        if (c == u'-' && next == u'-') {
+            static const QStringList opener = {QStringLiteral("--")};
+            MatchHere(opener, pos);
             ReadLineComment();
             continue;
         }

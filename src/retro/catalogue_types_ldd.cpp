@@ -18,6 +18,18 @@ bool IsWordChar(QChar c)
     return c.isLetterOrNumber() || c == u'_';
 }
 
+// As ToLowerCase folds one character.
+char16_t FoldChar(char16_t c)
+{
+    if (c >= u'A' && c <= u'Z')
+        return char16_t(c + 0x20);
+    if ((c >= 0xC0 && c <= 0xD6) || (c >= 0xD9 && c <= 0xDD))
+        return char16_t(c + 0x20);
+    if (c == 0x178)
+        return 0xFF;
+    return c;
+}
+
 // Arguments compared as written by any hand: without blanks, any letter case.
 QString FoldArgs(const QString& args)
 {
@@ -293,6 +305,7 @@ bool CCatalogueTypesLDD::Recognise(const QString& text, int formatSgbd, const Sq
     const Table* const tables[] = {&Systems(), &m_perso};
 
     const int n = int(text.size());
+    QString word;
     for (int i = 0; i < n;) {
         const SqlSpan span = SqlSpanAt(text, i, quotes, SPAN_TOUS);
         if (span.kind != SqlSpanKind::Aucun) {
@@ -310,7 +323,9 @@ bool CCatalogueTypesLDD::Recognise(const QString& text, int formatSgbd, const Sq
         int wordEnd = i;
         while (wordEnd < n && IsWordChar(text.at(wordEnd)))
             ++wordEnd;
-        const QString word = ToLowerCase(text.sliced(i, wordEnd - i));
+        word.resize(wordEnd - i);
+        for (int k = i; k < wordEnd; ++k)
+            word[k - i] = QChar(FoldChar(text.at(k).unicode()));
         for (const Table* table : tables) {
             const auto it = table->parPremierMot.constFind(word);
             if (it == table->parPremierMot.cend())

@@ -40,8 +40,9 @@ SqlSpan EscapedSpan(const QString& text, int pos, const QString& open, const QSt
 {
     const int n = int(text.size());
     int i = pos + int(open.size());
+    const QChar first = close.at(0);
     while (i < n) {
-        if (StartsAt(text, i, close)) {
+        if (text.at(i) == first && StartsAt(text, i, close)) {
             if (StartsAt(text, i + int(close.size()), close)) {
                 i += 2 * int(close.size());
                 continue;
@@ -69,16 +70,19 @@ SqlQuotes SqlQuotes::FromSetting(const QString& setting)
     return quotes;
 }
 
-SqlSpan SqlSpanAt(const QString& text, int pos, const SqlQuotes& quotes, unsigned flags)
+SqlSpan SqlSpanOpeningAt(const QString& text, int pos, const SqlQuotes& quotes, unsigned flags)
 {
     const int n = int(text.size());
     if (pos < 0 || pos >= n)
         return {};
-    if ((flags & SPAN_NOM_PROTEGE) && StartsAt(text, pos, quotes.open) && !quotes.close.isEmpty())
+    const QChar c = text.at(pos);
+    const QChar next = pos + 1 < n ? text.at(pos + 1) : QChar();
+    if ((flags & SPAN_NOM_PROTEGE) && !quotes.open.isEmpty() && c == quotes.open.at(0)
+        && !quotes.close.isEmpty() && StartsAt(text, pos, quotes.open))
         return EscapedSpan(text, pos, quotes.open, quotes.close, SqlSpanKind::NomProtege);
-    if ((flags & SPAN_CHAINE) && text.at(pos) == u'\'')
+    if ((flags & SPAN_CHAINE) && c == u'\'')
         return EscapedSpan(text, pos, QStringLiteral("'"), QStringLiteral("'"), SqlSpanKind::Chaine);
-    if ((flags & SPAN_COMMENTAIRE_BLOC) && StartsAt(text, pos, QStringLiteral("/*"))) {
+    if ((flags & SPAN_COMMENTAIRE_BLOC) && c == u'/' && next == u'*') {
         // The closer is searched after the whole opener: "/*/" opens a comment, it does
         // not close one.
         const qsizetype close = text.indexOf(QStringLiteral("*/"), pos + 2);
@@ -86,7 +90,7 @@ SqlSpan SqlSpanAt(const QString& text, int pos, const SqlQuotes& quotes, unsigne
             return {SqlSpanKind::CommentaireBloc, n, false};
         return {SqlSpanKind::CommentaireBloc, int(close) + 2, true};
     }
-    if ((flags & SPAN_COMMENTAIRE_LIGNE) && StartsAt(text, pos, QStringLiteral("--"))) {
+    if ((flags & SPAN_COMMENTAIRE_LIGNE) && c == u'-' && next == u'-') {
         const qsizetype lineEnd = text.indexOf(u'\n', pos + 2);
         return {SqlSpanKind::CommentaireLigne, lineEnd < 0 ? n : int(lineEnd) + 1, true};
     }

@@ -31,8 +31,19 @@ struct SqlSpan {
     bool closed = true;  // a line comment is closed by the end of the text too
 };
 
+SqlSpan SqlSpanOpeningAt(const QString& text, int pos, const SqlQuotes& quotes, unsigned flags);
+
 // The span of one of the `flags` kinds that opens at `pos`, if any (kind Aucun otherwise).
-SqlSpan SqlSpanAt(const QString& text, int pos, const SqlQuotes& quotes, unsigned flags);
+// Asked at nearly every character of a script: most characters are told apart inline.
+inline SqlSpan SqlSpanAt(const QString& text, int pos, const SqlQuotes& quotes, unsigned flags)
+{
+    if (pos < 0 || pos >= text.size())
+        return {};
+    const QChar c = text.at(pos);
+    if (c != u'\'' && c != u'/' && c != u'-' && (quotes.open.isEmpty() || c != quotes.open.at(0)))
+        return {};
+    return SqlSpanOpeningAt(text, pos, quotes, flags);
+}
 
 // The French message of an unclosed span: "Nom protégé non fermé", "Chaîne non fermée",
 // "Commentaire non fermé".
