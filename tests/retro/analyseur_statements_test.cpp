@@ -177,6 +177,37 @@ TEST(AnalyseurStatements, ErrorsQuoteTheStatementWithItsLine)
     }
 }
 
+TEST(AnalyseurStatements, ScriptsCutShortEndCleanly)
+{
+    // An empty message: the script is accepted and the last column is its untreated text.
+    const ErrorCase cases[] = {
+        {"CREATE", "", "CREATE"},
+        {"CREATE TABLE", "Parenthèse ouvrante manquante après CREATE TABLE", "Ligne 1 :\nCREATE TABLE"},
+        {"CREATE TABLE t (", "Parenthèse fermante manquante à la fin de CREATE TABLE t (", "Ligne 1 :\nCREATE TABLE t ("},
+        {"ALTER TABLE t", "Point virgule manquant à la fin de ALTER TABLE t", "Ligne 1 :\nALTER TABLE t"},
+        {"COMMENT ON", "", "COMMENT ON ;"},
+        {"-", "", "-"},
+        {"--", "", ""},
+        {"/", "", "/"},
+        {"/*", "Commentaire non fermé", "Ligne 1 :\n/*"},
+        {"'", "Chaîne non fermée", "Ligne 1 :\n'"},
+        {"(", "Parenthèse fermante manquante", "Ligne 1 :\n("},
+    };
+    for (const ErrorCase& c : cases) {
+        const auto a = Analyse(QString::fromUtf8(c.script));
+        EXPECT_EQ(a->strErreur, QString::fromUtf8(c.message)) << c.script;
+        EXPECT_EQ(a->HasError() ? a->strContexteErreur : a->strNonTraite, QString::fromUtf8(c.context)) << c.script;
+    }
+}
+
+TEST(AnalyseurStatements, AnIndexWithoutOnEndsAtItsSemicolon)
+{
+    const auto a = Analyse(QStringLiteral("CREATE UNIQUE INDEX i;\nCREATE TABLE t (a INT);"));
+    EXPECT_EQ(a->ErrorText(), QString());
+    EXPECT_EQ(a->lstInstructions.size(), 1u);
+    EXPECT_EQ(a->strNonTraite, QStringLiteral("CREATE UNIQUE INDEX i;"));
+}
+
 TEST(AnalyseurStatements, AnUnclosedQuotedNameIsAnError)
 {
     const auto a = Analyse(QStringLiteral("CREATE TABLE [t (a INT);"), 4, QStringLiteral("[]"));
