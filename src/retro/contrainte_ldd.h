@@ -8,20 +8,9 @@
 #include <vector>
 
 #include "retro/ref_index_ldd.h"
+#include "shapes/complement_cle_etrangere.h"
 
 class CInstructionLDD;
-
-// The SQL complement of a foreign key: ON DELETE CASCADE, ON UPDATE CASCADE and any other
-// words written after REFERENCES. The same four fields as the complement a leg carries, so
-// that the model generation copies them field by field.
-struct ComplementCleLDD {
-    int bOnDeleteCascade = 0;
-    int bOnUpdateCascade = 0;
-    int bAutre = 0;       // strAutre is used
-    QString strAutre;
-
-    bool operator==(const ComplementCleLDD&) const = default;
-};
 
 class CContrainteLDD
 {
@@ -39,7 +28,7 @@ public:
     int bIdentifiant = 0;         // set by the model generation
     int bCibleCif = 0;            // set by the model generation
     int bCibleCifUnique = 0;      // the leg of this key is the target of a CIF found through a UNIQUE
-    ComplementCleLDD complement;
+    CComplementCleEtrangere complement; // ON DELETE / ON UPDATE CASCADE and the other words
     std::vector<CRefIndexLDD> lstIndex; // the indexes the key's columns belong to
     int nPlaceCle = 1;            // primary-key position carried over from the key's columns
 
