@@ -22,7 +22,7 @@ bool HasText(const QString& complement)
 // A text of the user's (complement, comment) on its own lines of the script.
 void AppendLines(SqlWriteContext& ctx, const QString& text)
 {
-    ctx.AppendText(OutputStyle::Sql, NormaliseLineEnds(text));
+    ctx.AppendText(OutputStyle::Sql, ToLfLineEnds(text));
     ctx.AppendNewline();
 }
 
@@ -33,7 +33,7 @@ bool WriteNotes(SqlWriteContext& ctx, const std::vector<std::unique_ptr<MldNote>
     for (const auto& note : notes) {
         if (!note->strCommentaire.isEmpty()) {
             ctx.AppendNewline();
-            ctx.AppendText(OutputStyle::Sql, NormaliseLineEnds(note->strCommentaire));
+            ctx.AppendText(OutputStyle::Sql, ToLfLineEnds(note->strCommentaire));
             wrote = true;
         }
         // The first line is empty: it closes the comment block.
@@ -174,7 +174,7 @@ private:
         QString complement;
         const QString after = m_settings.complements.Text(ComplementsScript::ApresTable);
         if (m_ctx.Forme().ComplementInsideStatement() && HasText(after))
-            complement = QLatin1Char('\n') + NormaliseLineEnds(ReplaceNomTable(after, table.strNom)) + QLatin1Char('\n');
+            complement = QLatin1Char('\n') + ToLfLineEnds(ReplaceNomTable(after, table.strNom)) + QLatin1Char('\n');
         m_ctx.Forme().WriteCreateTail(m_ctx, complement);
         // The keys writer emptied the name when it opened the table's ALTER TABLE statement.
         if (m_ctx.strNomTable.isEmpty()) {
@@ -244,15 +244,7 @@ bool WriteSqlScript(SqlWriteContext& ctx, MldContext& mld, const MldWriteOptions
     return !stopped;
 }
 
-QString NormaliseLineEnds(const QString& text)
-{
-    QString result = text;
-    result.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    result.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return result;
-}
-
 QString SqlScriptFileText(const QString& script)
 {
-    return NormaliseLineEnds(script).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return ToCrLfLineEnds(script);
 }

@@ -37,8 +37,5 @@ bool WriteSqlScript(SqlWriteContext& ctx, MldContext& mld, const MldWriteOptions
                     const SqlScriptSettings& settings, SqlXmlOutput* xml = nullptr,
                     const std::function<bool()>& stop = {});
 
-// Line ends as the script holds them: CR LF and lone CR become LF.
-QString NormaliseLineEnds(const QString& text);
-
 // The script as a file holds it: every line end CR LF, never CR CR LF.
 QString SqlScriptFileText(const QString& script);

@@ -34,7 +34,7 @@ void CAnalyseurLDD::Init(const QString& script, int formatSgbd, const QString& c
                          const SgbdPerso& perso)
 {
     // Line comments end at CR LF, whatever the editor or the file gave.
-    strScript = NormaliseLineEnds(script);
+    strScript = ToCrLfLineEnds(script);
     if (strScript.startsWith(QChar(0xFEFF)))
         strScript.remove(0, 1);
     strSource = strScript;

@@ -274,28 +274,6 @@ QString CollapseSqlBlanks(const QString& text, const SqlQuotes& quotes)
     return result;
 }
 
-QString NormaliseLineEnds(const QString& text)
-{
-    if (!text.contains(u'\r') && !text.contains(u'\n'))
-        return text;
-    QString result;
-    result.reserve(text.size() + text.size() / 16);
-    const int n = int(text.size());
-    for (int i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c == u'\r') {
-            result.append(QStringLiteral("\r\n"));
-            if (i + 1 < n && text.at(i + 1) == u'\n')
-                ++i;
-        } else if (c == u'\n') {
-            result.append(QStringLiteral("\r\n"));
-        } else {
-            result.append(c);
-        }
-    }
-    return result;
-}
-
 int LineOfPosition(const QString& text, int pos)
 {
     const int end = qBound(0, pos, int(text.size()));

@@ -93,8 +93,7 @@ QString ReplaceSqlKeyword(const QString& text, const QString& keyword, const QSt
 // a blank before "(" goes, and leading and trailing white space goes.
 QString CollapseSqlBlanks(const QString& text, const SqlQuotes& quotes);
 
-// Every line end (CR LF, lone CR or lone LF) written CR LF.
-QString NormaliseLineEnds(const QString& text);
+
 
 // The line (from 1) on which `pos` stands in a text with CR LF line ends.
 int LineOfPosition(const QString& text, int pos);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "common/text_helpers.h"
 #include "model/model_settings.h"
 #include "sql_writer_fixture.h"
 
@@ -273,7 +274,7 @@ TEST(SqlScriptWriter, XmlElementsFollowTheScript)
 TEST(SqlScriptWriter, FileTextHasCrLfLineEnds)
 {
     EXPECT_EQ(SqlScriptFileText(QStringLiteral("a\nb\r\nc\rd\n")), QStringLiteral("a\r\nb\r\nc\r\nd\r\n"));
-    EXPECT_EQ(NormaliseLineEnds(QStringLiteral("a\r\n\r\nb\r")), QStringLiteral("a\n\nb\n"));
+    EXPECT_EQ(ToLfLineEnds(QStringLiteral("a\r\n\r\nb\r")), QStringLiteral("a\n\nb\n"));
 }
 
 TEST(SqlScriptWriter, OptionsFromTheSettings)

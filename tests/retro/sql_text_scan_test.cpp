@@ -1,6 +1,7 @@
 // Lexical helpers of the analyser: spans, groups, keywords, replacements, blanks, line ends.
 #include <gtest/gtest.h>
 
+#include "common/text_helpers.h"
 #include "retro/sql_text_scan.h"
 
 namespace {
@@ -134,7 +135,7 @@ TEST(SqlTextScan, BlanksCollapseOutsideSpansOnly)
 
 TEST(SqlTextScan, LineEndsBecomeCrLf)
 {
-    EXPECT_EQ(NormaliseLineEnds(QStringLiteral("a\nb\rc\r\nd\n\re")),
+    EXPECT_EQ(ToCrLfLineEnds(QStringLiteral("a\nb\rc\r\nd\n\re")),
               QStringLiteral("a\r\nb\r\nc\r\nd\r\n\r\ne"));
     EXPECT_EQ(LineOfPosition(QStringLiteral("a\r\nb\r\nc"), 6), 3);
 }
