@@ -8,12 +8,15 @@
 #include <cmath>
 
 #include "common/constants.h"
+#include "common/geometry_helpers.h"
 #include "common/number_helpers.h"
+#include "common/pen_helpers.h"
 #include "common/text_helpers.h"
 #include "model/draw_texte.h"
 #include "model/services/view_context.h"
 #include "model/zizarir_doc.h"
 #include "platform/archive.h"
+#include "platform/draw_context.h"
 
 namespace {
 
@@ -303,9 +306,50 @@ void CDrawObj::CopyBaseTo(CDrawObj* target, CloneList& list)
 
 // ---- Drawing (the shared defaults; classes draw themselves) -------------------------------
 
-bool CDrawObj::CreateFillBrush(ViewContext*, DrawContext&, QBrush&, bool) { return false; }
-bool CDrawObj::CreateFill2Brush(ViewContext*, DrawContext&, QBrush&, bool) { return false; }
-bool CDrawObj::CreateOutlinePen(ViewContext*, DrawContext&, QPen&, bool) { return false; }
+bool CDrawObj::CreateFillBrush(ViewContext*, DrawContext&, GdiBrush& brush, bool shadow)
+{
+    if (!shadow) {
+        brush = GdiBrush::fromLogBrush(m_logbrush);
+        return true;
+    }
+    // The shadow pass paints in the shadow colour of the element's group; other types
+    // have no shadow.
+    if (!m_pDoc)
+        return false;
+    const ModelSettings& settings = m_pDoc->m_settings;
+    const int type = GetType();
+    if (type & DrawType::GroupText)
+        brush = GdiBrush::solid(settings.CouleurOmbreTexte);
+    else if (type & DrawType::GroupEntity)
+        brush = GdiBrush::solid(settings.CouleurOmbreEntite);
+    else if (type & DrawType::GroupAssociation)
+        brush = GdiBrush::solid(settings.CouleurOmbreRelation);
+    else
+        return false;
+    return true;
+}
+
+bool CDrawObj::CreateFill2Brush(ViewContext* view, DrawContext& dc, GdiBrush& brush, bool shadow)
+{
+    if (shadow)
+        return CDrawObj::CreateFillBrush(view, dc, brush, true);
+    brush = GdiBrush::fromLogBrush(m_logbrush2);
+    return true;
+}
+
+bool CDrawObj::CreateOutlinePen(ViewContext*, DrawContext&, GdiPen& pen, bool shadow)
+{
+    if (shadow) {
+        pen = GdiPen::null();
+        return true;
+    }
+    // An element of an external model is outlined dotted, in its own width and colour.
+    if (IsDerived())
+        return CreateStylePen(pen, PS_DOT, m_logpen.lopnWidth.x, m_logpen.lopnColor,
+            DrawingMetrics().Entry(DrawingMetrics::DashUnit));
+    pen = GdiPen::fromLogPen(m_logpen);
+    return true;
+}
 
 void CDrawObj::DrawObject(ViewContext*, DrawContext&, bool shadow)
 {
@@ -327,7 +371,17 @@ void CDrawObj::Draw(ViewContext* view, DrawContext&, bool)
 }
 
 int CDrawObj::GetHandleSize() const { return 8; }
-void CDrawObj::DrawHandles(ViewContext*, DrawContext&) {}
+void CDrawObj::DrawHandles(ViewContext*, DrawContext& dc)
+{
+    const int size = GetHandleSize();
+    const int count = GetHandleCount();
+    for (int i = 1; i <= count; ++i) {
+        const CPoint handle = GetHandle(i);
+        if (IsSentinel(handle))
+            continue;
+        dc.PatBlt(handle.x - size / 2, handle.y - size / 2, size, size, DSTINVERT);
+    }
+}
 
 bool CDrawObj::IsFillShown() const
 {
@@ -345,8 +399,24 @@ bool CDrawObj::IsOutlineShown() const
 
 bool CDrawObj::IsShownInPresentation(ViewContext*) { return true; }
 CDrawObj* CDrawObj::GetChainHead() { return this; }
-void CDrawObj::BeginEmphasis(ViewContext*, DrawContext&, bool) {}
-void CDrawObj::EndEmphasis(DrawContext&) {}
+void CDrawObj::BeginEmphasis(ViewContext* view, DrawContext& dc, bool shadow)
+{
+    m_penAvantEmphase.reset();
+    if (shadow || !m_bEmphase)
+        return;
+    m_logpen.lopnWidth = {3, 3};
+    m_logpen.lopnColor = RGB(255, 0, 0);
+    GdiPen pen;
+    if (CreateOutlinePen(view, dc, pen, false))
+        m_penAvantEmphase = dc.SelectPen(pen);
+}
+
+void CDrawObj::EndEmphasis(DrawContext& dc)
+{
+    if (m_penAvantEmphase)
+        dc.SelectPen(*m_penAvantEmphase);
+    m_penAvantEmphase.reset();
+}
 
 // ---- Moving -----------------------------------------------------------------------------
 
@@ -379,7 +449,15 @@ void CDrawObj::MoveControlPoint(int, const CPoint&, ViewContext*)
 bool CDrawObj::IsSelectable(ViewContext*) { return true; }
 bool CDrawObj::IntersectsRect(const CRect&, ViewContext*) { return false; }
 
-CPoint CDrawObj::GetBorderPoint(ViewContext*, const CPoint&, const CPoint& outer) { return outer; }
+bool CDrawObj::GetBorderPoint(ViewContext* view, const CPoint& inner, const CPoint& outer, CPoint& out, bool)
+{
+    const CRect rect = GetRect(view);
+    if (IsSentinel(rect)) {
+        out = CPoint(0, 0);
+        return false;
+    }
+    return ClipSegmentToRect(inner, outer, rect, out);
+}
 
 int CDrawObj::GetHandleCount() { return 0; }
 CPoint CDrawObj::GetHandle(int) { return CPoint(0, 0); }
@@ -797,7 +875,7 @@ CDrawTexte* CDrawObj::GetBodyText() const { return m_pCorps; }
 CDrawTexte* CDrawObj::GetCommentText() const { return m_pCommentaire; }
 QString CDrawObj::GetName() { return QString(); }
 void CDrawObj::TransformName() {}
-QString CDrawObj::GetShortLabel() { return QString(); }
+QString CDrawObj::GetShortLabel(CUnParametre*) { return QString(); }
 QString CDrawObj::GetAttributeSqlType(CUnParametre*) { return QString(); }
 QString CDrawObj::GetAttributeDisplayName(CUnParametre*) { return QString(); }
 QString CDrawObj::GetAttributeTypeText(CUnParametre*) { return QString(); }
@@ -807,16 +885,16 @@ QString CDrawObj::GetLogicalTitle(int) { return QString(); }
 QString CDrawObj::GetSqlCommentBlock() { return QString(); }
 QString CDrawObj::GetSqlCommentLine(CUnParametre*) { return QString(); }
 
-QString CDrawObj::GetLabel(DrawContext*, int& flag)
+QString CDrawObj::GetLabel(CUnParametre* item, int& flag)
 {
     flag = 0;
-    return GetShortLabel();
+    return GetShortLabel(item);
 }
 
-QString CDrawObj::GetAltLabel(DrawContext*, int& flag)
+QString CDrawObj::GetAltLabel(CUnParametre* item, int& flag)
 {
     flag = 0;
-    return GetShortLabel();
+    return GetShortLabel(item);
 }
 
 bool CDrawObj::TextHasHandles() { return false; }

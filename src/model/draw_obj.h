@@ -9,9 +9,11 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "model/draw_kinds.h"
+#include "platform/gdi_objects.h"
 #include "platform/gdi_types.h"
 #include "platform/geometry.h"
 #include "platform/object.h"
@@ -22,8 +24,6 @@ class CDrawObj;
 class CUnParametre;
 class CZizarirDoc;
 class DrawContext;
-class QBrush;
-class QPen;
 class ViewContext;
 
 using ObjectList = QList<CDrawObj*>;
@@ -111,9 +111,10 @@ public:
     virtual CDrawObj* CopyTo(CDrawObj* target, CloneList& list);
 
     // ---- Drawing ------------------------------------------------------------------------
-    virtual bool CreateFillBrush(ViewContext* view, DrawContext& dc, QBrush& brush, bool shadow);
-    virtual bool CreateFill2Brush(ViewContext* view, DrawContext& dc, QBrush& brush, bool shadow);
-    virtual bool CreateOutlinePen(ViewContext* view, DrawContext& dc, QPen& pen, bool shadow);
+    // The brushes and pen to select into the context; false when there is none to make.
+    virtual bool CreateFillBrush(ViewContext* view, DrawContext& dc, GdiBrush& brush, bool shadow);
+    virtual bool CreateFill2Brush(ViewContext* view, DrawContext& dc, GdiBrush& brush, bool shadow);
+    virtual bool CreateOutlinePen(ViewContext* view, DrawContext& dc, GdiPen& pen, bool shadow);
     virtual void DrawObject(ViewContext* view, DrawContext& dc, bool shadow);
     virtual void Draw(ViewContext* view, DrawContext& dc, bool shadow);
     virtual int GetHandleSize() const;
@@ -134,7 +135,9 @@ public:
     // ---- Geometry and hit tests ---------------------------------------------------------
     virtual bool IsSelectable(ViewContext* view);
     virtual bool IntersectsRect(const CRect& rect, ViewContext* view);
-    virtual CPoint GetBorderPoint(ViewContext* view, const CPoint& inner, const CPoint& outer);
+    // Where the segment from `inner` to `outer` leaves the element's outline (widened by
+    // its shadow when `shadow` is set and the class draws one): true with `out` that point.
+    virtual bool GetBorderPoint(ViewContext* view, const CPoint& inner, const CPoint& outer, CPoint& out, bool shadow);
     virtual int GetHandleCount();
     virtual CPoint GetHandle(int index);
     virtual CRect GetHandleRect(int index, ViewContext* view);
@@ -200,7 +203,9 @@ public:
     virtual CDrawTexte* GetCommentText() const;
     virtual QString GetName();
     virtual void TransformName();
-    virtual QString GetShortLabel();
+    // Row texts of one body item in the MCD, UML and MLD presentations; the flag asks for a
+    // red row.
+    virtual QString GetShortLabel(CUnParametre* item);
     virtual QString GetAttributeSqlType(CUnParametre* attribute);
     virtual QString GetAttributeDisplayName(CUnParametre* attribute);
     virtual QString GetAttributeTypeText(CUnParametre* attribute);
@@ -209,8 +214,8 @@ public:
     virtual QString GetLogicalTitle(int mode);
     virtual QString GetSqlCommentBlock();
     virtual QString GetSqlCommentLine(CUnParametre* attribute);
-    virtual QString GetLabel(DrawContext* dc, int& flag);
-    virtual QString GetAltLabel(DrawContext* dc, int& flag);
+    virtual QString GetLabel(CUnParametre* item, int& flag);
+    virtual QString GetAltLabel(CUnParametre* item, int& flag);
     virtual bool TextHasHandles();
     virtual void ApplyDocumentFonts();
     virtual int GetBodyHeight();
@@ -281,6 +286,8 @@ protected:
     bool m_bVisibleRectsValid = false;
     bool m_bScrollRectsValid = false;
     bool m_bLaidOut = false;
+    // The pen BeginEmphasis replaced, put back by EndEmphasis; empty outside an emphasis.
+    std::optional<GdiPen> m_penAvantEmphase;
 
 private:
     CDrawObj* FindByNumber(int number) const;
