@@ -1,0 +1,415 @@
+// The SQL scripts our writers generate, run on real PostgreSQL, MariaDB and SQLite: every
+// script runs without error, except the statements a system cannot run (each of those
+// must fail for that reason and no other), and each engine's catalogue then holds the
+// tables, columns and keys of the logical model.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QRegularExpression>
+
+#include <functional>
+
+#include "engine_models.h"
+#include "expected_schema.h"
+#include "mld/mld_context.h"
+#include "mld/sql_script_writer.h"
+#include "mld/sql_types.h"
+#include "mld/sql_write_context.h"
+#include "script_file.h"
+#include "sql_engine.h"
+#include "support/shared_dir.h"
+
+using namespace engines;
+
+namespace {
+
+// A database system with the type column of one database code.
+struct EngineColumn {
+    const char* name;
+    EngineKind engine;
+    int sgbd;
+    const char* quotes; // CaracteresProtection when quoting is on
+};
+
+const EngineColumn kColumns[] = {
+    {"postgresql", EngineKind::Postgres, SGBD_POSTGRESQL, "\""},
+    {"sqlite", EngineKind::Sqlite, SGBD_SQLITE, "[]"},
+    {"mariadb", EngineKind::MariaDb, SGBD_MARIADB, "`"},
+    {"mysql", EngineKind::MariaDb, SGBD_MYSQL, "`"}, // the MySQL types, run on MariaDB
+};
+
+struct ScriptCase {
+    int column;
+    ModelId model;
+    int naming;
+    int position;
+    bool quoted;
+    int comments;
+    bool cascade;
+
+    const EngineColumn& Column() const { return kColumns[column]; }
+
+    // Also the name of the schema, database or file the test uses.
+    std::string Name() const
+    {
+        static const char* const namings[] = {"unnamed", "prefix", "suffix"};
+        static const char* const positions[] = {"increate", "inalter", "fkinalter"};
+        static const char* const comment[] = {"nocomment", "blockcomment", "linecomment", "commenton"};
+        return QStringLiteral("%1_%2_%3_%4_%5_%6%7")
+            .arg(QLatin1String(Column().name), ModelName(model), QLatin1String(namings[naming]),
+                 QLatin1String(positions[position]), quoted ? QStringLiteral("quoted") : QStringLiteral("plain"),
+                 QLatin1String(comment[comments]), cascade ? QStringLiteral("_cascade") : QString())
+            .toStdString();
+    }
+};
+
+void PrintTo(const ScriptCase& c, std::ostream* os)
+{
+    *os << c.Name();
+}
+
+// Statements a system cannot run, by design of the script or of the system: each must fail,
+// with this message, and `count` times.
+struct ExpectedFailure {
+    QString why;
+    QRegularExpression message;
+    int count;
+};
+
+// Faults of the generated SQL found on the engines. Each is kept visible: the original
+// script must fail with the engine's message, and the script mended as `repair` says must
+// then run clean and give the whole model. When a fault is mended in the writers, its
+// entry fails and goes.
+struct KnownFault {
+    QString fault;
+    QRegularExpression message;
+    std::function<QString(QString)> repair;
+};
+
+QRegularExpression Message(const QString& pattern)
+{
+    return QRegularExpression(pattern, QRegularExpression::DotMatchesEverythingOption);
+}
+
+int Occurrences(const QString& script, const QString& text)
+{
+    return int(script.count(text));
+}
+
+std::vector<ExpectedFailure> ExpectedFailures(const ScriptCase& c, const QString& script)
+{
+    const EngineKind engine = c.Column().engine;
+    std::vector<ExpectedFailure> failures;
+    if (engine == EngineKind::Sqlite && c.position != CONSTRAINT_IN_CREATE) {
+        failures.push_back({QStringLiteral("SQLite's ALTER TABLE adds no constraint"),
+                            Message(QStringLiteral("^near \"(PRIMARY|CONSTRAINT|UNIQUE|FOREIGN)\": syntax error$")),
+                            Occurrences(script, QStringLiteral("ALTER TABLE "))});
+    }
+    if (c.comments == SQL_COMMENT_ON && engine != EngineKind::Postgres) {
+        failures.push_back({QStringLiteral("no COMMENT ON statement"),
+                            engine == EngineKind::Sqlite
+                                ? Message(QStringLiteral("^near \"COMMENT\": syntax error$"))
+                                : Message(QStringLiteral("^ERROR 1064: You have an error in your SQL syntax; .* "
+                                                         "near 'COMMENT ON ")),
+                            Occurrences(script, QStringLiteral("COMMENT ON "))});
+    }
+    if (c.model == ModelId::UnsetLengths) {
+        static const QRegularExpression unset(QStringLiteral("CREATE TABLE [^;]*\\(\\?"));
+        const QRegularExpression message =
+            engine == EngineKind::Postgres ? Message(QStringLiteral("^syntax error at or near \"\\?\"$"))
+            : engine == EngineKind::Sqlite ? Message(QStringLiteral("^near \"\\?\": syntax error$"))
+                                           : Message(QStringLiteral("^ERROR 1064: You have an error in your SQL "
+                                                                    "syntax; .* near '\\?"));
+        int statements = 0;
+        for (auto it = unset.globalMatch(script); it.hasNext(); it.next())
+            ++statements;
+        failures.push_back({QStringLiteral("a length left unset is written \"?\""), message, statements});
+    }
+    return failures;
+}
+
+// Each table's ALTER TABLE statement split in two: its primary and alternate keys, then its
+// foreign keys.
+QString ForeignKeysInTheirOwnAlter(const QString& script)
+{
+    static const QRegularExpression alter(QStringLiteral("^ALTER TABLE ([^\n]+)\n((?:   ADD [^\n]*,\n)*   ADD [^\n]*;)$"),
+                                          QRegularExpression::MultilineOption);
+    QString out;
+    qsizetype done = 0;
+    for (auto it = alter.globalMatch(script); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        QStringList keys;
+        QStringList foreign;
+        for (QString line : m.captured(2).split(QLatin1Char('\n'))) {
+            line.chop(1); // "," or ";"
+            (line.contains(QLatin1String("FOREIGN KEY")) ? foreign : keys) << line;
+        }
+        QString statements;
+        for (const QStringList* part : {&keys, &foreign}) {
+            if (!part->isEmpty()) {
+                statements += (statements.isEmpty() ? QString() : QStringLiteral("\n\n")) + QStringLiteral("ALTER TABLE ")
+                              + m.captured(1) + QLatin1Char('\n') + part->join(QStringLiteral(",\n"))
+                              + QLatin1Char(';');
+            }
+        }
+        out += script.mid(done, m.capturedStart() - done) + statements;
+        done = m.capturedEnd();
+    }
+    return out + script.mid(done);
+}
+
+std::vector<KnownFault> KnownFaults(const ScriptCase& c, const QString& script)
+{
+    std::vector<KnownFault> faults;
+    if (c.Column().engine != EngineKind::MariaDb)
+        return faults;
+    if (c.comments == SQL_COMMENT_LINE) {
+        faults.push_back({QStringLiteral("\"--\" comments without a blank after the dashes are not comments for "
+                                         "MariaDB and MySQL"),
+                          Message(QStringLiteral("^ERROR 1064: You have an error in your SQL syntax; .* near '--")),
+                          [](QString s) {
+                              static const QRegularExpression dashes(QStringLiteral("--(?=\\S)"));
+                              return s.replace(dashes, QStringLiteral("-- "));
+                          }});
+    }
+    if (c.position == CONSTRAINT_IN_ALTER && script.contains(QLatin1String("AUTO_INCREMENT"))) {
+        faults.push_back({QStringLiteral("an AUTO_INCREMENT column must be a key in its CREATE TABLE: with the keys "
+                                         "in ALTER TABLE, the table is refused"),
+                          Message(QStringLiteral("^ERROR 1075: Incorrect table definition; there can be only one "
+                                                 "auto column and it must be defined as a key")),
+                          [](QString s) { return s.remove(QStringLiteral(" AUTO_INCREMENT")); }});
+    }
+    if (c.position == CONSTRAINT_IN_ALTER && c.model == ModelId::Buildings) {
+        faults.push_back({QStringLiteral("a foreign key towards its own table cannot be added in the ALTER TABLE "
+                                         "statement that adds the primary key it refers to"),
+                          Message(QStringLiteral("^ERROR 1005: Can't create table .* \\(errno: 150 \"Foreign key "
+                                                 "constraint is incorrectly formed\"\\)")),
+                          ForeignKeysInTheirOwnAlter});
+    }
+    return faults;
+}
+
+// The expected schema as the engine's catalogue shows it.
+Schema StoredForm(Schema schema, const SqlEngine& engine, bool quoted)
+{
+    auto name = [&](const QString& n) { return engine.StoredName(n, quoted); };
+    auto names = [&](QStringList list) {
+        for (QString& n : list)
+            n = name(n);
+        return list;
+    };
+    for (SchemaTable& t : schema.tables) {
+        t.name = name(t.name);
+        t.primaryKey.columns = names(t.primaryKey.columns);
+        for (SchemaColumn& c : t.columns) {
+            c.name = name(c.name);
+            c.type = engine.CatalogueType(c.type);
+            if (engine.PrimaryKeyImpliesNotNull() && t.primaryKey.columns.contains(c.name))
+                c.notNull = true;
+        }
+        for (SchemaKey& u : t.uniques)
+            u.columns = names(u.columns);
+        for (SchemaForeignKey& f : t.foreignKeys) {
+            f.columns = names(f.columns);
+            f.refTable = name(f.refTable);
+            f.refColumns = names(f.refColumns);
+        }
+    }
+    return schema;
+}
+
+// Named constraints carry the names the naming mode gives: the exact primary-key name, and
+// the kind and tables at the right ends of the others.
+void ExpectConstraintNames(const Schema& actual, const SqlEngine& engine, const ScriptCase& c)
+{
+    if (c.naming == CONSTRAINT_NAME_NONE)
+        return;
+    const bool prefix = c.naming == CONSTRAINT_NAME_PREFIX;
+    auto name = [&](const QString& n) { return engine.StoredName(n, c.quoted); };
+    auto matches = [&](const QString& actualName, const QString& kind, const QString& core) {
+        return prefix ? actualName.startsWith(name(kind + QLatin1Char('_') + core))
+                      : actualName.startsWith(core) && actualName.endsWith(name(QLatin1Char('_') + kind));
+    };
+    for (const SchemaTable& t : actual.tables) {
+        if (engine.ShowsPrimaryKeyName() && !t.primaryKey.columns.isEmpty()) {
+            EXPECT_EQ(t.primaryKey.name, name(prefix ? QStringLiteral("PK_") + t.name : t.name + QStringLiteral("_PK")))
+                << t.name.toStdString();
+        }
+        if (!engine.ShowsConstraintNames())
+            continue;
+        for (const SchemaKey& u : t.uniques)
+            EXPECT_TRUE(matches(u.name, QStringLiteral("AK"), t.name)) << u.name.toStdString();
+        for (const SchemaForeignKey& f : t.foreignKeys) {
+            EXPECT_TRUE(matches(f.name, QStringLiteral("FK"), t.name + QLatin1Char('_') + f.refTable))
+                << f.name.toStdString();
+        }
+    }
+}
+
+// Drops what the statements that failed by design would have created.
+void DropFailedConstraints(Schema& schema, const ScriptCase& c)
+{
+    if (c.Column().engine != EngineKind::Sqlite || c.position == CONSTRAINT_IN_CREATE)
+        return;
+    for (SchemaTable& t : schema.tables) {
+        t.foreignKeys.clear();
+        if (c.position == CONSTRAINT_IN_ALTER) {
+            t.primaryKey = SchemaKey();
+            t.uniques.clear();
+        }
+    }
+}
+
+void DropUnsetTables(Schema& schema, const ScriptCase& c, const MldContext& mld)
+{
+    if (c.model != ModelId::UnsetLengths)
+        return;
+    std::erase_if(schema.tables, [&](const SchemaTable& t) {
+        for (const auto& table : mld.lstTables) {
+            if (table->strNom != t.name)
+                continue;
+            for (const auto& index : table->contenu.lstIndex) {
+                if (index->strTypeSQL.contains(QLatin1String("(?")))
+                    return true;
+            }
+        }
+        return false;
+    });
+}
+
+QString Describe(const ScriptRun& run)
+{
+    return QStringLiteral("errors:\n  ") + run.errors.join(QStringLiteral("\n  ")) + QStringLiteral("\nclient:\n")
+           + run.output;
+}
+
+class EngineScript : public ::testing::TestWithParam<ScriptCase> {};
+
+TEST_P(EngineScript, RunsAndGivesTheModel)
+{
+    const ScriptCase& c = GetParam();
+    QString why;
+    bool failed = false;
+    std::unique_ptr<SqlEngine> engine = MakeEngine(c.Column().engine, &why, &failed);
+    if (!engine) {
+        if (failed)
+            FAIL() << why.toStdString();
+        GTEST_SKIP() << why.toStdString();
+    }
+
+    std::unique_ptr<LogicalModel> model = BuildModel(c.model, c.Column().sgbd, c.comments);
+    MldWriteOptions options;
+    options.bExportSql = 1;
+    options.bCascade = c.cascade ? 1 : 0;
+    options.nNomContrainteCle = c.naming;
+    options.nPositionContrainte = c.position;
+    options.strProtection = c.quoted ? QString::fromLatin1(c.Column().quotes) : QString();
+    SqlScriptSettings settings;
+    settings.nModeCommentaire = c.comments;
+    SqlWriteContext ctx;
+    WriteSqlScript(ctx, model->mld, options, settings);
+    const QString script = ctx.txtCreate.Text();
+    ASSERT_FALSE(script.contains(SqlScriptErrorMessage())) << script.toStdString();
+
+    // Kept for a reviewer, in the bytes the export writes.
+    const QString space = QString::fromStdString(c.Name());
+    QFile saved(testsupport::outputDir() + QLatin1Char('/') + space + QStringLiteral(".sql"));
+    if (saved.open(QIODevice::WriteOnly))
+        saved.write(ScriptFileBytes(script));
+    const std::string where = "script: " + saved.fileName().toStdString();
+
+    QString error;
+    ASSERT_TRUE(engine->CreateSpace(space, &error)) << error.toStdString();
+    ScriptRun run = engine->Run(space, ScriptFileBytes(script));
+    ASSERT_TRUE(run.completed) << Describe(run).toStdString();
+
+    const std::vector<ExpectedFailure> expected = ExpectedFailures(c, script);
+    auto expectedFailure = [&](const QString& message) {
+        return std::find_if(expected.begin(), expected.end(),
+                            [&](const ExpectedFailure& f) { return f.message.match(message).hasMatch(); });
+    };
+
+    // A known fault shows as the first error that is not expected, and the mended script
+    // runs as any other.
+    const std::vector<KnownFault> faults = KnownFaults(c, script);
+    auto repair = [&](QString text) {
+        for (const KnownFault& f : faults)
+            text = f.repair(text);
+        return text;
+    };
+    if (!faults.empty()) {
+        QStringList names;
+        for (const KnownFault& f : faults)
+            names << f.fault;
+        const auto first = std::find_if(run.errors.begin(), run.errors.end(),
+                                        [&](const QString& m) { return expectedFailure(m) == expected.end(); });
+        ASSERT_NE(first, run.errors.end()) << "mended? " << names.join(QStringLiteral("; ")).toStdString();
+        const bool known = std::any_of(faults.begin(), faults.end(),
+                                       [&](const KnownFault& f) { return f.message.match(*first).hasMatch(); });
+        ASSERT_TRUE(known) << "expected: " << names.join(QStringLiteral("; ")).toStdString() << "\n"
+                           << Describe(run).toStdString() << where;
+        ASSERT_TRUE(engine->CreateSpace(space, &error)) << error.toStdString();
+        run = engine->Run(space, ScriptFileBytes(repair(script)));
+    }
+
+    // Every error is one the case expects, each expected failure happens as often as its
+    // statements occur, and nothing else fails.
+    std::vector<int> seen(expected.size(), 0);
+    for (const QString& message : run.errors) {
+        const auto it = expectedFailure(message);
+        if (it == expected.end()) {
+            ADD_FAILURE() << "unexpected error: " << message.toStdString() << "\n" << where;
+            continue;
+        }
+        ++seen[std::size_t(it - expected.begin())];
+    }
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_GT(expected[i].count, 0) << expected[i].why.toStdString();
+        EXPECT_EQ(seen[i], expected[i].count) << expected[i].why.toStdString() << "\n" << Describe(run).toStdString();
+    }
+
+    Schema actual;
+    ASSERT_TRUE(engine->ReadCatalogue(space, &actual, &error)) << error.toStdString();
+    const bool commentsStored = c.comments == SQL_COMMENT_ON && c.Column().engine == EngineKind::Postgres;
+    Schema wanted = ExpectedSchema(model->mld, options, commentsStored);
+    DropFailedConstraints(wanted, c);
+    DropUnsetTables(wanted, c, model->mld);
+    for (SchemaTable& t : wanted.tables) {
+        for (SchemaColumn& column : t.columns)
+            column.type = repair(column.type);
+    }
+    EXPECT_EQ(SchemaText(actual), SchemaText(StoredForm(wanted, *engine, c.quoted))) << where;
+    ExpectConstraintNames(actual, *engine, c);
+}
+
+// Every naming mode with every position on each system, for the two larger models; quoting
+// and the comment modes spread over them so that each comes several times.
+std::vector<ScriptCase> Cases()
+{
+    std::vector<ScriptCase> cases;
+    for (int column = 0; column < int(std::size(kColumns)); ++column) {
+        for (ModelId model : {ModelId::Commerce, ModelId::Buildings}) {
+            const int shift = model == ModelId::Commerce ? 0 : 2;
+            for (int position = 0; position < 3; ++position) {
+                for (int naming = 0; naming < 3; ++naming) {
+                    const bool quoted = (naming + position + shift / 2) % 2 == 0;
+                    const int comments = (naming + 3 * position + shift) % 4;
+                    const bool cascade = (naming + position) % 3 != 2;
+                    cases.push_back({column, model, naming, position, quoted, comments, cascade});
+                }
+            }
+        }
+        cases.push_back({column, ModelId::Types, CONSTRAINT_NAME_PREFIX, CONSTRAINT_IN_CREATE, true,
+                         SQL_COMMENT_NONE, false});
+        cases.push_back({column, ModelId::Types, CONSTRAINT_NAME_NONE, CONSTRAINT_IN_CREATE, false,
+                         SQL_COMMENT_NONE, false});
+        cases.push_back({column, ModelId::UnsetLengths, CONSTRAINT_NAME_NONE, CONSTRAINT_IN_CREATE, false,
+                         SQL_COMMENT_NONE, false});
+    }
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Engines, EngineScript, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<ScriptCase>& info) { return info.param.Name(); });
+
+} // namespace

@@ -1,0 +1,143 @@
+#include "mariadb_server.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QThread>
+
+#include <signal.h>
+
+#include "process_runner.h"
+#include "server_process.h"
+
+namespace engines {
+
+namespace {
+
+const QString kUser = QStringLiteral("mysql");
+const QStringList kServerFolders{QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin"),
+                                 QStringLiteral("/usr/local/sbin"), QStringLiteral("/usr/local/bin")};
+
+QString DataDir(const QString& folder)
+{
+    return folder + QStringLiteral("/data");
+}
+
+QString PidFile(const QString& folder)
+{
+    return folder + QStringLiteral("/pid");
+}
+
+QString LogFile(const QString& folder)
+{
+    return folder + QStringLiteral("/log");
+}
+
+QString Server()
+{
+    return FindProgram(QStringLiteral("mariadbd"), kServerFolders);
+}
+
+QString InstallDb()
+{
+    return FindProgram(QStringLiteral("mariadb-install-db"), kServerFolders);
+}
+
+QString LogTail(const QString& folder)
+{
+    QFile file(LogFile(folder));
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll().right(2000));
+}
+
+} // namespace
+
+QString MariaDbServer::Unavailable()
+{
+    if (Server().isEmpty() || InstallDb().isEmpty() || Client().isEmpty())
+        return QStringLiteral("MariaDB is not installed (mariadbd, mariadb-install-db or mariadb missing): "
+                              "run scripts/setup");
+    if (!RunningAsRoot())
+        return QStringLiteral("the MariaDB tests start their server as the user mysql: run them as root");
+    return QString();
+}
+
+bool MariaDbServer::Start(const QString& folder, QString* error)
+{
+    if (!PrepareFolder(folder, kUser) || !PrepareFolder(DataDir(folder), kUser)) {
+        *error = QStringLiteral("cannot prepare ") + folder + QStringLiteral(" for the user mysql");
+        return false;
+    }
+    ProcessOptions options;
+    options.workingDirectory = folder;
+    options.timeoutMs = 180000;
+    const ProcessResult install =
+        RunProcess(InstallDb(),
+                   {QStringLiteral("--no-defaults"), QStringLiteral("--user=mysql"),
+                    QStringLiteral("--datadir=") + DataDir(folder), QStringLiteral("--skip-test-db")},
+                   options);
+    if (!install.Succeeded()) {
+        *error = install.Describe();
+        return false;
+    }
+
+    // Detached: the server outlives the test process that starts it for the whole run.
+    // Its output goes to the log, never to the pipes that ctest waits on.
+    QProcess server;
+    server.setProgram(Server());
+    server.setArguments({QStringLiteral("--no-defaults"), QStringLiteral("--user=mysql"),
+                         QStringLiteral("--datadir=") + DataDir(folder), QStringLiteral("--socket=") + Socket(folder),
+                         QStringLiteral("--skip-networking"), QStringLiteral("--pid-file=") + PidFile(folder),
+                         // The data is thrown away after the run: no flush at each commit.
+                         QStringLiteral("--innodb-flush-log-at-trx-commit=0")});
+    server.setWorkingDirectory(folder);
+    server.setStandardInputFile(QProcess::nullDevice());
+    server.setStandardOutputFile(LogFile(folder));
+    server.setStandardErrorFile(LogFile(folder), QIODevice::Append);
+    qint64 pid = 0;
+    if (!server.startDetached(&pid)) {
+        *error = QStringLiteral("mariadbd could not be started");
+        return false;
+    }
+
+    const QString mark = DataDir(folder);
+    QDeadlineTimer deadline(90000);
+    while (!deadline.hasExpired()) {
+        if (!IsServerProcess(pid, mark)) {
+            *error = QStringLiteral("mariadbd ended while starting:\n") + LogTail(folder);
+            return false;
+        }
+        if (QFile::exists(Socket(folder)) && Answers(folder))
+            return true;
+        QThread::msleep(200);
+    }
+    *error = QStringLiteral("mariadbd did not answer within 90 s:\n") + LogTail(folder);
+    StopServerProcess(pid, mark, SIGTERM, 30000);
+    return false;
+}
+
+void MariaDbServer::Stop(const QString& folder)
+{
+    StopServerProcess(ReadPidFile(PidFile(folder)), DataDir(folder), SIGTERM, 60000);
+}
+
+bool MariaDbServer::Answers(const QString& folder)
+{
+    ProcessOptions options;
+    options.timeoutMs = 30000;
+    const ProcessResult r = RunProcess(Client(),
+                                       {QStringLiteral("--no-defaults"), QStringLiteral("--socket=") + Socket(folder),
+                                        QStringLiteral("-uroot"), QStringLiteral("-N"), QStringLiteral("-B"),
+                                        QStringLiteral("-e"), QStringLiteral("SELECT 1")},
+                                       options);
+    return r.Succeeded() && r.out.trimmed() == "1";
+}
+
+QString MariaDbServer::Client()
+{
+    return FindProgram(QStringLiteral("mariadb"), kServerFolders);
+}
+
+} // namespace engines
