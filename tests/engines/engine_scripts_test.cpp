@@ -132,8 +132,9 @@ std::vector<ExpectedFailure> ExpectedFailures(const ScriptCase& c, const QString
 // foreign keys.
 QString ForeignKeysInTheirOwnAlter(const QString& script)
 {
-    static const QRegularExpression alter(QStringLiteral("^ALTER TABLE ([^\n]+)\n((?:   ADD [^\n]*,\n)*   ADD [^\n]*;)$"),
-                                          QRegularExpression::MultilineOption);
+    static const QRegularExpression alter(
+        QStringLiteral("^ALTER TABLE ([^\n]+)\n((?:   ADD [^\n]*,\n)*   ADD [^\n]*;)$"),
+        QRegularExpression::MultilineOption);
     QString out;
     qsizetype done = 0;
     for (auto it = alter.globalMatch(script); it.hasNext();) {
@@ -147,9 +148,10 @@ QString ForeignKeysInTheirOwnAlter(const QString& script)
         QString statements;
         for (const QStringList* part : {&keys, &foreign}) {
             if (!part->isEmpty()) {
-                statements += (statements.isEmpty() ? QString() : QStringLiteral("\n\n")) + QStringLiteral("ALTER TABLE ")
-                              + m.captured(1) + QLatin1Char('\n') + part->join(QStringLiteral(",\n"))
-                              + QLatin1Char(';');
+                if (!statements.isEmpty())
+                    statements += QStringLiteral("\n\n");
+                statements += QStringLiteral("ALTER TABLE ") + m.captured(1) + QLatin1Char('\n')
+                              + part->join(QStringLiteral(",\n")) + QLatin1Char(';');
             }
         }
         out += script.mid(done, m.capturedStart() - done) + statements;
@@ -179,7 +181,11 @@ std::vector<KnownFault> KnownFaults(const ScriptCase& c, const QString& script)
                                                  "auto column and it must be defined as a key")),
                           [](QString s) { return s.remove(QStringLiteral(" AUTO_INCREMENT")); }});
     }
-    if (c.position == CONSTRAINT_IN_ALTER && c.model == ModelId::Buildings) {
+    static const QRegularExpression selfReference(
+        QStringLiteral("^ALTER TABLE ([^\n]+)\n(?:   ADD [^\n]*\n)*?   ADD [^\n]*PRIMARY KEY[^\n]*\n"
+                       "(?:   ADD [^\n]*\n)*?   ADD [^\n]* REFERENCES \\1\\("),
+        QRegularExpression::MultilineOption);
+    if (selfReference.match(script).hasMatch()) {
         faults.push_back({QStringLiteral("a foreign key towards its own table cannot be added in the ALTER TABLE "
                                          "statement that adds the primary key it refers to"),
                           Message(QStringLiteral("^ERROR 1005: Can't create table .* \\(errno: 150 \"Foreign key "

@@ -39,6 +39,11 @@ bool StartServer(ServerKind kind, const QString& folder, QString* error)
     return kind == ServerKind::Postgres ? PostgresServer::Start(folder, error) : MariaDbServer::Start(folder, error);
 }
 
+bool Running(ServerKind kind, const QString& folder)
+{
+    return kind == ServerKind::Postgres ? PostgresServer::Running(folder) : MariaDbServer::Running(folder);
+}
+
 void StopServer(ServerKind kind, const QString& folder)
 {
     if (kind == ServerKind::Postgres)
@@ -151,6 +156,13 @@ QString EngineServers::Folder(ServerKind kind, QString* why, bool* failed)
         state.folder = run.value(Key(kind) + QStringLiteral("/folder")).toString();
         state.skip = run.value(Key(kind) + QStringLiteral("/skip")).toString();
         state.error = run.value(Key(kind) + QStringLiteral("/error")).toString();
+        if (!state.folder.isEmpty() && !Running(kind, state.folder)) {
+            state.error = Key(kind) + QStringLiteral(" of this run is not running (its log is in ") + state.folder
+                          + QStringLiteral("; a run file left by an interrupted run goes with ctest -L engines, or by "
+                                           "removing ")
+                          + RunFile() + QStringLiteral(")");
+            state.folder.clear();
+        }
     } else {
         state = Owned().Get(kind);
     }

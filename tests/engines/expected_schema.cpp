@@ -160,9 +160,9 @@ std::vector<SchemaKey> Uniques(const MldTableContent& content, const QStringList
 // "ON DELETE SET NULL ON UPDATE CASCADE": the action of `event` in a free clause text.
 QString ActionIn(const QString& clause, const QString& event)
 {
-    const QRegularExpression re(QStringLiteral("\\bON\\s+%1\\s+(CASCADE|SET\\s+NULL|SET\\s+DEFAULT|RESTRICT|NO\\s+ACTION)")
-                                    .arg(event),
-                                QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpression re(
+        QStringLiteral("\\bON\\s+%1\\s+(CASCADE|SET\\s+NULL|SET\\s+DEFAULT|RESTRICT|NO\\s+ACTION)").arg(event),
+        QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = re.match(clause);
     return m.hasMatch() ? m.captured(1).simplified().toUpper() : QString();
 }

@@ -123,6 +123,11 @@ void MariaDbServer::Stop(const QString& folder)
     StopServerProcess(ReadPidFile(PidFile(folder)), DataDir(folder), SIGTERM, 60000);
 }
 
+bool MariaDbServer::Running(const QString& folder)
+{
+    return IsServerProcess(ReadPidFile(PidFile(folder)), DataDir(folder));
+}
+
 bool MariaDbServer::Answers(const QString& folder)
 {
     ProcessOptions options;

@@ -21,6 +21,9 @@ public:
     // Whether the server of `folder` answers.
     static bool Answers(const QString& folder);
 
+    // Whether the server of `folder` still runs (a cheap look at its pid).
+    static bool Running(const QString& folder);
+
     static QString Socket(const QString& folder) { return folder + QStringLiteral("/sock"); }
 
     // The client: mariadb.

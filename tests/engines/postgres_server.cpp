@@ -109,6 +109,12 @@ void PostgresServer::Stop(const QString& folder)
     StopServerProcess(ReadPidFile(data + QStringLiteral("/postmaster.pid")), data, SIGINT, 60000);
 }
 
+bool PostgresServer::Running(const QString& folder)
+{
+    const QString data = DataDir(folder);
+    return IsServerProcess(ReadPidFile(data + QStringLiteral("/postmaster.pid")), data);
+}
+
 bool PostgresServer::Answers(const QString& folder)
 {
     ProcessOptions options;

@@ -25,6 +25,9 @@ public:
     // Whether the server of `folder` answers.
     static bool Answers(const QString& folder);
 
+    // Whether the server of `folder` still runs (a cheap look at its pid).
+    static bool Running(const QString& folder);
+
     // The client of the same version: psql.
     static QString Psql();
 };
