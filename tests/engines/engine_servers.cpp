@@ -59,9 +59,21 @@ struct ServerState {
     QString error;  // why it failed to start
 };
 
+// Whether every folder down to `path` lets other users through: the servers run as their
+// own users.
+bool OthersCanReach(const QString& path)
+{
+    for (QFileInfo info(path); !info.isRoot(); info = QFileInfo(info.absolutePath())) {
+        if (!info.permission(QFileDevice::ExeOther))
+            return false;
+    }
+    return true;
+}
+
 QString NewRoot()
 {
-    QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/zizarir-engines-XXXXXX"));
+    const QString temp = OthersCanReach(QDir::tempPath()) ? QDir::tempPath() : QStringLiteral("/tmp");
+    QTemporaryDir dir(temp + QStringLiteral("/zizarir-engines-XXXXXX"));
     if (!dir.isValid())
         return QString();
     dir.setAutoRemove(false);

@@ -66,13 +66,16 @@ QString MariaDbServer::Unavailable()
 
 bool MariaDbServer::Start(const QString& folder, QString* error)
 {
-    if (!PrepareFolder(folder, kUser) || !PrepareFolder(DataDir(folder), kUser)) {
+    const QString temp = folder + QStringLiteral("/tmp");
+    if (!PrepareFolder(folder, kUser) || !PrepareFolder(DataDir(folder), kUser) || !PrepareFolder(temp, kUser)) {
         *error = QStringLiteral("cannot prepare ") + folder + QStringLiteral(" for the user mysql");
         return false;
     }
     ProcessOptions options;
     options.workingDirectory = folder;
     options.timeoutMs = 180000;
+    // The server writes its temporary files where TMPDIR says: the caller's may be closed to it.
+    options.environment.insert(QStringLiteral("TMPDIR"), temp);
     const ProcessResult install =
         RunProcess(InstallDb(),
                    {QStringLiteral("--no-defaults"), QStringLiteral("--user=mysql"),
@@ -93,6 +96,7 @@ bool MariaDbServer::Start(const QString& folder, QString* error)
                          // The data is thrown away after the run: no flush at each commit.
                          QStringLiteral("--innodb-flush-log-at-trx-commit=0")});
     server.setWorkingDirectory(folder);
+    server.setProcessEnvironment(options.environment);
     server.setStandardInputFile(QProcess::nullDevice());
     server.setStandardOutputFile(LogFile(folder));
     server.setStandardErrorFile(LogFile(folder), QIODevice::Append);
