@@ -2,6 +2,7 @@
 // The services a document reaches the user interface through, handed to it by its owner
 // (the application, or a test). Any of them may be absent: a document without a prompt
 // simply asks nothing.
+class DialogService;
 class FileChooser;
 class GenerationLauncher;
 class KeyboardModifiers;
@@ -18,4 +19,5 @@ struct DocumentServices {
     GenerationLauncher* generation = nullptr;
     OutputSink* output = nullptr;
     KeyboardModifiers* keyboard = nullptr;
+    DialogService* dialogs = nullptr;
 };
