@@ -65,6 +65,13 @@ protected:
         return e;
     }
 
+    CDrawRelation* BareAssociation(CPoint centre)
+    {
+        auto* r = new CDrawRelation(&doc, centre);
+        doc.AddObject(r);
+        return r;
+    }
+
     static CUnParametre* AddAttribute(CDrawObj* owner, const QString& name)
     {
         auto* a = new CUnParametre;
