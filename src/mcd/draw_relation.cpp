@@ -737,7 +737,8 @@ void CDrawRelation::DrawObject(ViewContext* view, DrawContext& dc, bool shadow)
     GdiPen pen;
     if (!CreateOutlinePen(view, dc, pen, shadow))
         return;
-    const GdiBrush previousBrush = dc.SelectBrush(fill);
+    // With two fills the box is painted in the body's, then its title band in the title's.
+    const GdiBrush previousBrush = dc.SelectBrush(twoFills && !shadow ? fill2 : fill);
     const GdiPen previousPen = dc.SelectPen(GdiPen::null());
     if (presentation == PRESENTATION_MLD)
         dc.Rectangle(box.left, box.top, box.right + 1, box.bottom + 1);
@@ -761,7 +762,7 @@ void CDrawRelation::DrawObject(ViewContext* view, DrawContext& dc, bool shadow)
         if (twoFills && !shadow) {
             const int saved = dc.SaveDC();
             dc.IntersectClipRect(CRect(box.left, box.top, box.right, box.top + t));
-            dc.SelectBrush(fill2);
+            dc.SelectBrush(fill);
             dc.RoundRect(box, corner);
             dc.RestoreDC(saved);
         }
