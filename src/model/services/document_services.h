@@ -7,6 +7,8 @@ class GenerationLauncher;
 class KeyboardModifiers;
 class OutputSink;
 class ProfileService;
+class PropertiesPane;
+class RecentFiles;
 class UserPrompt;
 class WindowPlacementStore;
 
@@ -18,4 +20,6 @@ struct DocumentServices {
     GenerationLauncher* generation = nullptr;
     OutputSink* output = nullptr;
     KeyboardModifiers* keyboard = nullptr;
+    PropertiesPane* properties = nullptr;
+    RecentFiles* recentFiles = nullptr;
 };

@@ -13,4 +13,6 @@ public:
     virtual void CreateTabs(CZizarirDoc* doc, const QString& title) = 0;
     virtual void RelabelTabs(CZizarirDoc* doc, const QString& title) = 0;
     virtual void RemoveTabs(CZizarirDoc* doc) = 0;
+    // The document's script font changed: its SQL tab takes it.
+    virtual void ApplyScriptFont(CZizarirDoc* /*doc*/) {}
 };
