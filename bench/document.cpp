@@ -33,6 +33,14 @@ void FillModel(CZizarirDoc& doc, int count)
             second->SetOwner(e);
             first->SetNext(second);
             second->SetPrevious(first);
+            for (CDrawObj* segment : {first, second}) {
+                segment->m_pTitre = new CDrawTexte(&doc, QString(), segment, TEXT_TITLE);
+                segment->m_pCorps = new CDrawTexte(&doc, QString(), segment, TEXT_BODY);
+                segment->m_pCommentaire = new CDrawTexte(&doc, QString(), segment, TEXT_COMMENT);
+                doc.AddObject(segment->m_pTitre);
+                doc.AddObject(segment->m_pCorps);
+                doc.AddObject(segment->m_pCommentaire);
+            }
         }
         previous = e;
     }

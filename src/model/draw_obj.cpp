@@ -8,12 +8,15 @@
 #include <cmath>
 
 #include "common/constants.h"
+#include "common/geometry_helpers.h"
 #include "common/number_helpers.h"
+#include "common/pen_helpers.h"
 #include "common/text_helpers.h"
 #include "model/draw_texte.h"
 #include "model/services/view_context.h"
 #include "model/zizarir_doc.h"
 #include "platform/archive.h"
+#include "platform/draw_context.h"
 
 namespace {
 
@@ -303,14 +306,61 @@ void CDrawObj::CopyBaseTo(CDrawObj* target, CloneList& list)
 
 // ---- Drawing (the shared defaults; classes draw themselves) -------------------------------
 
-bool CDrawObj::CreateFillBrush(ViewContext*, DrawContext&, QBrush&, bool) { return false; }
-bool CDrawObj::CreateFill2Brush(ViewContext*, DrawContext&, QBrush&, bool) { return false; }
-bool CDrawObj::CreateOutlinePen(ViewContext*, DrawContext&, QPen&, bool) { return false; }
+bool CDrawObj::CreateFillBrush(ViewContext*, DrawContext&, GdiBrush& brush, bool shadow)
+{
+    if (!shadow) {
+        brush = GdiBrush::fromLogBrush(m_logbrush);
+        return true;
+    }
+    // The shadow pass paints in the shadow colour of the element's group; other types
+    // have no shadow.
+    if (!m_pDoc)
+        return false;
+    const ModelSettings& settings = m_pDoc->m_settings;
+    const int type = GetType();
+    if (type & DrawType::GroupText)
+        brush = GdiBrush::solid(settings.CouleurOmbreTexte);
+    else if (type & DrawType::GroupEntity)
+        brush = GdiBrush::solid(settings.CouleurOmbreEntite);
+    else if (type & DrawType::GroupAssociation)
+        brush = GdiBrush::solid(settings.CouleurOmbreRelation);
+    else
+        return false;
+    return true;
+}
+
+bool CDrawObj::CreateFill2Brush(ViewContext* view, DrawContext& dc, GdiBrush& brush, bool shadow)
+{
+    if (shadow)
+        return CDrawObj::CreateFillBrush(view, dc, brush, true);
+    brush = GdiBrush::fromLogBrush(m_logbrush2);
+    return true;
+}
+
+bool CDrawObj::CreateOutlinePen(ViewContext*, DrawContext&, GdiPen& pen, bool shadow)
+{
+    if (shadow) {
+        pen = GdiPen::null();
+        return true;
+    }
+    // An element of an external model is outlined dotted, in its own width and colour.
+    if (IsDerived())
+        return CreateStylePen(pen, PS_DOT, m_logpen.lopnWidth.x, m_logpen.lopnColor,
+            DrawingMetrics().Entry(DrawingMetrics::DashUnit));
+    pen = GdiPen::fromLogPen(m_logpen);
+    return true;
+}
 
 void CDrawObj::DrawObject(ViewContext*, DrawContext&, bool shadow)
 {
-    if (!shadow)
+    if (!shadow) {
         m_nOmbre = 0;
+        return;
+    }
+    // Types outside the shadow groups keep the size they had.
+    int size = 0;
+    if (GetGroupShadowSize(size))
+        m_nOmbre = size;
 }
 
 void CDrawObj::Draw(ViewContext* view, DrawContext&, bool)
@@ -321,7 +371,17 @@ void CDrawObj::Draw(ViewContext* view, DrawContext&, bool)
 }
 
 int CDrawObj::GetHandleSize() const { return 8; }
-void CDrawObj::DrawHandles(ViewContext*, DrawContext&) {}
+void CDrawObj::DrawHandles(ViewContext*, DrawContext& dc)
+{
+    const int size = GetHandleSize();
+    const int count = GetHandleCount();
+    for (int i = 1; i <= count; ++i) {
+        const CPoint handle = GetHandle(i);
+        if (IsSentinel(handle))
+            continue;
+        dc.PatBlt(handle.x - size / 2, handle.y - size / 2, size, size, DSTINVERT);
+    }
+}
 
 bool CDrawObj::IsFillShown() const
 {
@@ -339,8 +399,24 @@ bool CDrawObj::IsOutlineShown() const
 
 bool CDrawObj::IsShownInPresentation(ViewContext*) { return true; }
 CDrawObj* CDrawObj::GetChainHead() { return this; }
-void CDrawObj::BeginEmphasis(ViewContext*, DrawContext&, bool) {}
-void CDrawObj::EndEmphasis(DrawContext&) {}
+void CDrawObj::BeginEmphasis(ViewContext* view, DrawContext& dc, bool shadow)
+{
+    m_penAvantEmphase.reset();
+    if (shadow || !m_bEmphase)
+        return;
+    m_logpen.lopnWidth = {3, 3};
+    m_logpen.lopnColor = RGB(255, 0, 0);
+    GdiPen pen;
+    if (CreateOutlinePen(view, dc, pen, false))
+        m_penAvantEmphase = dc.SelectPen(pen);
+}
+
+void CDrawObj::EndEmphasis(DrawContext& dc)
+{
+    if (m_penAvantEmphase)
+        dc.SelectPen(*m_penAvantEmphase);
+    m_penAvantEmphase.reset();
+}
 
 // ---- Moving -----------------------------------------------------------------------------
 
@@ -373,7 +449,15 @@ void CDrawObj::MoveControlPoint(int, const CPoint&, ViewContext*)
 bool CDrawObj::IsSelectable(ViewContext*) { return true; }
 bool CDrawObj::IntersectsRect(const CRect&, ViewContext*) { return false; }
 
-CPoint CDrawObj::GetBorderPoint(ViewContext*, const CPoint&, const CPoint& outer) { return outer; }
+bool CDrawObj::GetBorderPoint(ViewContext* view, const CPoint& inner, const CPoint& outer, CPoint& out, bool)
+{
+    const CRect rect = GetRect(view);
+    if (IsSentinel(rect)) {
+        out = CPoint(0, 0);
+        return false;
+    }
+    return ClipSegmentToRect(inner, outer, rect, out);
+}
 
 int CDrawObj::GetHandleCount() { return 0; }
 CPoint CDrawObj::GetHandle(int) { return CPoint(0, 0); }
@@ -383,16 +467,17 @@ CRect CDrawObj::GetHandleRect(int index, ViewContext*)
     const CPoint handle = GetHandle(index);
     if (IsSentinel(handle))
         return EmptySentinelRect();
-    const int half = GetHandleSize() / 2;
-    return CRect(handle.x - half, handle.y - half, handle.x + half, handle.y + half);
+    const int size = GetHandleSize();
+    const int half = size / 2;
+    return CRect(handle.x - half, handle.y - half, handle.x - half + size, handle.y - half + size);
 }
 
 QString CDrawObj::GetHandleCursor(int) { return QStringLiteral("IDC_ARROW"); }
 
-void CDrawObj::Invalidate(ViewContext*)
+void CDrawObj::Invalidate(ViewContext* sender)
 {
     if (m_pDoc)
-        m_pDoc->UpdateAllViews();
+        m_pDoc->UpdateAllViews(sender);
 }
 
 void CDrawObj::InvalidateAll()
@@ -432,22 +517,27 @@ void CDrawObj::AddShadowToRect(CRect& rect)
     if (!m_bOmbre)
         return;
     int size = GetShadowSize(true);
-    if (size == -1) {
-        if (!m_pDoc)
-            return;
-        const int type = GetType();
-        const ModelSettings& s = m_pDoc->m_settings;
-        if (type & DrawType::GroupText)
-            size = s.EpaisseurOmbreTexte;
-        else if (type & DrawType::GroupEntity)
-            size = s.EpaisseurOmbreEntite;
-        else if (type & DrawType::GroupAssociation)
-            size = s.EpaisseurOmbreRelation;
-        else
-            return;
-    }
+    if (size == -1 && !GetGroupShadowSize(size))
+        return;
     rect.right += size;
     rect.bottom += size;
+}
+
+bool CDrawObj::GetGroupShadowSize(int& size) const
+{
+    if (!m_pDoc)
+        return false;
+    const int type = GetType();
+    const ModelSettings& s = m_pDoc->m_settings;
+    if (type & DrawType::GroupText)
+        size = s.EpaisseurOmbreTexte;
+    else if (type & DrawType::GroupEntity)
+        size = s.EpaisseurOmbreEntite;
+    else if (type & DrawType::GroupAssociation)
+        size = s.EpaisseurOmbreRelation;
+    else
+        return false;
+    return true;
 }
 
 void CDrawObj::CalcRects(ViewContext*, RectSet& rects) { rects.fill(EmptySentinelRect()); }
@@ -502,13 +592,13 @@ CRect CDrawObj::GetVisibleRect(ViewContext* view, bool uml, bool mld, bool types
 
 void CDrawObj::CalcScrollRects(ViewContext*, RectSet& rects) { rects.fill(EmptySentinelRect()); }
 
-CRect CDrawObj::GetScrollRect(ViewContext* view, int index)
+CRect CDrawObj::GetScrollRect(ViewContext* view, bool uml, bool mld, bool types)
 {
     if (!m_bScrollRectsValid) {
         CalcScrollRects(view, m_scrollRects);
         m_bScrollRectsValid = true;
     }
-    return index >= 0 && index < int(m_scrollRects.size()) ? m_scrollRects[index] : EmptySentinelRect();
+    return m_scrollRects[RectIndex(view, uml, mld, types)];
 }
 
 int CDrawObj::HitTest(const CPoint& point, ViewContext* view, bool handles)
@@ -524,13 +614,22 @@ int CDrawObj::HitTest(const CPoint& point, ViewContext* view, bool handles)
     return GetRect(view).PtInRect(point) ? -1 : 0;
 }
 
-CDrawTexte* CDrawObj::HitTestScrollBar(const CPoint&, ViewContext*)
+CDrawTexte* CDrawObj::HitTestScrollBar(const CPoint& point, ViewContext* view)
 {
-    // Texts with scroll bars answer through their own layout.
+    // Only an element with handles (a selectable box) offers its texts' thumbs.
+    if (GetHandleCount() <= 0)
+        return nullptr;
+    for (CDrawTexte* text : {m_pTitre, m_pCorps}) {
+        if (!text || !text->m_bAscenseur)
+            continue;
+        const CRect thumb = text->GetScrollRect(view);
+        if (!IsSentinel(thumb) && thumb.PtInRect(point))
+            return text;
+    }
     return nullptr;
 }
 
-void CDrawObj::ScrollBy(ViewContext*, int) {}
+void CDrawObj::ScrollBy(const CSize&, ViewContext*) {}
 
 void CDrawObj::GetScrollInfo(ViewContext*, int& position, int& lower, int& upper)
 {
@@ -572,9 +671,10 @@ int CDrawObj::DistanceTo(const CPoint&, ViewContext*) { return 99999999; }
 CPoint CDrawObj::GetCentre(ViewContext*) { return CPoint(0, 0); }
 CPoint CDrawObj::GetLinkPoint(ViewContext* view) { return GetCentre(view); }
 
-int CDrawObj::CalcSize(ViewContext*, CSize& size)
+int CDrawObj::CalcSize(ViewContext*, int, TextAlignments& alignments, TextAnchors& anchors, CDrawObj*)
 {
-    size = CSize(0, 0);
+    alignments.fill(0);
+    anchors.fill(CPoint(0, 0));
     return 0;
 }
 
@@ -608,14 +708,18 @@ void CDrawObj::RemoveFromModel(ViewContext* view, CDrawObj* origin, CDrawObj*, O
         if (removed.contains(other))
             continue;
         other->SetLinked(this, false);
+        // Asked while its pointers still name this element: a link segment goes with the
+        // element it is attached to.
+        if (other->MustBeRemovedWith(view, origin, this)) {
+            other->RemoveFromModel(view, origin, this, removed);
+            continue;
+        }
         // Nothing that stays may keep pointing at what goes.
         if (other->m_pProprietaire == this)
             other->m_pProprietaire = nullptr;
         for (CDrawTexte** text : {&other->m_pTitre, &other->m_pCorps, &other->m_pCommentaire})
             if (*text == this)
                 *text = nullptr;
-        if (other->MustBeRemovedWith(view, origin, this))
-            other->RemoveFromModel(view, origin, this, removed);
     }
     m_liens.clear();
     // Every window forgets the element, whether or not a window asked for the removal.
@@ -664,22 +768,103 @@ void CDrawObj::SetFill2Colour(ViewContext* view, COLORREF colour)
         m_pDoc->SetModifiedFlag();
 }
 
-COLORREF CDrawObj::GetPenColour(ViewContext* view, bool)
+namespace {
+
+// Illustration shapes keep their own MCD colours even when the document's are asked for.
+constexpr int kOwnColourShapes = DrawType::Trait | DrawType::Fleche | DrawType::Rectangle | DrawType::Ellipse
+    | DrawType::Crayon;
+
+// Which presentation picks a document-colour flag: the MLD flag of a view wins.
+enum class FlagPresentation { MCD, UML, MLD };
+FlagPresentation FlagPresentationOf(const ViewContext* view)
 {
-    const LOGPEN* pens[] = {&m_logpenMCD, &m_logpenUML, &m_logpenMLD};
-    return pens[PresentationOf(view, false, false)]->lopnColor;
+    if (view && view->m_bMLD)
+        return FlagPresentation::MLD;
+    if (view && view->m_bUML)
+        return FlagPresentation::UML;
+    return FlagPresentation::MCD;
 }
 
-COLORREF CDrawObj::GetFillColour(ViewContext* view, bool)
+} // namespace
+
+COLORREF CDrawObj::GetPenColour(ViewContext* view, bool forceDoc)
 {
-    const LOGBRUSH* fills[] = {&m_logbrushMCD, &m_logbrushUML, &m_logbrushMLD};
-    return fills[PresentationOf(view, false, false)]->lbColor;
+    static constexpr int flags[] = {PenMCD, PenUML, PenMLD};
+    if (!m_bCouleurDoc[flags[int(FlagPresentationOf(view))]] && !forceDoc) {
+        const LOGPEN* pens[] = {&m_logpenMCD, &m_logpenUML, &m_logpenMLD};
+        return pens[PresentationOf(view, false, false)]->lopnColor;
+    }
+    if (!m_pDoc)
+        return 0;
+    const ModelSettings& s = m_pDoc->m_settings;
+    const bool mld = view && view->m_bMLD;
+    const int type = GetType();
+    if (type == DrawType::Relation)
+        return mld ? s.CouleurContourEntite : s.CouleurContourRelation;
+    if (type & DrawType::GroupEntity)
+        return s.CouleurContourEntite;
+    if (type & DrawType::MaskLinks)
+        return s.CouleurLien;
+    if (type & (DrawType::Titre | DrawType::Image | DrawType::Prof))
+        return s.CouleurContourTexte;
+    if (type & kOwnColourShapes)
+        return m_logpenMCD.lopnColor;
+    return 0;
 }
 
-COLORREF CDrawObj::GetFill2Colour(ViewContext* view, bool)
+COLORREF CDrawObj::GetFillColour(ViewContext* view, bool forceDoc)
 {
-    const LOGBRUSH* fills[] = {&m_logbrush2MCD, &m_logbrush2UML, &m_logbrush2MLD};
-    return fills[PresentationOf(view, false, false)]->lbColor;
+    return ResolveFillColour(view, forceDoc, false);
+}
+
+COLORREF CDrawObj::GetFill2Colour(ViewContext* view, bool forceDoc)
+{
+    return ResolveFillColour(view, forceDoc, true);
+}
+
+COLORREF CDrawObj::ResolveFillColour(ViewContext* view, bool forceDoc, bool second)
+{
+    static constexpr int flags[2][3] = {{FillMCD, FillUML, FillMLD}, {Fill2MCD, Fill2UML, Fill2MLD}};
+    const LOGBRUSH* const own[2][3] = {{&m_logbrushMCD, &m_logbrushUML, &m_logbrushMLD},
+                                       {&m_logbrush2MCD, &m_logbrush2UML, &m_logbrush2MLD}};
+    if (!m_bCouleurDoc[flags[second][int(FlagPresentationOf(view))]] && !forceDoc)
+        return own[second][PresentationOf(view, false, false)]->lbColor;
+    if (!m_pDoc)
+        return 0;
+    const ModelSettings& s = m_pDoc->m_settings;
+    if (IsDerived())
+        return s.CouleurModeleExterne;
+    const bool uml = view && view->m_bUML;
+    const bool mld = view && view->m_bMLD;
+    // The boxes of associations and entities have a title band (first fill) and a body
+    // (second fill); the other elements use the same colour for both.
+    switch (const int type = GetType()) {
+    case DrawType::Relation:
+        if (mld)
+            return s.CouleurTableMLD;
+        if (second)
+            return IsDF() ? s.CouleurFondCorpsRelation1 : s.CouleurFondCorpsRelationN;
+        return IsDF() ? s.CouleurFondTitreRelation1 : s.CouleurFondTitreRelationN;
+    case DrawType::Entite:
+        if (uml)
+            return s.CouleurClasseUML;
+        if (mld)
+            return s.CouleurTableMLD;
+        return second ? s.CouleurFondCorpsEntite : s.CouleurFondTitreEntite;
+    case DrawType::EntiteUML: return s.CouleurClasseUML;
+    case DrawType::Heritage: return s.CouleurHeritage;
+    case DrawType::Contrainte: return s.CouleurContrainte;
+    case DrawType::Cif: return s.CouleurCif;
+    case DrawType::Regle: return s.CouleurRegle;
+    default:
+        if (type & DrawType::MaskLinks)
+            return s.CouleurFondLien;
+        if (type & (DrawType::Titre | DrawType::Image | DrawType::Prof))
+            return s.CouleurFondTexte;
+        if (type & kOwnColourShapes)
+            return own[second][0]->lbColor;
+        return 0;
+    }
 }
 
 // ---- Identity and texts -----------------------------------------------------------------
@@ -690,7 +875,7 @@ CDrawTexte* CDrawObj::GetBodyText() const { return m_pCorps; }
 CDrawTexte* CDrawObj::GetCommentText() const { return m_pCommentaire; }
 QString CDrawObj::GetName() { return QString(); }
 void CDrawObj::TransformName() {}
-QString CDrawObj::GetShortLabel() { return QString(); }
+QString CDrawObj::GetShortLabel(CUnParametre*) { return QString(); }
 QString CDrawObj::GetAttributeSqlType(CUnParametre*) { return QString(); }
 QString CDrawObj::GetAttributeDisplayName(CUnParametre*) { return QString(); }
 QString CDrawObj::GetAttributeTypeText(CUnParametre*) { return QString(); }
@@ -700,16 +885,16 @@ QString CDrawObj::GetLogicalTitle(int) { return QString(); }
 QString CDrawObj::GetSqlCommentBlock() { return QString(); }
 QString CDrawObj::GetSqlCommentLine(CUnParametre*) { return QString(); }
 
-QString CDrawObj::GetLabel(DrawContext*, int& flag)
+QString CDrawObj::GetLabel(CUnParametre* item, int& flag)
 {
     flag = 0;
-    return GetShortLabel();
+    return GetShortLabel(item);
 }
 
-QString CDrawObj::GetAltLabel(DrawContext*, int& flag)
+QString CDrawObj::GetAltLabel(CUnParametre* item, int& flag)
 {
     flag = 0;
-    return GetShortLabel();
+    return GetShortLabel(item);
 }
 
 bool CDrawObj::TextHasHandles() { return false; }
@@ -910,7 +1095,8 @@ bool CDrawObj::BuildExportComment(ExportNote& note, int mode)
     if (!anyLine)
         return false;
     note.strNom = (m_pTitre && !m_pTitre->lstLignes.isEmpty()) ? ToLowerCase(m_pTitre->lstLignes.first()) : QString();
-    note.nNumero = m_pCorps->m_nId;
+    // Notes are ordered by the position entered with the attached script.
+    note.nNumero = m_pCorps->nPositionScript;
 
     const bool isRule = GetType() == DrawType::Regle;
     if (isRule && (mode == 0 || mode == 3))
@@ -919,11 +1105,8 @@ bool CDrawObj::BuildExportComment(ExportNote& note, int mode)
         note.strCommentaire.clear();
         return true;
     }
-    QStringList lines;
-    if (!isRule && m_pCommentaire)
-        lines = m_pCommentaire->lstLignes;
     QString comment;
-    for (QString line : lines) {
+    for (QString line : GetExportCommentLines()) {
         // A "*/" inside the text would end the comment early and break the script.
         if (mode == 1)
             line.replace(QStringLiteral("*/"), QStringLiteral("* /"));
@@ -937,30 +1120,35 @@ bool CDrawObj::BuildExportComment(ExportNote& note, int mode)
     return true;
 }
 
+QStringList CDrawObj::GetExportCommentLines()
+{
+    if (GetType() == DrawType::Regle || !m_pCommentaire)
+        return {};
+    return m_pCommentaire->lstLignes;
+}
+
 CDrawObj* CDrawObj::GetDisplayedSegment() { return this; }
 bool CDrawObj::IsVisible(ViewContext*) { return true; }
 
 // ---- Unique names -----------------------------------------------------------------------
 
-void MakeUniqueName(CDrawObj* element)
-{
-    if (!element || !element->m_pDoc || !element->m_pTitre)
-        return;
-    const int type = element->GetType();
-    if (type != DrawType::Entite && type != DrawType::Relation)
-        return;
-    const QString original = JoinLines(element->m_pTitre->lstLignes, false);
-    QString name = original;
+namespace {
 
-    // The titles of the other entities and associations, lower-cased once.
-    QSet<QString> others;
-    for (CDrawObj* other : element->m_pDoc->m_objets) {
-        const int t = other->GetType();
-        if (other == element || (t != DrawType::Entite && t != DrawType::Relation) || !other->m_pTitre)
-            continue;
-        others.insert(ToLowerCase(JoinLines(other->m_pTitre->lstLignes, false)));
-    }
-    while (others.contains(ToLowerCase(name))) {
+bool IsNamedModelObject(const CDrawObj* e)
+{
+    const int type = e->GetType();
+    return (type == DrawType::Entite || type == DrawType::Relation) && e->m_pTitre;
+}
+
+QString TitleText(const CDrawObj* e) { return JoinLines(e->m_pTitre->lstLignes, false); }
+
+// Renames `element` until its lower-cased title is not among `taken` (the titles of the
+// other entities and associations): "Client" becomes "Client_1", "Client_1" "Client_2".
+void RenameAgainst(CDrawObj* element, const QHash<QString, int>& taken)
+{
+    const QString original = TitleText(element);
+    QString name = original;
+    while (taken.value(ToLowerCase(name)) > 0) {
         const qsizetype underscore = name.lastIndexOf(QLatin1Char('_'));
         int n = 0;
         if (name.size() > 2 && underscore >= 0)
@@ -972,4 +1160,35 @@ void MakeUniqueName(CDrawObj* element)
     }
     if (name != original)
         element->m_pTitre->lstLignes = SplitLines(name);
+}
+
+} // namespace
+
+void MakeUniqueName(CDrawObj* element)
+{
+    if (element)
+        MakeUniqueNames(ObjectList{element});
+}
+
+void MakeUniqueNames(const ObjectList& elements)
+{
+    if (elements.isEmpty() || !elements.first()->m_pDoc)
+        return;
+    CZizarirDoc* doc = elements.first()->m_pDoc;
+    // How many entities and associations bear each lower-cased title.
+    QHash<QString, int> taken;
+    for (const CDrawObj* e : doc->m_objets)
+        if (IsNamedModelObject(e))
+            ++taken[ToLowerCase(TitleText(e))];
+    for (CDrawObj* e : elements) {
+        if (!IsNamedModelObject(e) || e->m_pDoc != doc)
+            continue;
+        const bool listed = doc->Contains(e);
+        const QString own = ToLowerCase(TitleText(e));
+        if (listed)
+            --taken[own];
+        RenameAgainst(e, taken);
+        if (listed)
+            ++taken[ToLowerCase(TitleText(e))];
+    }
 }

@@ -9,9 +9,11 @@
 
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "model/draw_kinds.h"
+#include "platform/gdi_objects.h"
 #include "platform/gdi_types.h"
 #include "platform/geometry.h"
 #include "platform/object.h"
@@ -22,8 +24,6 @@ class CDrawObj;
 class CUnParametre;
 class CZizarirDoc;
 class DrawContext;
-class QBrush;
-class QPen;
 class ViewContext;
 
 using ObjectList = QList<CDrawObj*>;
@@ -31,6 +31,12 @@ using ObjectList = QList<CDrawObj*>;
 using CloneList = std::vector<std::unique_ptr<CDrawObj>>;
 // The six rectangles of one layout set: with and without data types, in MCD, UML, MLD.
 using RectSet = std::array<CRect, 6>;
+// Anchor points of a text: MCD, UML, MLD with data types, then MCD, UML, MLD without
+// (not the RectSet order: owners fill them in this order).
+using TextAnchors = std::array<CPoint, 6>;
+constexpr int TextAnchorIndex(int presentation, bool types) { return (types ? 0 : 3) + presentation; }
+// Alignment codes of a text: horizontal and vertical for MCD, then UML, then MLD.
+using TextAlignments = std::array<int, 6>;
 
 // An unset point or rectangle has every coordinate -9999; operations skip it.
 constexpr int UNSET_COORD = -9999;
@@ -89,6 +95,7 @@ public:
     int m_bEmphase = 0;
     int m_nMasqueVues = 0;      // urbanisation views the element belongs to
     int m_bChaine = 0;          // chain mark
+    int m_bAscenseur = 0;       // a text: its clipped body shows a scroll bar
     std::array<GdiPoint, 3> m_epaisseursSauvees{};
     CDrawObj* m_pPrecedent = nullptr;
     CDrawObj* m_pSuivant = nullptr;
@@ -104,9 +111,10 @@ public:
     virtual CDrawObj* CopyTo(CDrawObj* target, CloneList& list);
 
     // ---- Drawing ------------------------------------------------------------------------
-    virtual bool CreateFillBrush(ViewContext* view, DrawContext& dc, QBrush& brush, bool shadow);
-    virtual bool CreateFill2Brush(ViewContext* view, DrawContext& dc, QBrush& brush, bool shadow);
-    virtual bool CreateOutlinePen(ViewContext* view, DrawContext& dc, QPen& pen, bool shadow);
+    // The brushes and pen to select into the context; false when there is none to make.
+    virtual bool CreateFillBrush(ViewContext* view, DrawContext& dc, GdiBrush& brush, bool shadow);
+    virtual bool CreateFill2Brush(ViewContext* view, DrawContext& dc, GdiBrush& brush, bool shadow);
+    virtual bool CreateOutlinePen(ViewContext* view, DrawContext& dc, GdiPen& pen, bool shadow);
     virtual void DrawObject(ViewContext* view, DrawContext& dc, bool shadow);
     virtual void Draw(ViewContext* view, DrawContext& dc, bool shadow);
     virtual int GetHandleSize() const;
@@ -127,7 +135,9 @@ public:
     // ---- Geometry and hit tests ---------------------------------------------------------
     virtual bool IsSelectable(ViewContext* view);
     virtual bool IntersectsRect(const CRect& rect, ViewContext* view);
-    virtual CPoint GetBorderPoint(ViewContext* view, const CPoint& inner, const CPoint& outer);
+    // Where the segment from `inner` to `outer` leaves the element's outline (widened by
+    // its shadow when `shadow` is set and the class draws one): true with `out` that point.
+    virtual bool GetBorderPoint(ViewContext* view, const CPoint& inner, const CPoint& outer, CPoint& out, bool shadow);
     virtual int GetHandleCount();
     virtual CPoint GetHandle(int index);
     virtual CRect GetHandleRect(int index, ViewContext* view);
@@ -144,10 +154,11 @@ public:
     virtual CRect GetBoundsRect(ViewContext* view);
     virtual CRect GetVisibleRect(ViewContext* view, bool uml = false, bool mld = false, bool types = false);
     virtual void CalcScrollRects(ViewContext* view, RectSet& rects);
-    virtual CRect GetScrollRect(ViewContext* view, int index);
+    virtual CRect GetScrollRect(ViewContext* view, bool uml = false, bool mld = false, bool types = false);
     virtual int HitTest(const CPoint& point, ViewContext* view, bool handles);
     virtual CDrawTexte* HitTestScrollBar(const CPoint& point, ViewContext* view);
-    virtual void ScrollBy(ViewContext* view, int rows);
+    // A drag of a body's scroll thumb by `offset`.
+    virtual void ScrollBy(const CSize& offset, ViewContext* view);
     virtual void GetScrollInfo(ViewContext* view, int& position, int& lower, int& upper);
 
     // ---- Selection ----------------------------------------------------------------------
@@ -159,7 +170,13 @@ public:
     virtual int DistanceTo(const CPoint& point, ViewContext* view);
     virtual CPoint GetCentre(ViewContext* view);
     virtual CPoint GetLinkPoint(ViewContext* view);
-    virtual int CalcSize(ViewContext* view, CSize& size);
+    // Where the texts of kind `textKind` sit: per presentation (MCD, UML, MLD) a pair of
+    // alignment codes (horizontal 0 left, 2 right, 6 centre; vertical 0 top, 6 centre,
+    // other bottom), and an anchor per presentation and data-type setting
+    // (TextAnchorIndex). An anchor of (-9999, -9999) leaves the text no place there.
+    // `excluded` is a link segment to leave out of the computation.
+    virtual int CalcSize(ViewContext* view, int textKind, TextAlignments& alignments, TextAnchors& anchors,
+                         CDrawObj* excluded = nullptr);
 
     // ---- Links and chains ---------------------------------------------------------------
     virtual void SetLinked(CDrawObj* element, bool add);
@@ -186,7 +203,9 @@ public:
     virtual CDrawTexte* GetCommentText() const;
     virtual QString GetName();
     virtual void TransformName();
-    virtual QString GetShortLabel();
+    // Row texts of one body item in the MCD, UML and MLD presentations; the flag asks for a
+    // red row.
+    virtual QString GetShortLabel(CUnParametre* item);
     virtual QString GetAttributeSqlType(CUnParametre* attribute);
     virtual QString GetAttributeDisplayName(CUnParametre* attribute);
     virtual QString GetAttributeTypeText(CUnParametre* attribute);
@@ -195,8 +214,8 @@ public:
     virtual QString GetLogicalTitle(int mode);
     virtual QString GetSqlCommentBlock();
     virtual QString GetSqlCommentLine(CUnParametre* attribute);
-    virtual QString GetLabel(DrawContext* dc, int& flag);
-    virtual QString GetAltLabel(DrawContext* dc, int& flag);
+    virtual QString GetLabel(CUnParametre* item, int& flag);
+    virtual QString GetAltLabel(CUnParametre* item, int& flag);
     virtual bool TextHasHandles();
     virtual void ApplyDocumentFonts();
     virtual int GetBodyHeight();
@@ -249,6 +268,11 @@ public:
 protected:
     // Copies the base part of a clone; used by every class's CopyTo.
     void CopyBaseTo(CDrawObj* target, CloneList& list);
+    // The lines that BuildExportComment turns into the note's comment: the third text's
+    // lines; none for a rule unless it overrides this (its description records).
+    virtual QStringList GetExportCommentLines();
+    // The shadow size of the element's group in the settings; false outside the groups.
+    bool GetGroupShadowSize(int& size) const;
     // The presentation index of a view: 0 MCD, 1 UML, 2 MLD.
     static int PresentationOf(const ViewContext* view, bool uml, bool mld);
     // Index in a RectSet: presentation x 2 + (with types ? 0 : 1).
@@ -262,11 +286,17 @@ protected:
     bool m_bVisibleRectsValid = false;
     bool m_bScrollRectsValid = false;
     bool m_bLaidOut = false;
+    // The pen BeginEmphasis replaced, put back by EndEmphasis; empty outside an emphasis.
+    std::optional<GdiPen> m_penAvantEmphase;
 
 private:
     CDrawObj* FindByNumber(int number) const;
+    // GetFillColour (first fill) and GetFill2Colour (second fill).
+    COLORREF ResolveFillColour(ViewContext* view, bool forceDoc, bool second);
 };
 
 // Gives an entity or association a title no other entity or association bears, without
 // regard to case ("Client" next to "client" becomes "Client_1").
 void MakeUniqueName(CDrawObj* element);
+// The same for several elements of one document, in order, in one pass over its titles.
+void MakeUniqueNames(const ObjectList& elements);

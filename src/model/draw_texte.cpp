@@ -1,10 +1,70 @@
 #include "model/draw_texte.h"
 
+#include "common/constants.h"
+#include "model/model_settings.h"
 #include "model/zizarir_doc.h"
 #include "platform/archive.h"
 #include "platform/archive_error.h"
 
 #include <memory>
+
+namespace {
+
+// A LOGFONTW as the file stores it: its 92 bytes field by field, little-endian.
+void WriteLogFont(Archive& ar, const LOGFONTW& lf)
+{
+    ar << qint32(lf.lfHeight) << qint32(lf.lfWidth) << qint32(lf.lfEscapement) << qint32(lf.lfOrientation)
+       << qint32(lf.lfWeight);
+    ar << quint8(lf.lfItalic) << quint8(lf.lfUnderline) << quint8(lf.lfStrikeOut) << quint8(lf.lfCharSet)
+       << quint8(lf.lfOutPrecision) << quint8(lf.lfClipPrecision) << quint8(lf.lfQuality)
+       << quint8(lf.lfPitchAndFamily);
+    for (const char16_t unit : lf.lfFaceName)
+        ar << quint16(unit);
+}
+
+// The face name is read as its fixed 32 units, whatever they hold: nothing looks for a
+// terminator here, and readers of the name stop at the end of the field.
+LOGFONTW ReadLogFont(Archive& ar)
+{
+    LOGFONTW lf;
+    lf.lfHeight = ar.ReadInt();
+    lf.lfWidth = ar.ReadInt();
+    lf.lfEscapement = ar.ReadInt();
+    lf.lfOrientation = ar.ReadInt();
+    lf.lfWeight = ar.ReadInt();
+    lf.lfItalic = ar.ReadByte();
+    lf.lfUnderline = ar.ReadByte();
+    lf.lfStrikeOut = ar.ReadByte();
+    lf.lfCharSet = ar.ReadByte();
+    lf.lfOutPrecision = ar.ReadByte();
+    lf.lfClipPrecision = ar.ReadByte();
+    lf.lfQuality = ar.ReadByte();
+    lf.lfPitchAndFamily = ar.ReadByte();
+    for (char16_t& unit : lf.lfFaceName)
+        unit = char16_t(ar.ReadWord());
+    return lf;
+}
+
+void WriteFontBlock(Archive& ar, const FontBlock& block)
+{
+    ar << qint32(block.bDefaut);
+    WriteLogFont(ar, block.lf);
+    ar << quint32(block.crTexte);
+}
+
+void ReadFontBlock(Archive& ar, FontBlock& block)
+{
+    block.bDefaut = ar.ReadInt();
+    block.lf = ReadLogFont(ar);
+    quint32 colour = 0;
+    ar >> colour;
+    block.crTexte = colour;
+}
+
+// Smallest stored attribute record: enough to refuse a count the bytes left cannot hold.
+constexpr qsizetype kMinRecordBytes = 4;
+
+} // namespace
 
 CDrawTexte::CDrawTexte()
 {
@@ -43,27 +103,50 @@ void CDrawTexte::Serialize(Archive& ar)
         ar.WriteStringList(lstScript);
         ar << qint32(nPositionScript);
         ar.WriteString(strNomLogique);
+        ar << qint32(nDefilement) << qint32(0) << qint32(0);
+        // Each block's LOGFONTW is stored a second time after the block.
+        WriteFontBlock(ar, fbPolice);
+        WriteLogFont(ar, fbPolice.lf);
+        WriteFontBlock(ar, fbPoliceCorps);
+        WriteLogFont(ar, fbPoliceCorps.lf);
         ar.WriteWord(nNature);
         ar << qint32(lstParametres.size());
         for (CUnParametre* p : lstParametres)
             p->Serialize(ar);
-    } else {
-        nDecalageX = ar.ReadInt();
-        nDecalageY = ar.ReadInt();
-        lstLignes = ar.ReadStringList();
-        lstScript = ar.ReadStringList();
+        return;
+    }
+
+    // The element stream sets the version of what it reads.
+    const int version = ar.GetFileVersion() > 0 ? ar.GetFileVersion() : MODEL_FILE_VERSION;
+    nDecalageX = ar.ReadInt();
+    nDecalageY = ar.ReadInt();
+    lstLignes += ar.ReadStringList();
+    if (version > 13) {
+        lstScript += ar.ReadStringList();
         nPositionScript = ar.ReadInt();
+    }
+    if (version > 15)
         strNomLogique = ar.ReadString();
-        nNature = ar.ReadWord();
-        DeleteParametreList(lstParametres);
-        const int count = ar.ReadInt();
-        if (count < 0 || count > ar.BytesLeft())
-            throw ArchiveError(ArchiveError::Kind::BadFormat);
-        for (int i = 0; i < count; ++i) {
-            auto p = std::make_unique<CUnParametre>();
-            p->Serialize(ar);
-            lstParametres.append(p.release());
-        }
+    if (version > 41) {
+        nDefilement = ar.ReadInt();
+        ar.ReadInt(); // reserved
+        ar.ReadInt(); // reserved
+    }
+    // The copy stored after each block is the one that stays.
+    ReadFontBlock(ar, fbPolice);
+    fbPolice.lf = ReadLogFont(ar);
+    ReadFontBlock(ar, fbPoliceCorps);
+    fbPoliceCorps.lf = ReadLogFont(ar);
+    nNature = ar.ReadWord();
+
+    DeleteParametreList(lstParametres);
+    const qint32 count = ar.ReadInt();
+    if (count > 0 && count > ar.BytesLeft() / kMinRecordBytes)
+        throw ArchiveError(ArchiveError::Kind::BadFormat);
+    for (qint32 i = 0; i < count; ++i) {
+        auto p = std::make_unique<CUnParametre>();
+        p->Serialize(ar);
+        lstParametres.append(p.release());
     }
 }
 
@@ -75,6 +158,8 @@ CDrawObj* CDrawTexte::CopyTo(CDrawObj* target, CloneList& list)
     CopyBaseTo(text, list);
     text->nDecalageX = nDecalageX;
     text->nDecalageY = nDecalageY;
+    text->nDefilement = nDefilement;
+    text->fbPolice = fbPolice;
     text->lstLignes = lstLignes;
     text->lstScript = lstScript;
     text->nPositionScript = nPositionScript;
@@ -91,4 +176,38 @@ CDrawObj* CDrawTexte::CopyTo(CDrawObj* target, CloneList& list)
 bool CDrawTexte::MustBeRemovedWith(ViewContext*, CDrawObj*, CDrawObj* other)
 {
     return other != nullptr;
+}
+
+void CDrawTexte::SavePenWidths()
+{
+    CDrawObj::SavePenWidths();
+    nHauteurPoliceSauvee = fbPolice.lf.lfHeight;
+    nHauteurPoliceCorpsSauvee = fbPoliceCorps.lf.lfHeight;
+    nDecalageXSauve = nDecalageX;
+    nDecalageYSauve = nDecalageY;
+    nDefilementSauve = nDefilement;
+    bAscenseurSauve = m_bAscenseur;
+}
+
+void CDrawTexte::RestorePenWidths()
+{
+    CDrawObj::RestorePenWidths();
+    fbPolice.lf.lfHeight = nHauteurPoliceSauvee;
+    fbPoliceCorps.lf.lfHeight = nHauteurPoliceCorpsSauvee;
+    nDecalageX = nDecalageXSauve;
+    nDecalageY = nDecalageYSauve;
+    nDefilement = nDefilementSauve;
+    m_bAscenseur = bAscenseurSauve;
+}
+
+void CDrawTexte::ScalePenWidths(double factor)
+{
+    CDrawObj::ScalePenWidths(factor);
+    nDecalageX = ScaleSize(nDecalageX, factor);
+    nDecalageY = ScaleSize(nDecalageY, factor);
+    nDefilement = ScaleSize(nDefilement, factor);
+    fbPolice.lf.lfHeight = ScaleSize(fbPolice.lf.lfHeight, factor);
+    fbPoliceCorps.lf.lfHeight = ScaleSize(fbPoliceCorps.lf.lfHeight, factor);
+    // The scaled layout must not lose or gain a scroll bar.
+    m_bAscenseur = bAscenseurSauve;
 }

@@ -5,6 +5,11 @@
 #include "model/rattach.h"
 #include "model/une_vue_urbanisme.h"
 #include "platform/class_registry.h"
+#include "shapes/draw_arc.h"
+#include "shapes/draw_arc_cif.h"
+#include "shapes/draw_arc_contrainte.h"
+#include "shapes/draw_arc_objet_libre.h"
+#include "shapes/draw_arc_regle.h"
 
 // The stored classes, in the order they are registered:
 //   CUneVueUrbanisme, CDrawArc, CDrawArcCif, CDrawArcContrainte, CDrawArcHeritage,
@@ -17,6 +22,11 @@
 void registerSerialClasses()
 {
     RegisterSerialClass<CUneVueUrbanisme>("CUneVueUrbanisme");
+    RegisterSerialClass<CDrawArc>("CDrawArc");
+    RegisterSerialClass<CDrawArcCif>("CDrawArcCif");
+    RegisterSerialClass<CDrawArcContrainte>("CDrawArcContrainte");
+    RegisterSerialClass<CDrawArcObjetLibre>("CDrawArcObjetLibre");
+    RegisterSerialClass<CDrawArcRegle>("CDrawArcRegle");
     RegisterSerialClass<CDrawObj>("CDrawObj");
     RegisterSerialClass<CDrawTexte>("CDrawTexte");
     RegisterSerialClass<CRattach>("CRattach");

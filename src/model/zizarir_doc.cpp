@@ -159,6 +159,8 @@ void CZizarirDoc::InsertObject(CDrawObj* element)
         m_objets.append(element);
     m_nMaxId = std::max(m_nMaxId, element->m_nId);
     m_nIdCacheCount = m_objets.size();
+    if (m_bLiveIndexValid)
+        m_liveIndex.insert(element);
     if (!(element->m_nKind & DrawKind::MaskDerivedUml))
         SetModifiedFlag();
 }
@@ -181,6 +183,7 @@ void CZizarirDoc::DetachObject(CDrawObj* element)
 {
     if (!m_objets.removeOne(element))
         return;
+    m_liveIndex.remove(element);
     if (m_nIdCacheCount == m_objets.size() + 1 && element->m_nId < m_nMaxId)
         m_nIdCacheCount = m_objets.size(); // the largest identifier is still there
     m_objetsTemp.removeAll(element);
@@ -211,7 +214,13 @@ bool CZizarirDoc::IsInTempList(const CDrawObj* element) const
 
 bool CZizarirDoc::Contains(const CDrawObj* element) const
 {
-    return m_objets.contains(element);
+    // The index follows insertions and removals; a list filled directly (loading, a job's
+    // clones) is noticed by its size and indexed again.
+    if (!m_bLiveIndexValid || m_liveIndex.size() != m_objets.size()) {
+        m_liveIndex = QSet<const CDrawObj*>(m_objets.cbegin(), m_objets.cend());
+        m_bLiveIndexValid = true;
+    }
+    return m_liveIndex.contains(element);
 }
 
 CDrawObj* CZizarirDoc::FindByNumber(int number) const
@@ -304,6 +313,7 @@ void CZizarirDoc::DeleteAllObjects()
     qDeleteAll(elements);
     m_nMaxId = 0;
     m_nIdCacheCount = 0;
+    m_bLiveIndexValid = false;
     m_undoStack.clear();
     m_redoStack.clear();
     qDeleteAll(m_vuesUrbanisme);
@@ -442,6 +452,7 @@ void CZizarirDoc::RestoreSnapshot(const QByteArray& snapshot)
     qDeleteAll(old);
     m_nMaxId = 0;
     m_nIdCacheCount = 0;
+    m_bLiveIndexValid = false;
     for (CDrawObj* e : staged)
         InsertObject(e);
 
@@ -754,8 +765,7 @@ bool CZizarirDoc::Paste(ViewContext* view, const QByteArray& stream)
             e->SelectWithLinked(view, e);
         }
     }
-    for (CDrawObj* e : pasted)
-        MakeUniqueName(e);
+    MakeUniqueNames(pasted);
     for (CDrawObj* e : m_objets)
         e->InvalidateCaches();
     ArrangeObjects();

@@ -297,6 +297,9 @@ private:
     int NextId();
     std::atomic<quint64> m_nJobId{0};
     const QHash<int, CDrawObj*>* m_pLookup = nullptr; // identifier index while a stream links
+    // Index of the element list for membership tests, rebuilt when it no longer matches.
+    mutable QSet<const CDrawObj*> m_liveIndex;
+    mutable bool m_bLiveIndexValid = false;
     // Index of the scratch list, rebuilt when the list changes.
     mutable QSet<const CDrawObj*> m_tempIndex;
     mutable const void* m_tempIndexData = nullptr;

@@ -18,10 +18,22 @@ using TestApplication = QGuiApplication;
 
 #include "model/serial_classes.h"
 
+// Allocations the system libraries keep for the life of the process are not ours.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n"
+           "leak:libdbus-1.so\n"
+           "leak:libglib-2.0.so\n";
+}
+
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("ZIZARIR_SHARED_DIR"))
+        qputenv("ZIZARIR_SHARED_DIR", ZIZARIR_SHARED_DIR_DEFAULT);
+    if (qEnvironmentVariableIsEmpty("ZIZARIR_TEST_OUTPUT_DIR"))
+        qputenv("ZIZARIR_TEST_OUTPUT_DIR", ZIZARIR_TEST_OUTPUT_DIR_DEFAULT);
     QStandardPaths::setTestModeEnabled(true);
 
     // Each test process gets its own settings folder so that no preference leaks

@@ -1,0 +1,111 @@
+#include "mld/styled_text.h"
+
+#include <QTextCharFormat>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <climits>
+
+#include "model/model_settings.h"
+#include "model/output_styles.h"
+#include "platform/gdi_qt.h"
+
+namespace {
+
+// A raised character sits 30 twips above the baseline.
+constexpr int kRaiseTwips = 30;
+constexpr COLORREF kWhite = 0xFFFFFF;
+
+int Length(const QString& text)
+{
+    // Runs hold 32-bit positions, as the panes do.
+    return static_cast<int>(std::min<qsizetype>(text.size(), INT_MAX));
+}
+
+} // namespace
+
+void StyledText::Append(int style, const QString& text)
+{
+    const int start = Length(m_text);
+    m_text += text;
+    const int end = Length(m_text);
+    if (!m_runs.empty() && m_runs.back().style == style)
+        m_runs.back().end = end;
+    else
+        m_runs.push_back({start, end, style});
+}
+
+void StyledText::AppendNewline()
+{
+    m_text += QLatin1Char('\n');
+}
+
+void StyledText::Append(const StyledText& other)
+{
+    if (&other == this) {
+        const StyledText copy = other;
+        Append(copy);
+        return;
+    }
+    const int shift = Length(m_text);
+    m_text += other.m_text;
+    m_runs.reserve(m_runs.size() + other.m_runs.size());
+    for (const StyledRun& run : other.m_runs)
+        m_runs.push_back({run.start + shift, run.end + shift, run.style});
+}
+
+void ApplyCharFormat(QTextDocument& document, int start, int end, bool bold, bool italic,
+                     bool underline, const QString& face, int heightTwips,
+                     std::optional<COLORREF> colour, bool raised)
+{
+    // The last position of a document is its final paragraph separator.
+    const int limit = std::max(0, document.characterCount() - 1);
+    start = std::clamp(start, 0, limit);
+    end = std::clamp(end, 0, limit);
+    if (start >= end)
+        return;
+
+    QTextCharFormat format;
+    // Only the effects asked for are set: merging leaves the others as the range has them.
+    if (bold)
+        format.setFontWeight(QFont::Bold);
+    if (italic)
+        format.setFontItalic(true);
+    if (underline)
+        format.setFontUnderline(true);
+    // A font record holds 31 units of face name and its terminator.
+    QString faceName = face.left(LF_FACESIZE - 1);
+    if (faceName.size() == LF_FACESIZE - 1 && faceName.back().isHighSurrogate())
+        faceName.chop(1);
+    format.setFontFamilies({faceName});
+    if (heightTwips > 0) {
+        format.setFontPointSize(heightTwips / 20.0);
+        if (raised)
+            format.setBaselineOffset(100.0 * kRaiseTwips / heightTwips);
+    }
+    if (colour)
+        format.setForeground(colorFromColorref(*colour == kWhite ? kStyleBlack : *colour));
+
+    QTextCursor cursor(&document);
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    cursor.mergeCharFormat(format);
+}
+
+void ApplyCharFormat(QTextDocument& document, int start, int end, const TextStyle& style)
+{
+    ApplyCharFormat(document, start, end, style.bold, style.italic, style.underline,
+                    style.faceName, style.heightTwips, style.colour, style.raised);
+}
+
+void SetStyledText(QTextDocument& document, const StyledText& text, const ModelSettings& settings)
+{
+    document.setPlainText(text.Text());
+    const TwipsHeights heights = ComputeTwipsHeights(settings);
+    for (const StyledRun& run : text.Runs()) {
+        TextStyle style;
+        if (GetTextStyle(settings, heights, run.style, style))
+            ApplyCharFormat(document, run.start, run.end, style);
+    }
+}

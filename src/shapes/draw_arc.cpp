@@ -1,0 +1,737 @@
+#include "shapes/draw_arc.h"
+
+#include <QList>
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <memory>
+
+#include "common/constants.h"
+#include "common/text_helpers.h"
+#include "model/draw_texte.h"
+#include "model/model_settings.h"
+#include "model/services/view_context.h"
+#include "model/zizarir_doc.h"
+#include "platform/archive.h"
+#include "shapes/leg_items.h"
+
+namespace {
+
+// Chains are acyclic (loading refuses cycles); the bound only keeps a damaged chain built
+// in memory from hanging a walk.
+constexpr int kMaxChain = 1000000;
+
+// Stored kinds a link may end on when the link tool gives no kind.
+constexpr int kLinkableKinds = 0x6C499D;
+
+// The complement first appeared in version 39 files.
+constexpr int kFirstVersionWithComplement = 39;
+
+CDrawObj* HeadOf(CDrawObj* node)
+{
+    for (int guard = 0; node->m_pPrecedent && guard < kMaxChain; ++guard)
+        node = node->m_pPrecedent;
+    return node;
+}
+
+CDrawObj* TailOf(CDrawObj* node)
+{
+    for (int guard = 0; node->m_pSuivant && guard < kMaxChain; ++guard)
+        node = node->m_pSuivant;
+    return node;
+}
+
+bool IsLinkKindRemovedWithOwner(int kind)
+{
+    // The UML generalisation link is not among them: removing one leaves the others.
+    switch (kind) {
+    case DrawKind::Arc:
+    case DrawKind::ArcHeritage:
+    case DrawKind::ArcContrainte:
+    case DrawKind::ArcCif:
+    case DrawKind::ArcRegle:
+    case DrawKind::ArcObjetLibre:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool IsAttachedNode(const CDrawObj* node)
+{
+    if (const auto* arc = dynamic_cast<const CDrawArc*>(node))
+        return arc->rattach.nAncre != 0;
+    return node->m_pProprietaire != nullptr;
+}
+
+// Normalised box of a segment.
+CRect SegmentBox(const CPoint& from, const CPoint& to)
+{
+    CRect r(from.x, from.y, to.x, to.y);
+    r.NormalizeRect();
+    return r;
+}
+
+} // namespace
+
+// ---- Construction -----------------------------------------------------------------------
+
+CDrawArc::CDrawArc()
+{
+    m_nKind = DrawKind::Arc;
+    InitArc();
+}
+
+CDrawArc::CDrawArc(CZizarirDoc* doc)
+    : CDrawArc(doc, DrawKind::Arc)
+{
+}
+
+CDrawArc::CDrawArc(CZizarirDoc* doc, int kind)
+    : CDrawObj(doc, kind)
+{
+    InitArc();
+    if (doc)
+        complement.ApplyCascadePreset(doc->m_settings.AfficherCascade);
+}
+
+CDrawArc::~CDrawArc() = default;
+
+void CDrawArc::InitArc()
+{
+    rattach.nAncre = 0;
+    rattach.pt = CPoint(0, 0);
+    rattachSauve.nAncre = 0;
+    rattachSauve.pt = CPoint(0, 0);
+}
+
+// ---- Records ----------------------------------------------------------------------------
+
+void CDrawArc::Serialize(Archive& ar)
+{
+    CDrawObj::Serialize(ar);
+    if (ar.IsStoring()) {
+        complement.Serialize(ar);
+        return;
+    }
+    const int version = ar.GetFileVersion() > 0 ? ar.GetFileVersion() : MODEL_FILE_VERSION;
+    if (version >= kFirstVersionWithComplement)
+        complement.Serialize(ar);
+    // New link names are numbered from the link counter: never below a loaded node.
+    if (m_pDoc) {
+        int& counter = m_pDoc->m_compteurs[CZizarirDoc::CompteurLien];
+        counter = std::max(counter, m_nId);
+    }
+}
+
+void CDrawArc::SerializeLinks(Archive& ar)
+{
+    CDrawObj::SerializeLinks(ar);
+    rattach.Serialize(ar);
+}
+
+CDrawObj* CDrawArc::CopyNodeTo(std::unique_ptr<CDrawArc> copy, CloneList& list)
+{
+    CDrawArc* node = copy.get();
+    node->m_pDoc = m_pDoc;
+    list.push_back(std::move(copy));
+    CopyBaseTo(node, list);
+    node->rattach.nAncre = rattach.nAncre;
+    node->rattach.pt = rattach.pt;
+    return node;
+}
+
+CDrawObj* CDrawArc::CopyTo(CDrawObj* target, CloneList& list)
+{
+    if (target)
+        return nullptr;
+    auto* node = static_cast<CDrawArc*>(CopyNodeTo(std::make_unique<CDrawArc>(), list));
+    node->complement = complement;
+    node->bFusionUML = bFusionUML;
+    node->bFusionMLD = bFusionMLD;
+    node->bFusionPrincipal = bFusionPrincipal;
+    return node;
+}
+
+// ---- Chain and ends ---------------------------------------------------------------------
+
+CDrawObj* CDrawArc::GetHead() const { return HeadOf(const_cast<CDrawArc*>(this)); }
+CDrawObj* CDrawArc::GetTail() const { return TailOf(const_cast<CDrawArc*>(this)); }
+CDrawObj* CDrawArc::GetChainHead() { return GetHead(); }
+
+CDrawObj* CDrawArc::FindEnd(int kind) const
+{
+    // Only the two ends count: bends have no owner.
+    CDrawObj* head = GetHead();
+    if (head->m_pProprietaire && head->m_pProprietaire->m_nKind == kind)
+        return head->m_pProprietaire;
+    CDrawObj* tail = GetTail();
+    if (tail->m_pProprietaire && tail->m_pProprietaire->m_nKind == kind)
+        return tail->m_pProprietaire;
+    return nullptr;
+}
+
+CDrawObj* CDrawArc::GetRelation()
+{
+    return relationCache.Get([this] { return FindEnd(DrawKind::Relation); });
+}
+
+CDrawObj* CDrawArc::GetEntite()
+{
+    return entiteCache.Get([this] { return FindEnd(DrawKind::Entite); });
+}
+
+void CDrawArc::OrientTo(int drawType)
+{
+    CDrawObj* tail = GetTail();
+    CDrawObj* head = GetHead();
+    if (!tail->m_pProprietaire || !head->m_pProprietaire)
+        return;
+    if (tail->m_pProprietaire->GetType() == drawType)
+        return;
+
+    QList<CDrawObj*> nodes; // from the tail back to the head
+    for (CDrawObj* n = tail; n && nodes.size() < kMaxChain; n = n->m_pPrecedent)
+        nodes.append(n);
+    const qsizetype count = nodes.size();
+    for (qsizetype i = 0; count - 1 - i >= i; ++i) {
+        CDrawObj* a = nodes[i];
+        CDrawObj* b = nodes[count - 1 - i];
+        CDrawObj* ownerA = a->m_pProprietaire;
+        CDrawObj* ownerB = b->m_pProprietaire;
+        a->SetOwner(ownerB);
+        b->SetOwner(ownerA);
+        auto* arcA = dynamic_cast<CDrawArc*>(a);
+        auto* arcB = dynamic_cast<CDrawArc*>(b);
+        if (arcA && arcB) {
+            std::swap(arcA->rattach.nAncre, arcB->rattach.nAncre);
+            std::swap(arcA->rattach.pt, arcB->rattach.pt);
+        }
+    }
+}
+
+CDrawObj* CDrawArc::AttachToNearest(ViewContext* view, const CPoint& point, int kindMask,
+                                    const NearestElementFinder& find)
+{
+    int mask = kindMask;
+    if (!mask)
+        mask = m_pProprietaire ? m_pProprietaire->m_nKind : kLinkableKinds;
+    CDrawObj* element = find ? find(view, point, mask) : nullptr;
+    if (!element)
+        return nullptr;
+    SetOwner(element);
+    rattach.nAncre = 1;
+    // Kept for an element that turns the anchor into a free point.
+    rattach.pt = point;
+    element->InitLinkAnchor();
+    return element;
+}
+
+// ---- Texts ------------------------------------------------------------------------------
+
+CDrawTexte* CDrawArc::GetTitleText() const { return GetHead()->m_pTitre; }
+CDrawTexte* CDrawArc::GetBodyText() const { return GetHead()->m_pCorps; }
+CDrawTexte* CDrawArc::GetCommentText() const { return GetHead()->m_pCommentaire; }
+QString CDrawArc::GetCommentString() { return QString(); }
+
+// ---- Geometry of a node -----------------------------------------------------------------
+
+CPoint CDrawArc::GetLinkPoint(ViewContext* view)
+{
+    if (rattach.nAncre && m_pProprietaire)
+        return m_pProprietaire->GetLinkPoint(view);
+    return rattach.pt;
+}
+
+CPoint CDrawArc::GetCentre(ViewContext* view) { return GetLinkPoint(view); }
+
+void CDrawArc::MoveBy(const CSize& offset, ViewContext* view)
+{
+    if (!rattach.nAncre) {
+        rattach.pt += offset;
+        ResetLayoutCache(false);
+        if (m_pSuivant)
+            m_pSuivant->ResetLayoutCache(false);
+    }
+    CDrawObj::MoveBy(offset, view);
+}
+
+void CDrawArc::MoveHandleTo(int handle, const CPoint& point, ViewContext* view)
+{
+    if (!rattach.nAncre) {
+        rattach.pt = point;
+        ResetLayoutCache(false);
+        if (m_pSuivant)
+            m_pSuivant->ResetLayoutCache(false);
+    }
+    CDrawObj::MoveHandleTo(handle, point, view);
+}
+
+int CDrawArc::GetHandleCount() { return 1; }
+CPoint CDrawArc::GetHandle(int) { return GetLinkPoint(nullptr); }
+int CDrawArc::GetHandleSize() const { return rattach.nAncre ? 8 : 12; }
+QString CDrawArc::GetHandleCursor(int) { return QStringLiteral("IDC_SIZENESW"); }
+
+namespace {
+
+// The box of the segment ending at `node`, joined with the segment before it when the
+// bends are rounded; false for a head.
+bool IncomingSegmentBox(CDrawArc* node, ViewContext* view, CRect& box)
+{
+    CDrawObj* previous = node->m_pPrecedent;
+    if (!previous)
+        return false;
+    box = SegmentBox(previous->GetLinkPoint(view), node->GetLinkPoint(view));
+    const bool rounded = node->IsCassureLissee() || (node->m_pDoc && node->m_pDoc->m_settings.CassureArrondie > 0);
+    if (rounded && previous->m_pPrecedent) {
+        CRect earlier = SegmentBox(previous->m_pPrecedent->GetLinkPoint(view), previous->GetLinkPoint(view));
+        box.right += 1;
+        box.bottom += 1;
+        earlier.right += 1;
+        earlier.bottom += 1;
+        box.UnionRect(box, earlier);
+    }
+    return true;
+}
+
+} // namespace
+
+void CDrawArc::CalcRects(ViewContext* view, RectSet& rects)
+{
+    CRect box;
+    if (!IncomingSegmentBox(this, view, box)) {
+        rects.fill(EmptySentinelRect());
+        return;
+    }
+    box.InflateRect(5, 5);
+    rects.fill(box);
+}
+
+void CDrawArc::CalcVisibleRects(ViewContext* view, RectSet& rects)
+{
+    CRect box;
+    if (!IncomingSegmentBox(this, view, box)) {
+        rects.fill(EmptySentinelRect());
+        return;
+    }
+    box.InflateRect(25, 25);
+    rects.fill(box);
+}
+
+void CDrawArc::SavePenWidths()
+{
+    CDrawObj::SavePenWidths();
+    if (!rattach.nAncre)
+        rattachSauve.pt = rattach.pt;
+}
+
+void CDrawArc::RestorePenWidths()
+{
+    CDrawObj::RestorePenWidths();
+    if (!rattach.nAncre)
+        rattach.pt = rattachSauve.pt;
+}
+
+void CDrawArc::ScalePenWidths(double factor)
+{
+    CDrawObj::ScalePenWidths(factor);
+    if (!rattach.nAncre)
+        rattach.pt = CPoint(ScaleSize(rattach.pt.x, factor), ScaleSize(rattach.pt.y, factor));
+}
+
+// ---- Selection, copy and removal --------------------------------------------------------
+
+bool CDrawArc::IsInSelection(ViewContext* view)
+{
+    if (!view)
+        return false;
+    CDrawObj* head = GetHead();
+    bool selected = false;
+    int guard = 0;
+    for (CDrawObj* n = head; n && !selected && guard < kMaxChain; n = n->m_pSuivant, ++guard)
+        selected = view->IsSelected(n);
+    if (!selected)
+        return false;
+    CDrawObj* first = head->m_pProprietaire;
+    CDrawObj* last = GetTail()->m_pProprietaire;
+    return first && last && first->IsInSelection(view) && last->IsInSelection(view);
+}
+
+void CDrawArc::CollectForCopy(ViewContext* view)
+{
+    if (!m_pDoc || !IsInSelection(view))
+        return;
+    CDrawObj::CollectForCopy(view);
+    // A part of a chain is written as a chain: its ends always go with it.
+    for (CDrawObj* end : {GetHead(), GetTail()})
+        if (!m_pDoc->IsInTempList(end))
+            end->CollectForCopy(view);
+}
+
+bool CDrawArc::AcceptsLinkedSelection(ViewContext*, CDrawObj* origin, CDrawObj* from)
+{
+    // Selecting a label does not select its link.
+    return !(origin && from && from->m_nKind == DrawKind::Texte);
+}
+
+void CDrawArc::SelectWithLinked(ViewContext* view, CDrawObj* origin)
+{
+    CDrawObj::SelectWithLinked(view, origin);
+    if (!view)
+        return;
+    const bool merged = (view->m_bUML && bFusionUML) || (view->m_bMLD && bFusionMLD);
+    if (merged && pFusionAutre && !view->m_lstVisites.contains(pFusionAutre))
+        pFusionAutre->SelectWithLinked(view, origin);
+}
+
+CDrawObj* CDrawArc::GetChainNeighbour(int) { return m_pPrecedent; }
+
+void CDrawArc::SelectChainNeighbour(ViewContext* view, int)
+{
+    CDrawObj* previous = m_pPrecedent;
+    if (!view || !previous)
+        return;
+    if (!view->IsSelected(previous) && previous->AcceptsLinkedSelection(view, nullptr, nullptr)) {
+        view->m_lstVisites.clear();
+        view->m_lstMarques.removeAll(previous);
+        view->m_lstSelection.append(previous);
+        previous->SelectWithLinked(view, previous);
+        view->InvalidateAllElements();
+    }
+    previous->SelectWithLinked(view, this);
+}
+
+bool CDrawArc::IsSingleSegment() { return !m_pPrecedent && !m_pSuivant; }
+
+bool CDrawArc::MustBeRemovedWith(ViewContext*, CDrawObj*, CDrawObj* other)
+{
+    const auto* otherArc = dynamic_cast<const CDrawArc*>(other);
+    if (!other || (otherArc && otherArc->rattach.nAncre != 0)) {
+        // A node with no free neighbour, or a free node, goes with its attached neighbour.
+        const bool previousAttached = !m_pPrecedent || IsAttachedNode(m_pPrecedent);
+        const bool nextAttached = !m_pSuivant || IsAttachedNode(m_pSuivant);
+        return (previousAttached && nextAttached) || rattach.nAncre == 0;
+    }
+    if (!IsLinkKindRemovedWithOwner(other->m_nKind))
+        return true; // a link goes with the element it is attached to
+    // A free bend of the chain went: the chain was rejoined around it and stays, unless
+    // nothing is left on either side of this node.
+    return IsSingleSegment();
+}
+
+void CDrawArc::RemoveFromModel(ViewContext* view, CDrawObj* origin, CDrawObj* cause, ObjectList& removed)
+{
+    // The partner leg must not keep pointing at a node that goes.
+    ClearFusion();
+    CDrawObj::RemoveFromModel(view, origin, cause, removed);
+}
+
+void CDrawArc::ClearFusion()
+{
+    auto clearChain = [](CDrawObj* start) {
+        int guard = 0;
+        for (CDrawObj* n = HeadOf(start); n && guard < kMaxChain; n = n->m_pSuivant, ++guard) {
+            auto* arc = dynamic_cast<CDrawArc*>(n);
+            if (!arc)
+                continue;
+            arc->bFusionUML = arc->bFusionMLD = arc->bFusionPrincipal = 0;
+            arc->pFusionAutre = arc->pFusionDebutUML = arc->pFusionSuiteUML = nullptr;
+            arc->pFusionDebutMLD = arc->pFusionSuiteMLD = nullptr;
+            arc->fins = {};
+        }
+    };
+    QList<CDrawArc*> partners;
+    int guard = 0;
+    for (CDrawObj* n = GetHead(); n && guard < kMaxChain; n = n->m_pSuivant, ++guard) {
+        if (auto* arc = dynamic_cast<CDrawArc*>(n)) {
+            for (CDrawArc* p : {arc->pFusionAutre, arc->pFusionDebutUML, arc->pFusionSuiteUML,
+                                arc->pFusionDebutMLD, arc->pFusionSuiteMLD})
+                if (p && !partners.contains(p))
+                    partners.append(p);
+        }
+    }
+    clearChain(this);
+    for (CDrawArc* p : partners)
+        clearChain(p);
+}
+
+// ---- Views, caches, generation ----------------------------------------------------------
+
+void CDrawArc::UpdateViewMembership()
+{
+    if (m_pSuivant)
+        return; // the tail computes for the whole chain
+    const CDrawObj* first = GetHead()->m_pProprietaire;
+    const CDrawObj* last = m_pProprietaire;
+    std::uint32_t mask = 0xFFFFFFFFu;
+    const int views = m_pDoc ? std::min(m_pDoc->m_nVueMax, 31) : 0;
+    for (int i = 1; i <= views; ++i) {
+        const std::uint32_t bit = std::rotl(2u, i - 1);
+        bool member = true;
+        for (const CDrawObj* end : {first, last})
+            if (end && !(std::uint32_t(end->m_nMasqueVues) & bit))
+                member = false;
+        mask = member ? (mask | bit) : (mask & ~bit);
+    }
+    int guard = 0;
+    for (CDrawObj* n = this; n && guard < kMaxChain; n = n->m_pPrecedent, ++guard)
+        n->m_nMasqueVues = int(mask);
+}
+
+void CDrawArc::InvalidateCaches()
+{
+    dfCache.Reset();
+    cibleCifCache.Reset();
+    minCache.Reset();
+    maxCache.Reset();
+    lissageCache.Reset();
+    fins = {};
+    relationCache.Reset();
+    entiteCache.Reset();
+    regleCache.Reset();
+}
+
+bool CDrawArc::IsInLogicalModel() { return true; }
+
+// ---- Leg items --------------------------------------------------------------------------
+
+CPtrListParametre* CDrawArc::HeadItems() const
+{
+    CDrawTexte* body = GetBodyText();
+    return body ? &body->lstParametres : nullptr;
+}
+
+CUnParametre* CDrawArc::FirstHeadItem(int genre) const
+{
+    const CPtrListParametre* items = HeadItems();
+    return items ? FirstItemOfKind(*items, genre) : nullptr;
+}
+
+void CDrawArc::BuildSingleItem(int genre)
+{
+    if (!m_pCorps)
+        return;
+    if (m_pPrecedent) {
+        // Only the head's items count; a bend keeps none.
+        DeleteParametreList(m_pCorps->lstParametres);
+        return;
+    }
+    if (!m_pCorps->lstParametres.isEmpty())
+        return;
+    auto* item = new CUnParametre;
+    item->nGenre = genre;
+    item->bCible = 0;
+    item->strLibelle.clear();
+    item->bLissageCassure = 0;
+    m_pCorps->lstParametres.append(item);
+}
+
+void CDrawArc::SetItemsCible(int genre, int flag)
+{
+    CPtrListParametre* items = HeadItems();
+    if (!items)
+        return;
+    if (items->isEmpty()) {
+        auto* item = new CUnParametre;
+        item->nGenre = genre;
+        item->bCible = 0;
+        item->bLissageCassure = 0;
+        items->append(item);
+    }
+    for (CUnParametre* item : *items)
+        if (item && item->nGenre == genre)
+            item->bCible = flag;
+}
+
+QString CDrawArc::FirstItemLabel(int genre) const
+{
+    const CUnParametre* item = FirstHeadItem(genre);
+    return item ? item->strLibelle : QString();
+}
+
+void CDrawArc::BuildParameters()
+{
+    // The new item is (0,n) as every record starts.
+    BuildSingleItem(PARAM_CARDINALITE);
+}
+
+int CDrawArc::GetRecupCle() const
+{
+    const CUnParametre* item = FirstHeadItem(PARAM_CARDINALITE);
+    return item && item->nCardinalite == CARD_0_1 ? item->bRecupCle : 0;
+}
+
+void CDrawArc::SetRecupCle(int flag)
+{
+    const CUnParametre* first = FirstHeadItem(PARAM_CARDINALITE);
+    if (!first)
+        return;
+    // Only a (0,1) leg can take the key of the entity it points to.
+    const int value = first->nCardinalite == CARD_0_1 ? flag : 0;
+    for (CUnParametre* item : *HeadItems())
+        if (item && item->nGenre == PARAM_CARDINALITE)
+            item->bRecupCle = value;
+}
+
+int CDrawArc::GetPlaceCle() const
+{
+    const CUnParametre* item = FirstHeadItem(PARAM_CARDINALITE);
+    return item ? item->nPlaceCle : 0;
+}
+
+void CDrawArc::SetPlaceCle(int place)
+{
+    if (CPtrListParametre* items = HeadItems())
+        for (CUnParametre* item : *items)
+            if (item && item->nGenre == PARAM_CARDINALITE)
+                item->nPlaceCle = place;
+}
+
+QString CDrawArc::GetIndexName() const
+{
+    const CUnParametre* item = FirstHeadItem(PARAM_CARDINALITE);
+    return item && item->bCleDansIndex ? item->strAutreIndex : QString();
+}
+
+void CDrawArc::SetIndexName(const QString& name)
+{
+    const QString trimmed = TrimSpaces(name);
+    if (CPtrListParametre* items = HeadItems())
+        for (CUnParametre* item : *items)
+            if (item && item->nGenre == PARAM_CARDINALITE) {
+                item->bCleDansIndex = trimmed.isEmpty() ? 0 : 1;
+                item->strAutreIndex = trimmed;
+            }
+}
+
+void CDrawArc::SetRole(const QString& text, int show, int suffixKeys, int renameKey)
+{
+    CPtrListParametre* items = HeadItems();
+    if (!items)
+        return;
+    for (qsizetype i = items->size() - 1; i >= 0; --i) {
+        CUnParametre* item = items->at(i);
+        if (item && item->nGenre == PARAM_ROLE) {
+            items->removeAt(i);
+            delete item;
+        }
+    }
+    if (TrimSpaces(text).isEmpty())
+        return;
+    auto* role = new CUnParametre;
+    role->nGenre = PARAM_ROLE;
+    role->strRole = text;
+    role->bAfficherRole = show;
+    role->bSuffixerCles = suffixKeys;
+    role->bRenommerCle = renameKey;
+    items->append(role);
+}
+
+void CDrawArc::SetCardinaliteOpposee(const QString& text, int opposeRelatif, int indeterminee)
+{
+    if (CPtrListParametre* items = HeadItems())
+        for (CUnParametre* item : *items)
+            if (item && item->nGenre == PARAM_CARDINALITE) {
+                item->strCardOpposee = text;
+                item->nCardOpposee1 = opposeRelatif;
+                item->nCardOpposee2 = indeterminee;
+            }
+}
+
+void CDrawArc::SetCrowFootEnds(int entityGlyph, int entitySolid, int associationGlyph, int associationSolid)
+{
+    if (CPtrListParametre* items = HeadItems())
+        for (CUnParametre* item : *items)
+            if (item && item->nGenre == PARAM_CARDINALITE) {
+                item->nExtremites[0] = entityGlyph;
+                item->nExtremites[1] = associationGlyph;
+                item->nExtremites[2] = entitySolid;
+                item->nExtremites[3] = associationSolid;
+            }
+}
+
+bool CDrawArc::IsCassureLissee()
+{
+    return lissageCache.Get([this] {
+        const CPtrListParametre* items = HeadItems();
+        if (!items)
+            return 0;
+        for (const CUnParametre* item : *items)
+            if (item && item->nGenre == PARAM_CARDINALITE && item->bLissageCassure)
+                return 1;
+        return 0;
+    }) != 0;
+}
+
+int CDrawArc::ComputeLabels(int* cibleCif, QString* minimum, QString* maximum)
+{
+    const CUnParametre* item = FirstHeadItem(PARAM_CARDINALITE);
+    if (!minCache.bCalcule || !maxCache.bCalcule) {
+        CardinaliteBornes(item, minCache.valeur, maxCache.valeur);
+        minCache.bCalcule = maxCache.bCalcule = 1;
+    }
+    const int cible = cibleCifCache.Get([item] { return item ? item->bEntiteCibleeCif : 0; });
+    // The dependency is read from the association's other legs and its table option;
+    // until associations are model elements no leg shows one.
+    const int df = dfCache.Get([] { return 0; });
+    if (cibleCif)
+        *cibleCif = cible;
+    if (minimum)
+        *minimum = minCache.valeur;
+    if (maximum)
+        *maximum = maxCache.valeur;
+    return df;
+}
+
+bool CDrawArc::CheckRoleCif(const QString&)
+{
+    // The roles are checked against the labels of the CIF links of the association's
+    // CIFs; until associations and CIFs are model elements every role is accepted.
+    return true;
+}
+
+QString CDrawArc::GetShortLabel(CUnParametre* item)
+{
+    if (!item || GetType() != DrawType::Arc)
+        return QString();
+    switch (item->nGenre) {
+    case PARAM_CARDINALITE:
+        return CardinaliteTexte(*item, m_pDoc ? m_pDoc->m_settings.ArcFormatIdRelatif : 0);
+    case PARAM_ROLE:
+        return item->bAfficherRole ? item->strRole : TEXT_NE_PAS_AFFICHER;
+    default:
+        return QString();
+    }
+}
+
+QString CDrawArc::GetLabel(CUnParametre* item, int& flag)
+{
+    flag = 0;
+    if (!item || GetType() != DrawType::Arc)
+        return QString();
+    switch (item->nGenre) {
+    case PARAM_CARDINALITE:
+        flag = item->nCardOpposee2 ? 1 : 0; // an undetermined multiplicity shows in red
+        return item->strCardOpposee;
+    case PARAM_ROLE:
+        return item->bAfficherRole ? item->strRole : TEXT_NE_PAS_AFFICHER;
+    default:
+        return QString();
+    }
+}
+
+QString CDrawArc::GetAltLabel(CUnParametre* item, int& flag)
+{
+    flag = 0;
+    if (!item || GetType() != DrawType::Arc)
+        return QString();
+    switch (item->nGenre) {
+    case PARAM_CARDINALITE:
+        return CardinaliteTexte(*item, m_pDoc ? m_pDoc->m_settings.ArcFormatIdRelatif : 0);
+    case PARAM_ROLE:
+        return item->strRole;
+    default:
+        return QString();
+    }
+}

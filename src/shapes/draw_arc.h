@@ -1,0 +1,172 @@
+#pragma once
+// A link between two diagram elements, and the leg between an entity and an association.
+// A link is a chain of nodes, each an element of the document in its own right, joined by
+// the previous and next pointers: the head is attached to one element, the tail to the
+// other (each through its owner and anchor), the nodes between are free bend points. The
+// head holds the link's texts and, in its body text, the link's property items; the tail
+// draws the whole link. The typed links (CIF, constraint, rule, illustration links)
+// derive from it and share its record.
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+#include "model/draw_obj.h"
+#include "model/rattach.h"
+#include "model/un_parametre.h"
+#include "shapes/cache_lien.h"
+#include "shapes/complement_cle_etrangere.h"
+#include "shapes/fin_lien.h"
+
+class CDrawArc : public CDrawObj {
+public:
+    // The empty node the class factory creates before reading a record.
+    CDrawArc();
+    // A new leg, with the document's cascade presets.
+    explicit CDrawArc(CZizarirDoc* doc);
+    // A new link node of a stored kind, with the same presets.
+    CDrawArc(CZizarirDoc* doc, int kind);
+    ~CDrawArc() override;
+
+    // ---- Members ------------------------------------------------------------------------
+    CRattach rattach;          // the node's anchor: attached (owner places it) or free at pt
+    CRattach rattachSauve;     // the free point kept while a print or export scales the node
+    CComplementCleEtrangere complement;
+    // Merged drawing of the two legs of a binary association, written by the association's
+    // rebuild: merged in UML, in MLD; 1 on the leg that draws the pair.
+    int bFusionUML = 0;
+    int bFusionMLD = 0;
+    int bFusionPrincipal = 0;
+    CDrawArc* pFusionAutre = nullptr;    // drawing leg: the other's tail; other leg: the drawer's head
+    CDrawArc* pFusionDebutUML = nullptr; // on the drawing leg's head only
+    CDrawArc* pFusionSuiteUML = nullptr;
+    CDrawArc* pFusionDebutMLD = nullptr;
+    CDrawArc* pFusionSuiteMLD = nullptr;
+    // Derived values, dropped by InvalidateCaches.
+    CacheLien<int> dfCache;          // functional-dependency arrow
+    CacheLien<int> cibleCifCache;    // "Entité ciblée par CIF"
+    CacheLien<QString> minCache;     // minimum cardinality text
+    CacheLien<QString> maxCache;     // maximum cardinality text
+    CacheLien<int> lissageCache;     // "Lissage cassure"
+    std::array<FinLien, 3> fins{};   // MCD, UML, MLD
+    CacheLien<CDrawObj*> relationCache;
+    CacheLien<CDrawObj*> entiteCache;
+    CacheLien<CDrawObj*> regleCache;
+
+    // ---- Records ------------------------------------------------------------------------
+    // The common record, then the foreign-key complement (read from version 39 on).
+    void Serialize(Archive& ar) override;
+    // The common links pass, then the anchor.
+    void SerializeLinks(Archive& ar) override;
+    // A new node with the base part, the anchor, the complement and the merged-drawing
+    // flags; chain, owner and the merged-drawing pointers are left for the caller to set,
+    // so that no copy points into the model it was taken from.
+    CDrawObj* CopyTo(CDrawObj* target, CloneList& list) override;
+
+    // ---- Chain and ends -----------------------------------------------------------------
+    CDrawObj* GetChainHead() override;
+    CDrawObj* GetHead() const;
+    CDrawObj* GetTail() const;
+    // The association (stored kind 1) or the entity (stored kind 4) at an end of the chain.
+    CDrawObj* GetRelation();
+    CDrawObj* GetEntite();
+    // Reverses the attachments along the chain so that the tail's element has the
+    // `DrawType` given (1 association, 2 entity); the nodes keep their places and the head
+    // keeps the texts. Nothing when an end has no element or the tail already matches.
+    void OrientTo(int drawType);
+    // The nearest element of the kinds in the mask, as the window finds it.
+    using NearestElementFinder = std::function<CDrawObj*(ViewContext* view, const CPoint& point, int kindMask)>;
+    // Attaches this node to the element nearest to `point` among the stored kinds of the
+    // mask (the current owner's kind when the mask is 0, any linkable kind without owner);
+    // the element then places the anchor. Answers the element, or null when none is near.
+    CDrawObj* AttachToNearest(ViewContext* view, const CPoint& point, int kindMask, const NearestElementFinder& find);
+
+    // ---- Texts --------------------------------------------------------------------------
+    // Every node answers the head's texts.
+    CDrawTexte* GetTitleText() const override;
+    CDrawTexte* GetBodyText() const override;
+    CDrawTexte* GetCommentText() const override;
+    QString GetCommentString() override;
+
+    // ---- Geometry of a node -------------------------------------------------------------
+    // An attached node is where its owner puts it; a free node at its own point.
+    CPoint GetCentre(ViewContext* view) override;
+    CPoint GetLinkPoint(ViewContext* view) override;
+    void MoveBy(const CSize& offset, ViewContext* view) override;
+    void MoveHandleTo(int handle, const CPoint& point, ViewContext* view) override;
+    int GetHandleCount() override;
+    CPoint GetHandle(int index) override;
+    int GetHandleSize() const override;
+    QString GetHandleCursor(int index) override;
+    // The box of the incoming segment (with the one before when bends are rounded), 5
+    // wider; the visible set 25 wider. A head has no segment of its own.
+    void CalcRects(ViewContext* view, RectSet& rects) override;
+    void CalcVisibleRects(ViewContext* view, RectSet& rects) override;
+    void SavePenWidths() override;
+    void RestorePenWidths() override;
+    void ScalePenWidths(double factor) override;
+
+    // ---- Selection, copy and removal ----------------------------------------------------
+    // A link goes with a copy only when a node of it is selected and both its ends go.
+    bool IsInSelection(ViewContext* view) override;
+    void CollectForCopy(ViewContext* view) override;
+    bool AcceptsLinkedSelection(ViewContext* view, CDrawObj* origin, CDrawObj* from) override;
+    void SelectWithLinked(ViewContext* view, CDrawObj* origin) override;
+    CDrawObj* GetChainNeighbour(int direction) override;
+    void SelectChainNeighbour(ViewContext* view, int direction) override;
+    bool IsSingleSegment() override;
+    bool MustBeRemovedWith(ViewContext* view, CDrawObj* origin, CDrawObj* other) override;
+    void RemoveFromModel(ViewContext* view, CDrawObj* origin, CDrawObj* cause, ObjectList& removed) override;
+    // Clears the merged-drawing members of this chain and of its partner leg.
+    void ClearFusion();
+
+    // ---- Views, caches, generation ------------------------------------------------------
+    // Computed by the tail: the link belongs to a view when both its end elements do.
+    void UpdateViewMembership() override;
+    void InvalidateCaches() override;
+    bool IsInLogicalModel() override;
+
+    // ---- Leg items ----------------------------------------------------------------------
+    // The head gets one (0,n) cardinality item when it has none; other nodes keep none.
+    void BuildParameters() override;
+    int GetRecupCle() const;
+    void SetRecupCle(int flag);
+    int GetPlaceCle() const;
+    void SetPlaceCle(int place);
+    QString GetIndexName() const;
+    void SetIndexName(const QString& name);
+    void SetRole(const QString& text, int show, int suffixKeys, int renameKey);
+    void SetCardinaliteOpposee(const QString& text, int opposeRelatif, int indeterminee);
+    void SetCrowFootEnds(int entityGlyph, int entitySolid, int associationGlyph, int associationSolid);
+    // "Lissage cassure" of the link's own item.
+    virtual bool IsCassureLissee();
+    // The cardinality texts and the CIF-target flag of the leg; answers the
+    // functional-dependency flag. Each output is optional.
+    int ComputeLabels(int* cibleCif, QString* minimum, QString* maximum);
+    // The link dialog's role check: whether the role suits the CIF links to the entity.
+    bool CheckRoleCif(const QString& role);
+    QString GetShortLabel(CUnParametre* item) override;
+    QString GetLabel(CUnParametre* item, int& flag) override;
+    QString GetAltLabel(CUnParametre* item, int& flag) override;
+
+protected:
+    // The item list of the head's body text, or null.
+    CPtrListParametre* HeadItems() const;
+    CUnParametre* FirstHeadItem(int genre) const;
+    // The owner of the head, else of the tail, with that stored kind.
+    CDrawObj* FindEnd(int kind) const;
+    // Items of a typed link: on the head, one item of `genre` when the list is empty; on
+    // any other node none.
+    void BuildSingleItem(int genre);
+    // The target flag of every item of `genre` in the head's list, adding one item of that
+    // kind first when the list is empty.
+    void SetItemsCible(int genre, int flag);
+    // The label of the head's first item of `genre`, or "".
+    QString FirstItemLabel(int genre) const;
+    // Copies the base part and the anchor into a new node of a typed class.
+    CDrawObj* CopyNodeTo(std::unique_ptr<CDrawArc> copy, CloneList& list);
+
+private:
+    void InitArc();
+};

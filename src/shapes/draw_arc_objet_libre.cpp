@@ -1,0 +1,80 @@
+#include "shapes/draw_arc_objet_libre.h"
+
+#include "model/draw_texte.h"
+#include "model/un_parametre.h"
+
+CDrawArcObjetLibre::CDrawArcObjetLibre() { m_nKind = DrawKind::ArcObjetLibre; }
+
+CDrawArcObjetLibre::CDrawArcObjetLibre(CZizarirDoc* doc)
+    : CDrawArc(doc, DrawKind::ArcObjetLibre)
+{
+    // Between illustrations no foreign key is made: no cascade is preset.
+    complement = CComplementCleEtrangere();
+}
+
+int CDrawArcObjetLibre::GetType() const { return DrawType::ArcObjetLibre; }
+
+CDrawObj* CDrawArcObjetLibre::CopyTo(CDrawObj* target, CloneList& list)
+{
+    return target ? nullptr : CopyNodeTo(std::make_unique<CDrawArcObjetLibre>(), list);
+}
+
+void CDrawArcObjetLibre::BuildParameters() { BuildSingleItem(PARAM_OBJET_LIBRE); }
+
+void CDrawArcObjetLibre::InvalidateCaches()
+{
+    CDrawArc::InvalidateCaches();
+    libelleCache.Reset();
+    lissageLienCache.Reset();
+}
+
+bool CDrawArcObjetLibre::IsInLogicalModel() { return false; }
+
+void CDrawArcObjetLibre::RefreshLabel()
+{
+    if (libelleCache.bCalcule && lissageLienCache.bCalcule)
+        return;
+    QString label;
+    int lissage = 0;
+    if (const CPtrListParametre* items = HeadItems()) {
+        for (const CUnParametre* item : *items) {
+            if (!item)
+                continue;
+            label = item->strLibelle;
+            if (item->bLissageCassure)
+                lissage = 1;
+            if (item->nGenre == PARAM_OBJET_LIBRE)
+                break;
+        }
+    }
+    libelleCache.valeur = label;
+    lissageLienCache.valeur = lissage;
+    libelleCache.bCalcule = lissageLienCache.bCalcule = 1;
+}
+
+QString CDrawArcObjetLibre::GetLibelle()
+{
+    RefreshLabel();
+    return libelleCache.valeur;
+}
+
+bool CDrawArcObjetLibre::IsCassureLissee()
+{
+    RefreshLabel();
+    return lissageLienCache.valeur != 0;
+}
+
+CDrawObj* CDrawArcObjetLibre::GetRegle()
+{
+    return regleCache.Get([this] { return FindEnd(DrawKind::Regle); });
+}
+
+QString CDrawArcObjetLibre::GetShortLabel(CUnParametre* item)
+{
+    if (!item || GetType() != DrawType::ArcObjetLibre || item->nGenre != PARAM_OBJET_LIBRE)
+        return QString();
+    return item->strLibelle;
+}
+
+QString CDrawArcObjetLibre::GetLabel(CUnParametre* item, int&) { return GetShortLabel(item); }
+QString CDrawArcObjetLibre::GetAltLabel(CUnParametre* item, int&) { return GetShortLabel(item); }

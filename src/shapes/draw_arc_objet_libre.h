@@ -1,0 +1,35 @@
+#pragma once
+// A link between illustrations, or between an illustration and another element. Its
+// single item (kind PARAM_OBJET_LIBRE) carries its label. Drawn with the illustrations,
+// never part of the logical model.
+#include <QString>
+
+#include "shapes/draw_arc.h"
+
+class CDrawArcObjetLibre : public CDrawArc {
+public:
+    CDrawArcObjetLibre();
+    explicit CDrawArcObjetLibre(CZizarirDoc* doc);
+
+    CacheLien<QString> libelleCache;
+    CacheLien<int> lissageLienCache;
+
+    int GetType() const override;
+    CDrawObj* CopyTo(CDrawObj* target, CloneList& list) override;
+    void BuildParameters() override;
+    void InvalidateCaches() override;
+    bool IsInLogicalModel() override;
+    bool IsCassureLissee() override;
+
+    // Reads the head's items up to the first of the link's kind: the label of the last
+    // one read, and "Lissage cassure" when any of them has it.
+    void RefreshLabel();
+    QString GetLibelle();
+    // The rule (stored kind 0x4000) at an end of the chain, or null.
+    CDrawObj* GetRegle();
+
+    // The item's label, in every presentation.
+    QString GetShortLabel(CUnParametre* item) override;
+    QString GetLabel(CUnParametre* item, int& flag) override;
+    QString GetAltLabel(CUnParametre* item, int& flag) override;
+};

@@ -1,0 +1,66 @@
+#include "shapes/draw_arc_regle.h"
+
+#include "model/services/view_context.h"
+#include "model/un_parametre.h"
+
+CDrawArcRegle::CDrawArcRegle() { m_nKind = DrawKind::ArcRegle; }
+
+CDrawArcRegle::CDrawArcRegle(CZizarirDoc* doc)
+    : CDrawArc(doc, DrawKind::ArcRegle)
+{
+}
+
+int CDrawArcRegle::GetType() const { return DrawType::ArcRegle; }
+
+CDrawObj* CDrawArcRegle::CopyTo(CDrawObj* target, CloneList& list)
+{
+    return target ? nullptr : CopyNodeTo(std::make_unique<CDrawArcRegle>(), list);
+}
+
+void CDrawArcRegle::BuildParameters() { BuildSingleItem(PARAM_REGLE); }
+
+void CDrawArcRegle::InvalidateCaches()
+{
+    CDrawArc::InvalidateCaches();
+    lissageLienCache.Reset();
+    umlCache.Reset();
+}
+
+bool CDrawArcRegle::IsInLogicalModel() { return false; }
+
+bool CDrawArcRegle::IsCassureLissee()
+{
+    return lissageLienCache.Get([this] {
+        const CUnParametre* item = FirstHeadItem(PARAM_REGLE);
+        return item ? item->bLissageCassure : 0;
+    }) != 0;
+}
+
+CDrawObj* CDrawArcRegle::GetContrainte() const { return FindEnd(DrawKind::Contrainte); }
+CDrawObj* CDrawArcRegle::GetCif() const { return FindEnd(DrawKind::Cif); }
+CDrawObj* CDrawArcRegle::GetHeritage() const { return FindEnd(DrawKind::Heritage); }
+
+bool CDrawArcRegle::IsShownInUml(ViewContext* view)
+{
+    if (!view || !view->m_bUML)
+        return true;
+    return umlCache.Get([this] {
+        // A CIF has no UML form. An inheritance node shows in UML only with a constraint;
+        // its constraint type is its own to tell, and until inheritance nodes are model
+        // elements the link is shown.
+        for (const CDrawObj* end : {GetHead()->m_pProprietaire, GetTail()->m_pProprietaire})
+            if (end && end->m_nKind == DrawKind::Cif)
+                return 0;
+        return 1;
+    }) != 0;
+}
+
+QString CDrawArcRegle::GetShortLabel(CUnParametre* item)
+{
+    if (!item || GetType() != DrawType::ArcRegle || item->nGenre != PARAM_REGLE)
+        return QString();
+    return item->strLibelle;
+}
+
+QString CDrawArcRegle::GetLabel(CUnParametre* item, int&) { return GetShortLabel(item); }
+QString CDrawArcRegle::GetAltLabel(CUnParametre* item, int&) { return GetShortLabel(item); }

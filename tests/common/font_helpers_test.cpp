@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include "common/font_helpers.h"
+#include "common/text_measurer.h"
+#include "model/services/view_context.h"
+#include "platform/gdi_qt.h"
+#include "render_support.h"
+#include "support/fake_text_measurer.h"
+
+namespace {
+
+LOGFONTW fontOf(std::int32_t height, const char16_t* face = u"Calibri")
+{
+    LOGFONTW lf;
+    lf.lfHeight = height;
+    lf.lfWeight = FW_NORMAL;
+    setFaceName(lf, face);
+    return lf;
+}
+
+} // namespace
+
+TEST(ZoomedFont, HeightFollowsDeviceMappingAndZoom)
+{
+    const struct {
+        const char* what;
+        std::int32_t height;
+        int dpi;
+        int mappingZoom; // the context's mapping in percent; 0 = one unit per pixel
+        int viewZoom;
+        bool applyZoom;
+        std::int32_t expected;
+    } cases[] = {
+        {"100 %", -20, 96, 0, 100, false, -21},
+        {"100 %, zoom asked", -20, 96, 0, 100, true, -21},
+        {"200 %", -20, 96, 0, 200, true, -43},
+        {"200 % not applied", -20, 96, 0, 200, false, -21},
+        {"cell height keeps its sign", 20, 96, 0, 200, true, 43},
+        {"120 dpi", -20, 120, 0, 100, false, -27},
+        // In a zoomed mapping the logical height that the mapping scales back.
+        {"mapping at 200 %, zoom applied", -20, 96, 200, 200, true, -21},
+        {"mapping at 200 %, zoom not applied", -20, 96, 200, 200, false, -10},
+        {"mapping at 50 %", -12, 96, 50, 50, false, -26},
+    };
+    for (const auto& c : cases) {
+        RenderCanvas canvas(QSize(10, 10));
+        DrawContext dc(canvas.dc->painter(), c.dpi, c.dpi);
+        if (c.mappingZoom > 0)
+            ASSERT_TRUE(dc.SetZoomMapping(c.mappingZoom, 100));
+        ViewContext view;
+        view.m_zoomNum = CSize(c.viewZoom, c.viewZoom);
+        view.m_zoomDen = CSize(100, 100);
+        const LOGFONTW font = fontOf(c.height);
+        const LOGFONTW zoomed = CreateZoomedFont(&view, dc, font, c.applyZoom);
+        EXPECT_EQ(zoomed.lfHeight, c.expected) << c.what;
+        EXPECT_EQ(font.lfHeight, c.height) << c.what;
+        EXPECT_EQ(faceNameOf(zoomed), QStringLiteral("Calibri")) << c.what;
+    }
+}
+
+TEST(ZoomedFont, WithoutAWindowTheHeightIsKept)
+{
+    RenderCanvas canvas(QSize(10, 10));
+    EXPECT_EQ(CreateZoomedFont(nullptr, *canvas.dc, fontOf(-20), true).lfHeight, -20);
+    // A zoom that was never set (0 or negative) counts as 100 %.
+    ViewContext view;
+    view.m_zoomNum = CSize(0, 0);
+    view.m_zoomDen = CSize(-5, -5);
+    EXPECT_EQ(CreateZoomedFont(&view, *canvas.dc, fontOf(-20), true).lfHeight, -21);
+}
+
+TEST(AssignLogFont, CopiesTheLookAndKeepsTheRest)
+{
+    LOGFONTW source = fontOf(-17, u"Arial");
+    source.lfWeight = FW_BOLD;
+    source.lfItalic = 1;
+    source.lfUnderline = 1;
+    source.lfQuality = 5;
+    source.lfCharSet = 0;
+    source.lfWidth = 9;
+    source.lfPitchAndFamily = FF_SWISS;
+
+    LOGFONTW target = fontOf(-11, u"A much longer face name here");
+    target.lfCharSet = 2;
+    target.lfWidth = 4;
+    target.lfEscapement = 900;
+    target.lfOutPrecision = 3;
+    target.lfPitchAndFamily = FF_ROMAN;
+    target.lfStrikeOut = 1;
+    COLORREF colour = RGB(1, 1, 1);
+
+    AssignLogFont(target, colour, source, RGB(10, 20, 30));
+    EXPECT_EQ(faceNameOf(target), QStringLiteral("Arial"));
+    EXPECT_EQ(target.lfHeight, -17);
+    EXPECT_EQ(target.lfWeight, FW_BOLD);
+    EXPECT_EQ(target.lfItalic, 1);
+    EXPECT_EQ(target.lfUnderline, 1);
+    EXPECT_EQ(target.lfStrikeOut, 0);
+    EXPECT_EQ(target.lfQuality, 5);
+    EXPECT_EQ(target.lfCharSet, 2);
+    EXPECT_EQ(target.lfWidth, 4);
+    EXPECT_EQ(target.lfEscapement, 900);
+    EXPECT_EQ(target.lfOutPrecision, 3);
+    EXPECT_EQ(target.lfPitchAndFamily, FF_ROMAN);
+    EXPECT_EQ(colour, RGB(10, 20, 30));
+}
+
+TEST(TextMeasurer, QtMeasuresAsTheContextDraws)
+{
+    const QtTextMeasurer measurer;
+    const LOGFONTW font = fontOf(-16);
+    RenderCanvas canvas(QSize(10, 10));
+    canvas.dc->SelectFont(font);
+    for (const QString& text : {QStringLiteral("Entité"), QStringLiteral("MMMM"), QStringLiteral(" ")}) {
+        const CSize size = measurer.TextExtent(font, text);
+        EXPECT_EQ(size, canvas.dc->GetTextExtent(text)) << text.toStdString();
+        EXPECT_GT(size.cx, 0);
+        EXPECT_EQ(size.cy, measurer.FontMetrics(font).Height());
+    }
+    EXPECT_GT(measurer.TextExtent(font, QStringLiteral("MMMM")).cx, measurer.TextExtent(font, QStringLiteral("iiii")).cx);
+    EXPECT_EQ(measurer.TextExtent(font, QString()).cx, 0);
+}
+
+TEST(TextMeasurer, FakeMetricsAreTheDocumentedOnes)
+{
+    const FakeTextMeasurer fake;
+    LOGFONTW font = fontOf(-16);
+    EXPECT_EQ(fake.TextExtent(font, QStringLiteral("abc")), CSize(24, 20));
+    font.lfWeight = FW_BOLD;
+    EXPECT_EQ(fake.TextExtent(font, QStringLiteral("abc")), CSize(27, 20));
+    EXPECT_EQ(fake.TextExtent(fontOf(0), QStringLiteral("ab")), CSize(12, 15));
+    EXPECT_EQ(fake.calls, 3);
+}
