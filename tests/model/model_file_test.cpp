@@ -4,6 +4,8 @@
 #include <functional>
 
 #include "model/model_file_fixture.h"
+#include "model/rattach.h"
+#include "shapes/draw_arc.h"
 #include "support/fake_profile.h"
 #include "support/fake_services.h"
 #include "support/fake_shell.h"
@@ -80,6 +82,99 @@ TEST_F(ModelFileTest, AnEmptyModelIsItsItemsInOrder)
     // The block of a new model starts with the version, and holds the window's switches.
     EXPECT_EQ(saved.mid(24, 4), QByteArray("\x33\0\0\0", 4));
     EXPECT_EQ(block.AfficherType, 1);
+}
+
+// The common record of an element: kind, colour flags, three pens and fills, identifier,
+// switches, margin, second fills, view mask.
+void CommonRecord(FileBytes& f, int kind, int id, int views)
+{
+    f.Int(kind);
+    for (int i = 0; i < 6; ++i)
+        f.Word(i % 2);
+    for (int p = 0; p < 3; ++p) {
+        f.Int(PS_DASH).Int(2).Int(2).Int(0x0000FF + p); // pen: style, width x and y, colour
+        f.Int(0).Int(0x00FF00 + p).Int(0);               // fill: style, colour, hatch
+    }
+    f.Int(id).Int(1).Int(0).Int(1).Int(0).Int(8);
+    f.Word(1).Word(0).Word(1);
+    for (int p = 0; p < 3; ++p)
+        f.Int(0).Int(0xFF0000 + p).Int(0);
+    f.Int(views);
+}
+
+void LogFont(FileBytes& f, int height, const QString& face)
+{
+    f.Int(height).Int(0).Int(0).Int(0).Int(700);
+    f.Byte(1).Byte(0).Byte(0).Byte(0).Byte(4).Byte(0).Byte(2).Byte(0x22);
+    for (int i = 0; i < LF_FACESIZE; ++i)
+        f.Word(i < face.size() ? face.at(i).unicode() : 0);
+}
+
+// A text record after its common record.
+void TextRecord(FileBytes& f, const QStringList& lines, int nature, const QString& logicalName)
+{
+    f.Int(5).Int(-3);
+    f.Word(quint16(lines.size()));
+    for (const QString& line : lines)
+        f.Text(line);
+    f.Word(0).Int(0).Text(logicalName);
+    f.Int(0).Int(0).Int(0);
+    for (int block = 0; block < 2; ++block) {
+        f.Int(block);
+        LogFont(f, -16 - block, QStringLiteral("Arial"));
+        f.Int(0x000009);
+        LogFont(f, -16 - block, QStringLiteral("Arial"));
+    }
+    f.Word(quint16(nature)).Int(0);
+}
+
+TEST_F(ModelFileTest, AnElementWithItsTextsIsItsRecordsThenTheLinksPass)
+{
+    doc.ResetSettings();
+    const QByteArray empty = SaveModel(doc);
+
+    FileBytes f;
+    f.Raw(empty.left(empty.size() - 2)); // everything but the element count
+    f.Word(4);
+    f.NewClass("CDrawObj");
+    CommonRecord(f, DrawKind::Entite, 1, 1 << 3);
+    f.NewClass("CDrawTexte");
+    CommonRecord(f, DrawKind::Texte, 2, 0);
+    TextRecord(f, {QStringLiteral("Client"), QStringLiteral("fidèle")}, TEXT_TITLE, QStringLiteral("CLIENT"));
+    f.Word(0x8003); // the class read third in the archive: CDrawTexte
+    CommonRecord(f, DrawKind::Texte, 3, 0);
+    TextRecord(f, {}, TEXT_BODY, QString());
+    f.Word(0x8003);
+    CommonRecord(f, DrawKind::Texte, 4, 0);
+    TextRecord(f, {QStringLiteral("Un commentaire")}, TEXT_COMMENT, QString());
+    // Links pass: title, body, comment, previous, next, owner.
+    f.Int(2).Int(3).Int(4).Int(0).Int(0).Int(0);
+    for (int i = 0; i < 3; ++i)
+        f.Int(0).Int(0).Int(0).Int(0).Int(0).Int(1);
+
+    Reader r;
+    ASSERT_TRUE(r.t.doc.LoadModel(f.Bytes(), QStringLiteral("m.duz"))) << r.t.prompt.messages.join(QLatin1Char('\n')).toStdString();
+    const ObjectList& read = r.t.doc.m_objets;
+    ASSERT_EQ(read.size(), 4);
+    const CDrawObj* entity = read.at(0);
+    EXPECT_EQ(entity->GetType(), DrawType::Entite);
+    EXPECT_EQ(entity->m_nId, 1);
+    EXPECT_EQ(entity->m_nMasqueVues, 8);
+    EXPECT_EQ(entity->m_nMarge, 8);
+    EXPECT_EQ(entity->m_logpenUML.lopnColor, 0x000100u);
+    EXPECT_EQ(entity->m_logbrush2MLD.lbColor, 0xFF0002u);
+    ASSERT_NE(entity->m_pTitre, nullptr);
+    EXPECT_EQ(entity->m_pTitre->lstLignes, (QStringList{QStringLiteral("Client"), QStringLiteral("fidèle")}));
+    EXPECT_EQ(entity->m_pTitre->strNomLogique, QStringLiteral("CLIENT"));
+    EXPECT_EQ(entity->m_pTitre->nDecalageY, -3);
+    EXPECT_EQ(entity->m_pTitre->m_pProprietaire, entity);
+    EXPECT_EQ(entity->m_pCorps, read.at(2));
+    EXPECT_EQ(entity->m_pCommentaire->lstLignes, QStringList{QStringLiteral("Un commentaire")});
+    EXPECT_EQ(entity->m_pCommentaire->nNature, TEXT_COMMENT);
+    EXPECT_TRUE(entity->m_liens.contains(entity->m_pCorps));
+
+    // What was read is written back byte for byte.
+    EXPECT_EQ(FirstDifference(SaveModel(r.t.doc), f.Bytes()), -1);
 }
 
 // A file of `version` with every item its version stores, and a settings block holding a
@@ -259,6 +354,20 @@ TEST_F(ModelFileTest, LoneLinkSegmentsDisappearWhenRead)
     EXPECT_NE(r.t.doc.FindByNumber(stubbornId), nullptr);
 }
 
+TEST_F(ModelFileTest, ALoneLinkSegmentOfTheLinkClassesDisappearsToo)
+{
+    doc.ResetSettings();
+    TestElement* a = AddNamedElement(doc, DrawKind::Entite, QStringLiteral("A"));
+    auto* lone = new CDrawArc(&doc);
+    doc.AddObject(lone);
+    lone->SetOwner(a);
+    Reader r;
+    ASSERT_TRUE(r.t.doc.LoadModel(SaveModel(doc), QStringLiteral("m.duz")));
+    for (const CDrawObj* e : r.t.doc.m_objets)
+        EXPECT_EQ(dynamic_cast<const CDrawArc*>(e), nullptr);
+    EXPECT_NE(r.t.doc.FindByNumber(a->m_nId), nullptr);
+}
+
 TEST_F(ModelFileTest, HoldingShiftWhileReadingClearsTheRefusedNewsPicture)
 {
     doc.ResetSettings();
@@ -270,6 +379,23 @@ TEST_F(ModelFileTest, HoldingShiftWhileReadingClearsTheRefusedNewsPicture)
     r.keyboard.shift = true;
     r.t.doc.LoadModel(saved, QStringLiteral("m.duz"));
     EXPECT_EQ(r.profile.values.value(QStringLiteral("ZadivIdidiza/Numero"), QStringLiteral("absent")), QString());
+}
+
+TEST(AnchorRecord, KeepsTheLowHalfOfItsStateAndRefusesACutPoint)
+{
+    CRattach anchor;
+    anchor.nAncre = 300000;
+    anchor.pt = CPoint(-5, 70000);
+    const QByteArray bytes = StoreToBytes([&anchor](Archive& ar) { anchor.Serialize(ar); });
+    EXPECT_EQ(bytes, QByteArray("\xE0\x93\xFB\xFF\xFF\xFF\x70\x11\x01\x00\0\0\0\0", 14));
+    CRattach read;
+    Archive ar(bytes);
+    read.Serialize(ar);
+    EXPECT_EQ(read.nAncre, 37856);
+    EXPECT_EQ(read.pt, CPoint(-5, 70000));
+
+    Archive cut(bytes.left(4));
+    EXPECT_THROW(read.Serialize(cut), ArchiveError);
 }
 
 // ---- Damaged files ----------------------------------------------------------------------
@@ -332,12 +458,15 @@ TEST_F(DamagedFileTest, UnknownClassesCyclesAndImpossibleCountsAreRefused)
 
 TEST_F(DamagedFileTest, NoDamageCrashesLeaksOrHalfReplacesTheOpenModel)
 {
-    // A small model: one entity with its texts and an attribute, a link, a view.
+    // A small model: one entity with its texts and an attribute, links, a view.
     TestDocument small;
     small.doc.ResetSettings();
     TestElement* e = AddNamedElement(small.doc, DrawKind::Entite, QStringLiteral("E"));
     AddAttribute(e->m_pCorps, QStringLiteral("a"), TYPE_TEXTE);
     AddSegment(small.doc)->SetOwner(e);
+    auto* arc = new CDrawArc(&small.doc); // a lone segment of the link classes: it goes
+    small.doc.AddObject(arc);
+    arc->SetOwner(e);
     auto* view = new CUneVueUrbanisme;
     view->nNumero = 2;
     small.doc.m_vuesUrbanisme.append(view);
@@ -347,6 +476,8 @@ TEST_F(DamagedFileTest, NoDamageCrashesLeaksOrHalfReplacesTheOpenModel)
     FillRichModel(r.t.doc);
     int count = 0;
     testsupport::MutationOptions options;
+    options.byteValues = {0x00, 0x80, 0xFF};
+    options.ffRunLengths = {2, 6};
     options.randomMutations = 1000;
     const testsupport::MutationStats stats = testsupport::forEachMutation(original, [&](const QByteArray& damaged) {
         r.t.prompt.messages.clear();
