@@ -60,6 +60,19 @@ QString ProposedName(const QString& title)
     return name.isEmpty() ? QString() : name + kModelExtension;
 }
 
+// What a settings reset gives a document beside its settings: the selection tool and the
+// arrow cursor.
+void ResetToolAndCursor(CZizarirDoc& doc)
+{
+    CurrentToolKind = TOOL_SELECT;
+    if (doc.m_curseur.bVerrou)
+        return;
+    doc.m_curseur.bSysteme = 1;
+    doc.m_curseur.strSysteme = QStringLiteral("IDC_ARROW");
+    if (ViewContext* view = doc.GetActiveView())
+        view->SetCursorSystem(doc.m_curseur.strSysteme, false);
+}
+
 } // namespace
 
 bool CZizarirDoc::OnNewDocument()
@@ -114,7 +127,8 @@ bool CZizarirDoc::OnNewDocument()
 
 bool CZizarirDoc::OnOpenDocument(const QString& path)
 {
-    ResetSettings();
+    // The settings are not reset first: a file that reads well replaces all of them, and
+    // one that does not must leave the open model as it was.
     if (!FileExists(path)) {
         if (m_services.prompt)
             m_services.prompt->ShowMessage(kNoSuchFile, UserPrompt::Icon::Warning);
@@ -128,6 +142,7 @@ bool CZizarirDoc::OnOpenDocument(const QString& path)
     }
     if (!LoadModel(data, path))
         return false;
+    ResetToolAndCursor(*this);
 
     // Only a model that was read joins the recent files.
     SetPathName(path);

@@ -57,6 +57,14 @@ TEST_F(FilesTest, ExistenceSizesAndPathParts)
 
     EXPECT_EQ(GetFilesSize(Path(QStringLiteral("*.duz"))), 8); // the folder counts 0
     EXPECT_EQ(GetFilesSize(Path(QStringLiteral("*.sql"))), 0);
+    {
+        // Sizes beyond 32 bits add up (a sparse file takes no room).
+        QFile big(Path(QStringLiteral("big.bin")));
+        ASSERT_TRUE(big.open(QIODevice::WriteOnly));
+        if (big.resize(qint64(1) << 32)) {
+            EXPECT_EQ(GetFilesSize(Path(QStringLiteral("*.bin"))), qint64(1) << 32);
+        }
+    }
 
     QString drive = QStringLiteral("?"), folder, name, extension;
     SplitPath(QStringLiteral("/modeles/v1.2/ecole.duz"), &drive, &folder, &name, &extension);

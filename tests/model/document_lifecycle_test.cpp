@@ -171,6 +171,13 @@ TEST_F(LifecycleTest, OpeningAddsToTheRecentFilesOnlyAModelThatWasRead)
 
     ASSERT_TRUE(d.doc.OnOpenDocument(Path(QStringLiteral("bon.duz"))));
     EXPECT_EQ(d.recent.paths, QStringList{Path(QStringLiteral("bon.duz"))});
+    // A damaged file opened over it changes nothing.
+    const QStringList model = Describe(d.doc);
+    const ModelSettings settings = d.doc.m_settings;
+    EXPECT_FALSE(d.doc.OnOpenDocument(Path(QStringLiteral("abime.duz"))));
+    EXPECT_EQ(Describe(d.doc), model);
+    EXPECT_EQ(d.doc.m_settings, settings);
+    EXPECT_EQ(d.recent.paths.size(), 1);
     EXPECT_EQ(d.doc.GetPathName(), Path(QStringLiteral("bon.duz")));
     EXPECT_EQ(d.doc.GetTitle(), QStringLiteral("bon.duz"));
     EXPECT_EQ(d.doc.m_objets.size(), 20);

@@ -491,14 +491,16 @@ TEST_F(DamagedFileTest, NoDamageCrashesLeaksOrHalfReplacesTheOpenModel)
         if (r.t.doc.LoadModel(damaged, QStringLiteral("m.duz")))
             return true;
         EXPECT_EQ(r.t.prompt.messages.size(), 1);
-        if (!r.t.prompt.messages.isEmpty())
+        if (!r.t.prompt.messages.isEmpty()) {
             EXPECT_TRUE(r.t.prompt.messages.first() == kTruncated || r.t.prompt.messages.first() == kMalformed)
                 << r.t.prompt.messages.first().toStdString();
+        }
         EXPECT_EQ(r.t.doc.m_objets, elements);
         EXPECT_EQ(r.t.doc.m_vuesUrbanisme, views);
         EXPECT_EQ(r.t.doc.m_settings, settings);
-        if (sample)
+        if (sample) {
             EXPECT_EQ(FirstDifference(SaveModel(r.t.doc), before), -1);
+        }
         return false;
     }, options);
     EXPECT_GT(stats.refused, original.size()); // every truncation at least
