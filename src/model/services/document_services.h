@@ -8,6 +8,8 @@ class GenerationLauncher;
 class KeyboardModifiers;
 class OutputSink;
 class ProfileService;
+class PropertiesPane;
+class RecentFiles;
 class UserPrompt;
 class WindowPlacementStore;
 
@@ -19,5 +21,7 @@ struct DocumentServices {
     GenerationLauncher* generation = nullptr;
     OutputSink* output = nullptr;
     KeyboardModifiers* keyboard = nullptr;
+    PropertiesPane* properties = nullptr;
+    RecentFiles* recentFiles = nullptr;
     DialogService* dialogs = nullptr;
 };
