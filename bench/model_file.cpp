@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 
+#include "mcd/draw_entite.h"
 #include "model/draw_texte.h"
 #include "model/serial_classes.h"
 #include "model/un_parametre.h"
@@ -20,7 +21,9 @@ void FillModel(CZizarirDoc& doc, int count)
     doc.ResetSettings();
     doc.m_settings.NbCopiesSauvegarde = 0;
     for (int i = 0; i < count; ++i) {
-        auto* e = new CDrawObj(&doc, DrawKind::Entite);
+        const int x = (i % 40) * 150;
+        const int y = (i / 40) * 150;
+        auto* e = new CDrawEntite(&doc, CRect(x, y, x + 120, y + 120));
         doc.AddObject(e);
         e->m_pTitre = new CDrawTexte(&doc, QStringLiteral("Entité %1").arg(i), e, TEXT_TITLE);
         e->m_pCorps = new CDrawTexte(&doc, QString(), e, TEXT_BODY);
