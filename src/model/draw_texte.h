@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -252,6 +253,8 @@ private:
         CUnParametre* pParametre = nullptr;
         bool bPropre = false;  // own record (lstParametres)
         bool bGenere = false;  // generator row (lstAvantMld, lstApresMld)
+        // Nesting depth of a generator row, kept to a depth any diagram can show.
+        int Depth() const { return std::clamp(pParametre->nNiveauLigne, 0, 1000); }
     };
     // What a row shows in a presentation.
     struct RowContent {
@@ -283,7 +286,8 @@ private:
     bool IsRelativeIdentifierLink() const;
     LOGFONTW DefaultLogFontOfKind(int kind, bool typeFont, bool uml, bool mld, bool scriptFont,
                                   bool otherTexts) const;
-    // The document's drawing metrics, scaled while a picture export scales the document.
+    // The drawing metrics of scale 1, scaled by the factor of a picture export while it
+    // scales the document (between ScalePenWidths and RestorePenWidths).
     DrawingMetrics Metrics() const;
     bool IsScaled() const { return m_dEchelle > 0; }
     const TextMeasurer* MeasurerOf(ViewContext* view) const;

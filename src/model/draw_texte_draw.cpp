@@ -141,8 +141,9 @@ void CDrawTexte::DrawBody(ViewContext* view, DrawContext& dc, int presentation, 
                                      - MulDiv(72, -GetLogFont(presentation, TextRole::Type).lfHeight, dpi)) / 2
                                   : 0;
 
-    // One row with its bottom line at ry.
-    auto drawRow = [&](const ShownNode& node, const RowContent& row, int rx, int ry, int n, bool opaque) {
+    // One row with its bottom line at ry, over boxes of its text's size in `boxes`.
+    auto drawRow = [&](const ShownNode& node, const RowContent& row, int rx, int ry, int n, bool opaque,
+                       std::initializer_list<COLORREF> boxes = {}) {
         const CUnParametre& p = *node.pParametre;
         dc.SetTextAlign(align);
         dc.SetBkMode(opaque ? OPAQUE : TRANSPARENT);
@@ -160,7 +161,7 @@ void CDrawTexte::DrawBody(ViewContext* view, DrawContext& dc, int presentation, 
             dc.SelectFont(CreateZoomedFont(view, dc, font, true));
             lineColour = styled ? style.colour : GetRoleColour(presentation, TextRole::Row);
             underline = styled && style.underline;
-            const int level = std::clamp(p.nNiveauLigne, 0, 1000);
+            const int level = node.Depth();
             tx = rx + indent * level;
             if (p.bRaccordLigne && settings.DiezeDansMLDGraphique == 0 && level > 0) {
                 const GdiPen previous = dc.SelectPen(GdiPen(PS_SOLID, 2, lineColour));
@@ -183,7 +184,12 @@ void CDrawTexte::DrawBody(ViewContext* view, DrawContext& dc, int presentation, 
             dc.SetTextColor(row.bRouge ? kRed : lineColour);
             underline = p.bIdentifiant && presentation != kUml;
         }
-        const int width = dc.GetTextExtent(row.texte).cx;
+        const CSize size = dc.GetTextExtent(row.texte);
+        const int width = size.cx;
+        for (const COLORREF box : boxes) {
+            const int start = TextStart(tx, width, code);
+            dc.FillSolidRect(CRect(start, ry - size.cy, start + width, ry), box);
+        }
         dc.TextOut(tx, ry, row.texte);
         if (underline) {
             const int start = TextStart(tx, width, code);
@@ -252,22 +258,21 @@ void CDrawTexte::DrawBody(ViewContext* view, DrawContext& dc, int presentation, 
 
     for (const Deferred& d : deferred) {
         const bool current = view->m_pTexteRubrique == this && view->m_pRubrique == d.node.pParametre;
-        const int rx = current ? x + view->m_ptDecalage.x : x;
-        const int ry = current ? d.y + view->m_ptDecalage.y : d.y;
-        // The box behind the row: the size of its text, ending at the row's bottom.
-        dc.SelectFont(zoomed(TextRole::Row, !d.node.bGenere && RowIsBold(*d.node.pParametre)));
-        const CSize size = dc.GetTextExtent(d.row.texte);
-        const int start = TextStart(rx, size.cx, code);
-        const CRect box(start, ry - size.cy, start + size.cx, ry);
-        if (current) {
-            if (view->m_bCibleAccepte)
-                dc.FillSolidRect(box, kDropAccepted);
-            if (view->m_bCibleRefuse)
-                dc.FillSolidRect(box, kRed);
-        } else {
-            dc.FillSolidRect(box, kDropTarget);
+        if (!current) {
+            drawRow(d.node, d.row, x, d.y, d.n, false, {kDropTarget});
+            continue;
         }
-        drawRow(d.node, d.row, rx, ry, d.n, false);
+        // The dragged row follows the mouse, over the drop marks' colours.
+        const int rx = x + view->m_ptDecalage.x;
+        const int ry = d.y + view->m_ptDecalage.y;
+        if (view->m_bCibleAccepte && view->m_bCibleRefuse)
+            drawRow(d.node, d.row, rx, ry, d.n, false, {kDropAccepted, kRed});
+        else if (view->m_bCibleAccepte)
+            drawRow(d.node, d.row, rx, ry, d.n, false, {kDropAccepted});
+        else if (view->m_bCibleRefuse)
+            drawRow(d.node, d.row, rx, ry, d.n, false, {kRed});
+        else
+            drawRow(d.node, d.row, rx, ry, d.n, false);
     }
 
     if (clipped && m_bAscenseur) {

@@ -1,9 +1,6 @@
 // The rows an element text shows in each presentation, their measuring into TextMetrics,
 // the placement of the six rectangles at the owner's anchors, the clipping of an entity's
 // body, and the visibility of a text.
-#include <QImage>
-#include <QPainter>
-
 #include <algorithm>
 
 #include "common/constants.h"
@@ -119,7 +116,7 @@ void CDrawTexte::ResetLayoutCache(bool all)
 
 void CDrawTexte::Measure(ViewContext* view)
 {
-    if (m_bMetriquesValides || !m_pProprietaire)
+    if (m_bMetriquesValides || !m_pProprietaire || !m_pDoc)
         return;
     // Valid from here on, measured or not: a text without a window to measure in keeps
     // empty sizes until the next full reset.
@@ -134,10 +131,9 @@ void CDrawTexte::Measure(ViewContext* view)
         return;
 
     // Sizes are measured at zoom 100 in a window of 96 dpi, whatever the view shows, so
-    // that cached layouts do not depend on the zoom.
-    QImage device(1, 1, QImage::Format_ARGB32);
-    QPainter painter(&device);
-    DrawContext dc(&painter, 96, 96);
+    // that cached layouts do not depend on the zoom: a context that only maps, without a
+    // device to draw on.
+    DrawContext dc(nullptr, 96, 96);
     if (nNature == TEXT_TITLE)
         MeasureTitle(view, *measurer, dc);
     else if (nNature == TEXT_BODY)
@@ -224,7 +220,7 @@ void CDrawTexte::MeasureBody(ViewContext* view, const TextMeasurer& measurer, Dr
                     font.lfWeight = style.bold ? FW_BOLD : FW_NORMAL;
                     font.lfItalic = style.italic ? 1 : 0;
                 }
-                indentWidth = indent * std::max(0, node.pParametre->nNiveauLigne);
+                indentWidth = indent * node.Depth();
             } else {
                 font = GetLogFont(p, TextRole::Row, RowIsBold(*node.pParametre));
             }

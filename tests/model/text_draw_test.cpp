@@ -189,3 +189,36 @@ TEST_F(TextDrawing, GeneratedRowsWithConnectors)
     EXPECT_GE(first.left(), 20);
     EXPECT_LE(first.left(), 22);
 }
+
+TEST_F(TextDrawing, AttributeDragFeedback)
+{
+    TextOwnerElement* e = AddTextOwner(doc, DrawKind::Entite, QStringLiteral("E"));
+    CDrawTexte* body = e->m_pCorps;
+    CUnParametre* dragged = AddRecord(body->lstParametres, QStringLiteral("aaaa"));
+    AddRecord(body->lstParametres, QStringLiteral("bbbb"));
+    CUnParametre* target = AddRecord(body->lstParametres, QStringLiteral("cccc"));
+    e->PlaceText(TEXT_BODY, CPoint(20, 20), 0, 0);
+    view.m_bGlisserEnCours = 1;
+    view.m_pTexteRubrique = body;
+    view.m_pRubrique = dragged;
+    view.m_ptDecalage = CPoint(150, 0);
+    view.m_bCibleAccepte = 1;
+    view.m_pTexteCible = body;
+    view.m_pRubriqueCible = target;
+    Render({body});
+    Save(QStringLiteral("text_attribute_drag"));
+
+    // Rows end at 42, 63, 84. The dragged row is drawn 150 to the right on green, nothing
+    // at its place; the row under the drop point on its own colour.
+    EXPECT_TRUE(InkOf(QRect(20, 21, 40, 21), kRow).isEmpty());
+    const QRect green = Ink(QRect(160, 15, 60, 30), [](QRgb p) { return Near(p, 0x00FF00, 4); });
+    ASSERT_FALSE(green.isEmpty());
+    EXPECT_EQ(green.left(), 170);
+    EXPECT_EQ(green.bottom(), 41);
+    EXPECT_FALSE(InkOf(QRect(170, 21, 40, 21), kRow).isEmpty());
+    const QRect drop = Ink(QRect(10, 55, 60, 35), [](QRgb p) { return Near(p, 0x80C0FF, 4); });
+    ASSERT_FALSE(drop.isEmpty());
+    EXPECT_EQ(drop.left(), 20);
+    EXPECT_EQ(drop.bottom(), 83);
+    EXPECT_FALSE(InkOf(QRect(20, 42, 40, 21), kRow).isEmpty());
+}
