@@ -13,6 +13,13 @@
 //   GetScrollRect              the scroll thumb of a clipped body (CalcScrollRects).
 // Owners that size their box on their texts read GetTextSize (measured, not placed), which
 // never calls back into the owner's CalcSize.
+//
+// What the texts ask their owner: the element base's CalcSize, GetShortLabel (MCD rows),
+// GetLabel (UML), GetAltLabel (MLD), GetAttributeSqlType, GetLogicalName(0) (the UML
+// title), GetLogicalTitle(1) (the MLD title), BuildParameters (before a body is
+// measured), HasBodyLines, HasCommentLines (a rule's script), GetBodyHeight and
+// GetBodyWidth (an entity's box), IsDF, TextHasHandles (a free label body), the
+// visibility operations; and, when the owner implements it, TextOwner below.
 #include <QString>
 #include <QStringList>
 
@@ -49,9 +56,10 @@ public:
     virtual const TextMeasurer& GetTextMeasurer() const = 0;
 };
 
-// What an owner gives its texts beyond the element base's operations. An owner that does
-// not implement it shows its title lines as they are, is never fictive, and its box grows
-// by nothing in any presentation.
+// What an owner gives its texts beyond the element base's operations; an owner derives
+// from it beside CDrawObj (class CDrawEntite : public CDrawObj, public TextOwner) and its
+// texts find it by dynamic_cast. An owner that does not implement it shows its title lines
+// as they are, is never fictive, and its box grows by nothing in any presentation.
 class TextOwner {
 public:
     virtual ~TextOwner() = default;
