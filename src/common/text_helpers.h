@@ -28,6 +28,12 @@ QString JoinLines(const QStringList& lines, bool keepLeadingEmpty);
 // Lines of a text: CR ends a line, LF is dropped.
 QStringList SplitLines(const QString& text);
 
+// Line ends made uniform: CR LF and lone CR become LF (the form generated texts hold), or
+// every line end (CR LF, lone CR, lone LF) becomes CR LF (the form of files and of the SQL
+// analyser); never CR CR LF.
+QString ToLfLineEnds(const QString& text);
+QString ToCrLfLineEnds(const QString& text);
+
 // Trailing (or leading and trailing) U+0020 spaces removed; tabs are kept.
 QString TrimRightSpaces(const QString& text);
 QString TrimSpaces(const QString& text);

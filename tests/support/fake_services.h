@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "mld/styled_text.h"
 #include "model/generation_job.h"
 #include "model/services/document_services.h"
 #include "model/services/generation_launcher.h"
@@ -44,8 +45,17 @@ public:
     void CreateTabs(CZizarirDoc*, const QString& title) override { events.append(QStringLiteral("create ") + title); }
     void RelabelTabs(CZizarirDoc*, const QString& title) override { events.append(QStringLiteral("relabel ") + title); }
     void RemoveTabs(CZizarirDoc*) override { events.append(QStringLiteral("remove")); }
+    void ShowOutputs(CZizarirDoc*, const StyledText& mld, const StyledText& sql) override
+    {
+        lastMld = mld;
+        lastSql = sql;
+        ++shown;
+    }
 
     QStringList events;
+    StyledText lastMld;
+    StyledText lastSql;
+    int shown = 0;
 };
 
 // A window of a document for tests: records the model-change posts and places the mouse.

@@ -4,6 +4,7 @@
 #include <QString>
 
 class CZizarirDoc;
+class StyledText;
 
 class OutputSink {
 public:
@@ -13,4 +14,6 @@ public:
     virtual void CreateTabs(CZizarirDoc* doc, const QString& title) = 0;
     virtual void RelabelTabs(CZizarirDoc* doc, const QString& title) = 0;
     virtual void RemoveTabs(CZizarirDoc* doc) = 0;
+    // The newest textual MLD and SQL script of the document, with their style runs.
+    virtual void ShowOutputs(CZizarirDoc* doc, const StyledText& mld, const StyledText& sql) = 0;
 };

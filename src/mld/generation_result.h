@@ -1,0 +1,41 @@
+#pragma once
+// What one generation job produces: the textual MLD and the SQL script with their style
+// runs, the derived rows the MLD presentation shows before and after each element's own
+// attributes (named by element identifier, never by pointer), the error indicator, and the
+// outcome of a file export.
+#include <QString>
+
+#include <vector>
+
+#include "mld/styled_text.h"
+#include "model/un_parametre.h"
+
+// The rows of one element, owned until they are handed to the element's body text.
+struct DerivedRows {
+    DerivedRows() = default;
+    explicit DerivedRows(int id) : elementId(id) {}
+    DerivedRows(DerivedRows&& other) noexcept;
+    DerivedRows& operator=(DerivedRows&& other) noexcept;
+    DerivedRows(const DerivedRows&) = delete;
+    DerivedRows& operator=(const DerivedRows&) = delete;
+    ~DerivedRows();
+
+    int elementId = 0;
+    CPtrListParametre before;
+    CPtrListParametre after;
+};
+
+struct GenerationResult {
+    quint64 jobId = 0;
+    int jobNumber = 0;
+    bool isExport = false;     // the job writes a file (SQL or XML)
+    bool stopped = false;      // the job stopped at a checkpoint: nothing is applied
+    StyledText mld;
+    StyledText sql;
+    int errorCount = 0;        // 0 when the model has no error
+    std::vector<DerivedRows> rows;
+    // Message of a file export ("... terminée", or the error), shown on the user-interface
+    // thread; empty when the job wrote no file.
+    QString exportMessage;
+    bool exportFailed = false;
+};

@@ -1,0 +1,129 @@
+#include "mld/generation_service.h"
+
+#include <QHash>
+#include <QThread>
+
+#include "model/draw_texte.h"
+#include "model/generation_job.h"
+#include "model/services/output_sink.h"
+#include "model/services/view_context.h"
+#include "model/zizarir_doc.h"
+
+GenerationService::GenerationService(Runner runner, Apply apply, QObject* parent)
+    : QObject(parent)
+    , m_runner(std::move(runner))
+    , m_apply(std::move(apply))
+{
+}
+
+GenerationService::~GenerationService()
+{
+    StopAndWait(nullptr);
+}
+
+void GenerationService::Launch(std::unique_ptr<GenerationJob> job)
+{
+    if (!job || m_closing.load())
+        return; // the job and its clones are freed here
+    const bool isExport = !job->xmlPath.isEmpty() || !job->sqlPath.isEmpty();
+    if (!isExport || job->id > m_newest.load())
+        m_newest.store(job->id);
+
+    std::shared_ptr<GenerationJob> shared(std::move(job));
+    QThread* thread = QThread::create([this, shared, isExport]() {
+        const StopToken token(m_newest, m_closing, shared->id, isExport);
+        auto result = std::make_shared<GenerationResult>();
+        if (!token.StopRequested()) {
+            *result = m_runner(*shared, token);
+        }
+        result->jobId = shared->id;
+        result->jobNumber = shared->number;
+        result->isExport = isExport;
+        result->stopped = result->stopped || token.StopRequested();
+        QThread* self = QThread::currentThread();
+        QMetaObject::invokeMethod(this, [this, self, result]() { Deliver(self, result); }, Qt::QueuedConnection);
+    });
+    m_running.fetch_add(1);
+    m_threads.emplace_back(thread);
+    thread->start(QThread::LowestPriority);
+}
+
+void GenerationService::Deliver(QThread* thread, const std::shared_ptr<GenerationResult>& result)
+{
+    Reap(thread);
+    if (m_closing.load() || result->stopped)
+        return;
+    const bool current = result->jobId == m_newest.load();
+    if (!current && !result->isExport)
+        return;
+    if (!current) {
+        // A superseded export still reports what it wrote, but not its panes.
+        GenerationResult outcome;
+        outcome.jobId = result->jobId;
+        outcome.isExport = true;
+        outcome.exportMessage = result->exportMessage;
+        outcome.exportFailed = result->exportFailed;
+        outcome.stopped = true;
+        if (m_apply)
+            m_apply(outcome);
+        return;
+    }
+    if (m_apply)
+        m_apply(*result);
+}
+
+void GenerationService::Reap(QThread* thread)
+{
+    for (auto it = m_threads.begin(); it != m_threads.end(); ++it) {
+        if (it->get() == thread) {
+            (*it)->wait();
+            m_threads.erase(it);
+            m_running.fetch_sub(1);
+            return;
+        }
+    }
+}
+
+void GenerationService::StopAndWait(CZizarirDoc*)
+{
+    m_closing.store(true);
+    for (auto& thread : m_threads)
+        thread->wait();
+    m_running.fetch_sub(int(m_threads.size()));
+    m_threads.clear();
+}
+
+void ApplyGenerationResult(CZizarirDoc& doc, GenerationResult& result)
+{
+    if (result.stopped) {
+        // Only an export outcome travels with a superseded job.
+        return;
+    }
+    doc.m_nErreursMLD.store(result.errorCount);
+
+    if (!result.rows.empty()) {
+        QHash<int, CDrawObj*> byId;
+        byId.reserve(doc.m_objets.size());
+        for (CDrawObj* e : doc.m_objets)
+            byId.insert(e->m_nId, e);
+        for (DerivedRows& rows : result.rows) {
+            CDrawObj* element = byId.value(rows.elementId, nullptr);
+            CDrawTexte* body = element ? element->m_pCorps : nullptr;
+            if (!body)
+                continue; // the element left the model since: its rows are dropped
+            DeleteParametreList(body->lstAvantMld);
+            DeleteParametreList(body->lstApresMld);
+            body->lstAvantMld = std::exchange(rows.before, {});
+            body->lstApresMld = std::exchange(rows.after, {});
+        }
+    }
+    if (OutputSink* output = doc.Services().output)
+        output->ShowOutputs(&doc, result.mld, result.sql);
+    for (ViewContext* view : doc.Views()) {
+        if (!view->m_bMLD)
+            continue;
+        for (CDrawObj* e : doc.m_objets)
+            e->ResetLayoutCache(true);
+        view->InvalidateAllElements();
+    }
+}

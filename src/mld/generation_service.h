@@ -1,0 +1,72 @@
+#pragma once
+// Runs a document's generation jobs on worker threads at the lowest priority. Only the
+// newest job counts: an older one stops at its next checkpoint and nothing of it is
+// applied. Results reach the user-interface thread by a queued call and are applied there
+// only while their job is still the newest and the document is open. An export job is not
+// stopped by a newer edit, only by the document closing.
+#include <QObject>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "mld/generation_result.h"
+#include "model/services/generation_launcher.h"
+
+class QThread;
+
+// What a running job asks at each checkpoint.
+class StopToken {
+public:
+    StopToken(const std::atomic<quint64>& newest, const std::atomic<bool>& closing, quint64 jobId, bool isExport)
+        : m_newest(newest), m_closing(closing), m_jobId(jobId), m_isExport(isExport)
+    {
+    }
+
+    bool StopRequested() const
+    {
+        return m_closing.load() || (!m_isExport && m_newest.load() != m_jobId);
+    }
+
+private:
+    const std::atomic<quint64>& m_newest;
+    const std::atomic<bool>& m_closing;
+    quint64 m_jobId;
+    bool m_isExport;
+};
+
+class GenerationService : public QObject, public GenerationLauncher {
+    Q_OBJECT
+public:
+    // Turns a job into its result; runs on a worker thread and must check the token.
+    using Runner = std::function<GenerationResult(const GenerationJob&, const StopToken&)>;
+    // Applies a current result; runs on the user-interface thread.
+    using Apply = std::function<void(GenerationResult&)>;
+
+    GenerationService(Runner runner, Apply apply, QObject* parent = nullptr);
+    ~GenerationService() override;
+
+    void Launch(std::unique_ptr<GenerationJob> job) override;
+    // Stops every job at its next checkpoint and waits for all of them; nothing is applied
+    // afterwards, and later launches are refused.
+    void StopAndWait(CZizarirDoc* doc) override;
+
+    int RunningCount() const { return m_running.load(); }
+
+private:
+    void Deliver(QThread* thread, const std::shared_ptr<GenerationResult>& result);
+    void Reap(QThread* thread);
+
+    Runner m_runner;
+    Apply m_apply;
+    std::atomic<quint64> m_newest{0};
+    std::atomic<bool> m_closing{false};
+    std::atomic<int> m_running{0};
+    std::vector<std::unique_ptr<QThread>> m_threads;
+};
+
+// Applies a result to its document: the error indicator, each element's derived rows
+// (elements are found by identifier; rows of elements gone since are dropped), the output
+// panes and a refresh of the windows.
+void ApplyGenerationResult(CZizarirDoc& doc, GenerationResult& result);

@@ -1,0 +1,190 @@
+#include "mld/sql_alternate_key_writer.h"
+
+#include "common/constants.h"
+#include "common/number_helpers.h"
+#include "common/text_helpers.h"
+#include "mld/mld_table_content.h"
+#include "mld/sql_key_writer.h"
+#include "mld/sql_names.h"
+#include "mld/sql_table_writer.h"
+#include "mld/sql_write_context.h"
+#include "mld/sql_xml_output.h"
+
+namespace {
+
+// Splits one piece of a group text into the group name and the column's place: the
+// bracketed numbers are removed, the last one read is the place.
+QString ParsePiece(QString piece, int& place)
+{
+    piece = TrimSpaces(piece).replace(QStringLiteral("  "), QStringLiteral(" "));
+    place = 0;
+    for (;;) {
+        const qsizetype open = piece.indexOf(QLatin1Char('('));
+        const qsizetype close = piece.indexOf(QLatin1Char(')'));
+        if (open < 0 || close < 0 || open > close)
+            break;
+        place = TextToInt(piece.mid(open + 1, close - open - 1));
+        piece.remove(open, close - open + 1);
+    }
+    // "grp (2)" names the same group as "grp(1)".
+    piece = TrimSpaces(piece);
+    if (piece.isEmpty())
+        return QString();
+    return MakeSqlName(piece, NAMING_STANDARD, 0, 1, QString());
+}
+
+void AddMember(GroupeCleAlt& group, const QString& columnName, int place)
+{
+    auto it = group.lstMembres.begin();
+    while (it != group.lstMembres.end() && it->nPlace <= place)
+        ++it;
+    group.lstMembres.insert(it, MembreCleAlt{columnName, place});
+    if (place > 0)
+        group.bOrdonne = 1;
+}
+
+// Two member lists hold the same columns: in any order when neither is ordered, else
+// place by place. Names are compared exactly.
+template <typename NamesA, typename NamesB>
+bool SameMembers(const NamesA& a, const NamesB& b, bool ordered)
+{
+    if (a.size() != b.size())
+        return false;
+    if (ordered) {
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (a[i] != b[i])
+                return false;
+        }
+        return true;
+    }
+    std::size_t pairs = 0;
+    for (const QString& x : a) {
+        for (const QString& y : b) {
+            if (x == y)
+                ++pairs;
+        }
+    }
+    return pairs == a.size();
+}
+
+std::vector<QString> MemberNames(const GroupeCleAlt& group)
+{
+    std::vector<QString> names;
+    names.reserve(group.lstMembres.size());
+    for (const MembreCleAlt& m : group.lstMembres)
+        names.push_back(m.strNom);
+    return names;
+}
+
+void AddColumns(std::vector<GroupeCleAlt>& groups, const std::vector<MldColonne*>& columns, int& counter)
+{
+    for (const MldColonne* col : columns)
+        AddGroupesCleAlt(groups, col->strGroupesCleAlt, col->strNom, &counter);
+}
+
+} // namespace
+
+void AddGroupesCleAlt(std::vector<GroupeCleAlt>& groups, const QString& groupText, const QString& columnName,
+                      int* placeholderCounter)
+{
+    QString text = groupText;
+    if (text.trimmed().isEmpty()) {
+        int& counter = *placeholderCounter;
+        text = DUMMY_NAME_PREFIX + QStringLiteral("rub") + IntToText(counter);
+        ++counter;
+    }
+    if (!text.endsWith(QLatin1Char('|')))
+        text += QLatin1Char('|');
+    qsizetype start = 0;
+    for (qsizetype bar = text.indexOf(QLatin1Char('|')); bar >= 0; bar = text.indexOf(QLatin1Char('|'), start)) {
+        int place = 0;
+        const QString name = ParsePiece(text.mid(start, bar - start), place);
+        start = bar + 1;
+        // An empty piece ("|suppz") names no group: it must not make the column unique.
+        if (name.isEmpty())
+            continue;
+        const QString key = ToLowerCase(name);
+        auto it = std::find_if(groups.begin(), groups.end(),
+                               [&](const GroupeCleAlt& g) { return ToLowerCase(g.strNom) == key; });
+        if (it == groups.end()) {
+            groups.push_back(GroupeCleAlt{name, 0, {}});
+            it = groups.end() - 1;
+        }
+        AddMember(*it, columnName, place);
+    }
+}
+
+std::vector<GroupeCleAlt> GatherGroupesCleAlt(MldTableContent& content)
+{
+    std::vector<GroupeCleAlt> groups;
+    int counter = 0;
+    CollectColonnes(content, content.lstColonnesAplaties, 0);
+    AddColumns(groups, content.lstColonnesAplaties, counter);
+    if (content.lstCleAlt1.empty()) {
+        for (const auto& group : content.lstSousTables2)
+            CollectColonnes(*group, content.lstCleAlt1, 1);
+    }
+    AddColumns(groups, content.lstCleAlt1, counter);
+    if (content.lstCleAlt2.empty()) {
+        for (const auto& group : content.lstSousTables3)
+            CollectColonnes(*group, content.lstCleAlt2, 1);
+    }
+    AddColumns(groups, content.lstCleAlt2, counter);
+    for (const auto& index : content.lstIndex) {
+        if (index->bUnique || (index->bFictif && !index->strGroupesCleAlt.isEmpty()))
+            AddGroupesCleAlt(groups, index->strGroupesCleAlt, index->strNom, &counter);
+    }
+    if (groups.empty())
+        return groups;
+
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        const std::vector<QString> first = MemberNames(groups[i]);
+        for (std::size_t j = i + 1; j < groups.size();) {
+            const bool ordered = groups[i].bOrdonne || groups[j].bOrdonne;
+            if (SameMembers(first, MemberNames(groups[j]), ordered))
+                groups.erase(groups.begin() + std::ptrdiff_t(j));
+            else
+                ++j;
+        }
+    }
+    std::vector<QString> key;
+    for (const MldColonne* col : content.lstColonnesAplaties)
+        key.push_back(col->strNom);
+    std::erase_if(groups, [&](const GroupeCleAlt& g) {
+        return g.lstMembres.size() == key.size() && SameMembers(MemberNames(g), key, g.bOrdonne != 0);
+    });
+    return groups;
+}
+
+void WriteCleAlternative(MldTableContent& content, SqlWriteContext& ctx, const MldContext& mld,
+                         const MldWriteOptions& options, const QString& tableName, SqlXmlOutput* xml)
+{
+    int running = 0;
+    for (const GroupeCleAlt& group : GatherGroupesCleAlt(content)) {
+        if (group.strNom == SUPPRESS_MARK)
+            continue;
+        QString suffix = group.strNom;
+        if (group.strNom.startsWith(DUMMY_NAME_PREFIX))
+            suffix = IntToText(running++);
+        if (suffix == QLatin1String("0"))
+            suffix.clear();
+        if (!suffix.isEmpty())
+            suffix.prepend(QLatin1Char('_'));
+
+        BeginConstraint(ctx);
+        const QString name = WriteConstraintName(ctx, options, QStringLiteral("AK"), tableName + suffix);
+        QStringList members;
+        for (const MembreCleAlt& m : group.lstMembres)
+            members << QuoteSqlName(m.strNom, options.strProtection);
+        const QString key = members.join(QStringLiteral(", "));
+        ctx.AppendText(OutputStyle::Sql, QStringLiteral("UNIQUE(") + key + QLatin1Char(')'));
+        ctx.EnAttente() = 1;
+        if (xml) {
+            xml->StartElement(QStringLiteral("AK"));
+            if (!name.isEmpty())
+                xml->WriteTextElement(QStringLiteral("Name"), name);
+            xml->WriteTextElement(QStringLiteral("Key"), key);
+            xml->EndElement(QStringLiteral("AK"));
+        }
+    }
+}

@@ -1,0 +1,214 @@
+#include "mld/sql_key_writer.h"
+
+#include "mld/mld_context.h"
+#include "mld/mld_table.h"
+#include "mld/sql_alternate_key_writer.h"
+#include "mld/sql_names.h"
+#include "mld/sql_script_form.h"
+#include "mld/sql_table_writer.h"
+#include "mld/sql_write_context.h"
+#include "mld/sql_xml_output.h"
+#include "model/draw_obj.h"
+
+namespace {
+
+const QString kListSeparator = QStringLiteral(", ");
+
+QString QuotedList(const QStringList& names, const QString& quotes)
+{
+    QStringList quoted;
+    quoted.reserve(names.size());
+    for (const QString& name : names)
+        quoted << QuoteSqlName(name, quotes);
+    return quoted.join(kListSeparator);
+}
+
+QStringList ColumnNames(const std::vector<MldColonne*>& columns)
+{
+    QStringList names;
+    names.reserve(qsizetype(columns.size()));
+    for (const MldColonne* col : columns)
+        names << col->strNom;
+    return names;
+}
+
+// The referenced column made from `attribute` in a table built from the group's source.
+const MldColonne* FindReferenced(const MldTable& table, const CUnParametre* attribute)
+{
+    if (!attribute)
+        return nullptr;
+    return table.contenu.FindColonneBySource(attribute);
+}
+
+void WritePrimaryKey(MldTableContent& content, SqlWriteContext& ctx, const MldWriteOptions& options,
+                     const QString& tableName, SqlXmlOutput* xml)
+{
+    BeginConstraint(ctx);
+    const QString name = WriteConstraintName(ctx, options, QStringLiteral("PK"), tableName);
+    const QStringList columns = ColumnNames(content.lstColonnesAplaties);
+    ctx.AppendText(OutputStyle::Sql,
+                   QStringLiteral("PRIMARY KEY(") + QuotedList(columns, options.strProtection) + QLatin1Char(')'));
+    ctx.EnAttente() = 1;
+    if (xml) {
+        xml->StartElement(QStringLiteral("PK"));
+        if (!name.isEmpty())
+            xml->WriteTextElement(QStringLiteral("Name"), name);
+        xml->WriteTextElement(QStringLiteral("Key"), columns.join(kListSeparator));
+        xml->EndElement(QStringLiteral("PK"));
+    }
+}
+
+void WriteForeignKey(MldTableContent& group, SqlWriteContext& ctx, const MldContext& mld,
+                     const MldWriteOptions& options, const QString& tableName, SqlXmlOutput* xml)
+{
+    const SqlForeignKeyTarget target = ResolveForeignKey(group, mld);
+    // A reference that cannot be resolved would give "REFERENCES T()" or a wrong column:
+    // the model check reports it as an error and no statement of it is written.
+    if (!target.bComplet)
+        return;
+    BeginConstraint(ctx);
+    QString core = tableName + QLatin1Char('_') + target.strTable;
+    if (!target.strRole.isEmpty())
+        core += QLatin1Char('_') + target.strRole;
+    const QString name = WriteConstraintName(ctx, options, QStringLiteral("FK"), core);
+    const QStringList local = ColumnNames(group.lstColonnesAplaties);
+    QString text = QStringLiteral("FOREIGN KEY(") + QuotedList(local, options.strProtection)
+                   + QStringLiteral(") REFERENCES ") + QuoteSqlName(target.strTable, options.strProtection)
+                   + QLatin1Char('(') + QuotedList(target.lstColonnes, options.strProtection) + QLatin1Char(')');
+    QStringList clauses;
+    if (options.bCascade) {
+        if (group.bOnDeleteCascade)
+            clauses << QStringLiteral("ON DELETE CASCADE");
+        if (group.bOnUpdateCascade)
+            clauses << QStringLiteral("ON UPDATE CASCADE");
+        if (group.bAutreClause)
+            clauses << group.strAutreClause;
+    }
+    for (const QString& clause : clauses)
+        text += QLatin1Char(' ') + clause;
+    ctx.AppendText(OutputStyle::Sql, text);
+    if (xml) {
+        xml->StartElement(QStringLiteral("FK"));
+        if (!name.isEmpty())
+            xml->WriteTextElement(QStringLiteral("Name"), name);
+        xml->WriteTextElement(QStringLiteral("Key"), local.join(kListSeparator));
+        xml->WriteTextElement(QStringLiteral("Reference"), target.strTable + QLatin1Char('(')
+                                                               + target.lstColonnes.join(kListSeparator)
+                                                               + QLatin1Char(')'));
+        for (const QString& clause : clauses)
+            xml->WriteTextElement(QStringLiteral("Clause"), clause);
+        xml->EndElement(QStringLiteral("FK"));
+    }
+    ctx.EnAttente() = 1;
+}
+
+// The name of the table built from `source`, else the element's own logical title.
+QString ReferencedTableName(const MldContext& mld, CDrawObj* source)
+{
+    for (const auto& table : mld.lstTables) {
+        if (table->contenu.pSource == source)
+            return table->strNom;
+    }
+    return source ? source->GetLogicalTitle(1) : QString();
+}
+
+} // namespace
+
+void BeginConstraint(SqlWriteContext& ctx)
+{
+    WriteSeparateur(ctx);
+    WriteEnteteAlter(ctx);
+    ctx.Forme().BeginItem(ctx);
+    if (ctx.bModeAlter)
+        ctx.AppendText(OutputStyle::Sql, QStringLiteral("ADD "));
+}
+
+QString WriteConstraintName(SqlWriteContext& ctx, const MldWriteOptions& options, const QString& kind,
+                            const QString& core)
+{
+    if (options.nNomContrainteCle != CONSTRAINT_NAME_PREFIX && options.nNomContrainteCle != CONSTRAINT_NAME_SUFFIX)
+        return QString();
+    const bool prefix = options.nNomContrainteCle == CONSTRAINT_NAME_PREFIX;
+    const QString name = ctx.TakeConstraintName(core, [&](const QString& c) {
+        return prefix ? kind + QLatin1Char('_') + c : c + QLatin1Char('_') + kind;
+    });
+    const QString quoted = QuoteSqlName(name, options.strProtection);
+    ctx.AppendText(OutputStyle::Sql, QStringLiteral("CONSTRAINT ") + quoted + QLatin1Char(' '));
+    return quoted;
+}
+
+SqlForeignKeyTarget ResolveForeignKey(MldTableContent& group, const MldContext& mld)
+{
+    SqlForeignKeyTarget target;
+    CollectColonnes(group, group.lstColonnesAplaties, 0);
+    target.bComplet = !group.lstColonnesAplaties.empty() && group.pSource != nullptr;
+    for (const MldColonne* col : group.lstColonnesAplaties) {
+        const MldColonne* found = nullptr;
+        if (group.pSource) {
+            for (const auto& table : mld.lstTables) {
+                if (table->contenu.pSource != group.pSource)
+                    continue;
+                found = FindReferenced(*table, col->pSource);
+                if (found) {
+                    target.strTable = table->strNom;
+                    break;
+                }
+            }
+        }
+        if (!found) {
+            target.bComplet = false;
+            target.lstColonnes << QString();
+            continue;
+        }
+        target.lstColonnes << found->strNom;
+        if (target.strRole.isEmpty())
+            target.strRole = col->strNomContrainte;
+    }
+    return target;
+}
+
+QStringList MissingForeignKeyReferences(MldTable& table, const MldContext& mld)
+{
+    QStringList missing;
+    for (auto* groups : {&table.contenu.lstSousTables, &table.contenu.lstSousTables2}) {
+        for (const auto& group : *groups) {
+            CollectColonnes(*group, group->lstColonnesAplaties, 0);
+            // A group without columns gives no foreign key at all.
+            if (group->lstColonnesAplaties.empty() || ResolveForeignKey(*group, mld).bComplet)
+                continue;
+            const QString name = ReferencedTableName(mld, group->pSource);
+            if (!missing.contains(name))
+                missing << name;
+        }
+    }
+    return missing;
+}
+
+void WriteKeysPass(MldTableContent& content, SqlWriteContext& ctx, const MldContext& mld,
+                   const MldWriteOptions& options, bool premiereListe, const QString& tableName,
+                   SqlXmlOutput* xml)
+{
+    if (premiereListe) {
+        CollectColonnes(content, content.lstColonnesAplaties, 0);
+        if (!content.lstColonnesAplaties.empty()) {
+            if (options.nPositionContrainte == CONSTRAINT_IN_ALTER)
+                ctx.SetAlter();
+            else
+                ctx.SetCreate();
+            WritePrimaryKey(content, ctx, options, tableName, xml);
+            WriteCleAlternative(content, ctx, mld, options, tableName, xml);
+            ctx.SetCreate();
+        }
+    }
+    if (options.nPositionContrainte == CONSTRAINT_IN_ALTER || options.nPositionContrainte == CONSTRAINT_FK_IN_ALTER)
+        ctx.SetAlter();
+    else
+        ctx.SetCreate();
+    auto& groups = premiereListe ? content.lstSousTables : content.lstSousTables2;
+    for (const auto& group : groups) {
+        CollectColonnes(*group, group->lstColonnesAplaties, 0);
+        if (!group->lstColonnesAplaties.empty())
+            WriteForeignKey(*group, ctx, mld, options, tableName, xml);
+    }
+    ctx.SetCreate();
+}

@@ -1,0 +1,358 @@
+// The analyser object: its construction, its tokenizer and its error state. The statement
+// readers, the clause parsers and the driver are in analyseur_ldd_*.cpp.
+#include "retro/analyseur_ldd.h"
+
+#include "common/text_helpers.h"
+#include "mld/sql_names.h"
+#include "model/model_settings.h"
+
+namespace {
+
+// Errors quote at most this many characters of the script or of the text being parsed.
+constexpr int kExcerptLength = 200;
+
+// How often, at most, the progress window is told where the analysis stands.
+constexpr qint64 kProgressIntervalMs = 15;
+
+} // namespace
+
+CAnalyseurLDD::CAnalyseurLDD(const QString& script, const ModelSettings& settings,
+                             const SgbdPerso& perso)
+{
+    Init(script, settings.FormatSGBD, settings.GetCaracteresProtection(), perso);
+}
+
+CAnalyseurLDD::CAnalyseurLDD(const QString& script, int formatSgbd,
+                             const QString& caracteresProtection, const SgbdPerso& perso)
+{
+    Init(script, formatSgbd, caracteresProtection, perso);
+}
+
+CAnalyseurLDD::~CAnalyseurLDD() = default;
+
+void CAnalyseurLDD::Init(const QString& script, int formatSgbd, const QString& caracteresProtection,
+                         const SgbdPerso& perso)
+{
+    // Line comments end at CR LF, whatever the editor or the file gave.
+    strScript = ToCrLfLineEnds(script);
+    if (strScript.startsWith(QChar(0xFEFF)))
+        strScript.remove(0, 1);
+    strSource = strScript;
+    strTravail = strScript;
+    guillemets = SqlQuotes::FromSetting(caracteresProtection);
+    m_nFormatSgbd = formatSgbd;
+    m_perso = perso;
+    m_types = std::make_unique<CCatalogueTypesLDD>(perso);
+
+    // Type names and DEFAULT stay in a definition: the type is found there and DEFAULT
+    // stays next to its value in the complement.
+    static const QSet<QString> reserved = [] {
+        QSet<QString> words;
+        for (const QString& word : SqlReservedWords()) {
+            const QString upper = ToUpperCase(word);
+            if (upper != QLatin1String("DEFAULT") && !CCatalogueTypesLDD::SystemTypeNames().contains(upper))
+                words.insert(upper);
+        }
+        return words;
+    }();
+    m_motsReserves = reserved;
+    for (const QString& name : m_types->ProfileTypeNames())
+        m_motsReserves.remove(name);
+}
+
+QString CAnalyseurLDD::ErrorText() const
+{
+    if (strErreur.isEmpty())
+        return {};
+    return strErreur + QStringLiteral("\n\n") + strContexteErreur;
+}
+
+// ---- Loading and blanking ------------------------------------------------------------------
+
+void CAnalyseurLDD::LoadRaw(const QString& text)
+{
+    strTravail = text;
+    strSource = text;
+    nDebut = 0;
+    nFin = 0;
+    nCurseur = 0;
+    m_nDebutMot = 0;
+    strDernierMot.clear();
+    bMotTrouve = 0;
+    strCommentaireEnAttente.clear();
+    strContrainteEnAttente.clear();
+}
+
+void CAnalyseurLDD::Normalise(const QString& text)
+{
+    LoadRaw(CollapseSqlBlanks(text, guillemets));
+}
+
+void CAnalyseurLDD::Blank(int from, int to)
+{
+    from = qMax(0, from);
+    to = qMin(to, int(strTravail.size()));
+    if (from >= to)
+        return;
+    QChar* data = strTravail.data();
+    for (int i = from; i < to; ++i)
+        data[i] = u' ';
+}
+
+// ---- Errors ----------------------------------------------------------------------------
+
+void CAnalyseurLDD::SetError(const QString& context, const QString& message)
+{
+    if (!strErreur.isEmpty() || message.isEmpty())
+        return;
+    strErreur = message;
+    strContexteErreur = context;
+}
+
+int CAnalyseurLDD::LineAt(int pos)
+{
+    pos = qBound(0, pos, int(strScript.size()));
+    if (pos < m_nLignePos) {
+        m_nLignePos = 0;
+        m_nLigne = 1;
+    }
+    const QChar* data = strScript.constData();
+    for (int i = m_nLignePos; i < pos; ++i) {
+        if (data[i] == u'\n')
+            ++m_nLigne;
+    }
+    m_nLignePos = pos;
+    return m_nLigne;
+}
+
+QString CAnalyseurLDD::Excerpt(int pos)
+{
+    pos = qBound(0, pos, int(strScript.size()));
+    QString text = TrimSqlBlanks(strScript.mid(pos, kExcerptLength));
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (strScript.size() - pos > kExcerptLength)
+        text += QChar(0x2026);
+    return QStringLiteral("Ligne %1 :\n").arg(LineAt(pos)) + text;
+}
+
+QString CAnalyseurLDD::CappedSource() const
+{
+    QString text = strSource;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (text.size() > kExcerptLength) {
+        text.truncate(kExcerptLength);
+        text += QChar(0x2026);
+    }
+    return text;
+}
+
+void CAnalyseurLDD::ErrorHere(const QString& message, int pos)
+{
+    if (HasError())
+        return;
+    if (m_bPremierePasse)
+        SetError(Excerpt(pos >= 0 ? pos : m_nDebutInstruction), message);
+    else
+        SetError(CappedSource(), message);
+}
+
+void CAnalyseurLDD::SpanError(SqlSpanKind kind, int pos)
+{
+    ErrorHere(UnclosedSpanMessage(kind), pos);
+}
+
+// ---- Progress --------------------------------------------------------------------------
+
+void CAnalyseurLDD::ReportProgress(int bar, qint64 value, bool force)
+{
+    if (!m_progress)
+        return;
+    const qint64 now = m_horloge.isValid() ? m_horloge.elapsed() : 0;
+    if (!force && m_dernierRapport >= 0 && now - m_dernierRapport < kProgressIntervalMs)
+        return;
+    m_dernierRapport = now;
+    m_progress->SetValue(bar, value);
+}
+
+void CAnalyseurLDD::Tick()
+{
+    // Reading the clock at every character would cost more than the analysis itself.
+    if (m_bPremierePasse && m_progress && (++m_nPas & 0x3FF) == 0)
+        ReportProgress(1, nCurseur);
+}
+
+// ---- Matching ----------------------------------------------------------------------------
+
+int CAnalyseurLDD::SkipAt(int pos, unsigned options)
+{
+    const int n = int(strTravail.size());
+    const SqlSpan span = SqlSpanAt(strTravail, pos, guillemets, options & SCAN_SPANS);
+    if (span.kind != SqlSpanKind::Aucun) {
+        if (!span.closed) {
+            SpanError(span.kind, pos);
+            return n;
+        }
+        return span.end;
+    }
+    if ((options & SCAN_PARENTHESES) && pos < n && strTravail.at(pos) == u'(') {
+        const SqlGroupEnd group = SqlGroupEndAt(strTravail, pos, guillemets);
+        if (!group.closed) {
+            if (group.openSpan != SqlSpanKind::Aucun)
+                SpanError(group.openSpan, group.openSpanPos);
+            else
+                ErrorHere(QStringLiteral("Parenthèse fermante manquante"), pos);
+            return n;
+        }
+        return group.end;
+    }
+    return -1;
+}
+
+int CAnalyseurLDD::MatchHere(const QStringList& keywords, int pos)
+{
+    for (int i = 0; i < keywords.size(); ++i) {
+        const int end = SqlKeywordAt(strTravail, pos, keywords.at(i), guillemets);
+        if (end < 0)
+            continue;
+        strDernierMot = strTravail.sliced(pos, end - pos);
+        m_nDebutMot = pos;
+        bMotTrouve = 1;
+        Blank(pos, end);
+        nCurseur = end;
+        return i;
+    }
+    return -1;
+}
+
+bool CAnalyseurLDD::MatchKeyword(const QString& keyword, unsigned options)
+{
+    strDernierMot.clear();
+    bMotTrouve = 0;
+    if (HasError())
+        return false;
+    const int start = nCurseur;
+    const int n = int(strTravail.size());
+    const QStringList keywords = {keyword};
+    int pos = qMax(0, nCurseur);
+    for (;;) {
+        while (pos < n && IsSqlBlank(strTravail.at(pos)))
+            ++pos;
+        if (pos >= n)
+            break;
+        if (MatchHere(keywords, pos) >= 0)
+            return true;
+        const int next = SkipAt(pos, options & (SCAN_SPANS | SCAN_PARENTHESES));
+        if (next < 0 || HasError())
+            break;
+        pos = next;
+    }
+    nCurseur = start;
+    return false;
+}
+
+int CAnalyseurLDD::ScanTo(const QStringList& keywords, unsigned options)
+{
+    strDernierMot.clear();
+    bMotTrouve = 0;
+    const int n = int(strTravail.size());
+    nCurseur = qMax(0, nCurseur);
+    while (!HasError()) {
+        const int pos = nCurseur;
+        if (pos >= n) {
+            nCurseur = n;
+            return SCAN_FIN;
+        }
+        if ((options & SCAN_ARRET_POINT_VIRGULE) && strTravail.at(pos) == u';')
+            return SCAN_POINT_VIRGULE;
+        const int found = MatchHere(keywords, pos);
+        if (found >= 0)
+            return found;
+        const int next = SkipAt(pos, options);
+        nCurseur = next >= 0 ? next : pos + 1;
+        Tick();
+    }
+    return SCAN_FIN;
+}
+
+void CAnalyseurLDD::MarkSpanStart()
+{
+    nDebut = qMin(qMax(0, nCurseur), int(strTravail.size()));
+}
+
+void CAnalyseurLDD::MarkSpanEnd()
+{
+    const int end = bMotTrouve ? m_nDebutMot : nCurseur;
+    nFin = qMin(qMax(0, end), int(strTravail.size()));
+}
+
+QString CAnalyseurLDD::TakeToken()
+{
+    QString token;
+    if (nFin > nDebut) {
+        token = strTravail.sliced(nDebut, nFin - nDebut);
+        Blank(nDebut, nFin);
+    }
+    nDebut = 0;
+    nFin = 0;
+    qsizetype lead = 0;
+    while (lead < token.size() && IsSqlBlank(token.at(lead)))
+        ++lead;
+    return lead ? token.sliced(lead) : token;
+}
+
+void CAnalyseurLDD::RestoreKeyword()
+{
+    if (!bMotTrouve || strDernierMot.isEmpty())
+        return;
+    const int pos = m_nDebutMot;
+    if (pos < 0 || pos + strDernierMot.size() > strTravail.size())
+        return;
+    strTravail.replace(pos, strDernierMot.size(), strDernierMot);
+    nCurseur = pos;
+}
+
+bool CAnalyseurLDD::SkipParentheses()
+{
+    if (nCurseur < 0 || nCurseur >= strTravail.size() || strTravail.at(nCurseur) != u'(')
+        return false;
+    const int end = SkipAt(nCurseur, SCAN_PARENTHESES);
+    if (HasError())
+        return false;
+    nCurseur = end;
+    return true;
+}
+
+bool CAnalyseurLDD::UnquoteName(QString& name) const
+{
+    QString text = TrimSqlBlanks(name);
+
+    // A qualified name keeps its last part: the schema says nothing of the model.
+    int lastDot = -1;
+    for (int i = 0; i < text.size();) {
+        const SqlSpan span = SqlSpanAt(text, i, guillemets, SPAN_NOM_PROTEGE);
+        if (span.kind != SqlSpanKind::Aucun) {
+            i = span.end;
+            continue;
+        }
+        if (text.at(i) == u'.')
+            lastDot = i;
+        ++i;
+    }
+    if (lastDot >= 0 && lastDot + 1 < text.size())
+        text = TrimSqlBlanks(text.sliced(lastDot + 1));
+
+    const QString& open = guillemets.open;
+    const QString& close = guillemets.close;
+    if (!open.isEmpty() && text.size() >= open.size() + close.size() && text.startsWith(open)
+        && text.endsWith(close)) {
+        const SqlSpan span = SqlSpanAt(text, 0, guillemets, SPAN_NOM_PROTEGE);
+        if (span.closed && span.end == text.size()) {
+            QString inner = text.sliced(open.size(), text.size() - open.size() - close.size());
+            inner.replace(close + close, close);
+            name = inner;
+            return true;
+        }
+    }
+    name = text;
+    return false;
+}

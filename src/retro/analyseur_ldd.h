@@ -1,0 +1,219 @@
+#pragma once
+// The analyser of an SQL data-definition script for reverse engineering. It reads the
+// script into statement records (CREATE TABLE, CREATE UNIQUE INDEX, ALTER TABLE, with the
+// COMMENT ON statements and the comments that document them), splits every body into
+// columns and constraints, recognises the data types of every supported database system,
+// merges the ALTER TABLE and index statements into their tables and cross-checks every name
+// that a statement refers to. The first error stops the analysis; what it did not
+// understand is kept as the untreated text.
+//
+// The working text is never shortened while it is parsed: everything a parser recognises is
+// overwritten with blanks, so positions stay valid and what is left at the end of the first
+// pass is exactly the part of the script that nothing understood.
+#include <QElapsedTimer>
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "model/sgbd_perso.h"
+#include "model/un_parametre.h"
+#include "retro/catalogue_types_ldd.h"
+#include "retro/instruction_ldd.h"
+#include "retro/retro_progress.h"
+#include "retro/sql_text_scan.h"
+
+struct ModelSettings;
+
+class CAnalyseurLDD
+{
+public:
+    // Options of MatchKeyword and ScanTo: the spans stepped over (SqlSpanFlag), parenthesised
+    // groups stepped over, and, for the scans of a statement's name, a stop at the first ";".
+    // Letter case is always ignored and a keyword that begins or ends with a letter must
+    // begin or end a word.
+    enum ScanOption : unsigned {
+        SCAN_RIEN = 0,
+        SCAN_SPANS = SPAN_TOUS,
+        SCAN_PARENTHESES = 0x10,
+        SCAN_ARRET_POINT_VIRGULE = 0x20,
+    };
+    // Results of ScanTo besides the index of the keyword found.
+    static constexpr int SCAN_FIN = -1;          // the text (or the analysis) ended first
+    static constexpr int SCAN_POINT_VIRGULE = -2; // stopped on a ";" (cursor on it)
+
+    // The script, with the document's database code (ModelSettings::FormatSGBD), identifier
+    // quotes (ModelSettings::CaracteresProtection) and custom profile.
+    CAnalyseurLDD(const QString& script, const ModelSettings& settings, const SgbdPerso& perso);
+    CAnalyseurLDD(const QString& script, int formatSgbd, const QString& caracteresProtection,
+                  const SgbdPerso& perso);
+    ~CAnalyseurLDD();
+    CAnalyseurLDD(const CAnalyseurLDD&) = delete;
+    CAnalyseurLDD& operator=(const CAnalyseurLDD&) = delete;
+
+    // Progress of the next Run (not owned; may be null).
+    void SetProgress(RetroProgress* progress) { m_progress = progress; }
+
+    // Reads and checks the whole script: 1 when no error was found, else 0 with the error
+    // in strErreur and strContexteErreur (ErrorText gives what the user is shown). Afterwards
+    // lstInstructions holds the CREATE TABLE statements only.
+    int Run();
+
+    // The error as the user reads it: the message, an empty line, the context; empty when
+    // no error was recorded.
+    QString ErrorText() const;
+
+    // ---- State (read by the model generation and the dialog) ------------------------------
+    QString strScript;        // the script as analysed (line ends CR LF)
+    QString strSource;        // the text being parsed when it was loaded
+    QString strTravail;       // the working text
+    QString strNonTraite;     // the untreated statements
+    int nDebut = 0;           // current span [nDebut, nFin)
+    int nFin = 0;
+    int nCurseur = 0;
+    QString strDernierMot;    // the text matched by the last successful keyword match
+    int bMotTrouve = 0;
+    SqlQuotes guillemets;     // identifier quote pair
+    QString strContexteErreur;
+    QString strErreur;
+    QString strCommentaireEnAttente; // last comment read, for the next statement
+    QString strContrainteEnAttente;  // name read after CONSTRAINT, for the next key record
+    CCleLDD* pCle = nullptr;
+    CContrainteLDD* pContrainte = nullptr;
+    CUniqueLDD* pUnique = nullptr;
+    CElementLDD* pElement = nullptr;
+    CInstructionLDD* pInstruction = nullptr;
+    std::vector<std::unique_ptr<CInstructionLDD>> lstInstructions;
+
+    // ---- Tokenizer -----------------------------------------------------------------------
+    // Loads a piece of text to parse: white space outside quoted names, strings and
+    // comments collapsed to single blanks (none before "("); cursor, spans, pending texts
+    // reset. A recorded error stays.
+    void Normalise(const QString& text);
+    // Tries `keyword` at the cursor after white space; with the options, quoted names,
+    // strings, comments and parenthesised groups in front are stepped over. On success the
+    // keyword is blanked and the cursor stands after it; on failure the cursor is unchanged.
+    bool MatchKeyword(const QString& keyword, unsigned options);
+    // Advances until one of the keywords matches, trying them in order at each position and
+    // stepping over what the options name. Returns the index of the keyword (consumed), or
+    // SCAN_FIN, or SCAN_POINT_VIRGULE.
+    int ScanTo(const QStringList& keywords, unsigned options);
+    void MarkSpanStart();
+    // The span ends before the keyword matched last, or at the cursor when none matched.
+    void MarkSpanEnd();
+    // The span's text without leading blanks; the span is blanked.
+    QString TakeToken();
+    // Writes the keyword matched last back in front of the cursor, which moves onto it.
+    void RestoreKeyword();
+    // The cursor stands on "(": moves it past the matching ")". False (and an error) when
+    // the group is not closed.
+    bool SkipParentheses();
+    // Removes white space around the name, then a schema qualifier ("dbo.t", "[dbo].[t]"
+    // give t), then one pair of quotes (a doubled closer inside becomes one). True when the
+    // name was quoted.
+    bool UnquoteName(QString& name) const;
+    // Records an error unless one is recorded already: the first one wins.
+    void SetError(const QString& context, const QString& message);
+    bool HasError() const { return !strErreur.isEmpty(); }
+
+    // ---- First pass (whole script) -------------------------------------------------------
+    void ReadStatements();
+
+    // ---- Second pass ---------------------------------------------------------------------
+    // Cuts one element (the text between two separating commas of a body) and appends it
+    // to pInstruction.
+    void ParseColumnDefinition(const QString& elementText);
+    // Reads the name and type of the column pElement.
+    void ParseColumnType();
+    // Reads the ALTER operation and the key clauses of pElement.
+    void ParseElement();
+    // Applies the COMMENT ON text loaded in the working text; true when it named a table or
+    // a column of the script.
+    bool ParseCommentTarget();
+
+    // The reserved words that TakeReservedWords pulls out of a definition (upper case).
+    const QSet<QString>& ReservedWords() const { return m_motsReserves; }
+    // Takes the SQL reserved words (with their parenthesised arguments) out of `text`, any
+    // letter case, outside quoted names and strings; returns them joined by blanks.
+    QString TakeReservedWords(QString& text) const;
+
+private:
+    struct CommentOn {
+        QString texte;
+        int ligne = 0;
+    };
+
+    void Init(const QString& script, int formatSgbd, const QString& caracteresProtection,
+              const SgbdPerso& perso);
+    void LoadRaw(const QString& text);
+    void Blank(int from, int to);
+    void ReportProgress(int bar, qint64 value, bool force = false);
+    void Tick();
+    // Line of a position of the script; positions asked in increasing order cost one pass.
+    int LineAt(int pos);
+    // "Ligne N :" and about 200 characters of the script from `pos`.
+    QString Excerpt(int pos);
+    // The text being parsed, cut to about 200 characters.
+    QString CappedSource() const;
+    // An error whose context is the statement being read (first pass; `pos` when given) or
+    // the text being parsed (second pass).
+    void ErrorHere(const QString& message, int pos = -1);
+    void SpanError(SqlSpanKind kind, int pos);
+    // Skips a span or a group opening at `pos` as the options allow: the new position, or
+    // -1 when nothing opens there; records an error for an unclosed one.
+    int SkipAt(int pos, unsigned options);
+    int MatchHere(const QStringList& keywords, int from);
+
+    void ReadCommentOn();
+    void ReadBlockComment();
+    void ReadLineComment();
+    void ReadCreateTable();
+    void ReadCreateIndex();
+    void ReadAlterTable();
+    void LeaveUntreated();
+    CInstructionLDD* AddInstruction(int type);
+    bool AddContrainte();
+
+    void ParseConstraintName();
+    void ParsePrimaryKey();
+    void ParseUnique();
+    void ParseForeignKey();
+    void ParseReferences();
+    bool ParseCommentOn(bool table);
+    // Cuts a key's column list into names: `add` receives each non-empty name and whether
+    // it was quoted.
+    void SplitColumnList(const QString& list, const std::function<void(const QString&, bool)>& add);
+    // The CREATE TABLE statements of that name, in script order.
+    void IndexTables();
+    std::vector<CInstructionLDD*> TablesNamed(const QString& name, bool quoted) const;
+    CElementLDD* FindColumn(CInstructionLDD& table, const QString& name, bool quoted) const;
+    QString QuotedTableName(const CInstructionLDD& table) const;
+
+    void SplitBodies();
+    void MergeAlterTables();
+    void MergeIndexes();
+    void CompleteTables();
+    void ApplyCommentOns();
+    void AppendUntreated(const QString& text);
+
+    int m_nFormatSgbd = 0;
+    SgbdPerso m_perso;
+    std::unique_ptr<CCatalogueTypesLDD> m_types;
+    QSet<QString> m_motsReserves;
+    CUnParametre m_parametreVierge;     // a reset record that new elements copy
+    bool m_bPremierePasse = false;
+    int m_nDebutMot = 0;                // where the keyword matched last begins
+    int m_nLignePos = 0;                // LineAt's cache
+    int m_nLigne = 1;
+    unsigned m_nPas = 0;
+    int m_nDebutInstruction = 0;        // where the statement being read begins in the script
+    std::vector<CommentOn> m_commentOns;
+    QHash<QString, std::vector<CInstructionLDD*>> m_tables; // by lower-cased name
+    RetroProgress* m_progress = nullptr;
+    QElapsedTimer m_horloge;
+    qint64 m_dernierRapport = -1;
+};

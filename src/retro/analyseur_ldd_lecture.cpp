@@ -1,0 +1,285 @@
+// First pass of the analyser: the statements and comments of the whole script.
+#include "retro/analyseur_ldd.h"
+
+namespace {
+
+const QStringList& StatementKeywords()
+{
+    static const QStringList keywords = {
+        QStringLiteral("COMMENT ON"),
+        QStringLiteral("CREATE TABLE"),
+        QStringLiteral("CREATE UNIQUE INDEX"),
+        QStringLiteral("ALTER TABLE"),
+    };
+    return keywords;
+}
+
+// What the first pass left of the script, tidied: outside quoted names, strings and
+// comments, a run of white space becomes one blank, or one line end when it held one; no
+// white space at either end.
+QString TidyUntreated(const QString& text, const SqlQuotes& quotes)
+{
+    const int n = int(text.size());
+    QString result;
+    int i = 0;
+    while (i < n) {
+        const QChar c = text.at(i);
+        if (IsSqlBlank(c)) {
+            bool lineEnd = false;
+            while (i < n && IsSqlBlank(text.at(i))) {
+                lineEnd = lineEnd || text.at(i) == u'\n';
+                ++i;
+            }
+            if (!result.isEmpty() && i < n)
+                result += lineEnd ? QStringLiteral("\r\n") : QStringLiteral(" ");
+            continue;
+        }
+        const SqlSpan span = SqlSpanAt(text, i, quotes, SPAN_TOUS);
+        if (span.kind == SqlSpanKind::Aucun) {
+            result += c;
+            ++i;
+        } else {
+            result += QStringView(text).sliced(i, span.end - i);
+            i = span.end;
+        }
+    }
+    return TrimSqlBlanks(result);
+}
+
+} // namespace
+
+void CAnalyseurLDD::ReadStatements()
+{
+    if (HasError())
+        return;
+    LoadRaw(strScript);
+    m_bPremierePasse = true;
+    pInstruction = nullptr;
+    m_commentOns.clear();
+    const int n = int(strTravail.size());
+    while (!HasError() && nCurseur < n) {
+        Tick();
+        const int pos = nCurseur;
+        const QChar c = strTravail.at(pos);
+        if (IsSqlBlank(c)) {
+            ++nCurseur;
+            continue;
+        }
+        m_nDebutInstruction = pos;
+        const SqlSpan span = SqlSpanAt(strTravail, pos, guillemets, SPAN_NOM_PROTEGE | SPAN_CHAINE);
+        if (span.kind != SqlSpanKind::Aucun || c == u'(') {
+            // Part of a statement nothing reads: it stays, and the comment before it was
+            // not about the next statement.
+            strCommentaireEnAttente.clear();
+            nCurseur = SkipAt(pos, SCAN_SPANS | SCAN_PARENTHESES);
+            continue;
+        }
+        const QChar next = pos + 1 < n ? strTravail.at(pos + 1) : QChar();
+        if (c == u'/' && next == u'*') {
+            static const QStringList opener = {QStringLiteral("/*")};
+            MatchHere(opener, pos);
+            ReadBlockComment();
+            continue;
+        }
+        if (c == u'-' && next == u'-') {
+            static const QStringList opener = {QStringLiteral("--")};
+            MatchHere(opener, pos);
+            ReadLineComment();
+            continue;
+        }
+        if (c.isLetter() && IsSqlBoundaryBefore(strTravail, pos - 1, guillemets)) {
+            switch (MatchHere(StatementKeywords(), pos)) {
+            case 0:
+                ReadCommentOn();
+                continue;
+            case 1:
+                ReadCreateTable();
+                continue;
+            case 2:
+                ReadCreateIndex();
+                continue;
+            case 3:
+                ReadAlterTable();
+                continue;
+            default:
+                break;
+            }
+        }
+        strCommentaireEnAttente.clear();
+        ++nCurseur;
+    }
+    m_bPremierePasse = false;
+    pInstruction = nullptr;
+    strNonTraite = TidyUntreated(strTravail, guillemets);
+}
+
+void CAnalyseurLDD::LeaveUntreated()
+{
+    // The statement is put back as it was written; the scan goes on inside it.
+    const int end = qMin(nCurseur, int(strTravail.size()));
+    const int start = m_nDebutInstruction;
+    if (end > start)
+        strTravail.replace(start, end - start, strScript.sliced(start, end - start));
+    nCurseur = start + 1;
+    strCommentaireEnAttente.clear();
+    strDernierMot.clear();
+    bMotTrouve = 0;
+}
+
+CInstructionLDD* CAnalyseurLDD::AddInstruction(int type)
+{
+    auto instruction = std::make_unique<CInstructionLDD>(type);
+    instruction->strCommentaire = strCommentaireEnAttente;
+    instruction->nLigneScript = LineAt(m_nDebutInstruction);
+    strCommentaireEnAttente.clear();
+    pInstruction = instruction.get();
+    lstInstructions.push_back(std::move(instruction));
+    return pInstruction;
+}
+
+void CAnalyseurLDD::ReadCommentOn()
+{
+    MarkSpanStart();
+    ScanTo({QStringLiteral(";")}, SCAN_SPANS);
+    MarkSpanEnd();
+    const QString text = TrimSqlBlanks(TakeToken());
+    if (HasError())
+        return;
+    if (pInstruction)
+        pInstruction->lstCommentOn.append(text);
+    m_commentOns.push_back({text, LineAt(m_nDebutInstruction)});
+}
+
+void CAnalyseurLDD::ReadBlockComment()
+{
+    MarkSpanStart();
+    const int found = ScanTo({QStringLiteral("*/")}, SCAN_RIEN);
+    MarkSpanEnd();
+    if (found < 0) {
+        SpanError(SqlSpanKind::CommentaireBloc, m_nDebutInstruction);
+        return;
+    }
+    strCommentaireEnAttente = TrimSqlBlanks(TakeToken());
+}
+
+void CAnalyseurLDD::ReadLineComment()
+{
+    MarkSpanStart();
+    ScanTo({QStringLiteral("\r\n")}, SCAN_RIEN);
+    MarkSpanEnd();
+    strCommentaireEnAttente = TrimSqlBlanks(TakeToken());
+}
+
+void CAnalyseurLDD::ReadCreateTable()
+{
+    MatchKeyword(QStringLiteral("IF EXISTS"), SCAN_RIEN);
+    MatchKeyword(QStringLiteral("IF NOT EXISTS"), SCAN_RIEN);
+
+    MarkSpanStart();
+    int found = ScanTo({QStringLiteral("(")}, SCAN_SPANS | SCAN_ARRET_POINT_VIRGULE);
+    MarkSpanEnd();
+    if (found == SCAN_POINT_VIRGULE) {
+        LeaveUntreated();
+        return;
+    }
+    QString name = TakeToken();
+    const bool quoted = UnquoteName(name);
+    if (found < 0) {
+        ErrorHere(QStringLiteral("Parenthèse ouvrante manquante après CREATE TABLE"));
+        return;
+    }
+
+    MarkSpanStart();
+    found = ScanTo({QStringLiteral(")")}, SCAN_SPANS | SCAN_PARENTHESES);
+    MarkSpanEnd();
+    const QString body = TakeToken();
+    if (found < 0)
+        ErrorHere(QStringLiteral("Parenthèse fermante manquante à la fin de CREATE TABLE ") + name
+                  + QStringLiteral(" ("));
+    if (HasError())
+        return;
+
+    CInstructionLDD* table = AddInstruction(INSTRUCTION_CREATE_TABLE);
+    table->strTable = name;
+    table->bTableProtegee = quoted;
+    table->strCorps = body;
+    MatchKeyword(QStringLiteral(";"), SCAN_SPANS | SCAN_PARENTHESES);
+}
+
+void CAnalyseurLDD::ReadCreateIndex()
+{
+    MatchKeyword(QStringLiteral("IF EXISTS"), SCAN_RIEN);
+    MatchKeyword(QStringLiteral("IF NOT EXISTS"), SCAN_RIEN);
+
+    MarkSpanStart();
+    int found = ScanTo({QStringLiteral("ON")}, SCAN_SPANS | SCAN_ARRET_POINT_VIRGULE);
+    MarkSpanEnd();
+    if (found == SCAN_POINT_VIRGULE) {
+        LeaveUntreated();
+        return;
+    }
+    QString name = TakeToken();
+    const bool quoted = UnquoteName(name);
+    if (found < 0) {
+        ErrorHere(QStringLiteral("Syntaxe ON manquante après CREATE INDEX"));
+        return;
+    }
+
+    MarkSpanStart();
+    found = ScanTo({QStringLiteral(";")}, SCAN_SPANS | SCAN_PARENTHESES);
+    MarkSpanEnd();
+    const QString body = TakeToken();
+    if (found < 0)
+        ErrorHere(QStringLiteral("Point virgule manquant à la fin de CREATE INDEX ") + name
+                  + QStringLiteral(" ON"));
+    if (HasError())
+        return;
+
+    CInstructionLDD* index = AddInstruction(INSTRUCTION_CREATE_INDEX);
+    index->strTable = name;
+    index->bTableProtegee = quoted;
+    index->strCorps = body;
+    MatchKeyword(QStringLiteral(";"), SCAN_SPANS | SCAN_PARENTHESES);
+}
+
+void CAnalyseurLDD::ReadAlterTable()
+{
+    MatchKeyword(QStringLiteral("IF EXISTS"), SCAN_RIEN);
+    MatchKeyword(QStringLiteral("IF NOT EXISTS"), SCAN_RIEN);
+
+    MarkSpanStart();
+    int found = ScanTo({QStringLiteral("ADD"), QStringLiteral("MODIFY"), QStringLiteral("ALTER"),
+                        QStringLiteral("DROP")},
+                       SCAN_SPANS | SCAN_PARENTHESES | SCAN_ARRET_POINT_VIRGULE);
+    MarkSpanEnd();
+    if (found == SCAN_POINT_VIRGULE) {
+        LeaveUntreated();
+        return;
+    }
+    QString name = TakeToken();
+    if (found < 0) {
+        // The statement runs to the end of the script: name it by its first word only.
+        name = TrimSqlBlanks(name);
+        const int blank = int(std::find_if(name.cbegin(), name.cend(), IsSqlBlank) - name.cbegin());
+        name = name.left(blank);
+        UnquoteName(name);
+        ErrorHere(QStringLiteral("Point virgule manquant à la fin de ALTER TABLE ") + name);
+        return;
+    }
+    const bool quoted = UnquoteName(name);
+    RestoreKeyword();
+
+    MarkSpanStart();
+    found = ScanTo({QStringLiteral(";")}, SCAN_SPANS | SCAN_PARENTHESES);
+    MarkSpanEnd();
+    const QString body = TakeToken();
+    if (found < 0)
+        ErrorHere(QStringLiteral("Point virgule manquant à la fin de ALTER TABLE ") + name);
+    if (HasError())
+        return;
+
+    CInstructionLDD* alter = AddInstruction(INSTRUCTION_ALTER_TABLE);
+    alter->strTable = name;
+    alter->bTableProtegee = quoted;
+    alter->strCorps = body;
+}

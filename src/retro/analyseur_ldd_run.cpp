@@ -1,0 +1,549 @@
+// The analysis driver: statements, elements, merges of ALTER TABLE and CREATE UNIQUE INDEX,
+// keys, unique keys, foreign keys and comments, with the cross-checks of every name.
+#include "retro/analyseur_ldd.h"
+
+#include "common/text_helpers.h"
+
+#include <algorithm>
+
+namespace {
+
+bool ContainsName(const QStringList& names, const QList<bool>& quoted, const QString& name,
+                  bool nameQuoted)
+{
+    for (qsizetype i = 0; i < names.size(); ++i) {
+        if (SameSqlName(names.at(i), quoted.value(i), name, nameQuoted))
+            return true;
+    }
+    return false;
+}
+
+bool HoldsIndex(const std::vector<CRefIndexLDD>& refs, const QString& name)
+{
+    return std::any_of(refs.begin(), refs.end(),
+                       [&name](const CRefIndexLDD& ref) { return ref.strIndex == name; });
+}
+
+} // namespace
+
+int CAnalyseurLDD::Run()
+{
+    m_horloge.start();
+    m_dernierRapport = -1;
+    if (m_progress) {
+        m_progress->Open(QStringLiteral("Rétroconception"));
+        m_progress->SetLabel(1, QStringLiteral("Analyse LDD :"));
+        m_progress->SetTotal(1, strScript.size());
+        m_progress->SetValue(1, 0);
+    }
+    ReadStatements();
+    ReportProgress(1, strScript.size(), true);
+    if (!HasError()) {
+        pInstruction = nullptr;
+        pElement = nullptr;
+        if (m_progress) {
+            m_progress->SetLabel(2, QStringLiteral("Création des tables :"));
+            m_progress->SetTotal(2, qint64(lstInstructions.size()));
+            m_progress->SetValue(2, 0);
+        }
+        SplitBodies();
+        IndexTables();
+        MergeAlterTables();
+        MergeIndexes();
+        CompleteTables();
+        ApplyCommentOns();
+        ReportProgress(2, qint64(lstInstructions.size()), true);
+    }
+    pInstruction = nullptr;
+    pElement = nullptr;
+    pCle = nullptr;
+    pContrainte = nullptr;
+    pUnique = nullptr;
+    return HasError() ? 0 : 1;
+}
+
+void CAnalyseurLDD::AppendUntreated(const QString& text)
+{
+    if (text.isEmpty())
+        return;
+    if (!strNonTraite.isEmpty())
+        strNonTraite += QStringLiteral("\r\n");
+    strNonTraite += text;
+}
+
+QString CAnalyseurLDD::QuotedTableName(const CInstructionLDD& table) const
+{
+    if (!table.bTableProtegee || guillemets.open.isEmpty())
+        return table.strTable;
+    QString inner = table.strTable;
+    inner.replace(guillemets.close, guillemets.close + guillemets.close);
+    return guillemets.open + inner + guillemets.close;
+}
+
+// ---- Elements ------------------------------------------------------------------------------
+
+void CAnalyseurLDD::SplitBodies()
+{
+    qint64 number = 0;
+    for (const auto& statement : lstInstructions) {
+        if (HasError())
+            return;
+        ReportProgress(2, ++number);
+        pInstruction = statement.get();
+        pElement = nullptr;
+
+        // The body's elements are the texts between the commas outside quoted names,
+        // strings, comments and parenthesised groups.
+        const QString& body = statement->strCorps;
+        const int n = int(body.size());
+        int start = 0;
+        int i = 0;
+        while (i <= n && !HasError()) {
+            if (i == n || body.at(i) == u',') {
+                ParseColumnDefinition(body.sliced(start, i - start));
+                start = ++i;
+                continue;
+            }
+            const SqlSpan span = SqlSpanAt(body, i, guillemets, SPAN_TOUS);
+            if (span.kind != SqlSpanKind::Aucun) {
+                i = span.end;
+            } else if (body.at(i) == u'(') {
+                i = SqlGroupEndAt(body, i, guillemets).end;
+            } else {
+                ++i;
+            }
+        }
+
+        auto& elements = statement->lstElements;
+        for (std::size_t index = 0; index < elements.size() && !HasError();) {
+            CElementLDD* element = elements[index].get();
+            pElement = element;
+            ParseElement();
+            for (const auto& key : element->lstCles) {
+                pCle = key.get();
+                SplitColumnList(key->strColonnes,
+                                [key = key.get()](const QString& name, bool quoted) { key->AddColonne(name, quoted); });
+            }
+            for (const auto& key : element->lstContraintes) {
+                pContrainte = key.get();
+                SplitColumnList(key->strColonnes,
+                                [key = key.get()](const QString& name, bool quoted) { key->AddColonne(name, quoted); });
+                SplitColumnList(key->strColonnesRef,
+                                [key = key.get()](const QString& name, bool quoted) { key->AddColonneRef(name, quoted); });
+            }
+            for (const auto& unique : element->lstUniques) {
+                pUnique = unique.get();
+                SplitColumnList(unique->strColonnes,
+                                [unique = unique.get()](const QString& name, bool quoted) { unique->AddColonne(name, quoted); });
+            }
+            pCle = nullptr;
+            pContrainte = nullptr;
+            pUnique = nullptr;
+            if (HasError())
+                return;
+            if (element->IsColumn()) {
+                ParseColumnType();
+                if (HasError())
+                    return;
+                if (TrimSqlBlanks(element->strNom).isEmpty()) {
+                    // Not a column after all (a CHECK constraint, an option...): kept as
+                    // untreated text, with its table when it came from an ALTER TABLE.
+                    if (statement->nType == INSTRUCTION_ALTER_TABLE)
+                        AppendUntreated(QStringLiteral("ALTER TABLE ") + QuotedTableName(*statement)
+                                        + u' ' + element->strTexte + u';');
+                    else
+                        AppendUntreated(element->strTexte);
+                    elements.erase(elements.begin() + std::ptrdiff_t(index));
+                    continue;
+                }
+            }
+            ++index;
+        }
+    }
+    pInstruction = nullptr;
+    pElement = nullptr;
+}
+
+// ---- Name look-ups -----------------------------------------------------------------------
+
+void CAnalyseurLDD::IndexTables()
+{
+    m_tables.clear();
+    for (const auto& statement : lstInstructions) {
+        if (statement->nType == INSTRUCTION_CREATE_TABLE)
+            m_tables[ToLowerCase(statement->strTable)].push_back(statement.get());
+    }
+}
+
+std::vector<CInstructionLDD*> CAnalyseurLDD::TablesNamed(const QString& name, bool quoted) const
+{
+    std::vector<CInstructionLDD*> found;
+    const auto it = m_tables.constFind(ToLowerCase(name));
+    if (it == m_tables.cend())
+        return found;
+    for (CInstructionLDD* table : *it) {
+        if (SameSqlName(table->strTable, table->bTableProtegee, name, quoted))
+            found.push_back(table);
+    }
+    return found;
+}
+
+CElementLDD* CAnalyseurLDD::FindColumn(CInstructionLDD& table, const QString& name, bool quoted) const
+{
+    for (const auto& element : table.lstElements) {
+        if (element->IsColumn() && SameSqlName(element->strNom, element->bNomProtege, name, quoted))
+            return element.get();
+    }
+    return nullptr;
+}
+
+// ---- ALTER TABLE -------------------------------------------------------------------------
+
+void CAnalyseurLDD::MergeAlterTables()
+{
+    pInstruction = nullptr;
+    pElement = nullptr;
+    for (const auto& statement : lstInstructions) {
+        if (HasError())
+            break;
+        if (statement->nType != INSTRUCTION_ALTER_TABLE)
+            continue;
+        CInstructionLDD& alter = *statement;
+        pInstruction = &alter;
+        const std::vector<CInstructionLDD*> targets = TablesNamed(alter.strTable, alter.bTableProtegee);
+        if (targets.empty()) {
+            SetError(QStringLiteral("ALTER TABLE ") + alter.strTable,
+                     QStringLiteral("La table ") + alter.strTable
+                         + QStringLiteral(" ciblée dans l'ALTER n'existe pas"));
+            break;
+        }
+        CInstructionLDD& target = *targets.front();
+        auto& elements = target.lstElements;
+        for (auto& owned : alter.lstElements) {
+            if (HasError())
+                break;
+            CElementLDD& element = *owned;
+            pElement = &element;
+            if (!element.IsColumn()) {
+                auto match = elements.end();
+                if (!element.strContrainte.isEmpty()) {
+                    match = std::find_if(elements.begin(), elements.end(), [&element](const auto& e) {
+                        return !e->IsColumn() && SameNameNoCase(e->strContrainte, element.strContrainte);
+                    });
+                }
+                if (match == elements.end() && element.nOperation != ALTER_ADD) {
+                    SetError(element.strTexte,
+                             QStringLiteral("La contrainte ") + element.strContrainte
+                                 + QStringLiteral(" de l'ALTER pour la table ") + alter.strTable
+                                 + QStringLiteral(" existe pas dans la table d'origine"));
+                    break;
+                }
+                if (element.nOperation == ALTER_ADD) {
+                    auto added = std::make_unique<CElementLDD>(m_parametreVierge);
+                    added->CopyConstraintsFrom(element);
+                    elements.push_back(std::move(added));
+                } else if (element.nOperation == ALTER_MODIFY) {
+                    (*match)->CopyConstraintsFrom(element);
+                } else {
+                    elements.erase(match);
+                }
+                continue;
+            }
+
+            // A change whose type was not understood (SET DEFAULT, DROP NOT NULL...) changes
+            // nothing and is kept as untreated text.
+            if (element.nOperation == ALTER_MODIFY && !element.bTypeTrouve) {
+                AppendUntreated(QStringLiteral("ALTER TABLE ") + QuotedTableName(alter) + u' '
+                                + element.strTexte + u';');
+                continue;
+            }
+            const auto match = std::find_if(elements.begin(), elements.end(), [&element](const auto& e) {
+                return e->IsColumn() && SameSqlName(e->strNom, e->bNomProtege, element.strNom, element.bNomProtege);
+            });
+            if (match == elements.end() && element.nOperation != ALTER_ADD) {
+                SetError(element.strTexte,
+                         QStringLiteral("La rubrique ") + element.strNom
+                             + QStringLiteral(" de l'ALTER pour la table ") + alter.strTable
+                             + QStringLiteral(" existe pas dans la table d'origine"));
+                break;
+            }
+            if (element.nOperation == ALTER_ADD) {
+                // The added column comes first in its table, whole.
+                elements.insert(elements.begin(), std::move(owned));
+            } else if (element.nOperation == ALTER_MODIFY) {
+                CUnParametre& to = (*match)->parametre;
+                const CUnParametre& from = element.parametre;
+                to.nFamille = from.nFamille;
+                to.nGenreTexte = from.nGenreTexte;
+                to.nJeuCaracteres = from.nJeuCaracteres;
+                to.nGenreNumerique = from.nGenreNumerique;
+                to.nTailleEntier = from.nTailleEntier;
+                to.nPrecisionReel = from.nPrecisionReel;
+                to.nGenreDate = from.nGenreDate;
+                to.bFuseauHoraire = from.bFuseauHoraire;
+                to.strTypeLibre = from.strTypeLibre;
+                to.nLongueur = from.nLongueur;
+                to.nChiffres = from.nChiffres;
+                to.nDecimales = from.nDecimales;
+                (*match)->bTypeTrouve = 1;
+            } else {
+                elements.erase(match);
+            }
+        }
+    }
+    pInstruction = nullptr;
+    pElement = nullptr;
+    std::erase_if(lstInstructions, [](const auto& s) { return s->nType == INSTRUCTION_ALTER_TABLE; });
+}
+
+// ---- CREATE UNIQUE INDEX -----------------------------------------------------------------
+
+void CAnalyseurLDD::MergeIndexes()
+{
+    for (const auto& statement : lstInstructions) {
+        if (HasError())
+            break;
+        if (statement->nType != INSTRUCTION_CREATE_INDEX)
+            continue;
+        pInstruction = statement.get();
+        for (const auto& element : statement->lstElements) {
+            for (const auto& on : element->lstContraintes) {
+                const std::vector<CInstructionLDD*> tables = TablesNamed(on->strTableRef, on->bTableRefProtegee);
+                if (tables.empty()) {
+                    SetError(QStringLiteral("CREATE INDEX ON ") + on->strTableRef,
+                             QStringLiteral("La table ") + on->strTableRef
+                                 + QStringLiteral(" ciblée dans le CREATE INDEX n'existe pas"));
+                    break;
+                }
+                // A unique index is a unique key of its table.
+                auto merged = std::make_unique<CElementLDD>(m_parametreVierge);
+                merged->strNom = element->strNom;
+                merged->strTexte = element->strTexte;
+                auto unique = std::make_unique<CUniqueLDD>();
+                unique->strColonnes = on->strColonnes;
+                unique->lstColonnes = on->lstColonnesRef;
+                unique->lstColonnesProtegees = on->lstColonnesRefProtegees;
+                merged->lstUniques.push_back(std::move(unique));
+                tables.front()->lstElements.push_back(std::move(merged));
+            }
+            if (HasError())
+                break;
+        }
+    }
+    pInstruction = nullptr;
+    std::erase_if(lstInstructions, [](const auto& s) { return s->nType == INSTRUCTION_CREATE_INDEX; });
+}
+
+// ---- Keys of each table ------------------------------------------------------------------
+
+void CAnalyseurLDD::CompleteTables()
+{
+    int tableNumber = 0;
+    for (const auto& statement : lstInstructions) {
+        if (HasError())
+            return;
+        CInstructionLDD& table = *statement;
+        auto& elements = table.lstElements;
+        ++tableNumber;
+
+        // Columns marked PRIMARY KEY join the last PRIMARY KEY( ... ) of the table.
+        CElementLDD* keyElement = nullptr;
+        for (const auto& element : elements) {
+            if (!element->lstCles.empty())
+                keyElement = element.get();
+        }
+        const std::size_t columnCount = elements.size();
+        for (std::size_t i = 0; i < columnCount; ++i) {
+            CElementLDD& element = *elements[i];
+            if (!element.bClePrimaire)
+                continue;
+            if (!keyElement) {
+                elements.push_back(std::make_unique<CElementLDD>(m_parametreVierge));
+                keyElement = elements.back().get();
+            }
+            auto key = std::make_unique<CCleLDD>();
+            key->AddColonne(elements[i]->strNom, elements[i]->bNomProtege);
+            keyElement->lstCles.push_back(std::move(key));
+        }
+
+        // Each column marked UNIQUE gets a unique key of its own.
+        for (std::size_t i = 0; i < elements.size(); ++i) {
+            if (!elements[i]->bUnique)
+                continue;
+            auto unique = std::make_unique<CUniqueLDD>();
+            unique->AddColonne(elements[i]->strNom, elements[i]->bNomProtege);
+            auto holder = std::make_unique<CElementLDD>(m_parametreVierge);
+            holder->lstUniques.push_back(std::move(unique));
+            elements.push_back(std::move(holder));
+        }
+
+        pInstruction = &table;
+
+        // Primary-key positions.
+        for (const auto& element : elements) {
+            int position = 0;
+            for (const auto& key : element->lstCles) {
+                for (qsizetype c = 0; c < key->lstColonnes.size(); ++c) {
+                    const QString& name = key->lstColonnes.at(c);
+                    if (name.isEmpty())
+                        continue;
+                    CElementLDD* column = FindColumn(table, name, key->lstColonnesProtegees.value(c));
+                    if (!column) {
+                        SetError(QStringLiteral("PRIMARY KEY (") + key->strColonnes + u')',
+                                 QStringLiteral("La clé primaire ") + name
+                                     + QStringLiteral(" n'est pas référencée dans les rubriques"));
+                        return;
+                    }
+                    column->parametre.bIdentifiant = 1;
+                    column->nPlaceCle = ++position;
+                    column->parametre.nPlaceCle = position;
+                }
+            }
+        }
+
+        // Unique keys.
+        int uniqueNumber = 0;
+        for (const auto& element : elements) {
+            if (element->lstUniques.empty())
+                continue;
+            ++uniqueNumber;
+            for (const auto& unique : element->lstUniques) {
+                const QStringList& names = unique->lstColonnes;
+                const QList<bool>& quoted = unique->lstColonnesProtegees;
+                if (names.size() >= 2) {
+                    // Primary-key columns that belong to a foreign key.
+                    QStringList keyColumns;
+                    QList<bool> keyQuoted;
+                    for (const auto& e : elements) {
+                        for (const auto& key : e->lstCles) {
+                            for (qsizetype c = 0; c < key->lstColonnes.size(); ++c) {
+                                const QString& name = key->lstColonnes.at(c);
+                                const bool q = key->lstColonnesProtegees.value(c);
+                                if (name.isEmpty())
+                                    continue;
+                                const bool inForeignKey = std::any_of(elements.begin(), elements.end(), [&](const auto& f) {
+                                    return std::any_of(f->lstContraintes.begin(), f->lstContraintes.end(), [&](const auto& fk) {
+                                        return ContainsName(fk->lstColonnes, fk->lstColonnesProtegees, name, q);
+                                    });
+                                });
+                                if (inForeignKey) {
+                                    keyColumns.append(name);
+                                    keyQuoted.append(q);
+                                }
+                            }
+                        }
+                    }
+                    unique->lstTablesRef.clear();
+                    int removed = 0;
+                    bool outsideForeignKeys = false;
+                    for (qsizetype c = 0; c < names.size(); ++c) {
+                        const QString& name = names.at(c);
+                        const bool q = quoted.value(c);
+                        const CContrainteLDD* holder = nullptr;
+                        for (const auto& e : elements) {
+                            for (const auto& fk : e->lstContraintes) {
+                                if (ContainsName(fk->lstColonnes, fk->lstColonnesProtegees, name, q)) {
+                                    holder = fk.get();
+                                    break;
+                                }
+                            }
+                            if (holder)
+                                break;
+                        }
+                        if (!holder) {
+                            outsideForeignKeys = true;
+                            continue;
+                        }
+                        if (!unique->lstTablesRef.contains(holder->strTableRef))
+                            unique->lstTablesRef.append(holder->strTableRef);
+                        for (qsizetype k = keyColumns.size() - 1; k >= 0; --k) {
+                            if (SameSqlName(keyColumns.at(k), keyQuoted.at(k), name, q)) {
+                                keyColumns.removeAt(k);
+                                keyQuoted.removeAt(k);
+                                ++removed;
+                            }
+                        }
+                    }
+                    if (outsideForeignKeys && !unique->lstTablesRef.contains(table.strTable))
+                        unique->lstTablesRef.append(table.strTable);
+                    // The unique key covers every primary-key foreign-key column but one, and
+                    // one column more: the remaining key's leg is the target of a CIF.
+                    if (removed + 1 == names.size() && keyColumns.size() == 1) {
+                        for (const auto& e : elements) {
+                            for (const auto& fk : e->lstContraintes) {
+                                if (ContainsName(fk->lstColonnes, fk->lstColonnesProtegees,
+                                                 keyColumns.front(), keyQuoted.front()))
+                                    fk->bCibleCifUnique = 1;
+                            }
+                        }
+                    }
+                }
+
+                const QString indexName = QStringLiteral("Index_%1_%2").arg(tableNumber).arg(uniqueNumber);
+                int position = 0;
+                for (qsizetype c = 0; c < names.size(); ++c) {
+                    ++position;
+                    CElementLDD* column = FindColumn(table, names.at(c), quoted.value(c));
+                    if (!column) {
+                        SetError(QStringLiteral("UNIQUE (") + unique->strColonnes + u')',
+                                 QStringLiteral("La clé unique ") + names.at(c)
+                                     + QStringLiteral(" n'est pas référencée dans les rubriques"));
+                        return;
+                    }
+                    column->bUnique = 1;
+                    column->parametre.bUnique = 1;
+                    if (names.size() >= 2 && !HoldsIndex(column->lstIndex, indexName))
+                        column->lstIndex.push_back({indexName, position});
+                }
+            }
+        }
+
+        // Foreign keys.
+        for (const auto& element : elements) {
+            for (const auto& key : element->lstContraintes) {
+                if (TablesNamed(key->strTableRef, key->bTableRefProtegee).empty()) {
+                    SetError(QStringLiteral("FOREIGN KEY (") + key->strColonnes
+                                 + QStringLiteral(") REFERENCES ") + key->strTableRef,
+                             QStringLiteral("La table de référence ") + key->strTableRef
+                                 + QStringLiteral(" n'existe pas dans la liste des tables"));
+                    return;
+                }
+                for (qsizetype c = 0; c < key->lstColonnes.size(); ++c) {
+                    const QString& name = key->lstColonnes.at(c);
+                    if (name.isEmpty())
+                        continue;
+                    CElementLDD* column = FindColumn(table, name, key->lstColonnesProtegees.value(c));
+                    if (!column) {
+                        SetError(QStringLiteral("FOREIGN KEY (") + key->strColonnes + u')',
+                                 QStringLiteral("La clé secondaire ") + name
+                                     + QStringLiteral(" n'est pas référencée dans les rubriques"));
+                        return;
+                    }
+                    column->bRubrique = 0;
+                    for (const CRefIndexLDD& ref : column->lstIndex) {
+                        if (!HoldsIndex(key->lstIndex, ref.strIndex))
+                            key->lstIndex.push_back(ref);
+                    }
+                    if (column->nPlaceCle > 1)
+                        key->nPlaceCle = column->nPlaceCle;
+                }
+            }
+        }
+    }
+    pInstruction = nullptr;
+}
+
+// ---- COMMENT ON --------------------------------------------------------------------------
+
+void CAnalyseurLDD::ApplyCommentOns()
+{
+    // Applied once every table is complete, wherever they stood in the script; one that
+    // names nothing of the script is kept as untreated text.
+    for (const CommentOn& commentOn : m_commentOns) {
+        if (HasError())
+            return;
+        Normalise(commentOn.texte + u';');
+        if (!ParseCommentTarget() && !HasError())
+            AppendUntreated(QStringLiteral("COMMENT ON ") + commentOn.texte + u';');
+    }
+}

@@ -1,0 +1,410 @@
+#include "retro/catalogue_types_ldd.h"
+
+#include "common/number_helpers.h"
+#include "common/text_helpers.h"
+#include "mld/sql_types.h"
+#include "model/sgbd_perso.h"
+#include "model/un_parametre.h"
+
+#include <climits>
+
+namespace {
+
+// Systems tried after the document's own, in this order; the custom profile last.
+constexpr int kSystemCodes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8};
+
+bool IsWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_';
+}
+
+// As ToLowerCase folds one character.
+char16_t FoldChar(char16_t c)
+{
+    if (c >= u'A' && c <= u'Z')
+        return char16_t(c + 0x20);
+    if ((c >= 0xC0 && c <= 0xD6) || (c >= 0xD9 && c <= 0xDD))
+        return char16_t(c + 0x20);
+    if (c == 0x178)
+        return 0xFF;
+    return c;
+}
+
+// Arguments compared as written by any hand: without blanks, any letter case.
+QString FoldArgs(const QString& args)
+{
+    QString folded;
+    folded.reserve(args.size());
+    for (const QChar c : args) {
+        if (!IsSqlBlank(c))
+            folded += c;
+    }
+    return ToLowerCase(folded);
+}
+
+QString FirstWord(const QString& foldedName)
+{
+    int end = 0;
+    while (end < foldedName.size() && IsWordChar(foldedName.at(end)))
+        ++end;
+    return foldedName.left(end);
+}
+
+bool IsSingleNumber(const QString& args)
+{
+    if (args.isEmpty())
+        return false;
+    for (const QChar c : args) {
+        if (!c.isDigit())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void SetParametreTypeFromNumber(int number, CUnParametre& p)
+{
+    switch (number) {
+    case 1: case 2: case 3: case 4: case 5: case 6: case 7: case 8: case 9:
+        p.nFamille = TYPE_TEXTE;
+        p.nGenreTexte = (number - 1) % 3;      // fixed, variable, large
+        p.nJeuCaracteres = (number - 1) / 3;   // ASCII, Unicode, binary
+        break;
+    case 10:
+    case 11:
+        p.nFamille = TYPE_NUMERIQUE;
+        p.nGenreNumerique = NUMERIQUE_ENTIER;
+        p.nTailleEntier = number == 10 ? ENTIER_8_BITS : ENTIER_16_BITS;
+        break;
+    case 13:
+    case 14:
+        p.nFamille = TYPE_NUMERIQUE;
+        p.nGenreNumerique = NUMERIQUE_ENTIER;
+        p.nTailleEntier = number == 13 ? ENTIER_32_BITS : ENTIER_64_BITS;
+        break;
+    case 15:
+        p.nFamille = TYPE_NUMERIQUE;
+        p.nGenreNumerique = NUMERIQUE_DECIMAL;
+        break;
+    case 16:
+    case 17:
+        p.nFamille = TYPE_NUMERIQUE;
+        p.nGenreNumerique = NUMERIQUE_REEL;
+        p.nPrecisionReel = number == 16 ? REEL_SIMPLE : REEL_DOUBLE;
+        break;
+    case 18:
+        p.nFamille = TYPE_NUMERIQUE;
+        p.nGenreNumerique = NUMERIQUE_MONETAIRE;
+        break;
+    case 19:
+        p.nFamille = TYPE_NUMERIQUE;
+        p.nGenreNumerique = NUMERIQUE_COMPTEUR;
+        break;
+    case 20:
+    case 21:
+    case 22:
+        p.nFamille = TYPE_DATE;
+        p.nGenreDate = number - 20;
+        break;
+    case 23:
+        p.nFamille = TYPE_BOOLEEN;
+        break;
+    case 24:
+        p.nFamille = TYPE_XML;
+        break;
+    case 25:
+        p.nFamille = TYPE_GEOMETRIQUE;
+        break;
+    case 26:
+    case 27:
+        p.nFamille = TYPE_GEOGRAPHIQUE;
+        break;
+    default:
+        break; // 12 and any other number change nothing
+    }
+}
+
+const CCatalogueTypesLDD::Table& CCatalogueTypesLDD::Systems()
+{
+    static const Table table = [] {
+        Table systems;
+        const SgbdPerso none;
+        for (const int code : kSystemCodes)
+            systems.AddSystem(code, none);
+        return systems;
+    }();
+    return table;
+}
+
+CCatalogueTypesLDD::CCatalogueTypesLDD(const SgbdPerso& perso)
+{
+    m_perso.AddSystem(SGBD_PERSO, perso);
+}
+
+void CCatalogueTypesLDD::Table::AddSystem(int code, const SgbdPerso& perso)
+{
+    CUnParametre scratch;
+    int ordre = 0;
+    for (int number = 1; number <= 27; ++number) {
+        SetParametreTypeFromNumber(number, scratch);
+        // A date-time is tried with and without time zone: the longer name wins.
+        const int variants = number == 22 ? 2 : 1;
+        for (int v = 0; v < variants; ++v) {
+            scratch.bFuseauHoraire = v;
+            for (const int form : {1, 0})
+                Add(code, ordre++, number, v == 1, scratch, form, perso);
+        }
+        scratch.bFuseauHoraire = 0;
+    }
+}
+
+void CCatalogueTypesLDD::Table::Add(int code, int ordre, int numero, bool fuseau, const CUnParametre& scratch,
+                                    int form, const SgbdPerso& perso)
+{
+    const QString text = GetSqlType(scratch, form, code, perso, QString(), QString());
+    if (TrimSqlBlanks(text).isEmpty())
+        return;
+    // The same type with other sizes tells whether the arguments are the sizes.
+    CUnParametre other = scratch;
+    other.nLongueur.fill(7777);
+    other.nChiffres = 17;
+    other.nDecimales = 3;
+    const QString otherText = GetSqlType(other, form, code, perso, QString(), QString());
+
+    Candidat c;
+    c.code = code;
+    c.ordre = ordre;
+    c.numero = numero;
+    c.fuseau = fuseau;
+    const qsizetype paren = text.indexOf(u'(');
+    c.nom = TrimSqlBlanks(paren >= 0 ? text.left(paren) : text);
+    if (c.nom.isEmpty())
+        return;
+    noms.insert(ToUpperCase(c.nom));
+    c.nomPlie = ToLowerCase(c.nom);
+    c.parentheses = paren >= 0;
+    c.argsVariables = text != otherText;
+    if (c.parentheses && !c.argsVariables) {
+        const qsizetype close = text.lastIndexOf(u')');
+        if (close > paren)
+            c.argsFixes = FoldArgs(text.sliced(paren + 1, close - paren - 1));
+    }
+    c.nFamille = scratch.nFamille;
+    c.nGenreTexte = scratch.nGenreTexte;
+    c.nJeuCaracteres = scratch.nJeuCaracteres;
+    c.nGenreNumerique = scratch.nGenreNumerique;
+    c.nTailleEntier = scratch.nTailleEntier;
+    c.nPrecisionReel = scratch.nPrecisionReel;
+    c.nGenreDate = scratch.nGenreDate;
+
+    // A candidate that reads exactly like an earlier one of the same system can never be
+    // chosen: the earlier one always wins.
+    for (auto it = candidats.rbegin(); it != candidats.rend() && it->code == code; ++it) {
+        if (it->nomPlie == c.nomPlie && it->parentheses == c.parentheses
+            && it->argsVariables == c.argsVariables && it->argsFixes == c.argsFixes)
+            return;
+    }
+    const int index = int(candidats.size());
+    candidats.push_back(c);
+    const QString first = FirstWord(c.nomPlie);
+    if (first.isEmpty() || !IsWordChar(c.nomPlie.at(0)))
+        sansMot.push_back(index);
+    else
+        parPremierMot[first].push_back(index);
+}
+
+const CCatalogueTypesLDD::Candidat& CCatalogueTypesLDD::Table::Choose(const Candidat& best,
+                                                                     const QString& args, bool hasArgs) const
+{
+    std::vector<const Candidat*> same;
+    for (const Candidat& c : candidats) {
+        if (c.code == best.code && c.nomPlie == best.nomPlie)
+            same.push_back(&c);
+    }
+    if (!hasArgs) {
+        for (const Candidat* c : same) {
+            if (!c->parentheses)
+                return *c;
+        }
+        for (const Candidat* c : same) {
+            if (c->argsVariables)
+                return *c;
+        }
+        return best;
+    }
+
+    const QString folded = FoldArgs(args);
+    for (const Candidat* c : same) {
+        if (c->parentheses && !c->argsVariables && c->argsFixes == folded)
+            return *c;
+    }
+
+    const bool numeric = std::any_of(same.begin(), same.end(),
+                                     [](const Candidat* c) { return c->nFamille == TYPE_NUMERIQUE; });
+    if (numeric) {
+        const qsizetype comma = args.indexOf(u',');
+        const int precision = TextToInt(TrimSqlBlanks(comma >= 0 ? args.left(comma) : args));
+        const int scale = comma >= 0 ? TextToInt(TrimSqlBlanks(args.sliced(comma + 1))) : 0;
+        const Candidat* decimal = nullptr;
+        for (const Candidat* c : same) {
+            if (c->nFamille == TYPE_NUMERIQUE && c->nGenreNumerique == NUMERIQUE_DECIMAL && c->argsVariables) {
+                decimal = c;
+                break;
+            }
+        }
+        if (scale > 0 && decimal)
+            return *decimal;
+        if (scale <= 0) {
+            // The smallest integer of the system that holds that many digits.
+            const Candidat* integer = nullptr;
+            int digits = INT_MAX;
+            for (const Candidat* c : same) {
+                if (c->nFamille != TYPE_NUMERIQUE || c->nGenreNumerique != NUMERIQUE_ENTIER
+                    || !c->parentheses || c->argsVariables || !IsSingleNumber(c->argsFixes))
+                    continue;
+                const int held = TextToInt(c->argsFixes);
+                if (held >= precision && held < digits) {
+                    integer = c;
+                    digits = held;
+                }
+            }
+            if (integer)
+                return *integer;
+            if (decimal)
+                return *decimal;
+        }
+    }
+    for (const Candidat* c : same) {
+        if (c->parentheses && c->argsVariables)
+            return *c;
+    }
+    return best;
+}
+
+bool CCatalogueTypesLDD::Recognise(const QString& text, int formatSgbd, const SqlQuotes& quotes,
+                                   CUnParametre& type, int& start, int& end) const
+{
+    struct Hit {
+        const Table* table;
+        int candidat;
+        int pos;
+        int end;
+        const Candidat& c() const { return table->candidats[std::size_t(candidat)]; }
+    };
+    std::vector<Hit> hits;
+    const auto record = [&](const Table& table, int index, int pos) {
+        for (const Hit& hit : hits) {
+            if (hit.table == &table && hit.candidat == index)
+                return; // the first occurrence counts
+        }
+        const int matchEnd = SqlKeywordAt(text, pos, table.candidats[std::size_t(index)].nom, quotes);
+        if (matchEnd >= 0)
+            hits.push_back({&table, index, pos, matchEnd});
+    };
+    const Table* const tables[] = {&Systems(), &m_perso};
+
+    const int n = int(text.size());
+    QString word;
+    for (int i = 0; i < n;) {
+        const SqlSpan span = SqlSpanAt(text, i, quotes, SPAN_TOUS);
+        if (span.kind != SqlSpanKind::Aucun) {
+            i = span.end;
+            continue;
+        }
+        for (const Table* table : tables) {
+            for (const int index : table->sansMot)
+                record(*table, index, i);
+        }
+        if (!IsWordChar(text.at(i)) || !IsSqlBoundaryBefore(text, i - 1, quotes)) {
+            ++i;
+            continue;
+        }
+        int wordEnd = i;
+        while (wordEnd < n && IsWordChar(text.at(wordEnd)))
+            ++wordEnd;
+        word.resize(wordEnd - i);
+        for (int k = i; k < wordEnd; ++k)
+            word[k - i] = QChar(FoldChar(text.at(k).unicode()));
+        for (const Table* table : tables) {
+            const auto it = table->parPremierMot.constFind(word);
+            if (it == table->parPremierMot.cend())
+                continue;
+            for (const int index : *it)
+                record(*table, index, i);
+        }
+        i = wordEnd;
+    }
+    if (hits.empty())
+        return false;
+
+    // Three steps: the document's system, the other systems, the custom profile.
+    const auto stepOf = [formatSgbd](int code) {
+        if (code == formatSgbd)
+            return 0;
+        return code == SGBD_PERSO ? 2 : 1;
+    };
+    const Hit* best = nullptr;
+    for (int step = 0; step < 3 && !best; ++step) {
+        for (const Hit& hit : hits) {
+            const Candidat& c = hit.c();
+            if (stepOf(c.code) != step)
+                continue;
+            if (!best) {
+                best = &hit;
+                continue;
+            }
+            const Candidat& b = best->c();
+            if (c.nom.size() != b.nom.size()) {
+                if (c.nom.size() > b.nom.size())
+                    best = &hit;
+            } else if (c.code != b.code ? c.code < b.code : c.ordre < b.ordre) {
+                best = &hit;
+            }
+        }
+    }
+    if (!best)
+        return false;
+
+    QString args;
+    bool hasArgs = false;
+    int groupEnd = best->end;
+    if (best->end < n && text.at(best->end) == u'(') {
+        const SqlGroupEnd group = SqlGroupEndAt(text, best->end, quotes);
+        if (group.closed) {
+            hasArgs = true;
+            groupEnd = group.end;
+            args = text.sliced(best->end + 1, group.end - best->end - 2);
+        }
+    }
+    const Candidat& chosen = best->table->Choose(best->c(), args, hasArgs);
+
+    type.nFamille = chosen.nFamille;
+    type.nGenreTexte = chosen.nGenreTexte;
+    type.nJeuCaracteres = chosen.nJeuCaracteres;
+    type.nGenreNumerique = chosen.nGenreNumerique;
+    type.nTailleEntier = chosen.nTailleEntier;
+    type.nPrecisionReel = chosen.nPrecisionReel;
+    type.nGenreDate = chosen.nGenreDate;
+    type.bFuseauHoraire = chosen.fuseau ? 1 : 0;
+    start = best->pos;
+    end = best->end;
+    if (!hasArgs || !chosen.parentheses)
+        return true;
+
+    end = groupEnd;
+    if (!chosen.argsVariables)
+        return true;
+    const qsizetype comma = args.indexOf(u',');
+    const QString first = TrimSqlBlanks(comma >= 0 ? args.left(comma) : args);
+    const QString second = comma >= 0 ? TrimSqlBlanks(args.sliced(comma + 1)) : QString();
+    if (chosen.nFamille == TYPE_TEXTE && chosen.nGenreTexte != TEXTE_VOLUMINEUX) {
+        const int index = (chosen.nGenreTexte == TEXTE_FIXE ? LONGUEUR_FIXE_ASCII : LONGUEUR_VARIABLE_ASCII)
+                          + qBound(0, chosen.nJeuCaracteres, 2);
+        type.nLongueur[std::size_t(index)] = TextToInt(first);
+    } else if (chosen.nFamille == TYPE_NUMERIQUE && chosen.nGenreNumerique == NUMERIQUE_DECIMAL) {
+        type.nChiffres = TextToInt(first);
+        type.nDecimales = TextToInt(second);
+    }
+    return true;
+}

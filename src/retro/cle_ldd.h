@@ -1,0 +1,17 @@
+#pragma once
+// One PRIMARY KEY constraint read from a script.
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+struct CCleLDD {
+    QString strColonnes;         // the text between the parentheses of PRIMARY KEY( ... )
+    QStringList lstColonnes;     // the column names cut out of it, quotes removed
+    QList<bool> lstColonnesProtegees; // per name: it was written quoted (then compared exactly)
+
+    void AddColonne(const QString& name, bool quoted)
+    {
+        lstColonnes.append(name);
+        lstColonnesProtegees.append(quoted);
+    }
+};

@@ -1,0 +1,63 @@
+#pragma once
+// One comma-separated element of a CREATE TABLE or ALTER TABLE body: a column definition
+// or a table constraint (PRIMARY KEY, FOREIGN KEY, UNIQUE), or an index merged into its table.
+#include <QString>
+
+#include <memory>
+#include <vector>
+
+#include "model/un_parametre.h"
+#include "retro/cle_ldd.h"
+#include "retro/contrainte_ldd.h"
+#include "retro/ref_index_ldd.h"
+#include "retro/unique_ldd.h"
+
+class CInstructionLDD;
+
+// ALTER TABLE operations.
+enum AlterOperation { ALTER_AUCUNE = 0, ALTER_ADD = 1, ALTER_MODIFY = 2, ALTER_DROP = 3 };
+
+class CElementLDD
+{
+public:
+    // The attribute record starts as a copy of `modele` (a freshly reset record), so that
+    // thousands of elements do not each read the clock.
+    explicit CElementLDD(const CUnParametre& modele) : parametre(modele) {}
+
+    int bRubrique = 1;        // cleared when a foreign key to an existing table holds the column
+    QString strNom;           // the element text, then the column name (quotes removed)
+    bool bNomProtege = false; // the column name was written quoted
+    QString strTexte;         // the element text as written (messages, untreated statements)
+    int bUnique = 0;
+    int bNotNull = 0;
+    int bClePrimaire = 0;     // PRIMARY KEY written on the column itself
+    QString strCommentaire;
+    std::vector<CRefIndexLDD> lstIndex;
+    int nPlaceCle = 1;        // position in the primary key
+    int nOperation = ALTER_AUCUNE;
+    QString strContrainte;    // the name given after CONSTRAINT
+    int bTypeTrouve = 0;      // a data type of some database system was recognised
+    CUnParametre parametre;
+    std::vector<std::unique_ptr<CCleLDD>> lstCles;
+    std::vector<std::unique_ptr<CContrainteLDD>> lstContraintes;
+    std::vector<std::unique_ptr<CUniqueLDD>> lstUniques;
+
+    // A column has no record in any of its three lists.
+    bool IsColumn() const { return lstCles.empty() && lstContraintes.empty() && lstUniques.empty(); }
+
+    void ClearIndex() { lstIndex.clear(); }
+    void ClearCles() { lstCles.clear(); }
+    void ClearContraintes() { lstContraintes.clear(); }
+    void ClearUniques() { lstUniques.clear(); }
+
+    // Copies the name, text and constraint name of `other` and replaces the three record
+    // lists by copies of its records; nothing else.
+    void CopyConstraintsFrom(const CElementLDD& other);
+
+    // 1 when one of the foreign keys references `table` (exact comparison), else 0.
+    int ReferencesTable(const QString& table) const;
+};
+
+// The index label of the attribute of column `element` in `table` (see
+// CContrainteLDD::BuildIndexLabel).
+QString BuildIndexLabel(const CElementLDD& element, const CInstructionLDD& table);

@@ -1,0 +1,310 @@
+#include "retro/sql_text_scan.h"
+
+#include <QStringView>
+
+namespace {
+
+// One character folded as ToLowerCase folds it (accents kept), so that comparisons made
+// character by character agree with comparisons of lower-cased copies.
+char16_t FoldChar(char16_t c)
+{
+    if (c >= u'A' && c <= u'Z')
+        return char16_t(c + 0x20);
+    if ((c >= 0xC0 && c <= 0xD6) || (c >= 0xD9 && c <= 0xDD))
+        return char16_t(c + 0x20);
+    if (c == 0x178)
+        return 0xFF;
+    return c;
+}
+
+bool IsWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_';
+}
+
+bool StartsAt(const QString& text, int pos, const QString& what)
+{
+    return !what.isEmpty() && pos >= 0 && pos <= text.size()
+           && QStringView(text).sliced(pos).startsWith(what);
+}
+
+bool IsBoundaryChar(QChar c)
+{
+    static const QString set = QStringLiteral("\t\n\r &()*,-./;|\\=<>+'");
+    return set.contains(c);
+}
+
+// A quoted name or a string from `pos` (on its opener): a doubled closer inside is part of it.
+SqlSpan EscapedSpan(const QString& text, int pos, const QString& open, const QString& close,
+                    SqlSpanKind kind)
+{
+    const int n = int(text.size());
+    int i = pos + int(open.size());
+    const QChar first = close.at(0);
+    while (i < n) {
+        if (text.at(i) == first && StartsAt(text, i, close)) {
+            if (StartsAt(text, i + int(close.size()), close)) {
+                i += 2 * int(close.size());
+                continue;
+            }
+            return {kind, i + int(close.size()), true};
+        }
+        ++i;
+    }
+    return {kind, n, false};
+}
+
+} // namespace
+
+SqlQuotes SqlQuotes::FromSetting(const QString& setting)
+{
+    SqlQuotes quotes;
+    const QString q = setting.left(2);
+    if (q.size() == 1) {
+        quotes.open = q;
+        quotes.close = q;
+    } else if (q.size() == 2) {
+        quotes.open = q.left(1);
+        quotes.close = q.right(1);
+    }
+    return quotes;
+}
+
+SqlSpan SqlSpanOpeningAt(const QString& text, int pos, const SqlQuotes& quotes, unsigned flags)
+{
+    const int n = int(text.size());
+    if (pos < 0 || pos >= n)
+        return {};
+    const QChar c = text.at(pos);
+    const QChar next = pos + 1 < n ? text.at(pos + 1) : QChar();
+    if ((flags & SPAN_NOM_PROTEGE) && !quotes.open.isEmpty() && c == quotes.open.at(0)
+        && !quotes.close.isEmpty() && StartsAt(text, pos, quotes.open))
+        return EscapedSpan(text, pos, quotes.open, quotes.close, SqlSpanKind::NomProtege);
+    if ((flags & SPAN_CHAINE) && c == u'\'')
+        return EscapedSpan(text, pos, QStringLiteral("'"), QStringLiteral("'"), SqlSpanKind::Chaine);
+    if ((flags & SPAN_COMMENTAIRE_BLOC) && c == u'/' && next == u'*') {
+        // The closer is searched after the whole opener: "/*/" opens a comment, it does
+        // not close one.
+        const qsizetype close = text.indexOf(QStringLiteral("*/"), pos + 2);
+        if (close < 0)
+            return {SqlSpanKind::CommentaireBloc, n, false};
+        return {SqlSpanKind::CommentaireBloc, int(close) + 2, true};
+    }
+    if ((flags & SPAN_COMMENTAIRE_LIGNE) && c == u'-' && next == u'-') {
+        const qsizetype lineEnd = text.indexOf(u'\n', pos + 2);
+        return {SqlSpanKind::CommentaireLigne, lineEnd < 0 ? n : int(lineEnd) + 1, true};
+    }
+    return {};
+}
+
+QString UnclosedSpanMessage(SqlSpanKind kind)
+{
+    switch (kind) {
+    case SqlSpanKind::NomProtege:
+        return QStringLiteral("Nom protégé non fermé");
+    case SqlSpanKind::Chaine:
+        return QStringLiteral("Chaîne non fermée");
+    case SqlSpanKind::CommentaireBloc:
+    case SqlSpanKind::CommentaireLigne:
+        return QStringLiteral("Commentaire non fermé");
+    case SqlSpanKind::Aucun:
+        break;
+    }
+    return QStringLiteral("Parenthèse fermante manquante");
+}
+
+SqlGroupEnd SqlGroupEndAt(const QString& text, int pos, const SqlQuotes& quotes)
+{
+    const int n = int(text.size());
+    SqlGroupEnd result;
+    int depth = 0;
+    int i = pos;
+    while (i < n) {
+        const QChar c = text.at(i);
+        if (c == u'(') {
+            ++depth;
+            ++i;
+        } else if (c == u')') {
+            --depth;
+            ++i;
+            if (depth == 0) {
+                result.end = i;
+                result.closed = true;
+                return result;
+            }
+        } else {
+            const SqlSpan span = SqlSpanAt(text, i, quotes, SPAN_TOUS);
+            if (span.kind == SqlSpanKind::Aucun) {
+                ++i;
+            } else if (!span.closed) {
+                result.end = n;
+                result.openSpan = span.kind;
+                result.openSpanPos = i;
+                return result;
+            } else {
+                i = span.end;
+            }
+        }
+    }
+    result.end = n;
+    return result;
+}
+
+bool IsSqlBoundaryBefore(const QString& text, int pos, const SqlQuotes& quotes)
+{
+    if (pos < 0 || pos >= text.size())
+        return true;
+    const QChar c = text.at(pos);
+    if (IsBoundaryChar(c))
+        return true;
+    return !quotes.close.isEmpty() && c == quotes.close.at(0);
+}
+
+bool IsSqlBoundaryAfter(const QString& text, int pos, const SqlQuotes& quotes)
+{
+    if (pos < 0 || pos >= text.size())
+        return true;
+    const QChar c = text.at(pos);
+    if (IsBoundaryChar(c))
+        return true;
+    return !quotes.open.isEmpty() && c == quotes.open.at(0);
+}
+
+int SqlKeywordAt(const QString& text, int pos, const QString& keyword, const SqlQuotes& quotes)
+{
+    const int n = int(text.size());
+    if (keyword.isEmpty() || pos < 0 || pos >= n)
+        return -1;
+    int i = pos;
+    for (const QChar k : keyword) {
+        if (k == u' ') {
+            if (i >= n || !IsSqlBlank(text.at(i)))
+                return -1;
+            while (i < n && IsSqlBlank(text.at(i)))
+                ++i;
+        } else {
+            if (i >= n || FoldChar(text.at(i).unicode()) != FoldChar(k.unicode()))
+                return -1;
+            ++i;
+        }
+    }
+    if (IsWordChar(keyword.front()) && !IsSqlBoundaryBefore(text, pos - 1, quotes))
+        return -1;
+    if (IsWordChar(keyword.back()) && !IsSqlBoundaryAfter(text, i, quotes))
+        return -1;
+    return i;
+}
+
+int FindSqlKeyword(const QString& text, const QString& keyword, const SqlQuotes& quotes,
+                   unsigned flags, int from)
+{
+    const int n = int(text.size());
+    int i = qMax(0, from);
+    while (i < n) {
+        if (SqlKeywordAt(text, i, keyword, quotes) >= 0)
+            return i;
+        const SqlSpan span = SqlSpanAt(text, i, quotes, flags);
+        i = span.kind == SqlSpanKind::Aucun ? i + 1 : span.end;
+    }
+    return -1;
+}
+
+QString ReplaceSqlKeyword(const QString& text, const QString& keyword, const QString& replacement,
+                          const SqlQuotes& quotes, unsigned flags, int* count)
+{
+    const int n = int(text.size());
+    QString result;
+    int replaced = 0;
+    int copied = 0;
+    int i = 0;
+    while (i < n) {
+        const int end = SqlKeywordAt(text, i, keyword, quotes);
+        if (end >= 0) {
+            if (replaced == 0)
+                result.reserve(text.size());
+            result.append(QStringView(text).sliced(copied, i - copied));
+            result.append(replacement);
+            ++replaced;
+            copied = i = end;
+            continue;
+        }
+        const SqlSpan span = SqlSpanAt(text, i, quotes, flags);
+        i = span.kind == SqlSpanKind::Aucun ? i + 1 : span.end;
+    }
+    if (count)
+        *count = replaced;
+    if (replaced == 0)
+        return text;
+    result.append(QStringView(text).sliced(copied));
+    return result;
+}
+
+QString CollapseSqlBlanks(const QString& text, const SqlQuotes& quotes)
+{
+    const int n = int(text.size());
+    QString result;
+    result.reserve(text.size());
+    bool pendingBlank = false;
+    int i = 0;
+    while (i < n) {
+        const QChar c = text.at(i);
+        if (IsSqlBlank(c)) {
+            pendingBlank = !result.isEmpty();
+            ++i;
+            continue;
+        }
+        if (c == u'(') {
+            pendingBlank = false;
+            result.append(c);
+            ++i;
+            continue;
+        }
+        if (pendingBlank)
+            result.append(u' ');
+        pendingBlank = false;
+        const SqlSpan span = SqlSpanAt(text, i, quotes, SPAN_TOUS);
+        if (span.kind == SqlSpanKind::Aucun) {
+            result.append(c);
+            ++i;
+        } else {
+            result.append(QStringView(text).sliced(i, span.end - i));
+            i = span.end;
+        }
+    }
+    return result;
+}
+
+int LineOfPosition(const QString& text, int pos)
+{
+    const int end = qBound(0, pos, int(text.size()));
+    return 1 + int(QStringView(text).first(end).count(u'\n'));
+}
+
+QString TrimSqlBlanks(const QString& text)
+{
+    int begin = 0;
+    int end = int(text.size());
+    while (begin < end && IsSqlBlank(text.at(begin)))
+        ++begin;
+    while (end > begin && IsSqlBlank(text.at(end - 1)))
+        --end;
+    if (begin == 0 && end == text.size())
+        return text;
+    return text.sliced(begin, end - begin);
+}
+
+bool SameNameNoCase(const QString& a, const QString& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        if (FoldChar(a.at(i).unicode()) != FoldChar(b.at(i).unicode()))
+            return false;
+    }
+    return true;
+}
+
+bool SameSqlName(const QString& a, bool aQuoted, const QString& b, bool bQuoted)
+{
+    return (aQuoted && bQuoted) ? a == b : SameNameNoCase(a, b);
+}

@@ -1,0 +1,110 @@
+#pragma once
+// Lexical helpers of the SQL script analyser: where quoted names, strings and comments
+// begin and end, word boundaries, and searches and replacements that leave those spans
+// alone. Every helper makes one forward pass over its text and never reads past its end.
+#include <QString>
+
+// The identifier quote pair of a document ("Caractères de protection"): empty when none,
+// one character for both ends, or an opening and a closing character.
+struct SqlQuotes {
+    QString open;
+    QString close;
+
+    // From the setting text: only its first two characters count.
+    static SqlQuotes FromSetting(const QString& setting);
+};
+
+// Kinds of span that searches step over.
+enum SqlSpanFlag : unsigned {
+    SPAN_NOM_PROTEGE = 0x1,   // quoted name: the document's quote pair, a doubled closer inside
+    SPAN_CHAINE = 0x2,        // '...' with '' inside
+    SPAN_COMMENTAIRE_BLOC = 0x4, // /* ... */
+    SPAN_COMMENTAIRE_LIGNE = 0x8, // -- up to the end of the line
+    SPAN_TOUS = 0xF,
+};
+
+enum class SqlSpanKind { Aucun, NomProtege, Chaine, CommentaireBloc, CommentaireLigne };
+
+struct SqlSpan {
+    SqlSpanKind kind = SqlSpanKind::Aucun;
+    int end = 0;         // one past the span (the end of the text when not closed)
+    bool closed = true;  // a line comment is closed by the end of the text too
+};
+
+SqlSpan SqlSpanOpeningAt(const QString& text, int pos, const SqlQuotes& quotes, unsigned flags);
+
+// The span of one of the `flags` kinds that opens at `pos`, if any (kind Aucun otherwise).
+// Asked at nearly every character of a script: most characters are told apart inline.
+inline SqlSpan SqlSpanAt(const QString& text, int pos, const SqlQuotes& quotes, unsigned flags)
+{
+    if (pos < 0 || pos >= text.size())
+        return {};
+    const QChar c = text.at(pos);
+    if (c != u'\'' && c != u'/' && c != u'-' && (quotes.open.isEmpty() || c != quotes.open.at(0)))
+        return {};
+    return SqlSpanOpeningAt(text, pos, quotes, flags);
+}
+
+// The French message of an unclosed span: "Nom protégé non fermé", "Chaîne non fermée",
+// "Commentaire non fermé".
+QString UnclosedSpanMessage(SqlSpanKind kind);
+
+struct SqlGroupEnd {
+    int end = 0;          // one past the closing parenthesis, or where the scan stopped
+    bool closed = false;
+    // A span inside the group that was left open (Aucun when the group itself is open).
+    SqlSpanKind openSpan = SqlSpanKind::Aucun;
+    int openSpanPos = -1;
+};
+
+// The end of the parenthesised group whose "(" stands at `pos`: nested groups are counted
+// (no recursion, any depth) and quoted names, strings and comments inside are stepped over.
+SqlGroupEnd SqlGroupEndAt(const QString& text, int pos, const SqlQuotes& quotes);
+
+// Space, tab, carriage return or line feed.
+inline bool IsSqlBlank(QChar c)
+{
+    return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
+}
+
+// Whether text[pos] separates words: the position is outside the text, or the character is
+// white space, one of & ( ) * , - . / ; | \ = < > + ' or the quote character that closes
+// (before a word) or opens (after a word) a quoted name.
+bool IsSqlBoundaryBefore(const QString& text, int pos, const SqlQuotes& quotes);
+bool IsSqlBoundaryAfter(const QString& text, int pos, const SqlQuotes& quotes);
+
+// Whether `keyword` stands at `pos`, letter case ignored: each blank of the keyword matches
+// a run of white space; a keyword that begins (ends) with a letter, digit or "_" must also
+// begin (end) a word. Returns one past the match, or -1.
+int SqlKeywordAt(const QString& text, int pos, const QString& keyword, const SqlQuotes& quotes);
+
+// The first place at or after `from` where `keyword` stands (as SqlKeywordAt) outside the
+// spans of `flags`, or -1.
+int FindSqlKeyword(const QString& text, const QString& keyword, const SqlQuotes& quotes,
+                   unsigned flags = SPAN_TOUS, int from = 0);
+
+// `text` with every place where `keyword` stands (as SqlKeywordAt) outside the spans of
+// `flags` replaced by `replacement`; the replacement is never searched again. `count`
+// receives the number of replacements.
+QString ReplaceSqlKeyword(const QString& text, const QString& keyword, const QString& replacement,
+                          const SqlQuotes& quotes, unsigned flags = SPAN_TOUS, int* count = nullptr);
+
+// Outside quoted names, strings and comments: every run of white space becomes one blank,
+// a blank before "(" goes, and leading and trailing white space goes.
+QString CollapseSqlBlanks(const QString& text, const SqlQuotes& quotes);
+
+
+
+// The line (from 1) on which `pos` stands in a text with CR LF line ends.
+int LineOfPosition(const QString& text, int pos);
+
+// The text with leading and trailing white space (blanks, tabs, line ends) removed.
+QString TrimSqlBlanks(const QString& text);
+
+// Case-insensitive comparison of two names as the program folds letters (ToLowerCase,
+// accents kept).
+bool SameNameNoCase(const QString& a, const QString& b);
+
+// Two names of the script designate the same object: compared exactly when both were
+// written quoted, else without regard to case.
+bool SameSqlName(const QString& a, bool aQuoted, const QString& b, bool bQuoted);

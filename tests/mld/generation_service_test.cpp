@@ -1,0 +1,169 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QSemaphore>
+#include <QThread>
+
+#include "mld/generation_service.h"
+#include "support/fake_services.h"
+#include "support/test_elements.h"
+
+namespace {
+
+// Lets the queued deliveries of finished jobs run, for at most `ms` milliseconds or until
+// `done` holds.
+template<class Done>
+void PumpUntil(Done done, int ms = 5000)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    }
+    QCoreApplication::processEvents();
+}
+
+std::unique_ptr<GenerationJob> Job(quint64 id, const QString& sqlPath = {})
+{
+    auto job = std::make_unique<GenerationJob>();
+    job->id = id;
+    job->number = int(id);
+    job->sqlPath = sqlPath;
+    job->snapshot = std::make_unique<CZizarirDoc>();
+    return job;
+}
+
+// A runner that holds job 1 until released, and names each result after its job.
+struct HeldRunner {
+    QSemaphore started;
+    QSemaphore release;
+    std::atomic<bool> sawStop{false};
+
+    GenerationResult operator()(const GenerationJob& job, const StopToken& stop)
+    {
+        if (job.id == 1) {
+            started.release();
+            while (!release.tryAcquire(1, 5)) {
+                if (stop.StopRequested()) {
+                    sawStop = true;
+                    break;
+                }
+            }
+        }
+        GenerationResult result;
+        result.mld.Append(1, QStringLiteral("job %1").arg(job.id));
+        if (!job.sqlPath.isEmpty())
+            result.exportMessage = QStringLiteral("exported %1").arg(job.id);
+        return result;
+    }
+};
+
+} // namespace
+
+TEST(GenerationService, ANewerJobSupersedesAnOlderOneHeldBack)
+{
+    HeldRunner runner;
+    QStringList applied;
+    GenerationService service([&](const GenerationJob& j, const StopToken& s) { return runner(j, s); },
+                              [&](GenerationResult& r) { applied.append(r.mld.Text()); });
+    service.Launch(Job(1));
+    ASSERT_TRUE(runner.started.tryAcquire(1, 5000));
+    service.Launch(Job(2));
+    PumpUntil([&] { return service.RunningCount() == 0; });
+    EXPECT_TRUE(runner.sawStop.load());
+    EXPECT_EQ(applied, QStringList{QStringLiteral("job 2")});
+}
+
+TEST(GenerationService, ClosingStopsRunningJobsAndNothingIsAppliedAfter)
+{
+    HeldRunner runner;
+    int applied = 0;
+    GenerationService service([&](const GenerationJob& j, const StopToken& s) { return runner(j, s); },
+                              [&](GenerationResult&) { ++applied; });
+    service.Launch(Job(1));
+    ASSERT_TRUE(runner.started.tryAcquire(1, 5000));
+    service.StopAndWait(nullptr); // must not wait for the release: the job sees the stop
+    EXPECT_EQ(service.RunningCount(), 0);
+    service.Launch(Job(3));       // refused once closed
+    PumpUntil([] { return false; }, 50);
+    EXPECT_EQ(applied, 0);
+}
+
+TEST(GenerationService, AnExportIsNotStoppedByANewerEdit)
+{
+    HeldRunner runner;
+    QStringList exports;
+    QStringList panes;
+    GenerationService service([&](const GenerationJob& j, const StopToken& s) { return runner(j, s); },
+                              [&](GenerationResult& r) {
+                                  if (!r.exportMessage.isEmpty())
+                                      exports.append(r.exportMessage);
+                                  if (!r.stopped)
+                                      panes.append(r.mld.Text());
+                              });
+    service.Launch(Job(1, QStringLiteral("/tmp/script.sql")));
+    ASSERT_TRUE(runner.started.tryAcquire(1, 5000));
+    service.Launch(Job(2));
+    PumpUntil([&] { return !panes.isEmpty(); });
+    runner.release.release();
+    PumpUntil([&] { return service.RunningCount() == 0; });
+    EXPECT_EQ(exports, QStringList{QStringLiteral("exported 1")});
+    EXPECT_EQ(panes, QStringList{QStringLiteral("job 2")});
+}
+
+TEST(GenerationService, ResultsReachTheDocumentByElementIdentifier)
+{
+    RegisterTestElements();
+    TestDocument t;
+    TestElement* client = AddNamedElement(t.doc, DrawKind::Entite, QStringLiteral("Client"));
+    TestElement* gone = AddNamedElement(t.doc, DrawKind::Entite, QStringLiteral("Parti"));
+    const int goneId = gone->m_nId;
+    t.doc.RemoveObject(nullptr, gone, true);
+
+    GenerationResult result;
+    result.errorCount = 2;
+    result.mld.Append(1, QStringLiteral("Client = (id);"));
+    DerivedRows rows(client->m_nId);
+    auto* row = new CUnParametre;
+    row->strNom = QStringLiteral("#id");
+    rows.before.append(row);
+    result.rows.push_back(std::move(rows));
+    DerivedRows orphan(goneId);
+    orphan.after.append(new CUnParametre);
+    result.rows.push_back(std::move(orphan));
+
+    ApplyGenerationResult(t.doc, result);
+    EXPECT_EQ(t.doc.m_nErreursMLD.load(), 2);
+    ASSERT_EQ(client->m_pCorps->lstAvantMld.size(), 1);
+    EXPECT_EQ(client->m_pCorps->lstAvantMld.first()->strNom, QStringLiteral("#id"));
+    EXPECT_EQ(t.output.shown, 1);
+    EXPECT_EQ(t.output.lastMld.Text(), QStringLiteral("Client = (id);"));
+}
+
+TEST(GenerationService, CheckpointJobsRunThroughTheService)
+{
+    RegisterTestElements();
+    std::vector<int> cloneCounts;
+    int applied = 0;
+    auto service = std::make_unique<GenerationService>(
+        [&](const GenerationJob& job, const StopToken&) {
+            GenerationResult r;
+            r.errorCount = int(job.snapshot->m_objets.size());
+            return r;
+        },
+        [&](GenerationResult& r) {
+            cloneCounts.push_back(r.errorCount);
+            ++applied;
+        });
+    DocumentServices services;
+    services.generation = service.get();
+    CZizarirDoc doc(services);
+    AddNamedElement(doc, DrawKind::Entite, QStringLiteral("Client"));
+    doc.Checkpoint(true, true);
+    PumpUntil([&] { return applied == 1; });
+    ASSERT_EQ(cloneCounts.size(), 1u);
+    EXPECT_EQ(cloneCounts[0], 4); // the entity and its three texts
+    doc.PreCloseFrame(nullptr);
+}

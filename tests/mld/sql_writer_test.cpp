@@ -1,0 +1,439 @@
+#include <gtest/gtest.h>
+
+#include "mld/sql_key_writer.h"
+#include "mld/sql_table_writer.h"
+#include "styled_run_printer.h"
+#include "sql_writer_fixture.h"
+
+using namespace sqltest;
+
+namespace {
+
+const QString kClientCreate = QStringLiteral(
+    "CREATE TABLE CLIENT(\n"
+    "   num_client INT,\n"
+    "   nom VARCHAR(50),\n"
+    "   PRIMARY KEY(num_client)\n"
+    ");\n");
+
+// The statements of one table written alone into a fresh context: the columns and keys
+// passes in the table loop's order, the ALTER text after the body.
+QString TableBody(MldTable& table, const MldContext& mld, const MldWriteOptions& options)
+{
+    SqlWriteContext ctx;
+    ctx.BeginTable(table.strNom, 0);
+    MldTableContent& c = table.contenu;
+    WriteCreateTable(c, ctx, mld, options, 1, 1, table.strNom, nullptr);
+    if (!c.lstIndex.empty())
+        WriteXmlColonnes(c, ctx, options, nullptr);
+    WriteCreateTable(c, ctx, mld, options, 0, 1, table.strNom, nullptr);
+    WriteCreateTable(c, ctx, mld, options, 1, 0, table.strNom, nullptr);
+    WriteCreateTable(c, ctx, mld, options, 0, 0, table.strNom, nullptr);
+    return ctx.txtCreate.Text() + QStringLiteral("|") + ctx.txtAlter.Text();
+}
+
+} // namespace
+
+TEST(SqlTableWriter, OrderExampleWithDefaultOptions)
+{
+    OrderModel m;
+    EXPECT_EQ(Script(m.model.mld, Options()),
+              kClientCreate + QStringLiteral("\n"
+                                             "CREATE TABLE COMMANDE(\n"
+                                             "   num_commande INT,\n"
+                                             "   date_commande DATE NOT NULL,\n"
+                                             "   reference VARCHAR(50),\n"
+                                             "   num_client INT NOT NULL,\n"
+                                             "   PRIMARY KEY(num_commande),\n"
+                                             "   UNIQUE(reference),\n"
+                                             "   FOREIGN KEY(num_client) REFERENCES CLIENT(num_client)\n"
+                                             ");\n"));
+}
+
+TEST(SqlTableWriter, PrefixedNamesWithForeignKeysInAlterTable)
+{
+    OrderModel m;
+    EXPECT_EQ(Script(m.model.mld, Options(CONSTRAINT_NAME_PREFIX, CONSTRAINT_FK_IN_ALTER)),
+              QStringLiteral("CREATE TABLE CLIENT(\n"
+                             "   num_client INT,\n"
+                             "   nom VARCHAR(50),\n"
+                             "   CONSTRAINT PK_CLIENT PRIMARY KEY(num_client)\n"
+                             ");\n"
+                             "\n"
+                             "CREATE TABLE COMMANDE(\n"
+                             "   num_commande INT,\n"
+                             "   date_commande DATE NOT NULL,\n"
+                             "   reference VARCHAR(50),\n"
+                             "   num_client INT NOT NULL,\n"
+                             "   CONSTRAINT PK_COMMANDE PRIMARY KEY(num_commande),\n"
+                             "   CONSTRAINT AK_COMMANDE UNIQUE(reference)\n"
+                             ");\n"
+                             "\n"
+                             "ALTER TABLE COMMANDE\n"
+                             "   ADD CONSTRAINT FK_COMMANDE_CLIENT FOREIGN KEY(num_client) REFERENCES CLIENT(num_client);\n"));
+}
+
+TEST(SqlTableWriter, SuffixedNamesWithEveryKeyInAlterTable)
+{
+    OrderModel m;
+    EXPECT_EQ(Script(m.model.mld, Options(CONSTRAINT_NAME_SUFFIX, CONSTRAINT_IN_ALTER)),
+              QStringLiteral("CREATE TABLE CLIENT(\n"
+                             "   num_client INT,\n"
+                             "   nom VARCHAR(50)\n"
+                             ");\n"
+                             "\n"
+                             "CREATE TABLE COMMANDE(\n"
+                             "   num_commande INT,\n"
+                             "   date_commande DATE NOT NULL,\n"
+                             "   reference VARCHAR(50),\n"
+                             "   num_client INT NOT NULL\n"
+                             ");\n"
+                             "\n"
+                             "ALTER TABLE CLIENT\n"
+                             "   ADD CONSTRAINT CLIENT_PK PRIMARY KEY(num_client);\n"
+                             "\n"
+                             "ALTER TABLE COMMANDE\n"
+                             "   ADD CONSTRAINT COMMANDE_PK PRIMARY KEY(num_commande),\n"
+                             "   ADD CONSTRAINT COMMANDE_AK UNIQUE(reference),\n"
+                             "   ADD CONSTRAINT COMMANDE_CLIENT_FK FOREIGN KEY(num_client) REFERENCES CLIENT(num_client);\n"));
+}
+
+TEST(SqlTableWriter, UnnamedKeysInAlterTableAndTableWithoutConstraints)
+{
+    Model model;
+    MldTable* log = model.Table(QStringLiteral("JOURNAL"));
+    model.Column(log->contenu, QStringLiteral("texte"), Text(200));
+    OrderModel m;
+    m.model.mld.lstTables.insert(m.model.mld.lstTables.begin(), std::move(model.mld.lstTables.front()));
+    EXPECT_EQ(Script(m.model.mld, Options(CONSTRAINT_NAME_NONE, CONSTRAINT_IN_ALTER)),
+              QStringLiteral("CREATE TABLE JOURNAL(\n"
+                             "   texte VARCHAR(200)\n"
+                             ");\n"
+                             "\n"
+                             "CREATE TABLE CLIENT(\n"
+                             "   num_client INT,\n"
+                             "   nom VARCHAR(50)\n"
+                             ");\n"
+                             "\n"
+                             "CREATE TABLE COMMANDE(\n"
+                             "   num_commande INT,\n"
+                             "   date_commande DATE NOT NULL,\n"
+                             "   reference VARCHAR(50),\n"
+                             "   num_client INT NOT NULL\n"
+                             ");\n"
+                             "\n"
+                             "ALTER TABLE CLIENT\n"
+                             "   ADD PRIMARY KEY(num_client);\n"
+                             "\n"
+                             "ALTER TABLE COMMANDE\n"
+                             "   ADD PRIMARY KEY(num_commande),\n"
+                             "   ADD UNIQUE(reference),\n"
+                             "   ADD FOREIGN KEY(num_client) REFERENCES CLIENT(num_client);\n"));
+}
+
+TEST(SqlTableWriter, RoleTextsTellForeignKeysApart)
+{
+    OrderModel m;
+    m.commande->contenu.lstSousTables2.clear();
+    m.model.ForeignKey(*m.commande, *m.client, true, QStringLiteral("livraison"));
+    m.model.ForeignKey(*m.commande, *m.client, false, QStringLiteral("facturation"));
+    const QString body = TableBody(*m.commande, m.model.mld, Options(CONSTRAINT_NAME_PREFIX));
+    EXPECT_TRUE(body.contains(QStringLiteral(
+        "   CONSTRAINT FK_COMMANDE_CLIENT_livraison FOREIGN KEY(num_client) REFERENCES CLIENT(num_client),\n"
+        "   CONSTRAINT FK_COMMANDE_CLIENT_facturation FOREIGN KEY(num_client) REFERENCES CLIENT(num_client)|")))
+        << qPrintable(body);
+    const QString suffixed = TableBody(*m.commande, m.model.mld, Options(CONSTRAINT_NAME_SUFFIX));
+    EXPECT_TRUE(suffixed.contains(QStringLiteral("CONSTRAINT COMMANDE_CLIENT_livraison_FK FOREIGN KEY")))
+        << qPrintable(suffixed);
+}
+
+TEST(SqlTableWriter, TwoForeignKeysToOneTableWithoutRolesGetUniqueNames)
+{
+    OrderModel m;
+    m.model.ForeignKey(*m.commande, *m.client, false);
+    m.model.ForeignKey(*m.commande, *m.client, false);
+    struct Case {
+        int naming;
+        QStringList names;
+    };
+    for (const Case& c : {Case{CONSTRAINT_NAME_PREFIX, {QStringLiteral("FK_COMMANDE_CLIENT"),
+                                                        QStringLiteral("FK_COMMANDE_CLIENT_2"),
+                                                        QStringLiteral("FK_COMMANDE_CLIENT_3")}},
+                          Case{CONSTRAINT_NAME_SUFFIX, {QStringLiteral("COMMANDE_CLIENT_FK"),
+                                                        QStringLiteral("COMMANDE_CLIENT_2_FK"),
+                                                        QStringLiteral("COMMANDE_CLIENT_3_FK")}}}) {
+        const QString alter = TableBody(*m.commande, m.model.mld, Options(c.naming, CONSTRAINT_FK_IN_ALTER))
+                                  .section(QLatin1Char('|'), 1);
+        QString expected = QStringLiteral("\nALTER TABLE COMMANDE\n   ");
+        for (const QString& name : c.names) {
+            if (name != c.names.front())
+                expected += QStringLiteral(",\n   ");
+            expected += QStringLiteral("ADD CONSTRAINT ") + name
+                        + QStringLiteral(" FOREIGN KEY(num_client) REFERENCES CLIENT(num_client)");
+        }
+        EXPECT_EQ(alter, expected);
+    }
+}
+
+TEST(SqlTableWriter, QuotedNamesEverywhere)
+{
+    OrderModel m;
+    m.client->contenu.lstIndex.front()->strNom = QStringLiteral("nom]x");
+    EXPECT_EQ(Script(m.model.mld, Options(CONSTRAINT_NAME_PREFIX, CONSTRAINT_IN_CREATE, QStringLiteral("[]"))),
+              QStringLiteral("CREATE TABLE [CLIENT](\n"
+                             "   [num_client] INT,\n"
+                             "   [nom]]x] VARCHAR(50),\n"
+                             "   CONSTRAINT [PK_CLIENT] PRIMARY KEY([num_client])\n"
+                             ");\n"
+                             "\n"
+                             "CREATE TABLE [COMMANDE](\n"
+                             "   [num_commande] INT,\n"
+                             "   [date_commande] DATE NOT NULL,\n"
+                             "   [reference] VARCHAR(50),\n"
+                             "   [num_client] INT NOT NULL,\n"
+                             "   CONSTRAINT [PK_COMMANDE] PRIMARY KEY([num_commande]),\n"
+                             "   CONSTRAINT [AK_COMMANDE] UNIQUE([reference]),\n"
+                             "   CONSTRAINT [FK_COMMANDE_CLIENT] FOREIGN KEY([num_client]) REFERENCES [CLIENT]([num_client])\n"
+                             ");\n"));
+}
+
+TEST(SqlTableWriter, CascadeClausesOnlyWhenTheOptionIsOn)
+{
+    OrderModel m;
+    m.fk->bOnDeleteCascade = 1;
+    m.fk->bOnUpdateCascade = 1;
+    m.fk->bAutreClause = 1;
+    m.fk->strAutreClause = QStringLiteral("DEFERRABLE");
+    MldWriteOptions options = Options();
+    EXPECT_TRUE(TableBody(*m.commande, m.model.mld, options)
+                    .endsWith(QStringLiteral("REFERENCES CLIENT(num_client)|")));
+    options.bCascade = 1;
+    EXPECT_TRUE(TableBody(*m.commande, m.model.mld, options)
+                    .contains(QStringLiteral("   FOREIGN KEY(num_client) REFERENCES CLIENT(num_client) ON DELETE "
+                                             "CASCADE ON UPDATE CASCADE DEFERRABLE|")));
+    m.fk->bOnUpdateCascade = 0;
+    m.fk->bAutreClause = 0;
+    EXPECT_TRUE(TableBody(*m.commande, m.model.mld, options)
+                    .contains(QStringLiteral("REFERENCES CLIENT(num_client) ON DELETE CASCADE|")));
+}
+
+TEST(SqlTableWriter, RelativeIdentifierAndCompositeKeysKeepTheFlattenedOrder)
+{
+    Model model;
+    MldTable* commande = model.Table(QStringLiteral("COMMANDE"));
+    model.Key(commande->contenu, QStringLiteral("annee"), model.Attribute(Integer()), 1);
+    model.Key(commande->contenu, QStringLiteral("numero"), model.Attribute(Integer()), 2);
+    MldTable* ligne = model.Table(QStringLiteral("LIGNE"));
+    model.Key(ligne->contenu, QStringLiteral("num_ligne"), model.Attribute(Integer()), 2);
+    model.BorrowedKey(*ligne, *commande, 1);
+    model.Column(ligne->contenu, QStringLiteral("quantite"), Integer(), true);
+    // A key group is never NOT NULL on its column lines: the primary key covers it.
+    ligne->contenu.lstSousTables.front()->bNotNull = 1;
+    EXPECT_EQ(TableBody(*ligne, model.mld, Options()),
+              QStringLiteral("   annee INT,\n"
+                             "   numero INT,\n"
+                             "   num_ligne INT,\n"
+                             "   quantite INT NOT NULL,\n"
+                             "   PRIMARY KEY(annee, numero, num_ligne),\n"
+                             "   FOREIGN KEY(annee, numero) REFERENCES COMMANDE(annee, numero)|")
+                  .mid(3));
+}
+
+TEST(SqlTableWriter, ColumnDetails)
+{
+    Model model;
+    MldTable* client = model.Table(QStringLiteral("CLIENT"));
+    model.Key(client->contenu, QStringLiteral("id"), model.Attribute(Integer()));
+    MldTable* t = model.Table(QStringLiteral("T"));
+    MldColonne* key = model.Key(t->contenu, QStringLiteral("a"), model.Attribute(Integer()), 1);
+    key->strComplement = QStringLiteral("DEFAULT 0");
+    model.Key(t->contenu, QStringLiteral("b"), model.Attribute(Integer()), 2);
+    MldIndex* c = model.Column(t->contenu, QStringLiteral("c"), Text(5), true, true);
+    c->strComplement = QStringLiteral("CHECK (c <> '')");
+    model.ForeignKey(*t, *client, false);
+    EXPECT_EQ(TableBody(*t, model.mld, Options()),
+              QStringLiteral("a INT DEFAULT 0,\n"
+                             "   b INT,\n"
+                             "   c VARCHAR(5) NOT NULL CHECK (c <> ''),\n"
+                             "   id INT,\n"
+                             "   PRIMARY KEY(a, b),\n"
+                             "   UNIQUE(c),\n"
+                             "   FOREIGN KEY(id) REFERENCES CLIENT(id)|"));
+}
+
+TEST(SqlTableWriter, CollectColonnesMergesGroupsAndColumnsByOrderOnce)
+{
+    Model model;
+    MldTable* a = model.Table(QStringLiteral("A"));
+    model.Key(a->contenu, QStringLiteral("a1"), model.Attribute(Integer()));
+    MldTable* t = model.Table(QStringLiteral("T"));
+    model.Key(t->contenu, QStringLiteral("k3"), model.Attribute(Integer()), 3);
+    model.Key(t->contenu, QStringLiteral("k1"), model.Attribute(Integer()), 1);
+    model.BorrowedKey(*t, *a, 2);
+    model.BorrowedKey(*t, *a, 5)->lstColonnes.front()->strNom = QStringLiteral("a5");
+    std::vector<MldColonne*> list;
+    CollectColonnes(t->contenu, list, 0);
+    CollectColonnes(t->contenu, list, 0);
+    QStringList names;
+    for (const MldColonne* col : list)
+        names << col->strNom;
+    EXPECT_EQ(names, (QStringList{QStringLiteral("k1"), QStringLiteral("a1"), QStringLiteral("k3"),
+                                  QStringLiteral("a5")}));
+}
+
+TEST(SqlTableWriter, StylesOfTheStatement)
+{
+    OrderModel m;
+    m.model.mld.lstTables.erase(m.model.mld.lstTables.begin() + 1);
+    SqlWriteContext ctx;
+    WriteSqlScript(ctx, m.model.mld, Options(), {});
+    const QString text = ctx.txtCreate.Text();
+    ASSERT_EQ(text, kClientCreate);
+    const qsizetype close = text.lastIndexOf(QLatin1Char(')'));
+    EXPECT_EQ(ctx.txtCreate.Runs(),
+              (std::vector<StyledRun>{{0, 20, 23}, {21, int(close) - 1, 22}, {int(close), int(close) + 1, 23},
+                                      {int(close) + 1, int(close) + 2, 22}}));
+}
+
+// Per database system, the type texts the table builders store show in the script.
+TEST(SqlTableWriter, ScriptPerDatabaseSystem)
+{
+    struct Case {
+        int sgbd;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {SGBD_ORACLE, "CREATE TABLE CLIENT(\n"
+                      "   num_client NUMBER(10),\n"
+                      "   nom NVARCHAR2(50),\n"
+                      "   PRIMARY KEY(num_client)\n"
+                      ");\n"
+                      "\n"
+                      "CREATE TABLE COMMANDE(\n"
+                      "   num_commande NUMBER(10),\n"
+                      "   date_commande TIMESTAMP NOT NULL,\n"
+                      "   montant NUMBER(15,2),\n"
+                      "   reference VARCHAR2(50),\n"
+                      "   num_client NUMBER(10) NOT NULL,\n"
+                      "   PRIMARY KEY(num_commande),\n"
+                      "   UNIQUE(reference),\n"
+                      "   FOREIGN KEY(num_client) REFERENCES CLIENT(num_client)\n"
+                      ");\n"},
+        {SGBD_SQLSERVER, "CREATE TABLE CLIENT(\n"
+                         "   num_client INT IDENTITY,\n"
+                         "   nom NVARCHAR(50),\n"
+                         "   PRIMARY KEY(num_client)\n"
+                         ");\n"
+                         "\n"
+                         "CREATE TABLE COMMANDE(\n"
+                         "   num_commande INT,\n"
+                         "   date_commande DATETIME2 NOT NULL,\n"
+                         "   montant DECIMAL(15,2),\n"
+                         "   reference VARCHAR(50),\n"
+                         "   num_client INT NOT NULL,\n"
+                         "   PRIMARY KEY(num_commande),\n"
+                         "   UNIQUE(reference),\n"
+                         "   FOREIGN KEY(num_client) REFERENCES CLIENT(num_client)\n"
+                         ");\n"},
+        {SGBD_SYBASE, "CREATE TABLE CLIENT(\n"
+                      "   num_client INT IDENTITY,\n"
+                      "   nom NVARCHAR(50),\n"
+                      "   PRIMARY KEY(num_client)\n"
+                      ");\n"
+                      "\n"
+                      "CREATE TABLE COMMANDE(\n"
+                      "   num_commande INT,\n"
+                      "   date_commande BIGDATETIME NOT NULL,\n"
+                      "   montant DECIMAL(15,2),\n"
+                      "   reference VARCHAR(50),\n"
+                      "   num_client INT NOT NULL,\n"
+                      "   PRIMARY KEY(num_commande),\n"
+                      "   UNIQUE(reference),\n"
+                      "   FOREIGN KEY(num_client) REFERENCES CLIENT(num_client)\n"
+                      ");\n"},
+        {SGBD_DB2, "CREATE TABLE CLIENT(\n"
+                   "   num_client INT GENERATED BY DEFAULT AS IDENTITY,\n"
+                   "   nom VARGRAPHIC(50),\n"
+                   "   PRIMARY KEY(num_client)\n"
+                   ");\n"
+                   "\n"
+                   "CREATE TABLE COMMANDE(\n"
+                   "   num_commande INT,\n"
+                   "   date_commande TIMESTAMP NOT NULL,\n"
+                   "   montant DECIMAL(15,2),\n"
+                   "   reference VARCHAR(50),\n"
+                   "   num_client INT NOT NULL,\n"
+                   "   PRIMARY KEY(num_commande),\n"
+                   "   UNIQUE(reference),\n"
+                   "   FOREIGN KEY(num_client) REFERENCES CLIENT(num_client)\n"
+                   ");\n"},
+        {SGBD_ACCESS, "CREATE TABLE CLIENT(\n"
+                      "   num_client COUNTER,\n"
+                      "   nom VARCHAR(50),\n"
+                      "   PRIMARY KEY(num_client)\n"
+                      ");\n"
+                      "\n"
+                      "CREATE TABLE COMMANDE(\n"
+                      "   num_commande INT,\n"
+                      "   date_commande DATETIME NOT NULL,\n"
+                      "   montant DECIMAL(15,2),\n"
+                      "   reference VARCHAR(50),\n"
+                      "   num_client INT NOT NULL,\n"
+                      "   PRIMARY KEY(num_commande),\n"
+                      "   UNIQUE(reference),\n"
+                      "   FOREIGN KEY(num_client) REFERENCES CLIENT(num_client)\n"
+                      ");\n"},
+    };
+    for (const Case& c : cases) {
+        Model model(c.sgbd);
+        MldTable* client = model.Table(QStringLiteral("CLIENT"));
+        model.Key(client->contenu, QStringLiteral("num_client"), model.Attribute(Counter()));
+        model.Column(client->contenu, QStringLiteral("nom"), Text(50, JEU_UNICODE));
+        MldTable* commande = model.Table(QStringLiteral("COMMANDE"));
+        model.Key(commande->contenu, QStringLiteral("num_commande"), model.Attribute(Integer()));
+        model.Column(commande->contenu, QStringLiteral("date_commande"), Date(DATE_DATE_HEURE), true);
+        model.Column(commande->contenu, QStringLiteral("montant"), Decimal(15, 2));
+        model.Column(commande->contenu, QStringLiteral("reference"), Text(50), false, true);
+        model.ForeignKey(*commande, *client);
+        EXPECT_EQ(Script(model.mld, Options()), QString::fromUtf8(c.expected)) << "sgbd " << c.sgbd;
+    }
+}
+
+TEST(SqlTableWriter, MissingReferencedColumnGivesAnErrorNotABrokenKey)
+{
+    OrderModel m;
+    // The group's column was made from an attribute that CLIENT has no column of.
+    m.fk->lstColonnes.front()->pSource = m.model.Attribute(Integer());
+    EXPECT_EQ(TableBody(*m.commande, m.model.mld, Options()),
+              QStringLiteral("   num_commande INT,\n"
+                             "   date_commande DATE NOT NULL,\n"
+                             "   reference VARCHAR(50),\n"
+                             "   num_client INT NOT NULL,\n"
+                             "   PRIMARY KEY(num_commande),\n"
+                             "   UNIQUE(reference)|")
+                  .mid(3));
+
+    EXPECT_EQ(MissingForeignKeyReferences(*m.commande, m.model.mld), QStringList{QStringLiteral("CLIENT")});
+    EXPECT_EQ(MissingForeignKeyReferences(*m.client, m.model.mld), QStringList());
+
+    // Even when the checks did not count it, the script holds only the message.
+    SqlWriteContext ctx;
+    WriteSqlScript(ctx, m.model.mld, Options(), {});
+    EXPECT_EQ(ctx.txtCreate.Text(),
+              QStringLiteral("Impossible de générer le script SQL : \nvoir les erreurs dans le MLD textuel"));
+    EXPECT_EQ(ctx.txtCreate.Runs(), (std::vector<StyledRun>{{0, int(ctx.txtCreate.Text().size()), 24}}));
+}
+
+TEST(SqlTableWriter, MissingReferencesAreNamedOncePerTable)
+{
+    OrderModel m;
+    m.model.ForeignKey(*m.commande, *m.client, false);
+    MldTable* vendeur = m.model.Table(QStringLiteral("VENDEUR"));
+    m.model.Key(vendeur->contenu, QStringLiteral("num_vendeur"), m.model.Attribute(Integer()));
+    m.model.ForeignKey(*m.commande, *vendeur);
+    EXPECT_EQ(MissingForeignKeyReferences(*m.commande, m.model.mld), QStringList());
+    for (const auto& group : m.commande->contenu.lstSousTables2)
+        group->lstColonnes.front()->pSource = m.model.Attribute(Integer());
+    EXPECT_EQ(MissingForeignKeyReferences(*m.commande, m.model.mld),
+              (QStringList{QStringLiteral("CLIENT"), QStringLiteral("VENDEUR")}));
+}

@@ -1,0 +1,133 @@
+#include "retro_support.h"
+
+#include <QFile>
+
+#include "support/shared_dir.h"
+
+namespace retrotest {
+
+std::unique_ptr<CAnalyseurLDD> Analyse(const QString& script, int sgbd, const QString& quotes,
+                                       const SgbdPerso& perso)
+{
+    auto analyser = std::make_unique<CAnalyseurLDD>(script, sgbd, quotes, perso);
+    analyser->Run();
+    return analyser;
+}
+
+QString DescribeType(const CUnParametre& p)
+{
+    static const char* const textKinds[] = {"fixe", "variable", "volumineux"};
+    static const char* const charSets[] = {"ascii", "unicode", "binaire"};
+    switch (p.nFamille) {
+    case TYPE_TEXTE: {
+        QString text = QStringLiteral("texte %1 %2").arg(QLatin1String(textKinds[qBound(0, p.nGenreTexte, 2)]),
+                                                          QLatin1String(charSets[qBound(0, p.nJeuCaracteres, 2)]));
+        if (p.nGenreTexte != TEXTE_VOLUMINEUX) {
+            const int index = (p.nGenreTexte == TEXTE_FIXE ? 0 : 3) + qBound(0, p.nJeuCaracteres, 2);
+            text += u' ' + QString::number(p.nLongueur[std::size_t(index)]);
+        }
+        return text;
+    }
+    case TYPE_NUMERIQUE:
+        switch (p.nGenreNumerique) {
+        case NUMERIQUE_ENTIER:
+            return QStringLiteral("entier %1").arg(8 << p.nTailleEntier);
+        case NUMERIQUE_DECIMAL:
+            return QStringLiteral("decimal %1,%2").arg(p.nChiffres).arg(p.nDecimales);
+        case NUMERIQUE_REEL:
+            return p.nPrecisionReel == REEL_SIMPLE ? QStringLiteral("reel simple") : QStringLiteral("reel double");
+        case NUMERIQUE_MONETAIRE:
+            return QStringLiteral("monetaire");
+        default:
+            return QStringLiteral("compteur");
+        }
+    case TYPE_DATE: {
+        static const char* const kinds[] = {"date", "heure", "date-heure"};
+        QString text = QLatin1String(kinds[qBound(0, p.nGenreDate, 2)]);
+        if (p.nGenreDate == DATE_DATE_HEURE && p.bFuseauHoraire)
+            text += QStringLiteral(" fuseau");
+        return text;
+    }
+    case TYPE_BOOLEEN:
+        return QStringLiteral("booleen");
+    case TYPE_LIBRE:
+        return QStringLiteral("libre '%1'").arg(p.strTypeLibre);
+    case TYPE_XML:
+        return QStringLiteral("xml");
+    case TYPE_GEOGRAPHIQUE:
+        return QStringLiteral("geographique");
+    case TYPE_GEOMETRIQUE:
+        return QStringLiteral("geometrique");
+    default:
+        return QStringLiteral("?");
+    }
+}
+
+QString DescribeColumn(const CElementLDD& e)
+{
+    QString text = e.strNom + QStringLiteral(" : ") + DescribeType(e.parametre);
+    if (e.bNotNull)
+        text += QStringLiteral(" NN");
+    if (e.bUnique)
+        text += QStringLiteral(" U");
+    if (e.parametre.bIdentifiant)
+        text += QStringLiteral(" PK%1").arg(e.nPlaceCle);
+    if (!e.bRubrique)
+        text += QStringLiteral(" FK");
+    for (const CRefIndexLDD& ref : e.lstIndex)
+        text += QStringLiteral(" %1@%2").arg(ref.strIndex).arg(ref.nPosition);
+    if (!e.strCommentaire.isEmpty())
+        text += QStringLiteral(" {%1}").arg(e.strCommentaire);
+    if (!e.parametre.strComplement.isEmpty())
+        text += QStringLiteral(" <%1>").arg(e.parametre.strComplement);
+    return text;
+}
+
+QStringList DescribeTable(const CInstructionLDD& t)
+{
+    QStringList lines;
+    for (const auto& e : t.lstElements) {
+        if (e->IsColumn())
+            lines << DescribeColumn(*e);
+    }
+    for (const auto& e : t.lstElements) {
+        for (const auto& key : e->lstCles)
+            lines << QStringLiteral("PK(%1)").arg(key->lstColonnes.join(u','));
+        for (const auto& key : e->lstContraintes) {
+            QString text = QStringLiteral("FK(%1)->%2(%3)")
+                               .arg(key->lstColonnes.join(u','), key->strTableRef, key->lstColonnesRef.join(u','));
+            if (key->complement.bOnDeleteCascade)
+                text += QStringLiteral(" ON DELETE CASCADE");
+            if (key->complement.bOnUpdateCascade)
+                text += QStringLiteral(" ON UPDATE CASCADE");
+            if (key->complement.bAutre)
+                text += QStringLiteral(" <%1>").arg(key->complement.strAutre);
+            lines << text;
+        }
+        for (const auto& unique : e->lstUniques)
+            lines << QStringLiteral("UQ(%1)").arg(unique->lstColonnes.join(u','));
+    }
+    return lines;
+}
+
+const CInstructionLDD* FindTable(const CAnalyseurLDD& a, const QString& name)
+{
+    for (const auto& statement : a.lstInstructions) {
+        if (statement->strTable == name)
+            return statement.get();
+    }
+    return nullptr;
+}
+
+QString ReadSample(const QString& relativePath)
+{
+    const QString dir = testsupport::sharedDir();
+    if (dir.isEmpty())
+        return {};
+    QFile file(dir + QStringLiteral("/sql-samples/") + relativePath);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readAll());
+}
+
+} // namespace retrotest

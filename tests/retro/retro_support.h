@@ -1,0 +1,35 @@
+#pragma once
+// Helpers of the analyser tests: run an analysis, and describe its records in one line per
+// column or key so that a test compares what the user would see in the generated model.
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+#include "model/sgbd_perso.h"
+#include "retro/analyseur_ldd.h"
+
+namespace retrotest {
+
+// An analyser on `script` for database code `sgbd` and quote setting `quotes`, after Run.
+std::unique_ptr<CAnalyseurLDD> Analyse(const QString& script, int sgbd = 1,
+                                       const QString& quotes = QString(),
+                                       const SgbdPerso& perso = SgbdPerso());
+
+// The type of an attribute in words: "VARCHAR ASCII 50", "INT 32", "DECIMAL 10,2",
+// "LIBRE 'MONTANT'"...
+QString DescribeType(const CUnParametre& p);
+
+// One column: "name TYPE [NN] [U] [PKn] [FK] {comment} <complement>".
+QString DescribeColumn(const CElementLDD& e);
+
+// Every column of a table, then its keys: "PK(a,b)", "FK(a)->t(b)", "UQ(a,b)".
+QStringList DescribeTable(const CInstructionLDD& t);
+
+// The statement of that name left after a run, or null.
+const CInstructionLDD* FindTable(const CAnalyseurLDD& a, const QString& name);
+
+// The script file of the shared samples (empty when absent).
+QString ReadSample(const QString& relativePath);
+
+} // namespace retrotest
