@@ -2,8 +2,8 @@
 // The XML file of the logical-model export: elements and text only (no attributes, no
 // namespaces), indented by three blanks per level, as 8-bit text (declared iso-8859-1)
 // with CR LF line ends. An element holding only text is written on one line; one holding
-// nothing ends in "/>". Text is escaped with numeric character references, so every
-// character of the user's texts survives the 8-bit file.
+// nothing ends in "/>". Text is escaped with numeric character references, so characters
+// beyond Latin-1 survive the 8-bit file and user text is never taken as markup.
 //
 // The file is written to a temporary file and replaces the target only when Close()
 // succeeds; a writer destroyed without Close() leaves the target untouched. Every write is
