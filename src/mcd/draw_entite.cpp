@@ -423,6 +423,8 @@ void CDrawEntite::OnDisplayChanged(ViewContext* view, int handle)
 {
     EnsureMinimumSize(view, handle);
     BoxChanged();
+    if (m_pCorps)
+        m_pCorps->ClampScroll();
 }
 
 bool CDrawEntite::IntersectsRect(const CRect& rect, ViewContext* view)
@@ -711,6 +713,20 @@ QString CDrawEntite::TransformTitleLine(const QString& line)
         return QLatin1Char('(') + name + QLatin1Char(')');
     return name;
 }
+
+void CDrawEntite::TransformName(QString& line) { line = TransformTitleLine(line); }
+
+void CDrawEntite::GetTextLayout(ViewContext* view, bool, bool uml, bool mld, bool types, CSize& margin1,
+                                CSize& margin2)
+{
+    const TextMargins m = view ? GetViewTextMargins(view)
+                               : GetTextMargins(nullptr, uml ? PRESENTATION_UML : (mld ? PRESENTATION_MLD : PRESENTATION_MCD),
+                                                types);
+    margin1 = CSize(m.left, m.top);
+    margin2 = CSize(m.right, m.bottom);
+}
+
+bool CDrawEntite::IsFictive() { return m_bFictive != 0; }
 
 QString CDrawEntite::GetShortLabel(CUnParametre* attribute)
 {

@@ -10,8 +10,9 @@
 #include "mcd/element_geometry.h"
 #include "mcd/liste_cache.h"
 #include "model/draw_obj.h"
+#include "model/draw_texte.h"
 
-class CDrawEntite : public CDrawObj {
+class CDrawEntite : public CDrawObj, public TextOwner {
 public:
     // The empty entity the class factory creates before reading a record.
     CDrawEntite();
@@ -112,6 +113,14 @@ public:
     // A title line as the MCD shows it: without masking characters, between parentheses
     // for a fictive entity.
     virtual QString TransformTitleLine(const QString& line);
+    // What the texts ask their owner: title lines, margins (with the flags when no window
+    // is given), whether the entity is fictive.
+    void TransformName(QString& line) override;
+    void GetTextLayout(ViewContext* view, bool mcd, bool uml, bool mld, bool types, CSize& margin1,
+                       CSize& margin2) override;
+    bool IsFictive() override;
+    using CDrawObj::GetTextLayout;
+    using CDrawObj::TransformName;
     QString GetShortLabel(CUnParametre* attribute) override;
     QString GetAttributeSqlType(CUnParametre* attribute) override;
     QString GetAttributeDisplayName(CUnParametre* attribute) override;

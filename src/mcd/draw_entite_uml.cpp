@@ -160,6 +160,8 @@ void CDrawEntiteUML::OnDisplayChanged(ViewContext* view, int handle)
         m_rcEntite.bottom = std::max(m_rcEntite.bottom, m_rcEntite.top);
     }
     BoxChanged();
+    if (m_pCorps)
+        m_pCorps->ClampScroll();
 }
 
 bool CDrawEntiteUML::MustBeRemovedWith(ViewContext*, CDrawObj*, CDrawObj* other)

@@ -785,6 +785,18 @@ QString CDrawRelation::TransformTitleLine(const QString& line)
     return RemoveMaskingCharacters(line, MaskingCharacters(m_pDoc));
 }
 
+void CDrawRelation::TransformName(QString& line) { line = TransformTitleLine(line); }
+
+void CDrawRelation::GetTextLayout(ViewContext* view, bool, bool uml, bool mld, bool types, CSize& margin1,
+                                  CSize& margin2)
+{
+    const TextMargins m = view ? GetViewTextMargins(view)
+                               : GetTextMargins(nullptr, uml ? PRESENTATION_UML : (mld ? PRESENTATION_MLD : PRESENTATION_MCD),
+                                                types);
+    margin1 = CSize(m.left, m.top);
+    margin2 = CSize(m.right, m.bottom);
+}
+
 QString CDrawRelation::GetShortLabel(CUnParametre* attribute)
 {
     return attribute ? RemoveMaskingCharacters(attribute->strNom, MaskingCharacters(m_pDoc)) : QString();

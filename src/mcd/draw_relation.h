@@ -10,11 +10,12 @@
 #include "mcd/element_geometry.h"
 #include "mcd/liste_cache.h"
 #include "model/draw_obj.h"
+#include "model/draw_texte.h"
 #include "shapes/cache_lien.h"
 
 class CDrawEntiteUML;
 
-class CDrawRelation : public CDrawObj {
+class CDrawRelation : public CDrawObj, public TextOwner {
 public:
     // The empty association of the class factory, of file loading and of clones.
     CDrawRelation();
@@ -136,6 +137,12 @@ public:
     // ---- Texts --------------------------------------------------------------------------
     // "DF" for a simplified functional dependency, else the line without masking characters.
     QString TransformTitleLine(const QString& line);
+    // What the texts ask their owner: title lines and margins.
+    void TransformName(QString& line) override;
+    void GetTextLayout(ViewContext* view, bool mcd, bool uml, bool mld, bool types, CSize& margin1,
+                       CSize& margin2) override;
+    using CDrawObj::GetTextLayout;
+    using CDrawObj::TransformName;
     QString GetShortLabel(CUnParametre* attribute) override;
     QString GetAttributeSqlType(CUnParametre* attribute) override;
     QString GetAttributeDisplayName(CUnParametre* attribute) override;

@@ -24,13 +24,7 @@ CRect GrowRect(CRect r, const TextMargins& margins)
 
 CSize MeasuredTextSize(CDrawTexte* text, ViewContext* view, int presentation, bool types)
 {
-    if (!text)
-        return CSize();
-    // Texts are not measured yet: they take no room.
-    (void)view;
-    (void)presentation;
-    (void)types;
-    return CSize();
+    return text ? text->GetTextSize(view, presentation, types) : CSize();
 }
 
 const DrawingMetrics& DocumentMetrics(const CZizarirDoc*)

@@ -34,7 +34,7 @@ struct TextMargins {
 CRect GrowRect(CRect r, const TextMargins& margins);
 
 // The measured size of a text (width and height at zoom 100) in a presentation, with or
-// without the data-type column; (0, 0) for a missing text or one not measured yet.
+// without the data-type column; (0, 0) for a missing text or one the window cannot measure.
 CSize MeasuredTextSize(CDrawTexte* text, ViewContext* view, int presentation, bool types);
 
 // The document's drawing metrics (sizes in pixels at 100 %).
