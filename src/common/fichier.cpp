@@ -1,5 +1,7 @@
 #include "common/fichier.h"
 
+#include "common/text_helpers.h"
+
 #include <QStringDecoder>
 
 #include <array>
@@ -69,14 +71,9 @@ bool CFichier::WriteText(const QString& text, bool normaliser)
 
 bool CFichier::WriteBytes(const QString& text)
 {
-    for (const QChar c : text) {
-        if (c.unicode() > 0xFF) {
-            m_bRemplacement = true;
-            break;
-        }
-    }
-    // toLatin1 writes "?" for every UTF-16 unit above U+00FF: one byte per unit.
-    const QByteArray bytes = text.toLatin1();
+    bool replaced = false;
+    const QByteArray bytes = ToEightBitText(text, &replaced);
+    m_bRemplacement = m_bRemplacement || replaced;
     if (m_file.write(bytes) == bytes.size())
         return true;
     m_bErreurEcriture = true;

@@ -8,6 +8,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include "common/text_helpers.h"
+
 #include <functional>
 
 struct MldContext;
@@ -35,9 +37,7 @@ QString SqlExportModelErrorMessage();
 // The XML export of a model with errors (with its final space).
 QString XmlExportModelErrorMessage();
 
-// One byte per character: U+0000..U+00FF give the byte of the same value, any other
-// character (a surrogate pair counts as one) gives "?". `replaced` tells whether one did.
-QByteArray ToEightBitText(const QString& text, bool* replaced = nullptr);
+
 
 // Whether the model may not be exported: the checks found errors, or a foreign key refers
 // to a column that cannot be found (the script writer then writes only its message).

@@ -107,7 +107,7 @@ TEST_F(FichierTest, CharactersBeyondLatin1AreWrittenAsQuestionMarks)
     EXPECT_TRUE(f.WriteText(QString::fromUtf16(u"5 \u20AC \U0001F600"), false));
     EXPECT_TRUE(f.HasReplacedCharacters());
     f.CloseFile();
-    EXPECT_EQ(Bytes(path), QByteArray("5 ? ??"));
+    EXPECT_EQ(Bytes(path), QByteArray("5 ? ?")); // one "?" per character, a surrogate pair included
 }
 
 TEST(ReplaceAllTest, ReplacesInOnePassWithoutRescanningInsertedText)
