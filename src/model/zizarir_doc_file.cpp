@@ -420,4 +420,7 @@ void CZizarirDoc::AdoptModel(CZizarirDoc& loaded)
     for (CDrawObj* e : m_objets)
         e->m_pDoc = this;
     m_nIdCacheCount = -1;
+    // The loaded elements advanced the name counters: new names keep counting from there.
+    if (loaded.m_bFullLoad)
+        m_compteurs = loaded.m_compteurs;
 }

@@ -102,3 +102,17 @@ TEST_F(McdTest, DoubleClickWithoutDialogsIsNotHandled)
     CDrawEntite* e = AddNewEntite(bare, nullptr, CRect(0, 0, 0, 0));
     EXPECT_FALSE(e->OnDoubleClick(nullptr, CPoint()));
 }
+
+TEST_F(McdTest, NamesKeepCountingAfterAModelIsOpened)
+{
+    AddNewEntite(doc, &view, CRect(10, 10, 10, 10));
+    AddNewEntite(doc, &view, CRect(200, 10, 200, 10));
+    Archive out;
+    out.SetDocument(&doc);
+    doc.Serialize(out);
+    const QByteArray file = out.TakeData();
+
+    CZizarirDoc opened;
+    ASSERT_TRUE(opened.LoadModel(file, QStringLiteral("modele.duz")));
+    EXPECT_EQ(AddNewEntite(opened, nullptr, CRect(10, 300, 10, 300))->GetName(), QStringLiteral("Entité 3"));
+}
