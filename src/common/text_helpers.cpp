@@ -221,3 +221,25 @@ QString ToCrLfLineEnds(const QString& text)
     }
     return result;
 }
+
+QByteArray ToEightBitText(const QString& text, bool* replaced)
+{
+    QByteArray bytes;
+    bytes.reserve(text.size());
+    bool any = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text.at(i).unicode();
+        if (c <= 0xFF) {
+            bytes.append(static_cast<char>(c));
+            continue;
+        }
+        // A character written as a surrogate pair is one character: one "?".
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate())
+            ++i;
+        bytes.append('?');
+        any = true;
+    }
+    if (replaced)
+        *replaced = any;
+    return bytes;
+}

@@ -2,6 +2,7 @@
 // Text helpers shared by every subsystem. Case folding uses the program's own table of
 // accented Latin-1 letters, never the user's locale, so that names compare the same way
 // on every machine (name uniqueness, reserved words, the SQL analyser, file names).
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -33,6 +34,10 @@ QStringList SplitLines(const QString& text);
 // analyser); never CR CR LF.
 QString ToLfLineEnds(const QString& text);
 QString ToCrLfLineEnds(const QString& text);
+
+// The text in 8 bits, one byte per character up to U+00FF and "?" for every other
+// character (one for a surrogate pair); `replaced` tells whether any "?" was written.
+QByteArray ToEightBitText(const QString& text, bool* replaced = nullptr);
 
 // Trailing (or leading and trailing) U+0020 spaces removed; tabs are kept.
 QString TrimRightSpaces(const QString& text);

@@ -198,6 +198,8 @@ void CDrawTexte::RestorePenWidths()
     nDecalageY = nDecalageYSauve;
     nDefilement = nDefilementSauve;
     m_bAscenseur = bAscenseurSauve;
+    m_dEchelle = 0;
+    ResetLayoutCache(true);
 }
 
 void CDrawTexte::ScalePenWidths(double factor)
@@ -210,4 +212,6 @@ void CDrawTexte::ScalePenWidths(double factor)
     fbPoliceCorps.lf.lfHeight = ScaleSize(fbPoliceCorps.lf.lfHeight, factor);
     // The scaled layout must not lose or gain a scroll bar.
     m_bAscenseur = bAscenseurSauve;
+    m_dEchelle = (IsScaled() ? m_dEchelle : 1.0) * factor;
+    ResetLayoutCache(true);
 }

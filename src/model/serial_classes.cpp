@@ -1,5 +1,8 @@
 #include "model/serial_classes.h"
 
+#include "mcd/draw_entite.h"
+#include "mcd/draw_entite_uml.h"
+#include "mcd/draw_relation.h"
 #include "model/draw_obj.h"
 #include "model/draw_texte.h"
 #include "model/rattach.h"
@@ -28,6 +31,9 @@ void registerSerialClasses()
     RegisterSerialClass<CDrawArcObjetLibre>("CDrawArcObjetLibre");
     RegisterSerialClass<CDrawArcRegle>("CDrawArcRegle");
     RegisterSerialClass<CDrawObj>("CDrawObj");
+    RegisterSerialClass<CDrawEntite>("CDrawEntite");
+    RegisterSerialClass<CDrawEntiteUML>("CDrawEntiteUML");
+    RegisterSerialClass<CDrawRelation>("CDrawRelation");
     RegisterSerialClass<CDrawTexte>("CDrawTexte");
     RegisterSerialClass<CRattach>("CRattach");
 }

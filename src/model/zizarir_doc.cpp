@@ -418,10 +418,14 @@ QByteArray CZizarirDoc::TakeSnapshot()
     Archive ar;
     ar.SetDocument(this);
     ar.SetFileVersion(MODEL_FILE_VERSION);
+    // A model changes little between two edits: the last snapshot's size is a close guess.
+    if (!m_undoStack.isEmpty())
+        ar.Reserve(m_undoStack.last().size() + m_undoStack.last().size() / 16 + 1024);
     WriteElementStream(ar, m_objetsTemp);
     m_objetsTemp.clear();
     QByteArray bytes = ar.TakeData();
-    bytes.squeeze(); // twenty of them are kept
+    if (bytes.capacity() - bytes.size() > bytes.size() / 8)
+        bytes.squeeze(); // twenty of them are kept
     return bytes;
 }
 

@@ -157,11 +157,122 @@ public:
     // for the caller to take. Throws ArchiveError on damaged input.
     ObjectList ReadElementStream(Archive& ar);
 
+    // ---- Model file (zizarir_doc_file.cpp) ----------------------------------------------
+    // Writes the model file, or reads one. Reading builds a fresh model and replaces this
+    // one only when the whole file read well: a damaged file throws ArchiveError and
+    // leaves the document as it was. With m_bFullLoad clear only the settings, views and
+    // string records are read (and the elements are dropped).
+    void Serialize(Archive& ar);
+    // Reads the bytes of a model file; false, with the French message shown, when they
+    // are damaged. `path` names the file in the message.
+    bool LoadModel(const QByteArray& data, const QString& path);
+    // The zoom of the active window as last read or written: what a model written without
+    // any open window stores.
+    CSize m_zoomNum{100, 100};
+    CSize m_zoomDen{100, 100};
+
+    // ---- Lifecycle (zizarir_doc_lifecycle.cpp) -----------------------------------------
+    // A new model: its settings come from "zizarir.duz" of the start folder when present,
+    // else, when the user asks for it, from a model of their choice. False: cancelled.
+    bool OnNewDocument();
+    // Opens a model file; false (with a message) when it is missing or damaged.
+    bool OnOpenDocument(const QString& path);
+    // Writes the model file safely (see SaveFileAtomically), rotating its backups.
+    bool OnSaveDocument(const QString& path);
+    // Save (an empty path asks for one) or, with `replace` clear, save a copy.
+    bool DoSave(const QString& path, bool replace);
+    // Remembers the placements of the document's windows, then lets them go.
+    void OnCloseDocument();
+    // Announces the zoom of a window (the active one when null) to the ribbon.
+    void UpdateZoomDisplay(ViewContext* view);
+    // The default settings and the user's preferences.
+    void ResetSettings();
+
+    // ---- Settings accessors (zizarir_doc_settings.cpp) ---------------------------------
+    // Numbers are brought into their range, colours of -1 become the field's default,
+    // choice texts become their codes (0 for an unknown text); each setter then refreshes
+    // the views and marks the document modified.
+    void SetLargeur(int value);
+    void SetHauteur(int value);
+    void SetHauteurMiniEntite(int value);
+    void SetHauteurTitreRelation(int value);
+    void SetHauteurAutoMaximumEntite(int value);
+    void SetResolutionExport(int value);
+    void SetHauteurEllipse(int value);
+    void SetPoliceScriptLDD(const LOGFONTW& font, int colour);
+    void SetPoliceRetro(const LOGFONTW& font, int colour);
+    void SetTailleFleche(int value);
+    void SetFormeFleche(int value);
+    void SetArcFormatIdRelatif(const QString& text);
+    void SetArcFormatLienMLD(const QString& text);
+    void SetRetourOutilSelection(const QString& text);
+    void SetNomContrainteCle(const QString& text);
+    void SetPositionContrainteCle(const QString& text);
+    void SetFormatSGBD(const QString& text);
+    void SetMasqueCleEtrangere(const QString& text);
+    void SetCaracteresProtection(const QString& text);
+    void SetCaracteresMasquage(const QString& text);
+    void SetAfficherFluxEntreRegle(const QString& text);
+    void SetCouleurCleEtrangere(int colour);
+    void SetCouleurHeritage(int colour);
+    void SetCouleurContrainte(int colour);
+    void SetCouleurCif(int colour);
+    void SetCouleurTableMLD(int colour);
+    void SetCouleurRegle(int colour);
+    void SetCouleurFondTitreRelation1(int colour);
+    void SetCouleurFondCorpsRelation1(int colour);
+    void SetCouleurFondTitreRelationN(int colour);
+    void SetCouleurFondDocument(int colour);
+    void SetCouleurFondCorpsRelationN(int colour);
+    void SetCouleurModeleExterne(int colour);
+    void SetCouleurFondTexte(int colour);
+    void SetAfficherFond(int flag);
+    void SetAfficherTrait(int flag);
+    void SetAfficherTypeDansMLD(int flag);
+    void SetProposerIndexCompose(int flag);
+    void SetSuppressionAccents(int flag);
+    void SetDiezeDansMLDGraphique(int flag);
+    void SetEpaississementSelection(int flag);
+    void SetAffichageUMLSimplifie(int flag);
+    void SetHauteurTouteRubriqueEntite(int flag);
+    void SetCifMultiCible(int flag);
+    void SetAfficherGrille(int flag);
+    void SetAfficherFlecheSiDF(const QString& text);
+    void SetAfficherCascade(const QString& text);
+    void SetTypologieNomLogique(const QString& text);
+    void SetCommentaireDansScript(const QString& text);
+    void SetIdentifiantAutomatique(const QString& text);
+    void SetNatureType(const QString& text);
+    // The text of the current choice; an unknown code shows the default choice.
+    QString GetTexteArcQuelCoteLabel() const;
+    QString GetArcFormatIdRelatifLabel() const;
+    QString GetArcFormatLienMLDLabel() const;
+    QString GetRetourOutilSelectionLabel() const;
+    QString GetUtilisationGrasLabel() const;
+    QString GetNomContrainteCleLabel() const;
+    QString GetPositionContrainteCleLabel() const;
+    QString GetAfficherFlecheSiDFLabel() const;
+    QString GetAfficherCascadeLabel() const;
+    QString GetTypologieNomLogiqueLabel() const;
+    QString GetCommentaireDansScriptLabel() const;
+    QString GetIdentifiantAutomatiqueLabel() const;
+    QString GetNatureTypeLabel() const;
+    QString GetFormatSGBDLabel() const;
+
 Q_SIGNALS:
     void modifiedChanged(bool modified);
     void viewsNeedUpdate();
+    // The ribbon's zoom slider takes `percent`; its label shows `label` ("Zoom : 100%").
+    void zoomDisplayChanged(int percent, const QString& label);
 
 private:
+    void WriteModel(Archive& ar);
+    void ReadModel(Archive& ar);
+    // Takes over the content of a model read completely into `loaded`.
+    void AdoptModel(CZizarirDoc& loaded);
+    // The refresh that follows a setter (1 to 4).
+    void RefreshAfterSetting(int kind);
+    void StoreChoice(std::int32_t& field, int code, int refresh);
     // Serialises the element list into a snapshot in alternate-identifier mode.
     QByteArray TakeSnapshot();
     // Replaces the element list with a snapshot's elements.

@@ -74,6 +74,12 @@ void Archive::CheckLoading() const
 
 // ---- Writing
 
+void Archive::Reserve(qsizetype bytes)
+{
+    if (!m_device && bytes > m_memory.capacity())
+        m_memory.reserve(bytes);
+}
+
 QByteArray Archive::TakeData()
 {
     QByteArray data = std::move(m_memory);

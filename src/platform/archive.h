@@ -69,6 +69,9 @@ public:
 
     // The bytes written by a memory-storing archive (empty for the other forms); the
     // archive is left empty. They may carry spare capacity: squeeze() what is kept long.
+    // Storing into memory: makes room for `bytes` at once (a snapshot about the size of
+    // the previous one), sparing the growth copies.
+    void Reserve(qsizetype bytes);
     QByteArray TakeData();
 
     // Loading: bytes not read yet.

@@ -14,6 +14,7 @@
 #include "model/services/user_prompt.h"
 #include "model/services/view_context.h"
 #include "model/zizarir_doc.h"
+#include "support/fake_dialogs.h"
 
 // Keeps every job it is handed, for the test to inspect.
 class FakeGenerationLauncher : public GenerationLauncher {
@@ -73,6 +74,7 @@ struct TestDocument {
     FakeGenerationLauncher launcher;
     FakeUserPrompt prompt;
     FakeOutputSink output;
+    FakeDialogService dialogs;
     FakeView view;
     CZizarirDoc doc;
 
@@ -90,6 +92,7 @@ private:
         s.generation = &self->launcher;
         s.prompt = &self->prompt;
         s.output = &self->output;
+        s.dialogs = &self->dialogs;
         return s;
     }
 };

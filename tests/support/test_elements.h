@@ -55,6 +55,14 @@ public:
 
     void CalcRects(ViewContext*, RectSet& rects) override { rects.fill(rect); }
 
+    // Its texts sit at its top left corner, aligned on their top left.
+    int CalcSize(ViewContext*, int, TextAlignments& alignments, TextAnchors& anchors, CDrawObj*) override
+    {
+        alignments.fill(0);
+        anchors.fill(rect.TopLeft());
+        return 0;
+    }
+
     void MoveBy(const CSize& offset, ViewContext* view) override
     {
         rect.OffsetRect(offset.cx, offset.cy);

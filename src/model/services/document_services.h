@@ -2,11 +2,14 @@
 // The services a document reaches the user interface through, handed to it by its owner
 // (the application, or a test). Any of them may be absent: a document without a prompt
 // simply asks nothing.
+class DialogService;
 class FileChooser;
 class GenerationLauncher;
 class KeyboardModifiers;
 class OutputSink;
 class ProfileService;
+class PropertiesPane;
+class RecentFiles;
 class UserPrompt;
 class WindowPlacementStore;
 
@@ -18,4 +21,7 @@ struct DocumentServices {
     GenerationLauncher* generation = nullptr;
     OutputSink* output = nullptr;
     KeyboardModifiers* keyboard = nullptr;
+    PropertiesPane* properties = nullptr;
+    RecentFiles* recentFiles = nullptr;
+    DialogService* dialogs = nullptr;
 };

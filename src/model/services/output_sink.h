@@ -16,4 +16,6 @@ public:
     virtual void RemoveTabs(CZizarirDoc* doc) = 0;
     // The newest textual MLD and SQL script of the document, with their style runs.
     virtual void ShowOutputs(CZizarirDoc* doc, const StyledText& mld, const StyledText& sql) = 0;
+    // The document's script font changed: its SQL tab takes it.
+    virtual void ApplyScriptFont(CZizarirDoc* /*doc*/) {}
 };

@@ -14,6 +14,8 @@ public:
     virtual void ShowMessage(const QString& text, Icon icon) = 0;
     // A yes/no question.
     virtual bool AskYesNo(const QString& text) = 0;
+    // A question with Yes, No and Cancel: Answer::Yes, No or Cancel.
+    virtual Answer AskYesNoCancel(const QString& text) { return AskYesNo(text) ? Answer::Yes : Answer::No; }
     // A retry/cancel question (a backup copy that cannot be renamed); true to retry.
     virtual bool AskRetry(const QString& text) = 0;
     // The Correct/Ignore dialog: true for "Corriger".

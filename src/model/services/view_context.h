@@ -2,6 +2,7 @@
 // What a window of a document holds for the elements: its presentation, display switches,
 // zoom, urbanisation mask, selection lists, current attribute and drag state, and the hooks
 // the elements call. The diagram view implements it; tests use a plain instance.
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -100,6 +101,8 @@ public:
     virtual void UpdateScrollSizes() {}
     // The mouse position in logical units (paste places elements there).
     virtual CPoint LogicalCursorPos() const { return CPoint(0, 0); }
+    // The placement and display state of the window, remembered when its document closes.
+    virtual QByteArray PlacementRecord() const { return {}; }
 
 protected:
     // Percent scale including the screen resolution.

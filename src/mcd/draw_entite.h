@@ -1,0 +1,157 @@
+#pragma once
+// The entity (a class of entities) of the conceptual model: a box with a title band that
+// shows its name and a body that lists its attributes. It is drawn as an entity in the
+// MCD, as a class in the UML presentation and as a table in the MLD. Its three texts hold
+// the name (title), the attributes (body records) and the comment.
+#include <QString>
+
+#include <memory>
+
+#include "mcd/element_geometry.h"
+#include "mcd/liste_cache.h"
+#include "model/draw_obj.h"
+#include "model/draw_texte.h"
+
+class CDrawEntite : public CDrawObj, public TextOwner {
+public:
+    // The empty entity the class factory creates before reading a record.
+    CDrawEntite();
+    // A new entity of the entity tool at `r` (snapped to the grid), member of the urbanisation
+    // views of the document's active window.
+    CDrawEntite(CZizarirDoc* doc, const CRect& r);
+    ~CDrawEntite() override;
+
+    // ---- Members ------------------------------------------------------------------------
+    CListeCache m_cacheLiens;             // every link that ends here (chain heads)
+    CListeCache m_cacheLiensAssociation;  // association legs
+    CListeCache m_cacheLiensHeritage;     // inheritance links
+    CListeCache m_cacheLiensCif;          // links to valid CIFs
+    CListeCache m_cacheLiensCifTous;      // every CIF link with a CIF end (the CIF fills it)
+    CRect m_rcEntite;   // the box, title band along its top edge, in logical units
+    CRect m_rcSauve;    // the box kept while a picture export scales the drawing
+    // "Classe d’entités fictive (ne pas générer de table pour cette classe dans le MLD)"
+    int m_bFictive = 0;
+    // "Classe d’entités appartenant à un modèle externe"
+    int m_bModeleExterne = 0;
+    // Title band + body + 5 as measured before an edit; read by the automatic height.
+    int m_nHauteurContenu = 0;
+
+    // ---- Records ------------------------------------------------------------------------
+    // The common record, a flags word (bit 0 fictive, bit 1 external) and the box; in a
+    // snapshot or clipboard stream the top and the bottom once more. An entity read from a
+    // model file advances the document's entity name counter.
+    void Serialize(Archive& ar) override;
+
+    // ---- Links --------------------------------------------------------------------------
+    // Each list is built on first use and copied into `list` (which only borrows).
+    void GetLiens(ObjectList& list);
+    void GetLiensAssociation(ObjectList& list);
+    void GetLiensHeritage(ObjectList& list);
+    void GetLiensCif(ObjectList& list);
+    // Whether a CIF linked to this entity as its target concerns `association`.
+    bool IsCibleCif(CDrawObj* association);
+
+    // ---- Geometry -----------------------------------------------------------------------
+    // The margins by which the box grows to fit its texts in a presentation, with or
+    // without data types (the window, when given, is the one the texts measure in), and
+    // the same for the presentation and data types the window shows.
+    virtual TextMargins GetTextMargins(ViewContext* view, int presentation, bool types);
+    TextMargins GetViewTextMargins(ViewContext* view);
+    // The box as drawn in the window's presentation.
+    CRect GetDrawnBox(ViewContext* view);
+    // Height of the title band.
+    int TitleHeight() const;
+    // Handles on the drawn box: 1 bottom-right, 2 bottom-centre, 3 bottom-left,
+    // 4 left-centre, 5 top-left, 6 top-centre, 7 top-right, 8 right-centre.
+    virtual int GetViewHandleCount(ViewContext* view);
+    virtual CPoint GetViewHandle(ViewContext* view, int index);
+    virtual QString GetViewHandleCursor(ViewContext* view, int index);
+
+    // ---- Element interface --------------------------------------------------------------
+    bool IsInSelection(ViewContext* view) override;
+    // A clone for a generation job: the base part and both flags, not the box.
+    CDrawObj* CopyTo(CDrawObj* target, CloneList& list) override;
+    void DrawObject(ViewContext* view, DrawContext& dc, bool shadow) override;
+    void Draw(ViewContext* view, DrawContext& dc, bool shadow) override;
+    void DrawHandles(ViewContext* view, DrawContext& dc) override;
+    void MoveBy(const CSize& offset, ViewContext* view) override;
+    void MoveHandleTo(int handle, const CPoint& point, ViewContext* view) override;
+    bool IsSelectable(ViewContext* view) override;
+    bool IntersectsRect(const CRect& rect, ViewContext* view) override;
+    bool GetBorderPoint(ViewContext* view, const CPoint& inner, const CPoint& outer, CPoint& out, bool shadow) override;
+    // Without a window these answer for the document's active window.
+    int GetHandleCount() override;
+    CPoint GetHandle(int index) override;
+    QString GetHandleCursor(int index) override;
+    CRect GetHandleRect(int index, ViewContext* view) override;
+    int HitTest(const CPoint& point, ViewContext* view, bool handles) override;
+    void CalcRects(ViewContext* view, RectSet& rects) override;
+    bool AcceptsLinkedSelection(ViewContext* view, CDrawObj* origin, CDrawObj* from) override;
+    int DistanceTo(const CPoint& point, ViewContext* view) override;
+    CPoint GetCentre(ViewContext* view) override;
+    int CalcSize(ViewContext* view, int textKind, TextAlignments& alignments, TextAnchors& anchors,
+                 CDrawObj* excluded = nullptr) override;
+    // The box grows to the minimum sizes and to its texts after a resize by `handle`, an
+    // edit or a display change; only the edges that handle moves may move.
+    void OnDisplayChanged(ViewContext* view, int handle = 0) override;
+    bool MustBeRemovedWith(ViewContext* view, CDrawObj* origin, CDrawObj* other) override;
+    int GetType() const override;
+    QString GetName() override;
+    int GetBodyHeight() override;
+    int GetBodyWidth() override;
+    bool OnDoubleClick(ViewContext* view, const CPoint& point) override;
+    void UpdateTitleHeight(ViewContext* view) override;
+    void SavePenWidths() override;
+    void RestorePenWidths() override;
+    void ScalePenWidths(double factor) override;
+    bool IsInLogicalModel() override;
+    void UpdateViewMembership() override;
+    void InvalidateCaches() override;
+    bool IsVisible(ViewContext* view) override;
+
+    // ---- Texts for the presentations and the logical model ------------------------------
+    // A title line as the MCD shows it: without masking characters, between parentheses
+    // for a fictive entity.
+    virtual QString TransformTitleLine(const QString& line);
+    // What the texts ask their owner: title lines, margins (with the flags when no window
+    // is given), whether the entity is fictive.
+    void TransformName(QString& line) override;
+    void GetTextLayout(ViewContext* view, bool mcd, bool uml, bool mld, bool types, CSize& margin1,
+                       CSize& margin2) override;
+    bool IsFictive() override;
+    using CDrawObj::GetTextLayout;
+    using CDrawObj::TransformName;
+    QString GetShortLabel(CUnParametre* attribute) override;
+    QString GetAttributeSqlType(CUnParametre* attribute) override;
+    QString GetAttributeDisplayName(CUnParametre* attribute) override;
+    // The column name of an attribute in a table with the given column mask and role.
+    virtual QString GetAttributeDisplayName(CUnParametre* attribute, const QString& mask, const QString& role,
+                                            bool rename);
+    QString FormatAttribute(CUnParametre* attribute) override;
+    virtual QString FormatAttribute(CUnParametre* attribute, bool receivedKey);
+    QString GetSqlTypeRubrique(CUnParametre* attribute, bool receivedKey);
+    // The UML title line.
+    QString GetLogicalName(int mode) override;
+    // The table name; normalised for the script when `sql` is set.
+    QString GetLogicalTitle(int sql) override;
+    // Comments in the document's comment style, or in the style given.
+    QString GetSqlCommentBlock() override;
+    virtual QString GetSqlCommentBlock(int style);
+    QString GetSqlCommentLine(CUnParametre* attribute) override;
+    virtual QString GetSqlCommentLine(CUnParametre* attribute, int style);
+    QString GetLabel(CUnParametre* attribute, int& flag) override;
+    QString GetAltLabel(CUnParametre* attribute, int& flag) override;
+
+protected:
+    ViewContext* ActiveView() const;
+    // An empty element of the same class, for CopyTo.
+    virtual std::unique_ptr<CDrawEntite> CreateEmpty() const;
+    // The box moved or resized: the cached rectangles of the entity and of its texts go.
+    void BoxChanged();
+    // The size adjustment after a resize by `handle`, an edit or a display change.
+    void EnsureMinimumSize(ViewContext* view, int handle);
+    // Grows the box to at least `width` by `height` by moving the edges that `handle`
+    // moves (the box keeps its size in a direction where the handle moves no edge); a
+    // negative size sets no rule in its direction.
+    void GrowBoxTo(int handle, int width, int height);
+};

@@ -1,0 +1,54 @@
+#pragma once
+// Geometry shared by the boxes of the conceptual model (entities, UML classes,
+// associations): the margins by which a box grows so that its texts fit in a
+// presentation, the measured size of a text, grid snapping of a point, and the document's
+// drawing metrics.
+#include "model/model_settings.h"
+#include "platform/geometry.h"
+
+class CDrawTexte;
+class CZizarirDoc;
+class DrawContext;
+class ViewContext;
+
+// Presentations of a window, in the order of the layout sets.
+enum Presentation { PRESENTATION_MCD = 0, PRESENTATION_UML = 1, PRESENTATION_MLD = 2 };
+
+// The presentation a window shows (MCD without a window) and whether it shows data types.
+int PresentationOfView(const ViewContext* view);
+bool TypesShownIn(const ViewContext* view);
+
+// How far a box grows on each side; a box is sized for the MCD without data types and
+// drawn in a larger box, centred on it, in the other presentations.
+struct TextMargins {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+
+    friend bool operator==(const TextMargins&, const TextMargins&) = default;
+};
+
+// The rectangle with its left and top moved out by the first margins and its right and
+// bottom by the others.
+CRect GrowRect(CRect r, const TextMargins& margins);
+
+// The measured size of a text (width and height at zoom 100) in a presentation, with or
+// without the data-type column; (0, 0) for a missing text or one the window cannot measure.
+CSize MeasuredTextSize(CDrawTexte* text, ViewContext* view, int presentation, bool types);
+
+// The document's drawing metrics (sizes in pixels at 100 %).
+const DrawingMetrics& DocumentMetrics(const CZizarirDoc* doc);
+int MetricEntry(const CZizarirDoc* doc, int entry);
+
+// A fixed size of the drawing scaled as the document's sizes are while a picture is
+// exported at a higher resolution; the size itself at 100 %.
+int ExportScaled(const CZizarirDoc* doc, int size);
+
+// The point moved to the document's grid when snapping is on: the step is the grid, or
+// half of it with the half grid; each coordinate goes down to the multiple below, or up
+// to the next one when its remainder exceeds half a step.
+CPoint SnapPointToGrid(const CZizarirDoc* doc, CPoint p);
+
+// Whether any part of a logical rectangle lies inside the context's clip box.
+bool IsRectVisible(const DrawContext& dc, const CRect& r);

@@ -1,0 +1,34 @@
+#pragma once
+// New elements as the creation tools (and the association's rebuild, and programmatic
+// creation) make them: added to the document, numbered from the document's name counter
+// of their kind, given their three texts, and sized to them.
+#include <QString>
+
+#include "platform/geometry.h"
+
+class CDrawEntite;
+class CDrawObj;
+class CDrawRelation;
+class CZizarirDoc;
+class ViewContext;
+
+// Base names the tools pass.
+inline const QString BASE_NAME_ENTITE = QStringLiteral("Entité");
+inline const QString BASE_NAME_RELATION = QStringLiteral("Asso");
+
+// The document's name counter (CZizarirDoc::Compteur) that a stored kind advances, or -1
+// for a kind without one (an element text).
+int NameCounterOf(int kind);
+
+// Completes an element already added to its document: advances the name counter of its
+// kind and appends a blank and the counter to `name` ("Entité" becomes "Entité 1"),
+// creates its title (`name`), body and comment (`text`) as elements of the document,
+// lets the selection of `view` spread again, runs the model checks, makes the name unique
+// among entities and associations and sizes the element to its texts. `name` comes back
+// as the element's final name.
+void InitNewObject(ViewContext* view, CDrawObj* element, QString& name, const QString& text);
+
+// A new entity at `r` and a new association centred on `point`, added and completed as the
+// entity and association tools do ("Entité N", "Asso N").
+CDrawEntite* AddNewEntite(CZizarirDoc& doc, ViewContext* view, const CRect& r);
+CDrawRelation* AddNewRelation(CZizarirDoc& doc, ViewContext* view, CPoint point);

@@ -1,0 +1,82 @@
+#include "mld/export_files.h"
+
+#include <QSaveFile>
+
+#include <algorithm>
+
+#include "common/text_helpers.h"
+#include "mld/mld_context.h"
+#include "mld/sql_key_writer.h"
+#include "mld/sql_script_writer.h"
+#include "mld/sql_vba_form.h"
+#include "mld/sql_write_context.h"
+
+QString SqlExportDoneMessage(const QString& path)
+{
+    return QStringLiteral("Exportation du script vers ") + path + QStringLiteral(" terminée");
+}
+
+QString XmlExportDoneMessage(const QString& path)
+{
+    return QStringLiteral("Exportation MLD textuel vers ") + path + QStringLiteral(" terminée");
+}
+
+QString FileCreationErrorMessage(const QString& path)
+{
+    return QStringLiteral("ERREUR à la création du fichier ") + path;
+}
+
+QString ReplacedCharactersNote()
+{
+    return QStringLiteral(" (des caractères non représentables ont été remplacés par « ? »)");
+}
+
+QString SqlExportModelErrorMessage()
+{
+    return QStringLiteral("Impossible de générer le script SQL : voir les erreurs dans le MLD textuel");
+}
+
+QString XmlExportModelErrorMessage()
+{
+    return QStringLiteral("Erreur dans le MLD : impossible d'exporter le MLD textuel ");
+}
+
+bool MldHasErrors(MldContext& mld, const SqlScriptSettings& settings)
+{
+    if (settings.nErreurs != 0)
+        return true;
+    return std::any_of(mld.lstTables.begin(), mld.lstTables.end(), [&](const auto& table) {
+        return !table->bExterne && !MissingForeignKeyReferences(*table, mld).isEmpty();
+    });
+}
+
+ExportOutcome WriteSqlScriptFile(const QString& path, const QString& script)
+{
+    bool replaced = false;
+    const QByteArray bytes = ToEightBitText(ToCrLfLineEnds(script), &replaced);
+    QSaveFile file(path);
+    // A short write leaves the save file in error: commit then refuses to replace the target.
+    const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    if (!written)
+        return {FileCreationErrorMessage(path), true};
+    QString message = SqlExportDoneMessage(path);
+    if (replaced)
+        message += ReplacedCharactersNote();
+    return {message, false};
+}
+
+ExportOutcome ExportSqlScript(const QString& path, MldContext& mld, const MldWriteOptions& options,
+                              const SqlScriptSettings& settings, const std::function<bool()>& stop)
+{
+    if (MldHasErrors(mld, settings))
+        return {SqlExportModelErrorMessage(), true};
+    MldWriteOptions fileOptions = options;
+    fileOptions.bExportSql = 1;
+    SqlVbaForm vba;
+    SqlWriteContext ctx;
+    if (fileOptions.IsAccessExport())
+        ctx.SetForme(vba);
+    if (!WriteSqlScript(ctx, mld, fileOptions, settings, nullptr, stop))
+        return {};
+    return WriteSqlScriptFile(path, ctx.txtCreate.Text());
+}

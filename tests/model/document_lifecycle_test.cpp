@@ -1,0 +1,298 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include "common/files.h"
+#include "model/model_file_fixture.h"
+#include "support/fake_profile.h"
+#include "support/fake_services.h"
+#include "support/fake_shell.h"
+
+namespace {
+
+// Answers the three-way question with a preset answer.
+class ThreeWayPrompt : public FakeUserPrompt {
+public:
+    Answer AskYesNoCancel(const QString& text) override
+    {
+        questions.append(text);
+        return answer;
+    }
+    Answer answer = Answer::No;
+};
+
+// A document wired to fakes of every service, in a start folder of its own.
+struct LifecycleDocument {
+    ThreeWayPrompt prompt;
+    FakeFileChooser chooser;
+    FakePropertiesPane properties;
+    FakeRecentFiles recent;
+    FakePlacementStore placements;
+    FakeProfile profile;
+    FakeOutputSink output;
+    FakeGenerationLauncher launcher;
+    FakeView view;
+    CZizarirDoc doc;
+
+    LifecycleDocument()
+    {
+        DocumentServices s;
+        s.prompt = &prompt;
+        s.files = &chooser;
+        s.properties = &properties;
+        s.recentFiles = &recent;
+        s.placements = &placements;
+        s.profile = &profile;
+        s.output = &output;
+        s.generation = &launcher;
+        doc.SetServices(s);
+        doc.AttachView(&view);
+    }
+    ~LifecycleDocument()
+    {
+        for (ViewContext* v : QList<ViewContext*>(doc.Views()))
+            doc.DetachView(v);
+    }
+};
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterModelFileTestClasses();
+        InitStartDirectory(dir.path());
+        ForgetOpenDirectory();
+    }
+    void TearDown() override { ForgetOpenDirectory(); }
+
+    QString Path(const QString& name) const { return dir.filePath(name); }
+
+    void WriteFile(const QString& name, const QByteArray& bytes) const
+    {
+        QFile file(Path(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+    QByteArray ReadFile(const QString& name) const
+    {
+        QFile file(Path(name));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<absent>");
+    }
+
+    // The rich model's file, whose settings name PostgreSQL and keep two backups.
+    QByteArray RichFile() const
+    {
+        TestDocument source;
+        FillRichModel(source.doc);
+        return SaveModel(source.doc);
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(LifecycleTest, ANewModelTakesTheDefaultModelsSettingsWithoutAsking)
+{
+    WriteFile(QStringLiteral("zizarir.duz"), RichFile());
+    LifecycleDocument d;
+    ASSERT_TRUE(d.doc.OnNewDocument());
+    EXPECT_EQ(d.prompt.questions, QStringList());
+    EXPECT_TRUE(d.doc.m_objets.isEmpty());
+    EXPECT_EQ(d.doc.m_settings.FormatSGBD, 3);
+    EXPECT_EQ(d.doc.m_vuesUrbanisme.size(), 3);
+    EXPECT_EQ(d.doc.m_sgbdPerso.Slot(0), QStringLiteral("Mon SGBD"));
+    EXPECT_EQ(d.doc.m_bFullLoad, 1);
+    EXPECT_FALSE(d.doc.IsModified());
+}
+
+TEST_F(LifecycleTest, WithoutDefaultModelTheUserChooses)
+{
+    {
+        LifecycleDocument d;
+        d.prompt.answer = UserPrompt::Answer::Cancel;
+        EXPECT_FALSE(d.doc.OnNewDocument());
+        ASSERT_EQ(d.prompt.questions.size(), 1);
+        EXPECT_TRUE(d.prompt.questions.first().startsWith(QStringLiteral("Création d'un nouveau modèle. \nVoulez vous récupérer")));
+        EXPECT_TRUE(d.prompt.questions.first().endsWith(QStringLiteral("seront reprises automatiquement. ")));
+    }
+    {
+        LifecycleDocument d;
+        d.prompt.answer = UserPrompt::Answer::No;
+        ASSERT_TRUE(d.doc.OnNewDocument());
+        EXPECT_EQ(d.chooser.calls, QStringList());
+        EXPECT_EQ(d.doc.m_settings.FormatSGBD, 0);
+        EXPECT_EQ(d.doc.m_settings.GetMasqueCleEtrangere(), QStringLiteral("[FK]"));
+    }
+    {
+        LifecycleDocument d;
+        d.prompt.answer = UserPrompt::Answer::Yes;
+        d.chooser.answer = Path(QStringLiteral("absent.duz"));
+        ASSERT_TRUE(d.doc.OnNewDocument());
+        EXPECT_EQ(d.chooser.calls, QStringList{QStringLiteral("open|Fichier Zizarir|%1/|Zizarir (*.duz)").arg(dir.path())});
+        EXPECT_EQ(d.prompt.messages, QStringList{QStringLiteral("Nom de fichier inexistant.")});
+        EXPECT_EQ(d.doc.m_settings.FormatSGBD, 0);
+    }
+    {
+        WriteFile(QStringLiteral("autre.duz"), RichFile());
+        LifecycleDocument d;
+        d.prompt.answer = UserPrompt::Answer::Yes;
+        d.chooser.answer = Path(QStringLiteral("autre.duz"));
+        ASSERT_TRUE(d.doc.OnNewDocument());
+        EXPECT_EQ(d.doc.m_settings.FormatSGBD, 3);
+        EXPECT_TRUE(d.doc.m_objets.isEmpty());
+    }
+    {
+        // A damaged model is reported; the new model keeps the default settings.
+        WriteFile(QStringLiteral("abime.duz"), RichFile().left(100));
+        LifecycleDocument d;
+        d.prompt.answer = UserPrompt::Answer::Yes;
+        d.chooser.answer = Path(QStringLiteral("abime.duz"));
+        ASSERT_TRUE(d.doc.OnNewDocument());
+        EXPECT_EQ(d.prompt.messages, QStringList{QStringLiteral("Impossible de lire le fichier « %1 » : fin de fichier inattendue.").arg(Path(QStringLiteral("abime.duz")))});
+        EXPECT_EQ(d.doc.m_bFullLoad, 1);
+    }
+}
+
+TEST_F(LifecycleTest, OpeningAddsToTheRecentFilesOnlyAModelThatWasRead)
+{
+    WriteFile(QStringLiteral("bon.duz"), RichFile());
+    WriteFile(QStringLiteral("abime.duz"), RichFile().left(3000));
+
+    LifecycleDocument d;
+    EXPECT_FALSE(d.doc.OnOpenDocument(Path(QStringLiteral("absent.duz"))));
+    EXPECT_FALSE(d.doc.OnOpenDocument(Path(QStringLiteral("abime.duz"))));
+    EXPECT_EQ(d.prompt.messages, (QStringList{QStringLiteral("Fichier inexistant..."),
+                                              QStringLiteral("Impossible de lire le fichier « %1 » : fin de fichier inattendue.").arg(Path(QStringLiteral("abime.duz")))}));
+    EXPECT_EQ(d.recent.paths, QStringList());
+    EXPECT_EQ(d.doc.GetPathName(), QString());
+
+    ASSERT_TRUE(d.doc.OnOpenDocument(Path(QStringLiteral("bon.duz"))));
+    EXPECT_EQ(d.recent.paths, QStringList{Path(QStringLiteral("bon.duz"))});
+    // A damaged file opened over it changes nothing.
+    const QStringList model = Describe(d.doc);
+    const ModelSettings settings = d.doc.m_settings;
+    EXPECT_FALSE(d.doc.OnOpenDocument(Path(QStringLiteral("abime.duz"))));
+    EXPECT_EQ(Describe(d.doc), model);
+    EXPECT_EQ(d.doc.m_settings, settings);
+    EXPECT_EQ(d.recent.paths.size(), 1);
+    EXPECT_EQ(d.doc.GetPathName(), Path(QStringLiteral("bon.duz")));
+    EXPECT_EQ(d.doc.GetTitle(), QStringLiteral("bon.duz"));
+    EXPECT_EQ(d.doc.m_objets.size(), 20);
+    EXPECT_EQ(d.properties.events, QStringList{QStringLiteral("show")});
+    EXPECT_FALSE(d.doc.IsModified());
+}
+
+TEST_F(LifecycleTest, SavingRotatesTheBackupsAndAFailedSaveKeepsEverything)
+{
+    LifecycleDocument d;
+    FillRichModel(d.doc); // two backups
+    const QString model = Path(QStringLiteral("m.duz"));
+    for (int i = 0; i < 3; ++i) {
+        d.doc.m_nLargeur = 1000 + i;
+        ASSERT_TRUE(d.doc.OnSaveDocument(model));
+    }
+    EXPECT_FALSE(d.doc.IsModified());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{QStringLiteral("m.duz"), QStringLiteral("m.qz1"), QStringLiteral("m.qz2")}));
+    const QByteArray newest = ReadFile(QStringLiteral("m.duz"));
+    EXPECT_EQ(newest.left(4), QByteArray("\xEA\x03\0\0", 4));
+    EXPECT_EQ(ReadFile(QStringLiteral("m.qz1")).left(4), QByteArray("\xE9\x03\0\0", 4));
+    EXPECT_EQ(ReadFile(QStringLiteral("m.qz2")).left(4), QByteArray("\xE8\x03\0\0", 4));
+    EXPECT_EQ(d.properties.events, (QStringList{QStringLiteral("save"), QStringLiteral("save"), QStringLiteral("save")}));
+
+    // The save's own copy reads back as the model.
+    LifecycleDocument reader;
+    ASSERT_TRUE(reader.doc.OnOpenDocument(model));
+    EXPECT_EQ(Describe(reader.doc), Describe(d.doc));
+
+    // A target that cannot be created: a message, nothing touched, still modified.
+    d.doc.SetModifiedFlag(true);
+    const QString impossible = model + QStringLiteral("/x.duz");
+    EXPECT_FALSE(d.doc.OnSaveDocument(impossible));
+    ASSERT_EQ(d.prompt.messages.size(), 1);
+    EXPECT_TRUE(d.prompt.messages.first().startsWith(QStringLiteral("Impossible d'enregistrer le fichier « %1 » : ").arg(impossible)));
+    EXPECT_GT(d.prompt.messages.first().size(), QStringLiteral("Impossible d'enregistrer le fichier « %1 » : ").arg(impossible).size());
+    EXPECT_TRUE(d.doc.IsModified());
+    EXPECT_EQ(ReadFile(QStringLiteral("m.duz")), newest);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+}
+
+TEST_F(LifecycleTest, SaveAsAsksForANameAndGivesItTheModelExtension)
+{
+    const struct {
+        const char* typed;
+        const char* saved;
+    } cases[] = {{"Ecole", "Ecole.duz"}, {"Ecole.Duz", "Ecole.duz"}, {"v1.Duz.old", "v1.Duz.old"}, {"Ecole.DUZ", "Ecole.DUZ"}};
+    for (const auto& c : cases) {
+        LifecycleDocument d;
+        d.doc.ResetSettings();
+        d.doc.SetTitle(QStringLiteral("Sans titre:1"));
+        d.chooser.answer = Path(QString::fromLatin1(c.typed));
+        ASSERT_TRUE(d.doc.DoSave(QString(), true)) << c.typed;
+        const QString saved = Path(QString::fromLatin1(c.saved));
+        EXPECT_TRUE(QFileInfo::exists(saved)) << c.saved;
+        EXPECT_EQ(d.chooser.calls, QStringList{QStringLiteral("save|Enregistrer sous|%1/Sans titre.duz|Zizarir (*.duz)").arg(dir.path())});
+        EXPECT_EQ(d.doc.GetPathName(), saved);
+        EXPECT_EQ(d.doc.GetTitle(), QString::fromLatin1(c.saved));
+        EXPECT_EQ(d.recent.paths, QStringList{saved});
+        // The output tabs take the new title and the model is generated again.
+        EXPECT_EQ(d.output.events, QStringList{QStringLiteral("relabel ") + QString::fromLatin1(c.saved)});
+        EXPECT_EQ(d.launcher.jobs.size(), 1u);
+        EXPECT_EQ(GetOpenDirectory(nullptr), dir.path() + QLatin1Char('/'));
+        QFile::remove(saved);
+    }
+
+    // Saving a copy keeps the document's name; a cancelled dialog saves nothing.
+    LifecycleDocument d;
+    d.doc.ResetSettings();
+    d.doc.SetPathName(Path(QStringLiteral("orig.duz")));
+    d.doc.SetTitle(QStringLiteral("orig.duz"));
+    d.chooser.answer = Path(QStringLiteral("copie"));
+    ASSERT_TRUE(d.doc.DoSave(QString(), false));
+    EXPECT_TRUE(d.chooser.calls.first().startsWith(QStringLiteral("save|Enregistrer une copie sous|")));
+    EXPECT_TRUE(QFileInfo::exists(Path(QStringLiteral("copie.duz"))));
+    EXPECT_EQ(d.doc.GetPathName(), Path(QStringLiteral("orig.duz")));
+    EXPECT_EQ(d.recent.paths, QStringList());
+    d.chooser.answer.clear();
+    EXPECT_FALSE(d.doc.DoSave(QString(), true));
+}
+
+class PlacedView : public FakeView {
+public:
+    explicit PlacedView(const char* name) : name(name) {}
+    QByteArray PlacementRecord() const override { return name; }
+    QByteArray name;
+};
+
+TEST_F(LifecycleTest, ClosingRecordsEveryWindowFromTheActiveOneBackwards)
+{
+    LifecycleDocument d;
+    d.doc.DetachView(&d.view);
+    PlacedView a("a"), b("b"), c("c");
+    for (ViewContext* v : {static_cast<ViewContext*>(&a), static_cast<ViewContext*>(&b), static_cast<ViewContext*>(&c)})
+        d.doc.AttachView(v);
+    d.doc.SetActiveView(&b);
+    d.doc.SetPathName(QStringLiteral("/m.duz"));
+    d.doc.OnCloseDocument();
+    EXPECT_EQ(d.placements.events, (QStringList{QStringLiteral("placement /m.duz 1 b"), QStringLiteral("placement /m.duz 2 a"),
+                                                QStringLiteral("placement /m.duz 3 c"), QStringLiteral("count /m.duz 3")}));
+    EXPECT_TRUE(d.doc.Views().isEmpty());
+    EXPECT_EQ(d.launcher.stops, 1);
+    EXPECT_EQ(d.properties.events, QStringList{QStringLiteral("forget")});
+}
+
+TEST_F(LifecycleTest, TheZoomDisplayShowsTheWindowsPercentage)
+{
+    LifecycleDocument d;
+    QSignalSpy spy(&d.doc, &CZizarirDoc::zoomDisplayChanged);
+    d.view.m_zoomNum = CSize(150, 150);
+    d.doc.UpdateZoomDisplay(nullptr);
+    ASSERT_EQ(spy.size(), 1);
+    EXPECT_EQ(spy.at(0).at(0).toInt(), 150);
+    EXPECT_EQ(spy.at(0).at(1).toString(), QStringLiteral("Zoom : 150%"));
+}
+
+} // namespace
