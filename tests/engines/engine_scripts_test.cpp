@@ -11,11 +11,11 @@
 
 #include "engine_models.h"
 #include "expected_schema.h"
+#include "mld/export_files.h"
 #include "mld/mld_context.h"
 #include "mld/sql_script_writer.h"
 #include "mld/sql_types.h"
 #include "mld/sql_write_context.h"
-#include "script_file.h"
 #include "sql_engine.h"
 #include "support/shared_dir.h"
 
@@ -283,6 +283,12 @@ void DropUnsetTables(Schema& schema, const ScriptCase& c, const MldContext& mld)
     });
 }
 
+QByteArray FileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 QString Describe(const ScriptRun& run)
 {
     return QStringLiteral("errors:\n  ") + run.errors.join(QStringLiteral("\n  ")) + QStringLiteral("\nclient:\n")
@@ -312,21 +318,20 @@ TEST_P(EngineScript, RunsAndGivesTheModel)
     options.strProtection = c.quoted ? QString::fromLatin1(c.Column().quotes) : QString();
     SqlScriptSettings settings;
     settings.nModeCommentaire = c.comments;
-    SqlWriteContext ctx;
-    WriteSqlScript(ctx, model->mld, options, settings);
-    const QString script = ctx.txtCreate.Text();
-    ASSERT_FALSE(script.contains(SqlScriptErrorMessage())) << script.toStdString();
 
-    // Kept for a reviewer, in the bytes the export writes.
+    // The script file as the SQL export writes it (kept for a reviewer); the engines run its
+    // bytes, the checks below read its statements.
     const QString space = QString::fromStdString(c.Name());
-    QFile saved(testsupport::outputDir() + QLatin1Char('/') + space + QStringLiteral(".sql"));
-    if (saved.open(QIODevice::WriteOnly))
-        saved.write(ScriptFileBytes(script));
-    const std::string where = "script: " + saved.fileName().toStdString();
+    const QString file = testsupport::outputDir() + QLatin1Char('/') + space + QStringLiteral(".sql");
+    const ExportOutcome outcome = ExportSqlScript(file, model->mld, options, settings);
+    ASSERT_FALSE(outcome.failed) << outcome.message.toStdString();
+    const std::string where = "script: " + file.toStdString();
+    const QByteArray bytes = FileBytes(file);
+    const QString script = QString::fromLatin1(bytes).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 
     QString error;
     ASSERT_TRUE(engine->CreateSpace(space, &error)) << error.toStdString();
-    ScriptRun run = engine->Run(space, ScriptFileBytes(script));
+    ScriptRun run = engine->Run(space, bytes);
     ASSERT_TRUE(run.completed) << Describe(run).toStdString();
 
     const std::vector<ExpectedFailure> expected = ExpectedFailures(c, script);
@@ -354,8 +359,10 @@ TEST_P(EngineScript, RunsAndGivesTheModel)
                                        [&](const KnownFault& f) { return f.message.match(*first).hasMatch(); });
         ASSERT_TRUE(known) << "expected: " << names.join(QStringLiteral("; ")).toStdString() << "\n"
                            << Describe(run).toStdString() << where;
+        const QString mended = testsupport::outputDir() + QLatin1Char('/') + space + QStringLiteral("_mended.sql");
+        ASSERT_FALSE(WriteSqlScriptFile(mended, repair(script)).failed) << mended.toStdString();
         ASSERT_TRUE(engine->CreateSpace(space, &error)) << error.toStdString();
-        run = engine->Run(space, ScriptFileBytes(repair(script)));
+        run = engine->Run(space, FileBytes(mended));
     }
 
     // Every error is one the case expects, each expected failure happens as often as its

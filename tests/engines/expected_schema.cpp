@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "common/constants.h"
+#include "common/text_helpers.h"
 #include "mld/mld_context.h"
 #include "mld/mld_table.h"
 #include "mld/sql_write_context.h"
@@ -63,11 +64,12 @@ bool Written(const MldTable& table)
     });
 }
 
+// A comment as COMMENT ON stores it from the 8-bit script file.
 QString CommentOnForm(QString text)
 {
     text.replace(QLatin1Char('\r'), QLatin1Char(' '));
     text.remove(QLatin1Char('\n'));
-    return Latin1Form(text);
+    return QString::fromLatin1(ToEightBitText(text));
 }
 
 // Unique constraints ---------------------------------------------------------------------
@@ -205,16 +207,6 @@ SchemaForeignKey ForeignKey(const MldTableContent& group, const MldContext& mld,
 }
 
 } // namespace
-
-QString Latin1Form(const QString& text)
-{
-    QString out = text;
-    for (QChar& c : out) {
-        if (c.unicode() > 0xFF)
-            c = QLatin1Char('?');
-    }
-    return out;
-}
 
 Schema ExpectedSchema(const MldContext& mld, const MldWriteOptions& options, bool comments)
 {

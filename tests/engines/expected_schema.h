@@ -24,8 +24,4 @@ namespace engines {
 // as COMMENT ON stores them (one line; the file's 8-bit form).
 Schema ExpectedSchema(const MldContext& mld, const MldWriteOptions& options, bool comments);
 
-// The text as the script file holds it: one byte per character, "?" for characters
-// outside Latin-1.
-QString Latin1Form(const QString& text);
-
 } // namespace engines
