@@ -8,7 +8,9 @@
 #include <memory>
 
 #include "common/constants.h"
+#include "common/number_helpers.h"
 #include "common/text_helpers.h"
+#include "mcd/draw_relation.h"
 #include "model/draw_texte.h"
 #include "model/model_settings.h"
 #include "model/services/view_context.h"
@@ -664,6 +666,52 @@ bool CDrawArc::IsCassureLissee()
     }) != 0;
 }
 
+// Whether this leg shows the functional-dependency arrow at its entity, from its own
+// cardinality and those of the association's other legs.
+static int ComputeDependance(CDrawArc& leg, const QString& minimum, const QString& maximum)
+{
+    const QString zero = QStringLiteral("0");
+    const QString one = QStringLiteral("1");
+    const QString many = QStringLiteral("n");
+    const bool zeroOne = minimum == zero && maximum == one;
+    const bool multiple = maximum == many || TextToInt(maximum) > 1;
+    if (!zeroOne && !multiple)
+        return 0;
+    auto* relation = dynamic_cast<CDrawRelation*>(leg.GetRelation());
+    if (!relation)
+        return 0;
+    ObjectList legs;
+    relation->GetLiens(legs);
+    CDrawObj* self = leg.GetChainHead();
+    int df = 0;
+    bool zeroOneOnly = zeroOne;
+    bool otherZeroOne = false;
+    for (CDrawObj* other : legs) {
+        if (df)
+            break;
+        if (other == self)
+            continue;
+        QString otherMin, otherMax;
+        if (CDrawTexte* body = other->GetBodyText())
+            CardinaliteBornes(FirstItemOfKind(body->lstParametres, PARAM_CARDINALITE), otherMin, otherMax);
+        if (multiple) {
+            if (otherMax == one)
+                df = 1;
+        } else if (otherMin == one && otherMax == one) {
+            df = 1;
+        }
+        if (otherMin == zero && otherMax == one)
+            otherZeroOne = true;
+        else
+            zeroOneOnly = false;
+    }
+    if (otherZeroOne && relation->bTableCorrespondance)
+        df = 0;
+    if (zeroOneOnly && !relation->bTableCorrespondance && !leg.GetRecupCle())
+        df = 1;
+    return df;
+}
+
 int CDrawArc::ComputeLabels(int* cibleCif, QString* minimum, QString* maximum)
 {
     const CUnParametre* item = FirstHeadItem(PARAM_CARDINALITE);
@@ -672,9 +720,7 @@ int CDrawArc::ComputeLabels(int* cibleCif, QString* minimum, QString* maximum)
         minCache.bCalcule = maxCache.bCalcule = 1;
     }
     const int cible = cibleCifCache.Get([item] { return item ? item->bEntiteCibleeCif : 0; });
-    // The dependency is read from the association's other legs and its table option;
-    // until associations are model elements no leg shows one.
-    const int df = dfCache.Get([] { return 0; });
+    const int df = dfCache.Get([this] { return ComputeDependance(*this, minCache.valeur, maxCache.valeur); });
     if (cibleCif)
         *cibleCif = cible;
     if (minimum)
