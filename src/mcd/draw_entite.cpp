@@ -292,41 +292,6 @@ int CDrawEntite::GetHandleCount() { return GetViewHandleCount(ActiveView()); }
 CPoint CDrawEntite::GetHandle(int index) { return GetViewHandle(ActiveView(), index); }
 QString CDrawEntite::GetHandleCursor(int index) { return GetViewHandleCursor(ActiveView(), index); }
 
-CRect CDrawEntite::GetHandleRect(int index, ViewContext* view)
-{
-    const CPoint handle = GetViewHandle(view, index);
-    if (IsSentinel(handle))
-        return EmptySentinelRect();
-    const int size = GetHandleSize();
-    const int half = size / 2;
-    return CRect(handle.x - half, handle.y - half, handle.x - half + size, handle.y - half + size);
-}
-
-int CDrawEntite::HitTest(const CPoint& point, ViewContext* view, bool handles)
-{
-    if (handles) {
-        const int count = GetViewHandleCount(view);
-        for (int i = 1; i <= count; ++i) {
-            const CRect r = GetHandleRect(i, view);
-            if (!IsSentinel(r) && r.PtInRect(point))
-                return i;
-        }
-    }
-    return GetRect(view).PtInRect(point) ? -1 : 0;
-}
-
-void CDrawEntite::DrawHandles(ViewContext* view, DrawContext& dc)
-{
-    const int size = GetHandleSize();
-    const int count = GetViewHandleCount(view);
-    for (int i = 1; i <= count; ++i) {
-        const CPoint handle = GetViewHandle(view, i);
-        if (IsSentinel(handle))
-            continue;
-        dc.PatBlt(handle.x - size / 2, handle.y - size / 2, size, size, DSTINVERT);
-    }
-}
-
 void CDrawEntite::CalcRects(ViewContext* view, RectSet& rects)
 {
     for (int presentation : {PRESENTATION_MCD, PRESENTATION_UML, PRESENTATION_MLD}) {

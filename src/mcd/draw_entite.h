@@ -63,9 +63,9 @@ public:
     int TitleHeight() const;
     // Handles on the drawn box: 1 bottom-right, 2 bottom-centre, 3 bottom-left,
     // 4 left-centre, 5 top-left, 6 top-centre, 7 top-right, 8 right-centre.
-    virtual int GetViewHandleCount(ViewContext* view);
-    virtual CPoint GetViewHandle(ViewContext* view, int index);
-    virtual QString GetViewHandleCursor(ViewContext* view, int index);
+    int GetViewHandleCount(ViewContext* view) override;
+    CPoint GetViewHandle(ViewContext* view, int index) override;
+    QString GetViewHandleCursor(ViewContext* view, int index) override;
 
     // ---- Element interface --------------------------------------------------------------
     bool IsInSelection(ViewContext* view) override;
@@ -73,7 +73,6 @@ public:
     CDrawObj* CopyTo(CDrawObj* target, CloneList& list) override;
     void DrawObject(ViewContext* view, DrawContext& dc, bool shadow) override;
     void Draw(ViewContext* view, DrawContext& dc, bool shadow) override;
-    void DrawHandles(ViewContext* view, DrawContext& dc) override;
     void MoveBy(const CSize& offset, ViewContext* view) override;
     void MoveHandleTo(int handle, const CPoint& point, ViewContext* view) override;
     bool IsSelectable(ViewContext* view) override;
@@ -83,8 +82,6 @@ public:
     int GetHandleCount() override;
     CPoint GetHandle(int index) override;
     QString GetHandleCursor(int index) override;
-    CRect GetHandleRect(int index, ViewContext* view) override;
-    int HitTest(const CPoint& point, ViewContext* view, bool handles) override;
     void CalcRects(ViewContext* view, RectSet& rects) override;
     bool AcceptsLinkedSelection(ViewContext* view, CDrawObj* origin, CDrawObj* from) override;
     int DistanceTo(const CPoint& point, ViewContext* view) override;

@@ -320,41 +320,6 @@ int CDrawRelation::GetHandleCount() { return GetViewHandleCount(ActiveView()); }
 CPoint CDrawRelation::GetHandle(int index) { return GetViewHandle(ActiveView(), index); }
 QString CDrawRelation::GetHandleCursor(int index) { return GetViewHandleCursor(ActiveView(), index); }
 
-CRect CDrawRelation::GetHandleRect(int index, ViewContext* view)
-{
-    const CPoint handle = GetViewHandle(view, index);
-    if (IsSentinel(handle))
-        return EmptySentinelRect();
-    const int size = GetHandleSize();
-    const int half = size / 2;
-    return CRect(handle.x - half, handle.y - half, handle.x - half + size, handle.y - half + size);
-}
-
-int CDrawRelation::HitTest(const CPoint& point, ViewContext* view, bool handles)
-{
-    if (handles) {
-        const int count = GetViewHandleCount(view);
-        for (int i = 1; i <= count; ++i) {
-            const CRect r = GetHandleRect(i, view);
-            if (!IsSentinel(r) && r.PtInRect(point))
-                return i;
-        }
-    }
-    return GetRect(view).PtInRect(point) ? -1 : 0;
-}
-
-void CDrawRelation::DrawHandles(ViewContext* view, DrawContext& dc)
-{
-    const int size = GetHandleSize();
-    const int count = GetViewHandleCount(view);
-    for (int i = 1; i <= count; ++i) {
-        const CPoint handle = GetViewHandle(view, i);
-        if (IsSentinel(handle))
-            continue;
-        dc.PatBlt(handle.x - size / 2, handle.y - size / 2, size, size, DSTINVERT);
-    }
-}
-
 void CDrawRelation::CalcRects(ViewContext* view, RectSet& rects)
 {
     const int half = IsAssoSimplifiee() ? nRayon : nDemiLargeur;

@@ -94,16 +94,15 @@ public:
     CRect GetDiamondBox() const;
     // Brings the sizes to their minimums and to the texts; sets `changed` when they moved.
     void AdjustSize(ViewContext* view, int handle, bool* changed = nullptr);
-    virtual int GetViewHandleCount(ViewContext* view);
-    virtual CPoint GetViewHandle(ViewContext* view, int index);
-    virtual QString GetViewHandleCursor(ViewContext* view, int index);
+    int GetViewHandleCount(ViewContext* view) override;
+    CPoint GetViewHandle(ViewContext* view, int index) override;
+    QString GetViewHandleCursor(ViewContext* view, int index) override;
 
     // ---- Element interface --------------------------------------------------------------
     bool IsInSelection(ViewContext* view) override;
     CDrawObj* CopyTo(CDrawObj* target, CloneList& list) override;
     void DrawObject(ViewContext* view, DrawContext& dc, bool shadow) override;
     void Draw(ViewContext* view, DrawContext& dc, bool shadow) override;
-    void DrawHandles(ViewContext* view, DrawContext& dc) override;
     bool IsShownInPresentation(ViewContext* view) override;
     void MoveBy(const CSize& offset, ViewContext* view) override;
     void MoveHandleTo(int handle, const CPoint& point, ViewContext* view) override;
@@ -116,8 +115,6 @@ public:
     int GetHandleCount() override;
     CPoint GetHandle(int index) override;
     QString GetHandleCursor(int index) override;
-    CRect GetHandleRect(int index, ViewContext* view) override;
-    int HitTest(const CPoint& point, ViewContext* view, bool handles) override;
     void CalcRects(ViewContext* view, RectSet& rects) override;
     bool AcceptsLinkedSelection(ViewContext* view, CDrawObj* origin, CDrawObj* from) override;
     int DistanceTo(const CPoint& point, ViewContext* view) override;

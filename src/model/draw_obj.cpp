@@ -371,12 +371,12 @@ void CDrawObj::Draw(ViewContext* view, DrawContext&, bool)
 }
 
 int CDrawObj::GetHandleSize() const { return 8; }
-void CDrawObj::DrawHandles(ViewContext*, DrawContext& dc)
+void CDrawObj::DrawHandles(ViewContext* view, DrawContext& dc)
 {
     const int size = GetHandleSize();
-    const int count = GetHandleCount();
+    const int count = GetViewHandleCount(view);
     for (int i = 1; i <= count; ++i) {
-        const CPoint handle = GetHandle(i);
+        const CPoint handle = GetViewHandle(view, i);
         if (IsSentinel(handle))
             continue;
         dc.PatBlt(handle.x - size / 2, handle.y - size / 2, size, size, DSTINVERT);
@@ -462,9 +462,9 @@ bool CDrawObj::GetBorderPoint(ViewContext* view, const CPoint& inner, const CPoi
 int CDrawObj::GetHandleCount() { return 0; }
 CPoint CDrawObj::GetHandle(int) { return CPoint(0, 0); }
 
-CRect CDrawObj::GetHandleRect(int index, ViewContext*)
+CRect CDrawObj::GetHandleRect(int index, ViewContext* view)
 {
-    const CPoint handle = GetHandle(index);
+    const CPoint handle = GetViewHandle(view, index);
     if (IsSentinel(handle))
         return EmptySentinelRect();
     const int size = GetHandleSize();
@@ -473,6 +473,9 @@ CRect CDrawObj::GetHandleRect(int index, ViewContext*)
 }
 
 QString CDrawObj::GetHandleCursor(int) { return QStringLiteral("IDC_ARROW"); }
+int CDrawObj::GetViewHandleCount(ViewContext*) { return GetHandleCount(); }
+CPoint CDrawObj::GetViewHandle(ViewContext*, int index) { return GetHandle(index); }
+QString CDrawObj::GetViewHandleCursor(ViewContext*, int index) { return GetHandleCursor(index); }
 
 void CDrawObj::Invalidate(ViewContext* sender)
 {
@@ -604,7 +607,7 @@ CRect CDrawObj::GetScrollRect(ViewContext* view, bool uml, bool mld, bool types)
 int CDrawObj::HitTest(const CPoint& point, ViewContext* view, bool handles)
 {
     if (handles) {
-        const int count = GetHandleCount();
+        const int count = GetViewHandleCount(view);
         for (int i = 1; i <= count; ++i) {
             const CRect r = GetHandleRect(i, view);
             if (!IsSentinel(r) && r.PtInRect(point))

@@ -142,6 +142,11 @@ public:
     virtual CPoint GetHandle(int index);
     virtual CRect GetHandleRect(int index, ViewContext* view);
     virtual QString GetHandleCursor(int index);
+    // Handles as a given window shows them (an element's handles may depend on its
+    // presentation); the base answers the window-less operations above.
+    virtual int GetViewHandleCount(ViewContext* view);
+    virtual CPoint GetViewHandle(ViewContext* view, int index);
+    virtual QString GetViewHandleCursor(ViewContext* view, int index);
     virtual void Invalidate(ViewContext* sender);
     virtual void InvalidateAll();
     virtual void InvalidateInView(ViewContext* view);
