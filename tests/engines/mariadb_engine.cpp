@@ -142,16 +142,7 @@ public:
                 table->columns.push_back(
                     SchemaColumn{row.value(2), type, row.value(4) == QLatin1String("NO"), row.value(7)});
             } else if (row.value(0) == QLatin1String("K")) {
-                const QStringList columns = row.value(4).split(QLatin1Char(','));
-                const QString kind = row.value(3);
-                if (kind == QLatin1String("PRIMARY KEY"))
-                    table->primaryKey = SchemaKey{row.value(2), columns};
-                else if (kind == QLatin1String("UNIQUE"))
-                    table->uniques.push_back(SchemaKey{row.value(2), columns});
-                else
-                    table->foreignKeys.push_back(SchemaForeignKey{row.value(2), columns, row.value(5),
-                                                                  row.value(6).split(QLatin1Char(',')),
-                                                                  Action(row.value(7)), Action(row.value(8))});
+                AddCatalogueKey(*table, row, QStringLiteral("PRIMARY KEY"), QStringLiteral("UNIQUE"), Action);
             }
         }
         return true;

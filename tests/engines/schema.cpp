@@ -71,4 +71,19 @@ QString SchemaText(const Schema& schema)
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
+void AddCatalogueKey(SchemaTable& table, const QStringList& row, const QString& primaryKind,
+                     const QString& uniqueKind, QString (*action)(const QString&))
+{
+    const QStringList columns = row.value(4).split(QLatin1Char(','));
+    const QString kind = row.value(3);
+    if (kind == primaryKind)
+        table.primaryKey = SchemaKey{row.value(2), columns};
+    else if (kind == uniqueKind)
+        table.uniques.push_back(SchemaKey{row.value(2), columns});
+    else
+        table.foreignKeys.push_back(SchemaForeignKey{row.value(2), columns, row.value(5),
+                                                     row.value(6).split(QLatin1Char(',')),
+                                                     action(row.value(7)), action(row.value(8))});
+}
+
 } // namespace engines

@@ -49,6 +49,14 @@ struct Schema {
     SchemaTable* Table(const QString& name);
 };
 
+// Adds to `table` the key a catalogue row describes, rows laid out alike by the PostgreSQL
+// and MariaDB catalogue queries: 2 name, 3 kind, 4 columns, 5 referenced table, 6 referenced
+// columns, 7 update rule, 8 delete rule (columns comma-separated). `primaryKind` and
+// `uniqueKind` are the engine's kind codes; any other kind is a foreign key, whose rules
+// `action` puts in our terms.
+void AddCatalogueKey(SchemaTable& table, const QStringList& row, const QString& primaryKind,
+                     const QString& uniqueKind, QString (*action)(const QString&));
+
 // One line per table, column and constraint, tables sorted by name and constraints sorted
 // within their table; constraint names left out.
 QString SchemaText(const Schema& schema);
