@@ -6,11 +6,15 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 #include "mcd/element_geometry.h"
 #include "mcd/liste_cache.h"
 #include "model/draw_obj.h"
 #include "model/draw_texte.h"
+
+struct MldContext;
+class MldTableContent;
 
 class CDrawEntite : public CDrawObj, public TextOwner {
 public:
@@ -50,6 +54,22 @@ public:
     void GetLiensCif(ObjectList& list);
     // Whether a CIF linked to this entity as its target concerns `association`.
     bool IsCibleCif(CDrawObj* association);
+
+    // ---- Logical model ------------------------------------------------------------------
+    // Fills `content` with the entity's key columns, its other columns (outermost call
+    // only) and the keys it receives through its links, each received key in a group
+    // built by the same call on the entity that owns it. `done`: when given, a key may
+    // only be received from an entity in it (the answer is false otherwise, and the
+    // generator tries again later). `visiting`: null at the outermost call. `reflexive`:
+    // the call follows a reflexive association or inheritance. `folded`: the key is
+    // received through a fictive entity into the caller's own content; `relative`: over a
+    // relative identifier. `path`: the index text of every identifier column of an inner
+    // call, empty at the outermost one.
+    bool BuildClePrimaire(MldContext* context, MldTableContent* content, const std::vector<CDrawObj*>* done,
+                          std::vector<CDrawObj*>* visiting, bool reflexive, std::vector<CDrawObj*>* reflexiveList,
+                          bool folded, bool relative, QString path, int commentStyle);
+    // Whether the model lets the entity have no table.
+    bool CanBeFictive();
 
     // ---- Geometry -----------------------------------------------------------------------
     // The margins by which the box grows to fit its texts in a presentation, with or

@@ -8,16 +8,11 @@
 #include <vector>
 
 #include "mld/mld_table.h"
+#include "model/draw_obj.h"
 
-class CDrawObj;
 
-// A note printed before or after the tables.
-struct MldNote {
-    QString strNom;         // the element's name (first line of its title)
-    int nOrdre = 0;         // position number, the first sort key
-    QStringList lstLignes;  // an empty line, then every line of the element's body text
-    QString strCommentaire; // comment block printed before the lines
-};
+// A note printed before or after the tables (its element fills it).
+using MldNote = ExportNote;
 
 // A link that the entity builder followed: the first node of a (0,1) leg and its
 // association. The first pair recorded for an association decides which (0,1) leg takes

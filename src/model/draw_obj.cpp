@@ -1099,7 +1099,7 @@ bool CDrawObj::BuildExportComment(ExportNote& note, int mode)
         return false;
     note.strNom = (m_pTitre && !m_pTitre->lstLignes.isEmpty()) ? ToLowerCase(m_pTitre->lstLignes.first()) : QString();
     // Notes are ordered by the position entered with the attached script.
-    note.nNumero = m_pCorps->nPositionScript;
+    note.nOrdre = m_pCorps->nPositionScript;
 
     const bool isRule = GetType() == DrawType::Regle;
     if (isRule && (mode == 0 || mode == 3))
@@ -1121,6 +1121,16 @@ bool CDrawObj::BuildExportComment(ExportNote& note, int mode)
         comment = QStringLiteral("/* ") + comment + QStringLiteral(" */");
     note.strCommentaire = comment;
     return true;
+}
+
+int CDrawObj::GetExportNotePlacement()
+{
+    return 1;
+}
+
+bool CDrawObj::CheckMldTable(MldTableContent&)
+{
+    return false;
 }
 
 QStringList CDrawObj::GetExportCommentLines()

@@ -22,6 +22,7 @@ class Archive;
 class CDrawTexte;
 class CDrawObj;
 class CUnParametre;
+class MldTableContent;
 class CZizarirDoc;
 class DrawContext;
 class ViewContext;
@@ -50,7 +51,7 @@ inline bool IsSentinel(const CPoint& p) { return p.x == UNSET_COORD && p.y == UN
 // A note of the script (rule, constraint, inheritance) the generator asks an element for.
 struct ExportNote {
     QString strNom;
-    int nNumero = 0;
+    int nOrdre = 0;
     QStringList lstLignes;
     QString strCommentaire;
 };
@@ -267,6 +268,12 @@ public:
     virtual bool HasBodyLines();
     virtual bool HasCommentLines();
     virtual bool BuildExportComment(ExportNote& note, int mode);
+    // Where the script prints the element's note: 0 before the tables, 1 after them, any
+    // other value nowhere. Only a rule chooses.
+    virtual int GetExportNotePlacement();
+    // The model check of a CIF, a constraint or an inheritance node: records its messages
+    // into `content`. Answers false when there is nothing to keep.
+    virtual bool CheckMldTable(MldTableContent& content);
     virtual CDrawObj* GetDisplayedSegment();
     virtual bool IsVisible(ViewContext* view);
 

@@ -405,7 +405,7 @@ TEST_F(ElementBase, ExportCommentInTheThreeModes)
         ASSERT_TRUE(e->BuildExportComment(note, c.mode)) << c.mode;
         EXPECT_EQ(note.strCommentaire, QString::fromUtf8(c.comment)) << c.mode;
         EXPECT_EQ(note.strNom, QStringLiteral("ma contrainte"));
-        EXPECT_EQ(note.nNumero, 9);
+        EXPECT_EQ(note.nOrdre, 9);
         EXPECT_EQ(note.lstLignes, (QStringList{QString(), QStringLiteral("CREATE VIEW v;"), QString()}));
     }
 
