@@ -1,0 +1,121 @@
+#include "shapes/draw_arc_heritage_uml.h"
+
+#include <algorithm>
+#include <cstdint>
+
+#include "mcd/draw_entite.h"
+#include "mcd/draw_heritage.h"
+#include "model/draw_texte.h"
+#include "model/services/view_context.h"
+#include "model/zizarir_doc.h"
+
+CDrawArcHeritageUML::CDrawArcHeritageUML() { m_nKind = DrawKind::ArcHeritageUML; }
+
+CDrawArcHeritageUML::CDrawArcHeritageUML(CZizarirDoc* doc)
+    : CDrawArc(doc, DrawKind::ArcHeritageUML)
+{
+}
+
+int CDrawArcHeritageUML::GetType() const { return DrawType::ArcHeritageUML; }
+
+CDrawObj* CDrawArcHeritageUML::CopyTo(CDrawObj* target, CloneList& list)
+{
+    return target ? nullptr : CopyNodeTo(std::make_unique<CDrawArcHeritageUML>(), list);
+}
+
+void CDrawArcHeritageUML::BuildParameters() {}
+
+void CDrawArcHeritageUML::InvalidateCaches()
+{
+    CDrawArc::InvalidateCaches();
+    identifiantCache.Reset();
+    surtypeEntiteCache.Reset();
+}
+
+bool CDrawArcHeritageUML::IsInLogicalModel() { return false; }
+bool CDrawArcHeritageUML::IsCassureLissee() { return false; }
+
+bool CDrawArcHeritageUML::IsVisible(ViewContext* view)
+{
+    return IsInActiveView(view) && IsShownInMld(view) && view && (view->m_bUML || view->m_bMLD);
+}
+
+bool CDrawArcHeritageUML::IsShownInView(ViewContext* view) { return view && view->m_bUML; }
+bool CDrawArcHeritageUML::IsSelectable(ViewContext*) { return false; }
+
+void CDrawArcHeritageUML::SelectWithLinked(ViewContext* view, CDrawObj* origin)
+{
+    CDrawArc::SelectWithLinked(view, origin);
+    if (!view || !pCompagnon || !m_pProprietaire || m_pProprietaire->m_nKind != DrawKind::Entite)
+        return;
+    CDrawObj* neighbour = m_pSuivant ? m_pSuivant : m_pPrecedent;
+    if (!neighbour || !neighbour->m_pProprietaire || neighbour->m_pProprietaire->m_nKind != DrawKind::Entite)
+        return;
+    if (!view->m_lstVisites.contains(pCompagnon))
+        pCompagnon->SelectWithLinked(view, this);
+}
+
+void CDrawArcHeritageUML::RemoveFromModel(ViewContext* view, CDrawObj* origin, CDrawObj* cause, ObjectList& removed)
+{
+    if (m_pDoc) {
+        for (CDrawObj* e : m_pDoc->m_objets)
+            if (auto* other = dynamic_cast<CDrawArcHeritageUML*>(e); other && other->pCompagnon == this)
+                other->pCompagnon = nullptr;
+    }
+    CDrawArc::RemoveFromModel(view, origin, cause, removed);
+}
+
+void CDrawArcHeritageUML::UpdateViewMembership()
+{
+    if (m_pSuivant)
+        return; // the tail computes for the whole chain
+    CDrawObj* head = GetHead();
+    const CDrawObj* first = head->m_pProprietaire;
+    const CDrawObj* last = m_pProprietaire;
+    std::uint32_t mask = 0xFFFFFFFFu;
+    if (first && last && first != last) {
+        const CDrawObj* surtype = nullptr;
+        if (auto* h = dynamic_cast<CDrawArcHeritageUML*>(head); h && last->m_nKind == DrawKind::Heritage)
+            surtype = h->GetSurtypeEntite();
+        const int views = m_pDoc ? std::min(m_pDoc->m_nVueMax, 31) : 0;
+        for (int i = 1; i <= views; ++i) {
+            const std::uint32_t bit = std::uint32_t(1) << i;
+            bool member = (std::uint32_t(first->m_nMasqueVues) & bit) && (std::uint32_t(last->m_nMasqueVues) & bit);
+            if (surtype)
+                member = member && (std::uint32_t(surtype->m_nMasqueVues) & bit);
+            if (!member)
+                mask &= ~bit;
+        }
+    }
+    m_nMasqueVues = int(mask);
+    if (m_pPrecedent)
+        m_pPrecedent->m_nMasqueVues = int(mask);
+}
+
+QString CDrawArcHeritageUML::GetShortLabel(CUnParametre*) { return QString(); }
+QString CDrawArcHeritageUML::GetLabel(CUnParametre*, int&) { return QString(); }
+QString CDrawArcHeritageUML::GetAltLabel(CUnParametre*, int&) { return QString(); }
+
+CDrawEntite* CDrawArcHeritageUML::GetSurtypeEntite()
+{
+    return static_cast<CDrawEntite*>(surtypeEntiteCache.Get([this]() -> CDrawObj* {
+        if (!m_pProprietaire || m_pProprietaire->m_nKind != DrawKind::Entite || !m_pSuivant)
+            return nullptr;
+        auto* node = dynamic_cast<CDrawHeritage*>(m_pSuivant->m_pProprietaire);
+        return node ? node->GetSurtype() : nullptr;
+    }));
+}
+
+bool CDrawArcHeritageUML::HasIdentifiant()
+{
+    return identifiantCache.Get([this] {
+        // The sub-type is the head's entity.
+        const CDrawObj* entity = GetHead()->m_pProprietaire;
+        if (!entity || entity->m_nKind != DrawKind::Entite || !entity->m_pCorps)
+            return 0;
+        for (const CUnParametre* a : entity->m_pCorps->lstParametres)
+            if (a && a->bIdentifiant)
+                return 1;
+        return 0;
+    }) != 0;
+}
