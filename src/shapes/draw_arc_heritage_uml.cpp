@@ -57,7 +57,8 @@ void CDrawArcHeritageUML::SelectWithLinked(ViewContext* view, CDrawObj* origin)
 
 void CDrawArcHeritageUML::RemoveFromModel(ViewContext* view, CDrawObj* origin, CDrawObj* cause, ObjectList& removed)
 {
-    if (m_pDoc) {
+    // Only the head of a constraint link is a companion; heads stay heads while a chain goes.
+    if (m_pDoc && !m_pPrecedent) {
         for (CDrawObj* e : m_pDoc->m_objets)
             if (auto* other = dynamic_cast<CDrawArcHeritageUML*>(e); other && other->pCompagnon == this)
                 other->pCompagnon = nullptr;
