@@ -1,13 +1,16 @@
 #include "shapes/draw_arc_heritage_uml.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdint>
 
+#include "common/geometry_helpers.h"
 #include "mcd/draw_entite.h"
 #include "mcd/draw_heritage.h"
 #include "model/draw_texte.h"
 #include "model/services/view_context.h"
 #include "model/zizarir_doc.h"
+#include "platform/mul_div.h"
 
 CDrawArcHeritageUML::CDrawArcHeritageUML() { m_nKind = DrawKind::ArcHeritageUML; }
 
@@ -91,6 +94,46 @@ void CDrawArcHeritageUML::UpdateViewMembership()
     m_nMasqueVues = int(mask);
     if (m_pPrecedent)
         m_pPrecedent->m_nMasqueVues = int(mask);
+}
+
+CPoint CDrawArcHeritageUML::GetLinkPoint(ViewContext* view) { return GetCentre(view); }
+
+CPoint CDrawArcHeritageUML::GetCentre(ViewContext* view)
+{
+    CDrawEntite* surtype = nullptr;
+    if (m_pProprietaire && m_pProprietaire->m_nKind == DrawKind::Entite && m_pSuivant && m_pSuivant->m_pProprietaire
+        && m_pSuivant->m_pProprietaire->m_nKind == DrawKind::Heritage)
+        surtype = GetSurtypeEntite();
+    if (!surtype)
+        return CDrawArc::GetLinkPoint(view);
+
+    CDrawObj* sousType = m_pProprietaire;
+    const CPoint n = m_pSuivant->GetCentre(view);
+    const CPoint from = sousType->GetCentre(view);
+    const CPoint to = surtype->GetCentre(view);
+    CPoint a, b;
+    ClipSegmentToRect(from, to, sousType->GetRect(view, true, false, false), a);
+    const bool crossesSurtype = ClipSegmentToRect(to, from, surtype->GetRect(view, true, false, false), b);
+    const CPoint m((a.x + b.x) / 2, (a.y + b.y) / 2);
+    int tolerance = 0;
+    if (m_pDoc)
+        tolerance = m_pDoc->m_bDemiGrille ? m_pDoc->m_nGrille / 2 : m_pDoc->m_nGrille;
+    auto between = [](int v, int p, int q) { return v >= std::min(p, q) && v <= std::max(p, q); };
+
+    if (std::abs(n.y - m.y) >= tolerance) {
+        // The node stands above or below the line: meet it in the node's column.
+        if (std::abs(n.x - m.x) < tolerance && between(n.x, a.x, b.x)) {
+            if (a.x == b.x)
+                return CPoint(n.x, m.y);
+            return CPoint(n.x, a.y + MulDiv(b.y - a.y, n.x - a.x, b.x - a.x));
+        }
+    } else if (between(n.y, a.y, b.y)) {
+        // The node stands beside the line: meet it in the node's row.
+        if (a.y == b.y)
+            return CPoint(m.x, n.y);
+        return CPoint(a.x + MulDiv(b.x - a.x, n.y - a.y, b.y - a.y), n.y);
+    }
+    return crossesSurtype ? b : a;
 }
 
 QString CDrawArcHeritageUML::GetShortLabel(CUnParametre*) { return QString(); }

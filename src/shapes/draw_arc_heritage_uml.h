@@ -34,6 +34,11 @@ public:
     // On the tail: a view stays when both ends (and for a constraint link the super-type)
     // belong to it.
     void UpdateViewMembership() override;
+    // The head of a constraint link meets the generalisation line across from the node
+    // when the node lies within a grid step of that line's middle row or column; else it
+    // ends at the super-type's side. Every other node is where its element puts it.
+    CPoint GetCentre(ViewContext* view) override;
+    CPoint GetLinkPoint(ViewContext* view) override;
     QString GetShortLabel(CUnParametre* item) override;
     QString GetLabel(CUnParametre* item, int& flag) override;
     QString GetAltLabel(CUnParametre* item, int& flag) override;

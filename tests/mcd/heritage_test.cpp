@@ -578,3 +578,34 @@ TEST_F(InheritanceKeysTest, CriterionSuffixesTheReceivedKey)
     EXPECT_TRUE(Build(client, plain));
     EXPECT_EQ(plain.lstSousTables2[0]->strRole, QString());
 }
+
+TEST_F(HeritageTest, ConstraintLinkMeetsTheGeneralisationAcrossFromTheNode)
+{
+    Show(view, Shown::UML);
+    CDrawEntite* client = Entity(QStringLiteral("Client"), CRect(100, 100, 200, 160));
+    CDrawEntite* personne = Entity(QStringLiteral("Personne"), CRect(100, 300, 200, 360));
+    CDrawHeritage* node = Node();
+    Link(personne, node, true);
+    Link(client, node, false);
+    node->rcTriangle = CRect(270, 215, 330, 245);
+    node->UpdateAssociationClass(&view, true, false);
+    CDrawArcHeritageUML* n1 = nullptr;
+    for (CDrawArcHeritageUML* s : UmlSegments())
+        if (s->pCompagnon)
+            n1 = s->pCompagnon;
+    ASSERT_NE(n1, nullptr);
+
+    // Within a grid step of the middle row of the vertical generalisation (between the
+    // classes' UML boxes): met in the node's row.
+    const int middle = (client->GetRect(&view).bottom + personne->GetRect(&view).top) / 2;
+    node->rcTriangle = CRect(270, middle - 11, 330, middle + 19);
+    EXPECT_EQ(n1->GetLinkPoint(&view), CPoint(150, middle + 4));
+    node->rcTriangle.OffsetRect(0, 10);
+    EXPECT_EQ(n1->GetLinkPoint(&view), CPoint(150, personne->GetRect(&view).top));
+    // Far below it: at the super-type's side.
+    node->rcTriangle = CRect(270, 385, 330, 415);
+    Changed();
+    EXPECT_EQ(n1->GetCentre(&view), CPoint(150, personne->GetRect(&view, true, false, false).top));
+    // The other nodes are where their elements put them.
+    EXPECT_EQ(n1->m_pSuivant->GetCentre(&view), node->GetCentre(&view));
+}
