@@ -609,3 +609,46 @@ TEST_F(HeritageTest, ConstraintLinkMeetsTheGeneralisationAcrossFromTheNode)
     // The other nodes are where their elements put them.
     EXPECT_EQ(n1->m_pSuivant->GetCentre(&view), node->GetCentre(&view));
 }
+
+TEST_F(InheritanceKeysTest, GenerationJobTakesTheMigratedSubTypesWithoutTheirSuperType)
+{
+    CDrawEntite* personne = Entity(QStringLiteral("Personne"));
+    Id(personne, QStringLiteral("id_personne"));
+    AddAttribute(personne, QStringLiteral("nom"));
+    CDrawEntite* client = Entity(QStringLiteral("Client"));
+    AddAttribute(client, QStringLiteral("remise"));
+    CDrawHeritage* node = Node();
+    Link(personne, node, true);
+    Link(client, node, false);
+
+    auto cloned = [&](int type) {
+        QList<CDrawObj*> found;
+        for (CDrawObj* e : t.launcher.jobs.back()->snapshot->m_objets)
+            if (e->GetType() == type)
+                found.append(e);
+        return found;
+    };
+
+    // Without migration the node is checked on its clone and the sub-type receives the key.
+    doc.Checkpoint(true, false);
+    ASSERT_EQ(cloned(DrawType::Heritage).size(), 1);
+    MldTableContent check;
+    EXPECT_FALSE(cloned(DrawType::Heritage).first()->CheckMldTable(check));
+    ASSERT_EQ(cloned(DrawType::Entite).size(), 2);
+
+    // With it, the super-type, the node and the links stay out; the sub-type's table holds
+    // the super-type's attributes as its own.
+    node->bMigration = 1;
+    doc.Checkpoint(true, false);
+    EXPECT_TRUE(cloned(DrawType::Heritage).isEmpty());
+    EXPECT_TRUE(cloned(DrawType::ArcHeritage).isEmpty());
+    const QList<CDrawObj*> entities = cloned(DrawType::Entite);
+    ASSERT_EQ(entities.size(), 1);
+    auto* clientClone = static_cast<CDrawEntite*>(entities.first());
+    MldTableContent c;
+    EXPECT_TRUE(Build(clientClone, c));
+    EXPECT_EQ(Names(c.lstColonnes), QStringList{"id_personne"});
+    ASSERT_EQ(c.lstIndex.size(), 2u);
+    EXPECT_EQ(c.lstIndex[0]->strNom, QStringLiteral("nom"));
+    EXPECT_EQ(c.lstIndex[1]->strNom, QStringLiteral("remise"));
+}
