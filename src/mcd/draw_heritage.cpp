@@ -208,10 +208,12 @@ void CDrawHeritage::GetLiensEntites(ObjectList& list)
     list = cacheLiensEntites.Get([this](ObjectList& found) {
         for (CDrawObj* e : m_liens) {
             auto* arc = dynamic_cast<CDrawArcHeritage*>(e);
-            if (!arc || e->GetType() != DrawType::ArcHeritage || !arc->GetEntite())
+            if (!arc || !arc->GetEntite())
                 continue;
-            CDrawObj* head = arc->GetHead();
-            if (!found.contains(head))
+            // A damaged file may join nodes of several classes: only a whole inheritance
+            // link counts.
+            auto* head = dynamic_cast<CDrawArcHeritage*>(arc->GetHead());
+            if (head && !found.contains(head))
                 found.append(head);
         }
     });

@@ -146,9 +146,10 @@ void CDrawRegle::GetLiensRegle(ObjectList& list)
 {
     list = cacheLiensRegle.Get([this](ObjectList& found) {
         for (CDrawObj* e : m_liens) {
-            if (e->GetType() != DrawType::ArcRegle)
+            auto* arc = dynamic_cast<CDrawArcRegle*>(e);
+            if (!arc)
                 continue;
-            CDrawObj* head = static_cast<CDrawArc*>(e)->GetHead();
+            CDrawObj* head = arc->GetHead();
             if (!found.contains(head))
                 found.append(head);
         }
