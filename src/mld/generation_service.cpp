@@ -6,6 +6,7 @@
 #include "model/draw_texte.h"
 #include "model/generation_job.h"
 #include "model/services/output_sink.h"
+#include "model/services/user_prompt.h"
 #include "model/services/view_context.h"
 #include "model/zizarir_doc.h"
 
@@ -95,6 +96,14 @@ void GenerationService::StopAndWait(CZizarirDoc*)
 
 void ApplyGenerationResult(CZizarirDoc& doc, GenerationResult& result)
 {
+    // The export's message, shown here on the user-interface thread, also for an export
+    // that a newer edit superseded: its file was written all the same.
+    if (!result.exportMessage.isEmpty()) {
+        if (UserPrompt* prompt = doc.Services().prompt) {
+            prompt->ShowMessage(result.exportMessage,
+                                result.exportFailed ? UserPrompt::Icon::Error : UserPrompt::Icon::Information);
+        }
+    }
     if (result.stopped) {
         // Only an export outcome travels with a superseded job.
         return;

@@ -296,9 +296,12 @@ TEST(SqlScriptWriter, OptionsFromTheSettings)
     EXPECT_EQ(o.nUtilisationGras, 1);
     EXPECT_EQ(o.bDiezeGraphique, 1);
     EXPECT_EQ(o.strProtection, QStringLiteral("[]"));
+    EXPECT_EQ(o.nSgbd, SGBD_ACCESS);
     EXPECT_TRUE(o.IsAccessExport());
+    EXPECT_FALSE(o.IsMySqlFamily());
     settings.FormatSGBD = SGBD_MYSQL;
     EXPECT_FALSE(MldWriteOptions::FromSettings(settings, true).IsAccessExport());
+    EXPECT_TRUE(MldWriteOptions::FromSettings(settings, true).IsMySqlFamily());
 }
 
 TEST(SqlScriptWriter, MySqlLineCommentsHaveTheirBlank)
