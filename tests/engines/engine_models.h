@@ -80,6 +80,7 @@ enum class ModelId {
                   // one-to-one link, a ternary association with an alternate key
     Types,        // one column of every data type of the database column, and a key counter
     UnsetLengths, // lengths and precisions left unset ("?")
+    Forward,      // tables listed before the tables their foreign keys refer to
 };
 
 QString ModelName(ModelId id);

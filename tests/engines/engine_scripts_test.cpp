@@ -311,6 +311,15 @@ std::vector<ScriptCase> Cases()
                          SQL_COMMENT_NONE, false});
         cases.push_back({column, ModelId::UnsetLengths, CONSTRAINT_NAME_NONE, CONSTRAINT_IN_CREATE, false,
                          SQL_COMMENT_NONE, false});
+        // Foreign keys towards tables further down run when they come after every table:
+        // with "FK dans ALTER TABLE" everywhere, and with every key in ALTER TABLE on MySQL
+        // and MariaDB, whose foreign keys come after all the other keys.
+        cases.push_back({column, ModelId::Forward, CONSTRAINT_NAME_PREFIX, CONSTRAINT_FK_IN_ALTER, false,
+                         SQL_COMMENT_NONE, false});
+        if (kColumns[column].engine == EngineKind::MariaDb) {
+            cases.push_back({column, ModelId::Forward, CONSTRAINT_NAME_SUFFIX, CONSTRAINT_IN_ALTER, true,
+                             SQL_COMMENT_NONE, false});
+        }
     }
     return cases;
 }
