@@ -109,20 +109,52 @@ protected:
 
     std::vector<CDrawObj*> Elements() const { return {doc.m_objets.begin(), doc.m_objets.end()}; }
 
-    // The textual MLD of the derived tables, one line per table.
-    static QStringList MldLines(MldContext& mld)
+    // The textual MLD of the derived tables, one line per table; with `styled`, each run
+    // written {style:text}: 2 key columns, 3 borrowed keys in the key, 4 foreign keys, 5
+    // unique foreign keys, 7 other columns, 15 warnings.
+    static QStringList MldLines(MldContext& mld, bool styled = false)
     {
         const MldWriter writer(0, 0);
-        StyledText text;
-        for (const auto& table : mld.lstTables)
-            if (!table->bExterne)
-                writer.WriteMldTable(*table, text, 0, nullptr, nullptr);
-        QStringList lines = text.Text().split(QLatin1Char('\n'));
-        if (!lines.isEmpty() && lines.last().isEmpty())
-            lines.removeLast();
+        QStringList lines;
+        for (const auto& table : mld.lstTables) {
+            if (table->bExterne)
+                continue;
+            StyledText text;
+            writer.WriteMldTable(*table, text, 0, nullptr, nullptr);
+            QString line = text.Text();
+            if (styled) {
+                line.clear();
+                qsizetype position = 0;
+                for (const StyledRun& run : text.Runs()) {
+                    line += text.Text().mid(position, run.start - position);
+                    line += QStringLiteral("{%1:%2}").arg(run.style).arg(text.Text().mid(run.start, run.end - run.start));
+                    position = run.end;
+                }
+                line += text.Text().mid(position);
+            }
+            if (line.endsWith(QLatin1Char('\n')))
+                line.chop(1);
+            lines.append(line);
+        }
         return lines;
     }
 
+    // Derives the document's elements (live, as a job's clones would be) in comment mode 0.
+    QStringList Derive(bool styled = true)
+    {
+        Changed();
+        mld = std::make_unique<MldContext>();
+        BuildMldTables(*mld, Elements(), 0);
+        return MldLines(*mld, styled);
+    }
+
+    int ErrorIndicator()
+    {
+        int error = 0, warning = 0, external = 0;
+        return CheckMldTables(*mld, error, warning, external);
+    }
+
+    std::unique_ptr<MldContext> mld;
     TestDocument t;
     CZizarirDoc& doc = t.doc;
 

@@ -1,5 +1,5 @@
 // The table-building driver (kinds in their order, notes sorted around the tables), the
-// checks of the built tables, and the derivation of a generation job.
+// checks of the tables built, and the derivation of a generation job.
 #include "derivation_fixture.h"
 
 #include "mld/derivation.h"
@@ -47,7 +47,7 @@ protected:
     QString Script()
     {
         SqlWriteContext ctx;
-        WriteSqlScript(ctx, mld, MldWriteOptions::FromSettings(doc.m_settings, false), SqlScriptSettings{});
+        WriteSqlScript(ctx, built, MldWriteOptions::FromSettings(doc.m_settings, false), SqlScriptSettings{});
         return ctx.txtCreate.Text();
     }
 
@@ -81,7 +81,7 @@ protected:
         return m;
     }
 
-    MldContext mld;
+    MldContext built;
 };
 
 TEST_F(MldTablesTest, NotesSortByPositionThenNameAndGoWhereTheirPlacementSays)
@@ -94,13 +94,13 @@ TEST_F(MldTablesTest, NotesSortByPositionThenNameAndGoWhereTheirPlacementSays)
     Note(DrawKind::Contrainte, QStringLiteral("x"), 3, {QStringLiteral("-- contrainte")});
     Note(DrawKind::Regle, QStringLiteral("vide"), 0, {QString()});
 
-    BuildMldTables(mld, Elements(), 0);
-    ASSERT_EQ(mld.lstNotesAvant.size(), 1u);
-    ASSERT_EQ(mld.lstNotesApres.size(), 4u);
-    EXPECT_EQ(mld.lstNotesApres[0]->strNom, QStringLiteral("a"));
-    EXPECT_EQ(mld.lstNotesApres[1]->strNom, QStringLiteral("b"));
-    EXPECT_EQ(mld.lstNotesApres[2]->strNom, QStringLiteral("c"));
-    EXPECT_EQ(mld.lstNotesApres[3]->strNom, QStringLiteral("x"));
+    BuildMldTables(built, Elements(), 0);
+    ASSERT_EQ(built.lstNotesAvant.size(), 1u);
+    ASSERT_EQ(built.lstNotesApres.size(), 4u);
+    EXPECT_EQ(built.lstNotesApres[0]->strNom, QStringLiteral("a"));
+    EXPECT_EQ(built.lstNotesApres[1]->strNom, QStringLiteral("b"));
+    EXPECT_EQ(built.lstNotesApres[2]->strNom, QStringLiteral("c"));
+    EXPECT_EQ(built.lstNotesApres[3]->strNom, QStringLiteral("x"));
     EXPECT_EQ(Script(), QStringLiteral("\n-- avant\n\n\n-- a\n\n-- b\n\n-- c\n\n-- contrainte\n"));
 }
 
@@ -112,11 +112,11 @@ TEST_F(MldTablesTest, ChecksKeepATableOnlyWhenTheyHaveSomethingToSay)
     refused->message = QStringLiteral("ignoré");
     refused->keep = false;
 
-    BuildMldTables(mld, Elements(), 0);
-    ASSERT_EQ(mld.lstTables.size(), 1u);
-    EXPECT_EQ(mld.lstTables[0]->strNom, QStringLiteral("Exclusion"));
-    EXPECT_EQ(MldLines(mld), QStringList{QStringLiteral("Exclusion = ( Attention ! X);")});
-    Marks m = Check(mld);
+    BuildMldTables(built, Elements(), 0);
+    ASSERT_EQ(built.lstTables.size(), 1u);
+    EXPECT_EQ(built.lstTables[0]->strNom, QStringLiteral("Exclusion"));
+    EXPECT_EQ(MldLines(built), QStringList{QStringLiteral("Exclusion = ( Attention ! X);")});
+    Marks m = Check(built);
     EXPECT_EQ(m.indicator, 0);
     EXPECT_EQ(m.warning, 1);
 }
@@ -175,7 +175,7 @@ TEST_F(MldTablesTest, ChecksReadTheFlagsOfTablesAndTheirExternalColumns)
 
 TEST_F(MldTablesTest, AJobIsDerivedFromItsClonesWithItsCommentMode)
 {
-    // Fictive entities have no table; the association between them gets one, built from
+    // Fictive entities have no table; the association between them gets one, made from
     // the job's clones, its comment in the job's comment mode.
     CDrawEntite* a = Entity(QStringLiteral("Jour"), QStringLiteral("date_jour"));
     CDrawEntite* b = Entity(QStringLiteral("Heure"), QStringLiteral("heure"));
@@ -192,10 +192,10 @@ TEST_F(MldTablesTest, AJobIsDerivedFromItsClonesWithItsCommentMode)
     const GenerationJob& job = *t.launcher.jobs.back();
     EXPECT_EQ(JobCommentMode(job), 2);
 
-    const DerivationMarks marks = DeriveLogicalModel(job, mld);
+    const DerivationMarks marks = DeriveLogicalModel(job, built);
     EXPECT_EQ(marks.nErreurs, 0);
-    ASSERT_EQ(mld.lstTables.size(), 1u);
-    const MldTable& table = *mld.lstTables[0];
+    ASSERT_EQ(built.lstTables.size(), 1u);
+    const MldTable& table = *built.lstTables[0];
     EXPECT_EQ(table.strNom, QStringLiteral("Créneau"));
     EXPECT_EQ(table.strCommentaire, QStringLiteral("--Un créneau horaire"));
     CDrawObj* source = table.contenu.pSource;
@@ -203,7 +203,7 @@ TEST_F(MldTablesTest, AJobIsDerivedFromItsClonesWithItsCommentMode)
     EXPECT_NE(source, r);
     EXPECT_EQ(source->m_nId, r->m_nId);
     // The fictive entities are settled, without a table.
-    EXPECT_EQ(mld.lstTraites.size(), 3u);
+    EXPECT_EQ(built.lstTraites.size(), 3u);
 }
 
 } // namespace
