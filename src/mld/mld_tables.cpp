@@ -158,6 +158,15 @@ void CheckColonnes(const MldTableContent& group, int& error, int& warning, int& 
 
 void BuildMldTables(MldContext& context, const std::vector<CDrawObj*>& clones, int commentMode)
 {
+    // Grown once: a large model would otherwise reallocate these lists many times over.
+    constexpr int withTables = DrawType::Entite | DrawType::Relation | DrawType::Contrainte | DrawType::Cif
+        | DrawType::Heritage;
+    const auto expected = std::size_t(std::count_if(clones.begin(), clones.end(), [](CDrawObj* e) {
+        return (e->GetType() & withTables) != 0;
+    }));
+    context.lstTables.reserve(context.lstTables.size() + expected);
+    context.lstTraites.reserve(context.lstTraites.size() + expected);
+    context.setTraites.reserve(qsizetype(context.setTraites.size() + expected));
     BuildChecks(context, clones, DrawType::Contrainte);
     BuildChecks(context, clones, DrawType::Cif);
     BuildChecks(context, clones, DrawType::Heritage);
