@@ -96,18 +96,14 @@ void GenerationService::StopAndWait(CZizarirDoc*)
 
 void ApplyGenerationResult(CZizarirDoc& doc, GenerationResult& result)
 {
-    // The export's message, shown here on the user-interface thread, also for an export
-    // that a newer edit superseded: its file was written all the same.
+    // An export says how it ended even when a newer edit superseded its panes.
     if (!result.exportMessage.isEmpty()) {
-        if (UserPrompt* prompt = doc.Services().prompt) {
+        if (UserPrompt* prompt = doc.Services().prompt)
             prompt->ShowMessage(result.exportMessage,
                                 result.exportFailed ? UserPrompt::Icon::Error : UserPrompt::Icon::Information);
-        }
     }
-    if (result.stopped) {
-        // Only an export outcome travels with a superseded job.
+    if (result.stopped)
         return;
-    }
     doc.m_nErreursMLD.store(result.errorCount);
 
     if (!result.rows.empty()) {
