@@ -390,12 +390,16 @@ QString ModelName(ModelId id)
         return QStringLiteral("unsetlengths");
     case ModelId::Forward:
         return QStringLiteral("forward");
+    case ModelId::Derived:
+        return QStringLiteral("derived");
     }
     return QString();
 }
 
 std::unique_ptr<LogicalModel> BuildModel(ModelId id, int sgbd, int commentMode)
 {
+    if (id == ModelId::Derived)
+        return BuildDerivedModel(sgbd, commentMode);
     auto model = std::make_unique<LogicalModel>(sgbd, commentMode);
     switch (id) {
     case ModelId::Commerce:

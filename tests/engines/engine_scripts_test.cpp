@@ -320,6 +320,13 @@ std::vector<ScriptCase> Cases()
             cases.push_back({column, ModelId::Forward, CONSTRAINT_NAME_SUFFIX, CONSTRAINT_IN_ALTER, true,
                              SQL_COMMENT_NONE, false});
         }
+        // A conceptual model derived by the program's table builders, in each position.
+        cases.push_back({column, ModelId::Derived, CONSTRAINT_NAME_PREFIX, CONSTRAINT_IN_CREATE, true,
+                         SQL_COMMENT_LINE, true});
+        cases.push_back({column, ModelId::Derived, CONSTRAINT_NAME_NONE, CONSTRAINT_IN_ALTER, false,
+                         SQL_COMMENT_BLOCK, false});
+        cases.push_back({column, ModelId::Derived, CONSTRAINT_NAME_SUFFIX, CONSTRAINT_FK_IN_ALTER, true,
+                         SQL_COMMENT_ON, true});
     }
     return cases;
 }
