@@ -154,8 +154,10 @@ private:
             m_ctx.AppendNewline();
         const bool inlineComments = m_settings.nModeCommentaire == SQL_COMMENT_BLOCK
                                     || m_settings.nModeCommentaire == SQL_COMMENT_LINE;
-        if (inlineComments && !table.strCommentaire.isEmpty())
-            AppendLines(m_ctx, m_ctx.Forme().CommentText(SqlCommentText(ToLfLineEnds(table.strCommentaire), m_options)));
+        if (inlineComments && !table.strCommentaire.isEmpty()) {
+            const QString comment = SqlCommentText(ToLfLineEnds(table.strCommentaire), m_options);
+            AppendLines(m_ctx, m_ctx.Forme().CommentText(comment));
+        }
         const QString before = m_settings.complements.Text(ComplementsScript::AvantTable);
         if (HasText(before))
             AppendLines(m_ctx, ReplaceNomTable(before, table.strNom));

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 
 #include "derivation_fixture.h"
+#include "mld/export_files.h"
 #include "mld/generation_runner.h"
 #include "mld/generation_service.h"
 #include "mld/sql_types.h"
@@ -60,7 +61,7 @@ TEST_F(ExportJobTest, XmlFileHasTheTypesOfTheDocumentsSystemAndPlainComments)
     doc.m_settings.CommentaireDansScript = SQL_COMMENT_LINE;
     const QString path = dir.filePath(QStringLiteral("modele.xml"));
     const GenerationResult result = Run(QString(), path);
-    EXPECT_EQ(result.exportMessage, QStringLiteral("Exportation MLD textuel vers ") + path + QStringLiteral(" terminée"));
+    EXPECT_EQ(result.exportMessage, XmlExportDoneMessage(path));
     const QString xml = FileText(path);
     EXPECT_TRUE(xml.contains(QStringLiteral("      <Comment>Clients</Comment>\r\n"
                                             "      <Comment>de la boutique</Comment>\r\n")))

@@ -161,7 +161,8 @@ TEST(SqlVbaForm, CommentsBetweenStatementsBecomeVbaComments)
                   QStringLiteral("suppz"),
                   mode == SQL_COMMENT_BLOCK ? QStringLiteral(" /* Numéro*/") : QStringLiteral(" --Numéro"));
         auto note = std::make_unique<MldNote>();
-        note->strCommentaire = mode == SQL_COMMENT_BLOCK ? QStringLiteral("/* Règle R1 */") : QStringLiteral("--Règle R1");
+        note->strCommentaire =
+            mode == SQL_COMMENT_BLOCK ? QStringLiteral("/* Règle R1 */") : QStringLiteral("--Règle R1");
         note->lstLignes = {QString(), QStringLiteral("' une ligne de la règle")};
         model.mld.lstNotesApres.push_back(std::move(note));
         SqlScriptSettings s;
