@@ -25,6 +25,15 @@ bool Contains(const EntityList* list, const CDrawObj* element)
     return list && std::find(list->begin(), list->end(), element) != list->end();
 }
 
+// Whether `element` is in the done list; the generator's own list is looked up in the
+// context's set, so that a large model is not scanned once per received key.
+bool IsDone(const MldContext* context, const EntityList* done, const CDrawObj* element)
+{
+    if (context && done == &context->lstTraites)
+        return context->IsTraite(element);
+    return Contains(done, element);
+}
+
 // The first cardinality item of a leg's head, or null.
 CUnParametre* CardinalityItem(CDrawObj* head)
 {
@@ -339,7 +348,7 @@ bool CDrawEntite::ReceiveAssociationKeys(MldContext* context, MldTableContent* c
                 reflexives->push_back(association);
             }
 
-            if (done && (owner != this || rel) && !Contains(done, owner)) {
+            if (done && (owner != this || rel) && !IsDone(context, done, owner)) {
                 ready = false;
                 continue;
             }

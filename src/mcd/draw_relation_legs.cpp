@@ -6,8 +6,10 @@
 
 #include "common/number_helpers.h"
 #include "common/text_helpers.h"
+#include "mcd/draw_entite.h"
 #include "mcd/draw_entite_uml.h"
 #include "mcd/new_elements.h"
+#include "mld/association_tables.h"
 #include "model/zizarir_doc.h"
 #include "shapes/draw_arc.h"
 #include "shapes/leg_items.h"
@@ -285,14 +287,22 @@ namespace {
 
 // ---- Rebuild ----------------------------------------------------------------------------
 
+// Whether the key of the leg's entity belongs to the key of the association's table, as
+// the table builder decides it (the association's first valid CIF taken into account).
 bool LegKeyInAssociationKey(CDrawRelation& r, CDrawObj* head)
 {
-    // Without CIFs targeting entities, the key of the association gathers the keys of its
-    // legs of "many" maximum, and of the (0,1) leg that brings its key to a table of its own.
-    const Leg leg = ReadLeg(head);
-    if (leg.max != kUn)
-        return true;
-    return r.bTableCorrespondance && leg.arc && leg.arc->GetRecupCle();
+    ObjectList heads;
+    r.GetLiens(heads);
+    ObjectList cifs;
+    r.GetCifsValides(cifs);
+    MldPatte patte;
+    patte.leg = dynamic_cast<CDrawArc*>(head);
+    patte.entity = patte.leg ? dynamic_cast<CDrawEntite*>(patte.leg->GetEntite()) : nullptr;
+    patte.cif = cifs.isEmpty() ? nullptr : cifs.first();
+    patte.legs = &heads;
+    patte.extra = &cifs;
+    FillPatteMld(r, patte);
+    return patte.inKey != 0;
 }
 
 void RebuildClass(CDrawRelation& r, ViewContext* view)

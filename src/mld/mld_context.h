@@ -1,6 +1,7 @@
 #pragma once
 // The derivation context of one generation: the tables built, the elements settled, and
 // the notes of rules, constraints and inheritance nodes printed around the tables.
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -29,7 +30,19 @@ struct MldContext {
     MldContext(const MldContext&) = delete;
     MldContext& operator=(const MldContext&) = delete;
 
+    // Whether an element is settled (lstTraites, looked up in constant time).
+    bool IsTraite(const CDrawObj* element) const { return setTraites.contains(element); }
+    // Settles an element: appends it to lstTraites unless it is there already.
+    void AddTraite(CDrawObj* element)
+    {
+        if (setTraites.contains(element))
+            return;
+        setTraites.insert(element);
+        lstTraites.push_back(element);
+    }
+
     std::vector<CDrawObj*> lstTraites;                    // elements turned into tables or settled
+    QSet<const CDrawObj*> setTraites;                     // the same elements, for lookups
     std::vector<std::unique_ptr<MldTable>> lstTables;     // in the order they were built
     std::vector<std::unique_ptr<MldParcours>> lstParcourus;
     std::vector<std::unique_ptr<MldNote>> lstNotesAvant;  // printed before the tables, sorted

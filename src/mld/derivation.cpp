@@ -1,0 +1,28 @@
+#include "mld/derivation.h"
+
+#include <vector>
+
+#include "mcd/element_names.h"
+#include "mld/mld_context.h"
+#include "mld/mld_tables.h"
+#include "model/generation_job.h"
+#include "model/zizarir_doc.h"
+
+int JobCommentMode(const GenerationJob& job)
+{
+    if (!job.xmlPath.isEmpty())
+        return COMMENT_XML;
+    return job.snapshot ? job.snapshot->m_settings.CommentaireDansScript : COMMENT_NONE;
+}
+
+DerivationMarks DeriveLogicalModel(const GenerationJob& job, MldContext& out)
+{
+    DerivationMarks marks;
+    if (!job.snapshot)
+        return marks;
+    const ObjectList& elements = job.snapshot->m_objets;
+    const std::vector<CDrawObj*> clones(elements.begin(), elements.end());
+    BuildMldTables(out, clones, JobCommentMode(job));
+    CheckMldTables(out, marks.nErreurs, marks.bAvertissement, marks.bClesExternes);
+    return marks;
+}

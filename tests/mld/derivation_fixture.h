@@ -1,0 +1,183 @@
+#pragma once
+// Conceptual models built in code for the derivation tests: entities with identifiers,
+// associations, legs with their cardinality and role items, CIFs and their links; and what
+// the user sees of the derived model, the textual MLD lines.
+#include <gtest/gtest.h>
+
+#include <QStringList>
+
+#include <vector>
+
+#include "mcd/draw_entite.h"
+#include "mcd/draw_relation.h"
+#include "mld/mld_context.h"
+#include "mld/mld_tables.h"
+#include "mld/mld_writer.h"
+#include "mld/styled_text.h"
+#include "model/draw_texte.h"
+#include "shapes/draw_arc.h"
+#include "shapes/draw_arc_cif.h"
+#include "support/fake_services.h"
+#include "support/qt_printers.h"
+#include "support/test_elements.h"
+
+class DerivationTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        RegisterTestElements();
+        doc.m_settings.Reset();
+    }
+
+    template <typename T>
+    T* Add(T* element, const QString& title)
+    {
+        doc.AddObject(element);
+        element->m_pTitre = new CDrawTexte(&doc, title, element, TEXT_TITLE);
+        element->m_pCorps = new CDrawTexte(&doc, QString(), element, TEXT_BODY);
+        element->m_pCommentaire = new CDrawTexte(&doc, QString(), element, TEXT_COMMENT);
+        for (CDrawTexte* text : {element->m_pTitre, element->m_pCorps, element->m_pCommentaire})
+            doc.AddObject(text);
+        return element;
+    }
+
+    static CUnParametre* Attribute(CDrawObj* owner, const QString& name, int identifier = 0)
+    {
+        auto* a = new CUnParametre;
+        a->strNom = name;
+        a->bIdentifiant = identifier;
+        owner->m_pCorps->lstParametres.append(a);
+        return a;
+    }
+
+    // An entity whose identifier is `id` (none when empty).
+    CDrawEntite* Entity(const QString& name, const QString& id = QString())
+    {
+        auto* e = Add(new CDrawEntite(&doc, CRect(0, 0, 100, 100)), name);
+        if (!id.isEmpty())
+            Attribute(e, id, 1);
+        return e;
+    }
+
+    CDrawRelation* Association(const QString& name)
+    {
+        return Add(new CDrawRelation(&doc, CPoint(300, 300)), name);
+    }
+
+    CDrawArc* Leg(CDrawEntite* entity, CDrawRelation* association, int code, int place = 1)
+    {
+        CDrawArc* head = LinkNodes<CDrawArc>(entity, association);
+        CUnParametre* card = Card(head);
+        card->nCardinalite = code;
+        card->nPlaceCle = place;
+        return head;
+    }
+
+    // A role "suffix" on the leg: its group carries the role, which tells groups apart.
+    static void Role(CDrawArc* leg, const QString& role) { leg->SetRole(role, 1, 1, 0); }
+
+    static CUnParametre* Card(CDrawObj* head)
+    {
+        for (CUnParametre* item : head->GetBodyText()->lstParametres)
+            if (item->nGenre == PARAM_CARDINALITE)
+                return item;
+        return nullptr;
+    }
+
+    // A CIF with its links to entities (`targets` marks the links to its target).
+    TestElement* Cif(const std::vector<CDrawEntite*>& sources, const std::vector<CDrawEntite*>& targets)
+    {
+        TestElement* cif = AddNamedElement(doc, DrawKind::Cif, QStringLiteral("CIF"));
+        for (CDrawEntite* e : sources)
+            LinkNodes<CDrawArcCif>(cif, e);
+        for (CDrawEntite* e : targets)
+            LinkNodes<CDrawArcCif>(cif, e)->SetCible(1);
+        return cif;
+    }
+
+    // Drops every cache, as the document does after each change, then gives `association`
+    // its valid CIFs (the CIF checks are not ours to run).
+    void Changed(CDrawRelation* association = nullptr, const ObjectList& cifs = {})
+    {
+        for (CDrawObj* e : doc.m_objets)
+            e->InvalidateCaches();
+        if (association) {
+            association->cacheCifsValides.liste = cifs;
+            association->cacheCifsValides.bValide = 1;
+        }
+    }
+
+    std::vector<CDrawObj*> Elements() const { return {doc.m_objets.begin(), doc.m_objets.end()}; }
+
+    // The textual MLD of the derived tables, one line per table; with `styled`, each run
+    // written {style:text}: 2 key columns, 3 borrowed keys in the key, 4 foreign keys, 5
+    // unique foreign keys, 7 other columns, 15 warnings.
+    static QStringList MldLines(MldContext& mld, bool styled = false)
+    {
+        const MldWriter writer(0, 0);
+        QStringList lines;
+        for (const auto& table : mld.lstTables) {
+            if (table->bExterne)
+                continue;
+            StyledText text;
+            writer.WriteMldTable(*table, text, 0, nullptr, nullptr);
+            QString line = text.Text();
+            if (styled) {
+                line.clear();
+                qsizetype position = 0;
+                for (const StyledRun& run : text.Runs()) {
+                    line += text.Text().mid(position, run.start - position);
+                    line += QStringLiteral("{%1:%2}").arg(run.style).arg(text.Text().mid(run.start, run.end - run.start));
+                    position = run.end;
+                }
+                line += text.Text().mid(position);
+            }
+            if (line.endsWith(QLatin1Char('\n')))
+                line.chop(1);
+            lines.append(line);
+        }
+        return lines;
+    }
+
+    // Derives the document's elements (live, as a job's clones would be) in comment mode 0.
+    QStringList Derive(bool styled = true)
+    {
+        Changed();
+        mld = std::make_unique<MldContext>();
+        BuildMldTables(*mld, Elements(), 0);
+        return MldLines(*mld, styled);
+    }
+
+    int ErrorIndicator()
+    {
+        int error = 0, warning = 0, external = 0;
+        return CheckMldTables(*mld, error, warning, external);
+    }
+
+    std::unique_ptr<MldContext> mld;
+    TestDocument t;
+    CZizarirDoc& doc = t.doc;
+
+private:
+    template <typename T>
+    T* LinkNodes(CDrawObj* from, CDrawObj* to)
+    {
+        auto* head = new T(&doc);
+        auto* tail = new T(&doc);
+        doc.AddObject(head);
+        doc.AddObject(tail);
+        head->SetOwner(from);
+        head->rattach.nAncre = 1;
+        tail->SetOwner(to);
+        tail->rattach.nAncre = 1;
+        head->SetNext(tail);
+        tail->SetPrevious(head);
+        head->m_pTitre = new CDrawTexte(&doc, QString(), head, TEXT_TITLE);
+        head->m_pCorps = new CDrawTexte(&doc, QString(), head, TEXT_BODY);
+        head->m_pCommentaire = new CDrawTexte(&doc, QString(), head, TEXT_COMMENT);
+        for (CDrawTexte* text : {head->m_pTitre, head->m_pCorps, head->m_pCommentaire})
+            doc.AddObject(text);
+        head->BuildParameters();
+        return head;
+    }
+};
