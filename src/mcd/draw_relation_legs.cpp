@@ -6,10 +6,13 @@
 
 #include "common/number_helpers.h"
 #include "common/text_helpers.h"
+#include "mcd/draw_cif.h"
 #include "mcd/draw_entite_uml.h"
 #include "mcd/new_elements.h"
 #include "model/zizarir_doc.h"
 #include "shapes/draw_arc.h"
+#include "shapes/draw_arc_cif.h"
+#include "shapes/draw_arc_contrainte.h"
 #include "shapes/leg_items.h"
 
 namespace {
@@ -132,21 +135,54 @@ void CDrawRelation::GetLiens(ObjectList& list)
     });
 }
 
-// CIF links and CIFs: no CIF element is attached to an association yet, so these lists
-// stay empty; they are kept so that callers already read them through the same calls.
+// CIF links and their CIFs, one entry per link.
 void CDrawRelation::GetLiensCif(ObjectList& list)
 {
-    list = cacheLiensCif.Get([](ObjectList&) {});
+    list = cacheLiensCif.Get([this](ObjectList& found) {
+        for (CDrawObj* linked : m_liens) {
+            auto* arc = dynamic_cast<CDrawArcCif*>(linked);
+            if (arc && linked->GetType() == DrawType::ArcCif && arc->GetCif() && !found.contains(arc->GetHead()))
+                found.append(arc->GetHead());
+        }
+    });
 }
 
 void CDrawRelation::GetCifs(ObjectList& list)
 {
-    list = cacheCifs.Get([](ObjectList&) {});
+    list = cacheCifs.Get([this](ObjectList& found) {
+        ObjectList links;
+        GetLiensCif(links);
+        for (CDrawObj* head : links)
+            found.append(static_cast<CDrawArcCif*>(head)->GetCif());
+    });
 }
 
 void CDrawRelation::GetCifsValides(ObjectList& list)
 {
-    list = cacheCifsValides.Get([](ObjectList&) {});
+    list = cacheCifsValides.Get([this](ObjectList& found) {
+        ObjectList links;
+        GetLiensCif(links);
+        for (CDrawObj* head : links) {
+            auto* cif = dynamic_cast<CDrawCif*>(static_cast<CDrawArcCif*>(head)->GetCif());
+            if (!cif)
+                continue;
+            cif->CheckAssociation();
+            if (cif->bValide)
+                found.append(cif);
+        }
+    });
+}
+
+void CDrawRelation::GetLiensContrainte(ObjectList& list)
+{
+    list = cacheLiensContrainte.Get([this](ObjectList& found) {
+        for (CDrawObj* linked : m_liens) {
+            auto* arc = dynamic_cast<CDrawArcContrainte*>(linked);
+            if (arc && linked->GetType() == DrawType::ArcContrainte && arc->GetContrainte()
+                && !found.contains(arc->GetHead()))
+                found.append(arc->GetHead());
+        }
+    });
 }
 
 // ---- Answers ----------------------------------------------------------------------------
@@ -285,13 +321,36 @@ namespace {
 
 // ---- Rebuild ----------------------------------------------------------------------------
 
+// Whether a CIF targets the leg's entity: marked on the leg itself, or by a target link of
+// the association's first valid CIF. The emitters then determine that entity, whose key
+// stays out of the association's.
+bool LegTargetedByCif(CDrawRelation& r, const Leg& leg)
+{
+    if (leg.item && leg.item->bEntiteCibleeCif)
+        return true;
+    ObjectList cifs;
+    r.GetCifsValides(cifs);
+    auto* cif = cifs.isEmpty() ? nullptr : dynamic_cast<CDrawCif*>(cifs.first());
+    CDrawObj* entity = leg.arc ? leg.arc->GetEntite() : nullptr;
+    if (!cif || !entity)
+        return false;
+    ObjectList links;
+    cif->GetLiensEntites(links);
+    for (CDrawObj* head : links) {
+        auto* link = static_cast<CDrawArcCif*>(head);
+        if (link->GetEntite() == entity && link->GetCible())
+            return true;
+    }
+    return false;
+}
+
 bool LegKeyInAssociationKey(CDrawRelation& r, CDrawObj* head)
 {
-    // Without CIFs targeting entities, the key of the association gathers the keys of its
-    // legs of "many" maximum, and of the (0,1) leg that brings its key to a table of its own.
+    // The key of the association gathers the keys of its legs of "many" maximum that no CIF
+    // targets, and of the (0,1) leg that brings its key to a table of its own.
     const Leg leg = ReadLeg(head);
     if (leg.max != kUn)
-        return true;
+        return !LegTargetedByCif(r, leg);
     return r.bTableCorrespondance && leg.arc && leg.arc->GetRecupCle();
 }
 

@@ -1,6 +1,8 @@
 #include "mcd/new_elements.h"
 
 #include "common/number_helpers.h"
+#include "mcd/draw_cif.h"
+#include "mcd/draw_contrainte.h"
 #include "mcd/draw_entite.h"
 #include "mcd/draw_relation.h"
 #include "model/draw_texte.h"
@@ -96,4 +98,22 @@ CDrawRelation* AddNewRelation(CZizarirDoc& doc, ViewContext* view, CPoint point)
     QString name = BASE_NAME_RELATION;
     InitNewObject(view, relation, name, QString());
     return relation;
+}
+
+CDrawCif* AddNewCif(CZizarirDoc& doc, ViewContext* view, CPoint point)
+{
+    auto* cif = new CDrawCif(&doc, point);
+    doc.AddObject(cif);
+    QString name = BASE_NAME_CIF;
+    InitNewObject(view, cif, name, QString());
+    return cif;
+}
+
+CDrawContrainte* AddNewContrainte(CZizarirDoc& doc, ViewContext* view, CPoint point)
+{
+    auto* contrainte = new CDrawContrainte(&doc, point);
+    doc.AddObject(contrainte);
+    QString name = BASE_NAME_CONTRAINTE;
+    InitNewObject(view, contrainte, name, QString());
+    return contrainte;
 }

@@ -6,6 +6,8 @@
 
 #include "platform/geometry.h"
 
+class CDrawCif;
+class CDrawContrainte;
 class CDrawEntite;
 class CDrawObj;
 class CDrawRelation;
@@ -15,6 +17,8 @@ class ViewContext;
 // Base names the tools pass.
 inline const QString BASE_NAME_ENTITE = QStringLiteral("Entité");
 inline const QString BASE_NAME_RELATION = QStringLiteral("Asso");
+inline const QString BASE_NAME_CIF = QStringLiteral("Cif");
+inline const QString BASE_NAME_CONTRAINTE = QStringLiteral("Contrainte");
 
 // The document's name counter (CZizarirDoc::Compteur) that a stored kind advances, or -1
 // for a kind without one (an element text).
@@ -32,3 +36,8 @@ void InitNewObject(ViewContext* view, CDrawObj* element, QString& name, const QS
 // entity and association tools do ("Entité N", "Asso N").
 CDrawEntite* AddNewEntite(CZizarirDoc& doc, ViewContext* view, const CRect& r);
 CDrawRelation* AddNewRelation(CZizarirDoc& doc, ViewContext* view, CPoint point);
+
+// A new CIF and a new constraint centred on `point`, added and completed as their tools do
+// ("Cif N", "Contrainte N").
+CDrawCif* AddNewCif(CZizarirDoc& doc, ViewContext* view, CPoint point);
+CDrawContrainte* AddNewContrainte(CZizarirDoc& doc, ViewContext* view, CPoint point);
