@@ -383,3 +383,26 @@ TEST_F(CifTest, RolesOfAnEntityNamedByTheCifLinks)
             EXPECT_TRUE(static_cast<CDrawArc*>(leg)->CheckRoleCif(QStringLiteral("x"))); // a single role
         }
 }
+
+TEST_F(CifTest, GenerationJobClonesReportAsTheLiveElements)
+{
+    std::vector<CDrawEntite*> e;
+    CDrawRelation* passer = Ternary(QStringLiteral("Passer"), e);
+    CDrawCif* cif = Cif();
+    CifLink(cif, passer);
+    CifLink(cif, e[0], true);
+    CDrawContrainte* c = Constraint();
+    ConstraintLink(c, passer);
+    ConstraintLink(c, e[1]);
+    doc.Checkpoint(true, true);
+    ASSERT_EQ(t.launcher.jobs.size(), 1u);
+    CZizarirDoc& snapshot = *t.launcher.jobs[0]->snapshot;
+    const auto cifs = OfClass<CDrawCif>(snapshot.m_objets);
+    const auto constraints = OfClass<CDrawContrainte>(snapshot.m_objets);
+    ASSERT_EQ(cifs.size(), 1);
+    ASSERT_EQ(constraints.size(), 1);
+    EXPECT_EQ(cifs[0]->nReserve1, cif->nReserve1);
+    EXPECT_EQ(Messages(cifs[0]), QStringList{kNoEmitter});
+    EXPECT_EQ(Messages(constraints[0]), Messages(c));
+    EXPECT_EQ(Messages(c), QStringList{QStringLiteral("Une contrainte inter-associations concerne au moins deux associations")});
+}
