@@ -79,8 +79,9 @@ void CDrawCif::GetLiens(ObjectList& list)
             auto* arc = dynamic_cast<CDrawArcCif*>(linked);
             if (!arc || linked->GetType() != DrawType::ArcCif || arc->GetCif() != this)
                 continue;
+            // A damaged chain may end on a node of another class: only a CIF link head counts.
             CDrawObj* head = arc->GetHead();
-            if (!found.contains(head))
+            if (dynamic_cast<CDrawArcCif*>(head) && !found.contains(head))
                 found.append(head);
         }
     });
@@ -92,7 +93,7 @@ void CDrawCif::GetLiensEntites(ObjectList& list)
         ObjectList links;
         GetLiens(links);
         for (CDrawObj* head : links)
-            if (static_cast<CDrawArc*>(head)->GetEntite())
+            if (LinkEntity(head))
                 found.append(head);
     });
 }
@@ -103,7 +104,7 @@ void CDrawCif::GetLiensAssociations(ObjectList& list)
         ObjectList links;
         GetLiens(links);
         for (CDrawObj* head : links)
-            if (static_cast<CDrawArc*>(head)->GetRelation())
+            if (LinkRelation(head))
                 found.append(head);
     });
 }
@@ -114,7 +115,7 @@ void CDrawCif::GetAssociations(ObjectList& list)
         ObjectList links;
         GetLiensAssociations(links);
         for (CDrawObj* head : links)
-            found.append(static_cast<CDrawArc*>(head)->GetRelation());
+            found.append(LinkRelation(head));
     });
 }
 
@@ -140,7 +141,7 @@ bool CDrawCif::HasEntiteConcernee(CDrawRelation* association)
     ObjectList legs;
     association->GetLiens(legs);
     for (CDrawObj* leg : legs) {
-        auto* entity = dynamic_cast<CDrawEntite*>(static_cast<CDrawArc*>(leg)->GetEntite());
+        auto* entity = dynamic_cast<CDrawEntite*>(LinkEntity(leg));
         if (!entity)
             continue;
         ObjectList links;
@@ -166,7 +167,7 @@ void CDrawCif::CheckAssociation()
         bValide = 0;
         return;
     }
-    auto* association = dynamic_cast<CDrawRelation*>(static_cast<CDrawArc*>(links.first())->GetRelation());
+    auto* association = dynamic_cast<CDrawRelation*>(LinkRelation(links.first()));
     const bool qualifies = association && association->IsNaireMultiple();
     if (association && !HasEntiteConcernee(association))
         strMessage = QStringLiteral("L'association '") + association->GetName()
@@ -235,7 +236,7 @@ bool CDrawCif::Validate(CDrawObj* other)
         entity->GetLiensAssociation(legs);
         bool concerned = false;
         for (CDrawObj* leg : legs) {
-            auto* association = dynamic_cast<CDrawRelation*>(static_cast<CDrawArc*>(leg)->GetRelation());
+            auto* association = dynamic_cast<CDrawRelation*>(LinkRelation(leg));
             if (!association)
                 continue;
             ObjectList cifLinks;
@@ -257,14 +258,14 @@ bool CDrawCif::Validate(CDrawObj* other)
             ObjectList associationLegs;
             association->GetLiens(associationLegs);
             for (CDrawObj* leg : associationLegs)
-                if (static_cast<CDrawArc*>(leg)->GetEntite() == other)
+                if (LinkEntity(leg) == other)
                     roles.append(leg);
         }
         ObjectList links;
         GetLiensEntites(links);
         qsizetype already = 0;
         for (CDrawObj* link : links)
-            if (static_cast<CDrawArc*>(link)->GetEntite() == other)
+            if (LinkEntity(link) == other)
                 ++already;
         if (already >= roles.size())
             return false;

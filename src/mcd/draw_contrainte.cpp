@@ -119,8 +119,9 @@ ObjectList CDrawContrainte::OwnLinks()
         auto* arc = dynamic_cast<CDrawArcContrainte*>(linked);
         if (!arc || linked->GetType() != DrawType::ArcContrainte || arc->GetContrainte() != this)
             continue;
+        // A damaged chain may end on a node of another class: only a constraint link head counts.
         CDrawObj* head = arc->GetHead();
-        if (!links.contains(head))
+        if (dynamic_cast<CDrawArcContrainte*>(head) && !links.contains(head))
             links.append(head);
     }
     return links;
@@ -130,7 +131,7 @@ void CDrawContrainte::GetLiensAssociations(ObjectList& list)
 {
     list.clear();
     for (CDrawObj* head : OwnLinks())
-        if (static_cast<CDrawArc*>(head)->GetRelation())
+        if (LinkRelation(head))
             list.append(head);
 }
 
@@ -138,7 +139,7 @@ void CDrawContrainte::GetLiensPivots(ObjectList& list)
 {
     list.clear();
     for (CDrawObj* head : OwnLinks())
-        if (static_cast<CDrawArc*>(head)->GetEntite())
+        if (LinkEntity(head))
             list.append(head);
 }
 
@@ -161,7 +162,7 @@ bool CDrawContrainte::IsPivotConcerne(CDrawObj* element)
     ObjectList legs;
     entity->GetLiensAssociation(legs);
     for (CDrawObj* leg : legs) {
-        auto* association = dynamic_cast<CDrawRelation*>(static_cast<CDrawArc*>(leg)->GetRelation());
+        auto* association = dynamic_cast<CDrawRelation*>(LinkRelation(leg));
         if (!association)
             continue;
         ObjectList links;
@@ -220,7 +221,7 @@ bool CDrawContrainte::CheckContrainte(MldTableContent& content)
     ObjectList pivots;
     GetLiensPivots(pivots);
     for (CDrawObj* head : pivots) {
-        CDrawObj* entity = static_cast<CDrawArc*>(head)->GetEntite();
+        CDrawObj* entity = LinkEntity(head);
         if (entity && !IsPivotConcerne(entity))
             record(QStringLiteral("L'entité pivot '") + entity->GetName()
                    + QStringLiteral("' ne concerne aucune association"));

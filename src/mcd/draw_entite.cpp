@@ -194,7 +194,7 @@ void CDrawEntite::GetLiensCif(ObjectList& list)
             if (!cif)
                 continue;
             cif->CheckAssociation();
-            if (cif->bValide)
+            if (cif->bValide && dynamic_cast<CDrawArcCif*>(arc->GetHead()))
                 found.append(arc->GetHead());
         }
     });
@@ -205,7 +205,7 @@ void CDrawEntite::GetLiensCifTous(ObjectList& list)
     list = m_cacheLiensCifTous.Get([this](ObjectList& found) {
         for (CDrawObj* e : m_liens) {
             auto* arc = dynamic_cast<CDrawArcCif*>(e);
-            if (arc && e->GetType() == DrawType::ArcCif && arc->GetCif())
+            if (arc && e->GetType() == DrawType::ArcCif && arc->GetCif() && dynamic_cast<CDrawArcCif*>(arc->GetHead()))
                 found.append(arc->GetHead());
         }
     });

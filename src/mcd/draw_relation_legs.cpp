@@ -141,7 +141,8 @@ void CDrawRelation::GetLiensCif(ObjectList& list)
     list = cacheLiensCif.Get([this](ObjectList& found) {
         for (CDrawObj* linked : m_liens) {
             auto* arc = dynamic_cast<CDrawArcCif*>(linked);
-            if (arc && linked->GetType() == DrawType::ArcCif && arc->GetCif() && !found.contains(arc->GetHead()))
+            if (arc && linked->GetType() == DrawType::ArcCif && arc->GetCif()
+                && dynamic_cast<CDrawArcCif*>(arc->GetHead()) && !found.contains(arc->GetHead()))
                 found.append(arc->GetHead());
         }
     });
@@ -179,7 +180,7 @@ void CDrawRelation::GetLiensContrainte(ObjectList& list)
         for (CDrawObj* linked : m_liens) {
             auto* arc = dynamic_cast<CDrawArcContrainte*>(linked);
             if (arc && linked->GetType() == DrawType::ArcContrainte && arc->GetContrainte()
-                && !found.contains(arc->GetHead()))
+                && dynamic_cast<CDrawArcContrainte*>(arc->GetHead()) && !found.contains(arc->GetHead()))
                 found.append(arc->GetHead());
         }
     });

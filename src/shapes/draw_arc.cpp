@@ -160,6 +160,18 @@ CDrawObj* CDrawArc::CopyTo(CDrawObj* target, CloneList& list)
 
 // ---- Chain and ends ---------------------------------------------------------------------
 
+CDrawObj* LinkEntity(CDrawObj* link)
+{
+    auto* arc = dynamic_cast<CDrawArc*>(link);
+    return arc ? arc->GetEntite() : nullptr;
+}
+
+CDrawObj* LinkRelation(CDrawObj* link)
+{
+    auto* arc = dynamic_cast<CDrawArc*>(link);
+    return arc ? arc->GetRelation() : nullptr;
+}
+
 CDrawObj* CDrawArc::GetHead() const { return HeadOf(const_cast<CDrawArc*>(this)); }
 CDrawObj* CDrawArc::GetTail() const { return TailOf(const_cast<CDrawArc*>(this)); }
 CDrawObj* CDrawArc::GetChainHead() { return GetHead(); }
@@ -743,7 +755,7 @@ bool CDrawArc::CheckRoleCif(const QString& role)
     relation->GetLiens(legs);
     int roles = 0;
     for (CDrawObj* leg : legs)
-        if (static_cast<CDrawArc*>(leg)->GetEntite() == entity)
+        if (LinkEntity(leg) == entity)
             ++roles;
     if (roles < 2)
         return true; // the entity plays one role: nothing to tell apart

@@ -45,7 +45,7 @@ bool CDrawArcCif::CheckRole(bool automatic, QString& role, bool& alreadyUsed, bo
         ObjectList legs;
         association->GetLiens(legs);
         for (CDrawObj* leg : legs) {
-            if (static_cast<CDrawArc*>(leg)->GetEntite() != entity)
+            if (LinkEntity(leg) != entity)
                 continue;
             ++legsOfEntity;
             if (CDrawTexte* body = leg->GetBodyText()) {
