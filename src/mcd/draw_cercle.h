@@ -87,7 +87,7 @@ protected:
 
     // Reads or writes the reserved word, the centre, the radius and the label box.
     void SerializeGeometry(Archive& ar);
-    // The circle's bounding square (right and bottom exclusive when `inclusive` is clear).
+    // The square the circle is inscribed in: (x - r, y - r) to (x + r, y + r).
     CRect BoundingSquare() const;
     // The circle bounded by the square shifted by the shadow offset, with the selected
     // brush and pen and the element's emphasis.
