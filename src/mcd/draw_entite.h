@@ -15,6 +15,7 @@
 
 struct MldContext;
 class MldTableContent;
+class CComplementCleEtrangere;
 
 class CDrawEntite : public CDrawObj, public TextOwner {
 public:
@@ -72,6 +73,9 @@ public:
                           bool folded, bool relative, QString path, int commentStyle);
     // Whether the model lets the entity have no table.
     bool CanBeFictive();
+    // Clears the fictive flag when the model no longer allows it (a fictive class with
+    // legs keeps only identifier attributes).
+    void UpdateFromModel(ObjectList& toRemove) override;
 
     // ---- Geometry -----------------------------------------------------------------------
     // The margins by which the box grows to fit its texts in a presentation, with or
@@ -173,4 +177,35 @@ protected:
     // moves (the box keeps its size in a direction where the handle moves no edge); a
     // negative size sets no rule in its direction.
     void GrowBoxTo(int handle, int width, int height);
+
+    // ---- Key building (draw_entite_tables.cpp) -------------------------------------------
+    // A role text joined in front of the role a content already has ("b" then "a" gives
+    // "b_a"), so roles compose from the innermost link outwards.
+    static QString ComposeRole(const QString& linkRole, const QString& contentRole);
+    // The foreign-key complement of a link copied into a content.
+    static void CopyComplement(MldTableContent* content, const CComplementCleEtrangere& complement);
+    // The document's foreign-key column mask (both halves of the setting).
+    QString ForeignKeyMask() const;
+    // An error marker key column: `base` made unique in the content, framed by "***".
+    static void AddMarkerKey(MldTableContent* content, const QString& base);
+
+private:
+    // Own attributes: identifiers as key columns (or, folded, as the caller's columns),
+    // the others as plain columns at the outermost call. Answers whether the entity has an
+    // identifier attribute.
+    bool AddAttributeColumns(MldTableContent* content, bool outermost, bool folded, bool relative,
+                             const QString& path, int commentStyle);
+    // Keys received over (1,1) legs and claimed (0,1) legs, then the incomplete-key
+    // marker. Counts the relative legs into `relativeLegs`; false when a key comes from an
+    // entity not yet done.
+    bool ReceiveAssociationKeys(MldContext* context, MldTableContent* content, const std::vector<CDrawObj*>* done,
+                                std::vector<CDrawObj*>* visiting, std::vector<CDrawObj*>* reflexiveList,
+                                const QString& path, int commentStyle, bool hasIdentifier, int& relativeLegs);
+    // Keys received from super-types over the entity's inheritance links, filled in by the
+    // inheritance node's builder (draw_entite_inheritance_keys.cpp). `hasIdentifier` and
+    // `relativeLegs` say whether the super-type's key becomes a foreign key (the entity has
+    // a key of its own) or the primary key. Answers false when a super-type is not yet done.
+    bool ReceiveInheritedKeys(MldContext* context, MldTableContent* content, const std::vector<CDrawObj*>* done,
+                              std::vector<CDrawObj*>* visiting, std::vector<CDrawObj*>* reflexiveList,
+                              const QString& path, int commentStyle, bool hasIdentifier, int relativeLegs);
 };

@@ -6,6 +6,7 @@
 #include "model/draw_texte.h"
 #include "model/generation_job.h"
 #include "model/services/output_sink.h"
+#include "model/services/user_prompt.h"
 #include "model/services/view_context.h"
 #include "model/zizarir_doc.h"
 
@@ -95,10 +96,14 @@ void GenerationService::StopAndWait(CZizarirDoc*)
 
 void ApplyGenerationResult(CZizarirDoc& doc, GenerationResult& result)
 {
-    if (result.stopped) {
-        // Only an export outcome travels with a superseded job.
-        return;
+    // An export says how it ended even when a newer edit superseded its panes.
+    if (!result.exportMessage.isEmpty()) {
+        if (UserPrompt* prompt = doc.Services().prompt)
+            prompt->ShowMessage(result.exportMessage,
+                                result.exportFailed ? UserPrompt::Icon::Error : UserPrompt::Icon::Information);
     }
+    if (result.stopped)
+        return;
     doc.m_nErreursMLD.store(result.errorCount);
 
     if (!result.rows.empty()) {

@@ -1,0 +1,103 @@
+// Edit-to-result latency: the change notification (consistency passes, clones, undo
+// snapshot), the job on its worker thread, and the result applied on the user-interface
+// thread; and the memory the 20 undo snapshots hold.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QThread>
+
+#include "mld/generation_runner.h"
+#include "mld/generation_service.h"
+#include "mld/sql_types.h"
+#include "model/serial_classes.h"
+#include "model/services/document_services.h"
+#include "support/generated_mcd.h"
+
+namespace {
+
+struct Session {
+    int applied = 0;
+    std::unique_ptr<CZizarirDoc> doc;
+    std::unique_ptr<GenerationService> service;
+
+    explicit Session(int entities)
+    {
+        service = std::make_unique<GenerationService>(RunGenerationJob, [this](GenerationResult& r) {
+            ApplyGenerationResult(*doc, r);
+            ++applied;
+        });
+        DocumentServices services;
+        services.generation = service.get();
+        doc = std::make_unique<CZizarirDoc>(services);
+        doc->m_settings.FormatSGBD = SGBD_POSTGRESQL;
+        bench_model::Generate(*doc, entities);
+    }
+
+    ~Session()
+    {
+        service->StopAndWait(doc.get());
+        doc.reset();
+    }
+
+    // One edit: its notification, then the wait until its result is applied.
+    void Edit()
+    {
+        const int before = applied;
+        doc->Checkpoint(true, true);
+        while (applied == before)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+};
+
+void BM_EditToResult(benchmark::State& state)
+{
+    Session session(int(state.range(0)));
+    session.Edit();
+    qint64 notificationNs = 0;
+    for (auto _ : state) {
+        const int before = session.applied;
+        QElapsedTimer timer;
+        timer.start();
+        session.doc->Checkpoint(true, true);
+        notificationNs += timer.nsecsElapsed();
+        while (session.applied == before)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+    // The user-interface thread's own share: what an edit blocks before the job runs.
+    state.counters["ui_thread_ms"] =
+        benchmark::Counter(double(notificationNs) / 1e6, benchmark::Counter::kAvgIterations);
+    state.counters["elements"] = double(session.doc->m_objets.size());
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_UndoSnapshotMemory(benchmark::State& state)
+{
+    Session session(int(state.range(0)));
+    for (auto _ : state) {
+        for (int i = 0; i < 21; ++i)
+            session.Edit();
+    }
+    qint64 bytes = 0;
+    for (const QByteArray& snapshot : session.doc->m_undoStack)
+        bytes += snapshot.size();
+    state.counters["undo_snapshots"] = double(session.doc->m_undoStack.size());
+    state.counters["undo_MB"] = double(bytes) / (1024.0 * 1024.0);
+}
+
+} // namespace
+
+BENCHMARK(BM_EditToResult)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_UndoSnapshotMemory)->Arg(1000)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    registerSerialClasses();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,102 @@
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "mld/generation_runner.h"
+#include "mld/generation_service.h"
+#include "mld/sql_types.h"
+#include "model/generation_job.h"
+#include "support/fake_services.h"
+#include "support/qt_printers.h"
+
+namespace {
+
+// Runs the job of the document's latest change notification as its worker would.
+struct RunnerFixture {
+    TestDocument t;
+    std::atomic<quint64> newest{0};
+    std::atomic<bool> closing{false};
+
+    GenerationResult Run(const QString& sqlPath = {}, const QString& xmlPath = {})
+    {
+        t.launcher.jobs.clear();
+        t.doc.Checkpoint(true, true);
+        EXPECT_FALSE(t.launcher.jobs.empty());
+        GenerationJob& job = *t.launcher.jobs.back();
+        job.sqlPath = sqlPath;
+        job.xmlPath = xmlPath;
+        newest = job.id;
+        const StopToken token(newest, closing, job.id, !sqlPath.isEmpty() || !xmlPath.isEmpty());
+        return RunGenerationJob(job, token);
+    }
+};
+
+} // namespace
+
+TEST(GenerationRunner, AnEmptyModelGivesAnEmptyMldAndTheScriptComplementsOnly)
+{
+    RunnerFixture f;
+    f.t.doc.m_complementsScript.SetText(ComplementsScript::DebutScript, QStringLiteral("-- début"));
+    f.t.doc.m_complementsScript.SetText(ComplementsScript::FinScript, QStringLiteral("   "));
+    const GenerationResult result = f.Run();
+    EXPECT_FALSE(result.stopped);
+    EXPECT_EQ(result.errorCount, 0);
+    EXPECT_EQ(result.mld.Text(), QString());
+    EXPECT_EQ(result.sql.Text(), QStringLiteral("-- début\n"));
+    EXPECT_TRUE(result.rows.empty());
+}
+
+TEST(GenerationRunner, AStoppedJobAppliesNothing)
+{
+    RunnerFixture f;
+    f.t.doc.Checkpoint(true, true);
+    GenerationJob& job = *f.t.launcher.jobs.back();
+    f.newest = job.id + 1; // a newer edit came in
+    const GenerationResult result = RunGenerationJob(job, StopToken(f.newest, f.closing, job.id, false));
+    EXPECT_TRUE(result.stopped);
+}
+
+TEST(GenerationRunner, AnExportToAnUnwritableFolderSaysSoAndTheUserSeesIt)
+{
+    RunnerFixture f;
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("absent/script.sql"));
+    GenerationResult result = f.Run(target);
+    EXPECT_TRUE(result.exportFailed);
+    EXPECT_EQ(result.exportMessage, QStringLiteral("ERREUR à la création du fichier ") + target);
+    EXPECT_FALSE(QFile::exists(target));
+
+    // Even when a newer edit superseded its panes, the export's outcome is shown.
+    result.stopped = true;
+    ApplyGenerationResult(f.t.doc, result);
+    EXPECT_EQ(f.t.prompt.messages, QStringList{QStringLiteral("ERREUR à la création du fichier ") + target});
+    EXPECT_EQ(f.t.output.shown, 0);
+}
+
+TEST(GenerationRunner, AnSqlExportWritesTheFileAndSaysItIsDone)
+{
+    RunnerFixture f;
+    f.t.doc.m_settings.FormatSGBD = SGBD_POSTGRESQL;
+    f.t.doc.m_complementsScript.SetText(ComplementsScript::DebutScript, QStringLiteral("-- tête\n-- é"));
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("script.sql"));
+    const GenerationResult result = f.Run(target);
+    EXPECT_FALSE(result.exportFailed);
+    EXPECT_EQ(result.exportMessage, QStringLiteral("Exportation du script vers ") + target + QStringLiteral(" terminée"));
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("-- t\xEAte\r\n-- \xE9\r\n"));
+}
+
+TEST(GenerationRunner, AnAccessExportIsAVbaProcedure)
+{
+    RunnerFixture f;
+    f.t.doc.m_settings.FormatSGBD = SGBD_ACCESS;
+    QTemporaryDir dir;
+    const QString target = dir.filePath(QStringLiteral("script.txt"));
+    f.Run(target);
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("Sub Create_Tables()\r\n\r\n\r\nEnd Sub"));
+}
