@@ -274,7 +274,7 @@ bool CDrawCif::Validate(CDrawObj* other)
         // Several roles: the links are told apart by the legs' roles, which must all be set.
         for (CDrawObj* leg : roles) {
             CDrawTexte* body = leg->GetBodyText();
-            if (!body || LegRole(body->lstParametres).isEmpty())
+            if (!body || LegRoleText(body->lstParametres).isEmpty())
                 return false;
         }
         return true;

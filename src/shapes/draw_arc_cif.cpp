@@ -49,7 +49,7 @@ bool CDrawArcCif::CheckRole(bool automatic, QString& role, bool& alreadyUsed, bo
                 continue;
             ++legsOfEntity;
             if (CDrawTexte* body = leg->GetBodyText()) {
-                const QString legRole = LegRole(body->lstParametres);
+                const QString legRole = LegRoleText(body->lstParametres);
                 if (!legRole.isEmpty())
                     roles.append(legRole);
             }

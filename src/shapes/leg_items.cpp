@@ -11,7 +11,7 @@ CUnParametre* FirstItemOfKind(const CPtrListParametre& list, int genre)
     return nullptr;
 }
 
-QString LegRole(const CPtrListParametre& list)
+QString LegRoleText(const CPtrListParametre& list)
 {
     const CUnParametre* role = FirstItemOfKind(list, PARAM_ROLE);
     return role ? TrimSpaces(role->strRole) : QString();

@@ -10,7 +10,7 @@
 CUnParametre* FirstItemOfKind(const CPtrListParametre& list, int genre);
 
 // The role label of a leg (its first role item, trimmed at both ends); empty without one.
-QString LegRole(const CPtrListParametre& list);
+QString LegRoleText(const CPtrListParametre& list);
 
 // Minimum and maximum texts of a cardinality item: (0,1) "0" "1", (1,1) "1" "1", (0,n)
 // "0" "n", (1,n) "1" "n", free: its two texts. Without item: both empty.
