@@ -147,8 +147,8 @@ public:
     // ---- Derived-data passes the change notification runs --------------------------------
     // Empties every text's inherited rows and clears every element's chain mark.
     void ResetTextLists();
-    // Removes every UML generalisation link chain, then rebuilds the derived UML data while
-    // some window shows the UML or the MLD presentation.
+    // Removes every UML generalisation link chain, then rebuilds the derived UML data and
+    // arranges the list while some window shows the UML or the MLD presentation.
     void RebuildDerivedUml();
     // Reorders the element list after many elements came or moved at once: line and arrow
     // chains in one piece, link chains just before the first element they join, parallel
