@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -118,7 +119,7 @@ std::int32_t ClampToInt32(std::int64_t v)
                                                  std::numeric_limits<std::int32_t>::max()));
 }
 
-// Moves a free anchor point by `c` down (vertical) or right, then onto the grid.
+// Moves a free anchor point by `c` along y (vertical) or x, then onto the grid.
 void MoveAnchor(CZizarirDoc& doc, CDrawArc* node, int c, bool vertical)
 {
     CPoint& p = node->rattach.pt;
@@ -129,6 +130,16 @@ void MoveAnchor(CZizarirDoc& doc, CDrawArc* node, int c, bool vertical)
     CRect r(p.x, p.y, p.x, p.y);
     doc.SnapToGrid(r);
     p = r.TopLeft();
+}
+
+// Whether a bend moves up or down, rather than sideways, to leave the line from `from`
+// to `to`: for a line flatter than 1 / `threshold`, whichever way it runs (a bend moved
+// along a steep line, or sideways along a flat one, would stay on the other link).
+bool MovesVertically(CPoint from, CPoint to, double threshold)
+{
+    const double dx = std::abs(double(to.x) - from.x);
+    const double dy = std::abs(double(to.y) - from.y);
+    return dy <= 0.1 || dx / dy > threshold;
 }
 
 } // namespace
@@ -144,10 +155,7 @@ void CZizarirDoc::SeparateParallelLink(CDrawObj* segment, bool direction)
         auto* next = dynamic_cast<CDrawArc*>(node->m_pSuivant);
         if (!next)
             return;
-        const CPoint p = node->GetLinkPoint(view);
-        const double dx = double(next->rattach.pt.x) - p.x;
-        const double dy = double(next->rattach.pt.y) - p.y;
-        MoveAnchor(*this, next, c, dy <= 0.1 || dx / dy > 1.1);
+        MoveAnchor(*this, next, c, MovesVertically(node->GetLinkPoint(view), next->rattach.pt, 1.1));
         return;
     }
     const CPoint a = node->GetLinkPoint(view);
@@ -156,10 +164,7 @@ void CZizarirDoc::SeparateParallelLink(CDrawObj* segment, bool direction)
     CDrawArc* bend = BreakLinkAtPoint(*this, view, middle, node);
     if (!bend)
         return;
-    const double dx = double(b.x) - a.x;
-    const double dy = double(b.y) - a.y;
-    // A new bend goes across a flat link below a slope of one; a steep one sideways.
-    MoveAnchor(*this, bend, c, dy <= 0.1 || dx / dy > 1.0);
+    MoveAnchor(*this, bend, c, MovesVertically(a, b, 1.0));
 }
 
 void CZizarirDoc::ArrangeObjects()

@@ -167,6 +167,8 @@ TEST_F(ArrangeTest, StraightParallelLinksGetOpposedBends)
         {"steep: moved sideways", {100, 100}, {100, 300}, false, {70, 200}, {130, 200}},
         {"opposite directions are parallel too", {100, 100}, {300, 100}, true, {200, 70}, {200, 130}},
         {"a slope of one is steep", {100, 100}, {200, 200}, false, {120, 150}, {180, 150}},
+        {"steep upwards: sideways too", {100, 300}, {100, 100}, false, {70, 200}, {130, 200}},
+        {"flat leftwards: vertically too", {300, 100}, {100, 110}, false, {200, 75}, {200, 135}},
     };
     for (const auto& c : cases) {
         TestDocument local;
@@ -211,9 +213,9 @@ TEST_F(ArrangeTest, OverlappingBendsMoveTheFirstBendOfEachLink)
     const auto backward = Link(a, e, {CPoint(200, 150)});
 
     doc.ArrangeObjects();
-    // The backward link, met first, moves forward; each bend by its own slope from the
-    // link's start: x for the backward one, y for the other.
-    EXPECT_EQ(BendOf(backward), CPoint(230, 150));
+    // The backward link, met first, moves down, the other up: both bends lie on flat
+    // pieces, whichever way each link runs.
+    EXPECT_EQ(BendOf(backward), CPoint(200, 180));
     EXPECT_EQ(BendOf(forward), CPoint(200, 120));
 }
 
@@ -249,7 +251,7 @@ TEST_F(ArrangeTest, DamagedGridStillSeparatesAndEnds)
         d.m_bDemiGrille = c.demi;
         d.m_bMagnetisme = 1;
         auto* e = AddPlacedElement(d, DrawKind::Entite, CPoint(100, 100));
-        auto* a = AddPlacedElement(d, DrawKind::Relation, CPoint(300, 100));
+        auto* a = AddPlacedElement(d, DrawKind::Relation, CPoint(700, 100));
         QList<QList<CDrawArc*>> links;
         for (int i = 0; i < 3; ++i) {
             QList<CDrawArc*> nodes{new CDrawArc(&d), new CDrawArc(&d)};
@@ -268,9 +270,9 @@ TEST_F(ArrangeTest, DamagedGridStillSeparatesAndEnds)
         // Three links on one line: the newest moves forward, the two others back; then the
         // middle one comes back to the line and the oldest moves further back.
         const int s = 3 * c.step;
-        EXPECT_EQ(BendOf(links[2]), CPoint(200, 100 + s)) << c.grille << " " << c.demi;
-        EXPECT_EQ(BendOf(links[1]), CPoint(200, 100)) << c.grille << " " << c.demi;
-        EXPECT_EQ(BendOf(links[0]), CPoint(200, 100 - 2 * s)) << c.grille << " " << c.demi;
+        EXPECT_EQ(BendOf(links[2]), CPoint(400, 100 + s)) << c.grille << " " << c.demi;
+        EXPECT_EQ(BendOf(links[1]), CPoint(400, 100)) << c.grille << " " << c.demi;
+        EXPECT_EQ(BendOf(links[0]), CPoint(400, 100 - 2 * s)) << c.grille << " " << c.demi;
     }
 }
 
