@@ -6,6 +6,7 @@
 #include "shapes/draw_arc.h"
 #include "shapes/draw_arc_cif.h"
 #include "shapes/draw_arc_contrainte.h"
+#include "shapes/draw_arc_heritage.h"
 #include "shapes/draw_arc_objet_libre.h"
 #include "shapes/draw_arc_regle.h"
 
@@ -55,6 +56,7 @@ CDrawArc* MakeLinkNode(CZizarirDoc* doc, int kind)
     case DrawKind::ArcRegle: return new CDrawArcRegle(doc);
     case DrawKind::ArcContrainte: return new CDrawArcContrainte(doc);
     case DrawKind::ArcCif: return new CDrawArcCif(doc);
+    case DrawKind::ArcHeritage: return new CDrawArcHeritage(doc);
     default: return nullptr;
     }
 }

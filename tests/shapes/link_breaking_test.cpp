@@ -6,6 +6,7 @@
 
 #include "shapes/draw_arc_cif.h"
 #include "shapes/draw_arc_contrainte.h"
+#include "shapes/draw_arc_heritage.h"
 #include "shapes/draw_arc_objet_libre.h"
 #include "shapes/draw_arc_regle.h"
 #include "shapes/leg_items.h"
@@ -152,7 +153,7 @@ TEST_F(LinkBreakingTest, NewNodeHasTheClassOfTheLink)
     const QList<CDrawArc*> heads{
         Link<CDrawArc>(from, to).front(), Link<CDrawArcCif>(from, to).front(),
         Link<CDrawArcContrainte>(from, to).front(), Link<CDrawArcRegle>(from, to).front(),
-        Link<CDrawArcObjetLibre>(from, to).front()};
+        Link<CDrawArcObjetLibre>(from, to).front(), Link<CDrawArcHeritage>(from, to).front()};
     for (CDrawArc* head : heads) {
         CDrawArc* node = BreakLinkAtPoint(doc, &view, CPoint(100, 0), head);
         ASSERT_NE(node, nullptr);
