@@ -1,5 +1,9 @@
 #include "model/draw_texte.h"
 
+#include <QtEndian>
+
+#include <array>
+
 #include "common/constants.h"
 #include "model/model_settings.h"
 #include "model/zizarir_doc.h"
@@ -18,8 +22,11 @@ void WriteLogFont(Archive& ar, const LOGFONTW& lf)
     ar << quint8(lf.lfItalic) << quint8(lf.lfUnderline) << quint8(lf.lfStrikeOut) << quint8(lf.lfCharSet)
        << quint8(lf.lfOutPrecision) << quint8(lf.lfClipPrecision) << quint8(lf.lfQuality)
        << quint8(lf.lfPitchAndFamily);
-    for (const char16_t unit : lf.lfFaceName)
-        ar << quint16(unit);
+    // The face name in one write: it is the bulk of every text's record.
+    std::array<uchar, sizeof(lf.lfFaceName)> face{};
+    for (std::size_t i = 0; i < std::size(lf.lfFaceName); ++i)
+        qToLittleEndian<quint16>(quint16(lf.lfFaceName[i]), face.data() + 2 * i);
+    ar.WriteRaw(face.data(), qsizetype(face.size()));
 }
 
 // The face name is read as its fixed 32 units, whatever they hold: nothing looks for a

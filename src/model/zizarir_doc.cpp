@@ -429,10 +429,7 @@ QByteArray CZizarirDoc::TakeSnapshot()
         ar.Reserve(m_undoStack.last().size() + m_undoStack.last().size() / 16 + 1024);
     WriteElementStream(ar, m_objetsTemp);
     m_objetsTemp.clear();
-    QByteArray bytes = ar.TakeData();
-    if (bytes.capacity() - bytes.size() > bytes.size() / 8)
-        bytes.squeeze(); // twenty of them are kept
-    return bytes;
+    return ar.TakeData(); // trimmed to its bytes: twenty of them are kept
 }
 
 void CZizarirDoc::PushLimited(QList<QByteArray>& stack, QByteArray snapshot)

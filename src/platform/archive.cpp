@@ -76,14 +76,19 @@ void Archive::CheckLoading() const
 
 void Archive::Reserve(qsizetype bytes)
 {
-    if (!m_device && bytes > m_memory.capacity())
-        m_memory.reserve(bytes);
+    if (!m_device && bytes > m_memory.size())
+        m_memory.resize(bytes);
 }
 
 QByteArray Archive::TakeData()
 {
+    m_memory.truncate(m_used);
+    // Snapshots are kept on the undo stack: give back what the doubling left unused.
+    if (m_memory.capacity() > m_used + m_used / 8)
+        m_memory.squeeze();
     QByteArray data = std::move(m_memory);
     m_memory = QByteArray();
+    m_used = 0;
     return data;
 }
 
@@ -93,11 +98,12 @@ void Archive::Put(const void* data, qsizetype size)
     if (size <= 0)
         return;
     if (!m_device) {
-        const qsizetype used = m_memory.size();
-        if (used + size > m_memory.capacity())
-            m_memory.reserve(std::max(2 * m_memory.capacity(), used + size + 256));
-        m_memory.resize(used + size);
-        std::memcpy(m_memory.data() + used, data, size_t(size));
+        // The buffer grows by doubling and only m_used of it holds data: resizing a
+        // QByteArray for every small write costs more than the copy itself.
+        if (m_used + size > m_memory.size())
+            m_memory.resize(std::max(2 * m_memory.size(), m_used + size + 256));
+        std::memcpy(m_memory.data() + m_used, data, size_t(size));
+        m_used += size;
         return;
     }
     if (m_device->write(static_cast<const char*>(data), size) != size)

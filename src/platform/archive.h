@@ -165,6 +165,7 @@ private:
     // Storing.
     QIODevice* m_device = nullptr; // null: into m_memory
     QByteArray m_memory;
+    qsizetype m_used = 0; // bytes of m_memory written so far
     std::unordered_map<const SerialClass*, quint32> m_storedClasses;
     std::unordered_set<const CObject*> m_storedObjects;
     quint32 m_nextIndex = 1; // shared by classes and objects, in order of first appearance
