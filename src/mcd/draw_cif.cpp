@@ -60,11 +60,7 @@ CDrawObj* CDrawCif::CopyTo(CDrawObj* target, CloneList& list)
 {
     if (target)
         return nullptr;
-    auto made = std::make_unique<CDrawCif>();
-    CDrawCif* copy = made.get();
-    copy->m_pDoc = m_pDoc;
-    list.push_back(std::move(made));
-    CopyBaseTo(copy, list);
+    CDrawCif* copy = MakeClone<CDrawCif>(list);
     copy->nReserve1 = nReserve1;
     copy->nReserve2 = nReserve2;
     return copy;

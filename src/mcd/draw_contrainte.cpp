@@ -50,11 +50,7 @@ CDrawObj* CDrawContrainte::CopyTo(CDrawObj* target, CloneList& list)
 {
     if (target)
         return nullptr;
-    auto made = std::make_unique<CDrawContrainte>();
-    CDrawContrainte* copy = made.get();
-    copy->m_pDoc = m_pDoc;
-    list.push_back(std::move(made));
-    CopyBaseTo(copy, list);
+    CDrawContrainte* copy = MakeClone<CDrawContrainte>(list);
     return copy;
 }
 

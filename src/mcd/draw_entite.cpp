@@ -38,46 +38,6 @@ CDrawObj* ChainHeadOf(CDrawObj* node)
     return node;
 }
 
-// Which edges a resize by `handle` may move to make room.
-struct MovableEdges {
-    bool left = false;
-    bool top = false;
-    bool right = false;
-    bool bottom = false;
-};
-
-MovableEdges MovableEdgesOf(int handle)
-{
-    MovableEdges m;
-    m.left = handle == 3 || handle == 4 || handle == 5;
-    m.top = handle == 5 || handle == 6 || handle == 7;
-    const bool other = handle < 2 || handle > 8;
-    m.right = handle == 7 || handle == 8 || other;
-    m.bottom = handle == 2 || handle == 3 || other;
-    return m;
-}
-
-// A negative need sets no rule.
-void EnsureWidth(CRect& r, int needed, const MovableEdges& m)
-{
-    if (needed < 0 || r.Width() >= needed)
-        return;
-    if (m.left)
-        r.left = r.right - needed;
-    else if (m.right)
-        r.right = r.left + needed;
-}
-
-void EnsureHeight(CRect& r, int needed, const MovableEdges& m)
-{
-    if (needed < 0 || r.Height() >= needed)
-        return;
-    if (m.top)
-        r.top = r.bottom - needed;
-    else if (m.bottom)
-        r.bottom = r.top + needed;
-}
-
 int SaturatedSquareSum(std::int64_t dx, std::int64_t dy)
 {
     const std::int64_t sum = dx * dx + dy * dy;

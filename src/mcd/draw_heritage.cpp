@@ -47,52 +47,6 @@ void WriteBox(Archive& ar, const CRect& r)
     ar << qint32(r.left) << qint32(r.top) << qint32(r.right) << qint32(r.bottom);
 }
 
-// Which sides a resize by `handle` moves; any other value (none included) the right and
-// the bottom.
-struct MovableSides {
-    bool left = false;
-    bool top = false;
-    bool right = false;
-    bool bottom = false;
-};
-
-MovableSides MovableSidesOf(int handle)
-{
-    MovableSides m;
-    m.left = handle == 3 || handle == 4 || handle == 5;
-    m.top = handle == 5 || handle == 6 || handle == 7;
-    const bool other = handle < 2 || handle > 8;
-    m.right = handle == 7 || handle == 8 || other;
-    m.bottom = handle == 2 || handle == 3 || other;
-    return m;
-}
-
-void EnsureWidth(CRect& r, int needed, const MovableSides& m)
-{
-    if (r.Width() >= needed)
-        return;
-    if (m.left)
-        r.left = r.right - needed;
-    else if (m.right)
-        r.right = r.left + needed;
-}
-
-void EnsureHeight(CRect& r, int needed, const MovableSides& m)
-{
-    if (r.Height() >= needed)
-        return;
-    if (m.top)
-        r.top = r.bottom - needed;
-    else if (m.bottom)
-        r.bottom = r.top + needed;
-}
-
-CRect Normalised(CRect r)
-{
-    r.NormalizeRect();
-    return r;
-}
-
 // Squares computed in floating point and truncated, as the distance of a box.
 int SquaredDistanceToBox(const CPoint& p, const CRect& r)
 {
@@ -278,11 +232,7 @@ CDrawObj* CDrawHeritage::CopyTo(CDrawObj* target, CloneList& list)
 {
     if (target)
         return nullptr;
-    auto made = std::make_unique<CDrawHeritage>();
-    CDrawHeritage* copy = made.get();
-    copy->m_pDoc = m_pDoc;
-    list.push_back(std::move(made));
-    CopyBaseTo(copy, list);
+    CDrawHeritage* copy = MakeClone<CDrawHeritage>(list);
     copy->rcTriangle = rcTriangle;
     copy->rcNote = rcNote;
     copy->bMigration = bMigration;
@@ -387,7 +337,7 @@ void CDrawHeritage::MoveHandleTo(int handle, const CPoint& point, ViewContext* v
 void CDrawHeritage::OnDisplayChanged(ViewContext* view, int handle)
 {
     ResetTextLayout(view);
-    const MovableSides sides = MovableSidesOf(handle);
+    const MovableEdges sides = MovableEdgesOf(handle);
     CRect& r = rcTriangle;
     EnsureWidth(r, kMinWidth, sides);
     EnsureHeight(r, kMinHeight, sides);

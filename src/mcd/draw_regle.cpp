@@ -28,45 +28,6 @@ constexpr int kMinHeight = 30;
 constexpr int kFirstVersionWithScriptOption = 14;
 constexpr int kFirstVersionWithCommentOption = 38;
 
-struct MovableEdges {
-    bool left = false;
-    bool top = false;
-    bool right = false;
-    bool bottom = false;
-};
-
-MovableEdges MovableEdgesOf(int handle)
-{
-    MovableEdges m;
-    m.left = handle == 3 || handle == 4 || handle == 5;
-    m.top = handle == 5 || handle == 6 || handle == 7;
-    const bool other = handle < 1 || handle > 8;
-    m.right = handle == 7 || handle == 8 || handle == 1 || other;
-    m.bottom = handle == 1 || handle == 2 || handle == 3 || other;
-    return m;
-}
-
-void EnsureSize(CRect& r, int width, int height, const MovableEdges& m)
-{
-    if (r.Width() < width) {
-        if (m.left)
-            r.left = r.right - width;
-        else if (m.right)
-            r.right = r.left + width;
-    }
-    if (r.Height() < height) {
-        if (m.top)
-            r.top = r.bottom - height;
-        else if (m.bottom)
-            r.bottom = r.top + height;
-    }
-}
-
-CRect Normalised(CRect r)
-{
-    r.NormalizeRect();
-    return r;
-}
 
 } // namespace
 
@@ -161,14 +122,17 @@ void CDrawRegle::AdjustSize(ViewContext* view, int handle)
     ResetTextLayout(view);
     const MovableEdges edges = MovableEdgesOf(handle);
     CRect& r = rcRegle;
-    EnsureSize(r, kMinWidth, kMinHeight, edges);
+    EnsureWidth(r, kMinWidth, edges);
+    EnsureHeight(r, kMinHeight, edges);
     if (m_pTitre) {
         const CSize title = MeasuredTextSize(m_pTitre, view, PRESENTATION_MCD, false);
-        EnsureSize(r, title.cx + 15, title.cy, edges);
+        EnsureWidth(r, title.cx + 15, edges);
+        EnsureHeight(r, title.cy, edges);
     }
     if ((bAfficherDescription || bAfficherScript) && m_pCorps && m_pDoc) {
         const CSize body = MeasuredTextSize(m_pCorps, view, PRESENTATION_MCD, false);
-        EnsureSize(r, body.cx + 20, body.cy + 5 + m_pDoc->m_settings.HauteurTitreEntite, edges);
+        EnsureWidth(r, body.cx + 20, edges);
+        EnsureHeight(r, body.cy + 5 + m_pDoc->m_settings.HauteurTitreEntite, edges);
     }
     if (r.right < r.left)
         r.right = r.left;
@@ -187,11 +151,7 @@ CDrawObj* CDrawRegle::CopyTo(CDrawObj* target, CloneList& list)
 {
     if (target)
         return nullptr;
-    auto made = std::make_unique<CDrawRegle>();
-    CDrawRegle* copy = made.get();
-    copy->m_pDoc = m_pDoc;
-    list.push_back(std::move(made));
-    CopyBaseTo(copy, list);
+    CDrawRegle* copy = MakeClone<CDrawRegle>(list);
     copy->bAfficherDescription = bAfficherDescription;
     copy->bAfficherScript = bAfficherScript;
     copy->bDescriptionEnCommentaire = bDescriptionEnCommentaire;

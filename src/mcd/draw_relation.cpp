@@ -582,11 +582,7 @@ CDrawObj* CDrawRelation::CopyTo(CDrawObj* target, CloneList& list)
 {
     if (target)
         return nullptr;
-    auto made = std::make_unique<CDrawRelation>();
-    CDrawRelation* copy = made.get();
-    copy->m_pDoc = m_pDoc;
-    list.push_back(std::move(made));
-    CopyBaseTo(copy, list);
+    CDrawRelation* copy = MakeClone<CDrawRelation>(list);
     copy->bTableCorrespondance = bTableCorrespondance;
     return copy;
 }

@@ -64,3 +64,40 @@ bool IsRectVisible(const DrawContext& dc, const CRect& r)
     CRect overlap;
     return overlap.IntersectRect(box, clip);
 }
+
+MovableEdges MovableEdgesOf(int handle)
+{
+    MovableEdges m;
+    m.left = handle == 3 || handle == 4 || handle == 5;
+    m.top = handle == 5 || handle == 6 || handle == 7;
+    const bool other = handle < 2 || handle > 8;
+    m.right = handle == 7 || handle == 8 || other;
+    m.bottom = handle == 2 || handle == 3 || other;
+    return m;
+}
+
+void EnsureWidth(CRect& r, int needed, const MovableEdges& edges)
+{
+    if (needed < 0 || r.Width() >= needed)
+        return;
+    if (edges.left)
+        r.left = r.right - needed;
+    else if (edges.right)
+        r.right = r.left + needed;
+}
+
+void EnsureHeight(CRect& r, int needed, const MovableEdges& edges)
+{
+    if (needed < 0 || r.Height() >= needed)
+        return;
+    if (edges.top)
+        r.top = r.bottom - needed;
+    else if (edges.bottom)
+        r.bottom = r.top + needed;
+}
+
+CRect Normalised(CRect r)
+{
+    r.NormalizeRect();
+    return r;
+}

@@ -52,3 +52,21 @@ CPoint SnapPointToGrid(const CZizarirDoc* doc, CPoint p);
 
 // Whether any part of a logical rectangle lies inside the context's clip box.
 bool IsRectVisible(const DrawContext& dc, const CRect& r);
+
+// Which edges a resize by handle `handle` (1 bottom-right ... 8 right-centre) may move to
+// make room; any other value moves the right and the bottom edges.
+struct MovableEdges {
+    bool left = false;
+    bool top = false;
+    bool right = false;
+    bool bottom = false;
+};
+MovableEdges MovableEdgesOf(int handle);
+
+// Widen or heighten `r` to `needed` by moving the edges the handle moves; a negative need
+// sets no rule.
+void EnsureWidth(CRect& r, int needed, const MovableEdges& edges);
+void EnsureHeight(CRect& r, int needed, const MovableEdges& edges);
+
+// `r` with left <= right and top <= bottom.
+CRect Normalised(CRect r);

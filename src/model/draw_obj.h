@@ -282,6 +282,18 @@ public:
 protected:
     // Copies the base part of a clone; used by every class's CopyTo.
     void CopyBaseTo(CDrawObj* target, CloneList& list);
+    // A new clone of class T of this element, owned by `list`, with its base part copied;
+    // the caller copies its own members.
+    template <class T>
+    T* MakeClone(CloneList& list)
+    {
+        auto made = std::make_unique<T>();
+        T* copy = made.get();
+        copy->m_pDoc = m_pDoc;
+        list.push_back(std::move(made));
+        CopyBaseTo(copy, list);
+        return copy;
+    }
     // The lines that BuildExportComment turns into the note's comment: the third text's
     // lines; none for a rule unless it overrides this (its description records).
     virtual QStringList GetExportCommentLines();
