@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "common/constants.h"
 #include "model/draw_obj.h"
 
 class CDrawArc;
@@ -32,12 +33,9 @@ struct MldPatte {
     int rename = 0;             // "Renommer clé étrangère"
     int inKey = 0;              // the leg's group belongs to the key being built
     int zeroOneOutsideKey = 0;  // a (0,1) leg outside the key of a correspondence table
-    QString indexName;          // the foreign key's index name, "suppz" when none
+    QString indexName;          // the foreign key's index name, SUPPRESS_MARK when none
     QString role;               // the leg's role label
 };
-
-// The index text of a group that the primary key already covers.
-inline const QString SUPPRESS_MARK = QStringLiteral("suppz");
 
 // The warning of an association with CIFs and too many legs to search its keys.
 QString MldAvertissementTropDePattes();

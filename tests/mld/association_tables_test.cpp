@@ -227,7 +227,13 @@ TEST_F(AssociationTablesTest, TwoCandidateKeysGiveOneAlternateKey)
         EXPECT_EQ(g->bPorteeNom, 1);
         EXPECT_EQ(g->bNotNull, 0);
         EXPECT_EQ(g->pParent, &content);
+        // The first alternate key's columns belong to the alternate-key group "0".
+        ASSERT_EQ(g->lstColonnes.size(), 1u);
+        EXPECT_EQ(g->lstColonnes[0]->strGroupesCleAlt, QStringLiteral("0"));
     }
+    // The key groups carry the mark of a group the primary key covers.
+    EXPECT_EQ(content.lstSousTables[0]->lstColonnes.at(0)->strGroupesCleAlt, QStringLiteral("suppz"));
+    EXPECT_EQ(content.lstSousTables[0]->lstColonnes.at(0)->strNom, QStringLiteral("id_a_ra"));
 }
 
 TEST_F(AssociationTablesTest, SeveralLegsToOneEntityAreToldApartByTheirRoles)
@@ -345,6 +351,29 @@ TEST_F(AssociationTablesTest, TooManyLegsForTheKeySearchGiveAWarningInTheMld)
     int error = 0, warning = 0, external = 0;
     EXPECT_EQ(CheckMldTables(context, error, warning, external), 0);
     EXPECT_EQ(warning, 1);
+}
+
+TEST_F(AssociationTablesTest, TheRebuildShowsALegOutsideTheKeyAsTheTableBuilderDecidesIt)
+{
+    // A leg targeted by a CIF stays outside the key: UML multiplicity 1, no key mark on
+    // its crow's foot, whatever its maximum.
+    CDrawEntite* a = Entity(QStringLiteral("A"), QStringLiteral("id_a"));
+    CDrawEntite* b = Entity(QStringLiteral("B"), QStringLiteral("id_b"));
+    CDrawEntite* c = Entity(QStringLiteral("C"), QStringLiteral("id_c"));
+    CDrawRelation* r = Association(QStringLiteral("R"));
+    CDrawArc* la = Leg(a, r, CARD_0_N, 1);
+    CDrawArc* lb = Leg(b, r, CARD_0_N, 2);
+    CDrawArc* lc = Leg(c, r, CARD_1_N, 3);
+    Card(lc)->bEntiteCibleeCif = 1;
+    doc.m_settings.ArcFormatLienMLD = 1;
+    Changed();
+
+    r->UpdateAssociationClass(nullptr, true, true);
+    EXPECT_EQ(Card(la)->strCardOpposee, QStringLiteral("*"));
+    EXPECT_EQ(Card(lc)->strCardOpposee, QStringLiteral("1"));
+    EXPECT_EQ(Card(la)->nExtremites[2], 1);
+    EXPECT_EQ(Card(lb)->nExtremites[2], 1);
+    EXPECT_EQ(Card(lc)->nExtremites[2], 0);
 }
 
 } // namespace
