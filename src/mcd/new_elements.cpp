@@ -2,6 +2,8 @@
 
 #include "common/number_helpers.h"
 #include "mcd/draw_entite.h"
+#include "mcd/draw_heritage.h"
+#include "mcd/draw_regle.h"
 #include "mcd/draw_relation.h"
 #include "model/draw_texte.h"
 #include "model/services/view_context.h"
@@ -96,4 +98,22 @@ CDrawRelation* AddNewRelation(CZizarirDoc& doc, ViewContext* view, CPoint point)
     QString name = BASE_NAME_RELATION;
     InitNewObject(view, relation, name, QString());
     return relation;
+}
+
+CDrawHeritage* AddNewHeritage(CZizarirDoc& doc, ViewContext* view, CPoint point)
+{
+    auto* node = new CDrawHeritage(&doc, point);
+    doc.AddObject(node);
+    QString name = BASE_NAME_HERITAGE;
+    InitNewObject(view, node, name, QString());
+    return node;
+}
+
+CDrawRegle* AddNewRegle(CZizarirDoc& doc, ViewContext* view, CPoint point)
+{
+    auto* rule = new CDrawRegle(&doc, point);
+    doc.AddObject(rule);
+    QString name = BASE_NAME_REGLE;
+    InitNewObject(view, rule, name, QString());
+    return rule;
 }

@@ -7,6 +7,8 @@
 #include "platform/geometry.h"
 
 class CDrawEntite;
+class CDrawHeritage;
+class CDrawRegle;
 class CDrawObj;
 class CDrawRelation;
 class CZizarirDoc;
@@ -15,6 +17,8 @@ class ViewContext;
 // Base names the tools pass.
 inline const QString BASE_NAME_ENTITE = QStringLiteral("Entité");
 inline const QString BASE_NAME_RELATION = QStringLiteral("Asso");
+inline const QString BASE_NAME_HERITAGE = QStringLiteral("Heritage");
+inline const QString BASE_NAME_REGLE = QStringLiteral("Règle");
 
 // The document's name counter (CZizarirDoc::Compteur) that a stored kind advances, or -1
 // for a kind without one (an element text).
@@ -32,3 +36,7 @@ void InitNewObject(ViewContext* view, CDrawObj* element, QString& name, const QS
 // entity and association tools do ("Entité N", "Asso N").
 CDrawEntite* AddNewEntite(CZizarirDoc& doc, ViewContext* view, const CRect& r);
 CDrawRelation* AddNewRelation(CZizarirDoc& doc, ViewContext* view, CPoint point);
+// A new inheritance node and a new rule at `point`, added and completed as their tools do
+// ("Heritage N", "Règle N").
+CDrawHeritage* AddNewHeritage(CZizarirDoc& doc, ViewContext* view, CPoint point);
+CDrawRegle* AddNewRegle(CZizarirDoc& doc, ViewContext* view, CPoint point);

@@ -2,6 +2,8 @@
 
 #include "mcd/draw_entite.h"
 #include "mcd/draw_entite_uml.h"
+#include "mcd/draw_heritage.h"
+#include "mcd/draw_regle.h"
 #include "mcd/draw_relation.h"
 #include "model/draw_obj.h"
 #include "model/draw_texte.h"
@@ -11,6 +13,8 @@
 #include "shapes/draw_arc.h"
 #include "shapes/draw_arc_cif.h"
 #include "shapes/draw_arc_contrainte.h"
+#include "shapes/draw_arc_heritage.h"
+#include "shapes/draw_arc_heritage_uml.h"
 #include "shapes/draw_arc_objet_libre.h"
 #include "shapes/draw_arc_regle.h"
 
@@ -28,11 +32,15 @@ void registerSerialClasses()
     RegisterSerialClass<CDrawArc>("CDrawArc");
     RegisterSerialClass<CDrawArcCif>("CDrawArcCif");
     RegisterSerialClass<CDrawArcContrainte>("CDrawArcContrainte");
+    RegisterSerialClass<CDrawArcHeritage>("CDrawArcHeritage");
+    RegisterSerialClass<CDrawArcHeritageUML>("CDrawArcHeritageUML");
     RegisterSerialClass<CDrawArcObjetLibre>("CDrawArcObjetLibre");
     RegisterSerialClass<CDrawArcRegle>("CDrawArcRegle");
     RegisterSerialClass<CDrawObj>("CDrawObj");
     RegisterSerialClass<CDrawEntite>("CDrawEntite");
     RegisterSerialClass<CDrawEntiteUML>("CDrawEntiteUML");
+    RegisterSerialClass<CDrawHeritage>("CDrawHeritage");
+    RegisterSerialClass<CDrawRegle>("CDrawRegle");
     RegisterSerialClass<CDrawRelation>("CDrawRelation");
     RegisterSerialClass<CDrawTexte>("CDrawTexte");
     RegisterSerialClass<CRattach>("CRattach");

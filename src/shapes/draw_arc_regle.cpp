@@ -1,5 +1,6 @@
 #include "shapes/draw_arc_regle.h"
 
+#include "mcd/draw_heritage.h"
 #include "model/services/view_context.h"
 #include "model/un_parametre.h"
 
@@ -45,12 +46,15 @@ bool CDrawArcRegle::IsShownInUml(ViewContext* view)
     if (!view || !view->m_bUML)
         return true;
     return umlCache.Get([this] {
-        // A CIF has no UML form. An inheritance node shows in UML only with a constraint;
-        // its constraint type is its own to tell, and until inheritance nodes are model
-        // elements the link is shown.
-        for (const CDrawObj* end : {GetHead()->m_pProprietaire, GetTail()->m_pProprietaire})
-            if (end && end->m_nKind == DrawKind::Cif)
+        // A CIF has no UML form; an inheritance node shows in UML only with a constraint.
+        for (CDrawObj* end : {GetHead()->m_pProprietaire, GetTail()->m_pProprietaire}) {
+            if (!end)
+                continue;
+            if (end->m_nKind == DrawKind::Cif)
                 return 0;
+            if (auto* node = dynamic_cast<CDrawHeritage*>(end); node && node->GetTypeContrainte() == HERITAGE_AUCUNE)
+                return 0;
+        }
         return 1;
     }) != 0;
 }

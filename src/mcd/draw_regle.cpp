@@ -1,0 +1,468 @@
+#include "mcd/draw_regle.h"
+
+#include <QtEndian>
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "common/constants.h"
+#include "common/text_helpers.h"
+#include "mcd/element_geometry.h"
+#include "mcd/element_names.h"
+#include "mcd/note_shape.h"
+#include "mld/sql_names.h"
+#include "model/draw_texte.h"
+#include "model/services/view_context.h"
+#include "model/un_parametre.h"
+#include "model/zizarir_doc.h"
+#include "platform/archive.h"
+#include "platform/draw_context.h"
+#include "shapes/draw_arc_regle.h"
+
+namespace {
+
+constexpr int kMinWidth = 60;
+constexpr int kMinHeight = 30;
+// Record items that appeared in later file versions.
+constexpr int kFirstVersionWithScriptOption = 14;
+constexpr int kFirstVersionWithCommentOption = 38;
+
+struct MovableEdges {
+    bool left = false;
+    bool top = false;
+    bool right = false;
+    bool bottom = false;
+};
+
+MovableEdges MovableEdgesOf(int handle)
+{
+    MovableEdges m;
+    m.left = handle == 3 || handle == 4 || handle == 5;
+    m.top = handle == 5 || handle == 6 || handle == 7;
+    const bool other = handle < 1 || handle > 8;
+    m.right = handle == 7 || handle == 8 || handle == 1 || other;
+    m.bottom = handle == 1 || handle == 2 || handle == 3 || other;
+    return m;
+}
+
+void EnsureSize(CRect& r, int width, int height, const MovableEdges& m)
+{
+    if (r.Width() < width) {
+        if (m.left)
+            r.left = r.right - width;
+        else if (m.right)
+            r.right = r.left + width;
+    }
+    if (r.Height() < height) {
+        if (m.top)
+            r.top = r.bottom - height;
+        else if (m.bottom)
+            r.bottom = r.top + height;
+    }
+}
+
+CRect Normalised(CRect r)
+{
+    r.NormalizeRect();
+    return r;
+}
+
+} // namespace
+
+// ---- Construction -----------------------------------------------------------------------
+
+CDrawRegle::CDrawRegle()
+{
+    m_nKind = DrawKind::Regle;
+    m_bOmbre = 1;
+    m_nMarge = 0;
+}
+
+CDrawRegle::CDrawRegle(CZizarirDoc* doc, const CPoint& point)
+    : CDrawObj(doc, DrawKind::Regle)
+    , rcRegle(point.x, point.y, point.x, point.y)
+{
+    m_bOmbre = 1;
+    m_nMarge = 0;
+    if (doc) {
+        ViewContext* view = doc->GetActiveView();
+        if (view)
+            m_nMasqueVues = view->m_nMasqueVues & ~1;
+        doc->SnapToGrid(rcRegle);
+        AdjustSize(view, 0);
+    }
+}
+
+CDrawRegle::~CDrawRegle() = default;
+
+ViewContext* CDrawRegle::ActiveView() const { return m_pDoc ? m_pDoc->GetActiveView() : nullptr; }
+
+void CDrawRegle::BoxChanged()
+{
+    ResetLayoutCache(false);
+    for (CDrawTexte* text : {m_pTitre, m_pCorps, m_pCommentaire})
+        if (text)
+            text->ResetLayoutCache(false);
+}
+
+// ---- Records ----------------------------------------------------------------------------
+
+void CDrawRegle::Serialize(Archive& ar)
+{
+    CDrawObj::Serialize(ar);
+    CZizarirDoc* doc = ar.GetDocument() ? ar.GetDocument() : m_pDoc;
+    const bool alternate = doc && doc->m_bIdAlternatif;
+    if (ar.IsStoring()) {
+        ar.WriteWord(bApresCreationTables ? 0 : 1);
+        ar << qint32(rcRegle.left) << qint32(rcRegle.top) << qint32(rcRegle.right) << qint32(rcRegle.bottom);
+        ar << qint32(bAfficherDescription) << qint32(bAfficherScript) << qint32(bDescriptionEnCommentaire);
+        if (alternate)
+            ar << qint32(rcRegle.top) << qint32(rcRegle.bottom);
+        return;
+    }
+
+    const int version = ar.GetFileVersion() > 0 ? ar.GetFileVersion() : MODEL_FILE_VERSION;
+    bApresCreationTables = ar.ReadWord() == 0 ? 1 : 0;
+    char box[16];
+    ar.ReadRaw(box, sizeof box);
+    rcRegle = CRect(qFromLittleEndian<qint32>(box), qFromLittleEndian<qint32>(box + 4),
+                    qFromLittleEndian<qint32>(box + 8), qFromLittleEndian<qint32>(box + 12));
+    bAfficherDescription = ar.ReadInt();
+    bAfficherScript = version >= kFirstVersionWithScriptOption ? ar.ReadInt() : 0;
+    bDescriptionEnCommentaire = version >= kFirstVersionWithCommentOption ? ar.ReadInt() : 0;
+    if (alternate) {
+        rcRegle.top = ar.ReadInt();
+        rcRegle.bottom = ar.ReadInt();
+    } else if (doc) {
+        // A new rule made after loading is numbered after the loaded ones.
+        ++doc->m_compteurs[CZizarirDoc::CompteurRegle];
+    }
+}
+
+// ---- Own operations ---------------------------------------------------------------------
+
+void CDrawRegle::GetLiensRegle(ObjectList& list)
+{
+    list = cacheLiensRegle.Get([this](ObjectList& found) {
+        for (CDrawObj* e : m_liens) {
+            auto* arc = dynamic_cast<CDrawArcRegle*>(e);
+            if (!arc)
+                continue;
+            CDrawObj* head = arc->GetHead();
+            if (!found.contains(head))
+                found.append(head);
+        }
+    });
+}
+
+void CDrawRegle::AdjustSize(ViewContext* view, int handle)
+{
+    ResetTextLayout(view);
+    const MovableEdges edges = MovableEdgesOf(handle);
+    CRect& r = rcRegle;
+    EnsureSize(r, kMinWidth, kMinHeight, edges);
+    if (m_pTitre) {
+        const CSize title = MeasuredTextSize(m_pTitre, view, PRESENTATION_MCD, false);
+        EnsureSize(r, title.cx + 15, title.cy, edges);
+    }
+    if ((bAfficherDescription || bAfficherScript) && m_pCorps && m_pDoc) {
+        const CSize body = MeasuredTextSize(m_pCorps, view, PRESENTATION_MCD, false);
+        EnsureSize(r, body.cx + 20, body.cy + 5 + m_pDoc->m_settings.HauteurTitreEntite, edges);
+    }
+    if (r.right < r.left)
+        r.right = r.left;
+    if (r.bottom < r.top)
+        r.bottom = r.top;
+    BoxChanged();
+}
+
+void CDrawRegle::OnDisplayChanged(ViewContext* view, int handle) { AdjustSize(view, handle); }
+
+// ---- Copy -------------------------------------------------------------------------------
+
+bool CDrawRegle::IsInSelection(ViewContext* view) { return view && view->IsSelected(this); }
+
+CDrawObj* CDrawRegle::CopyTo(CDrawObj* target, CloneList& list)
+{
+    if (target)
+        return nullptr;
+    auto made = std::make_unique<CDrawRegle>();
+    CDrawRegle* copy = made.get();
+    copy->m_pDoc = m_pDoc;
+    list.push_back(std::move(made));
+    CopyBaseTo(copy, list);
+    copy->bAfficherDescription = bAfficherDescription;
+    copy->bAfficherScript = bAfficherScript;
+    copy->bDescriptionEnCommentaire = bDescriptionEnCommentaire;
+    copy->bApresCreationTables = bApresCreationTables;
+    return copy;
+}
+
+// ---- Drawing ----------------------------------------------------------------------------
+
+void CDrawRegle::Draw(ViewContext* view, DrawContext& dc, bool shadow)
+{
+    if (!IsVisible(view) || !m_pDoc)
+        return;
+    if (shadow && view && view->m_bUML)
+        return;
+    if (!IsRectVisible(dc, GetRect(view)))
+        return;
+    CDrawObj::Draw(view, dc, shadow);
+    m_logpen.lopnWidth = {1, 1};
+    DrawObject(view, dc, shadow);
+}
+
+void CDrawRegle::DrawObject(ViewContext* view, DrawContext& dc, bool shadow)
+{
+    CDrawObj::DrawObject(view, dc, shadow);
+    const int s = shadow ? m_nOmbre : 0;
+    if (shadow && s <= 0)
+        return;
+    if (!m_pDoc)
+        return;
+    CRect box = rcRegle;
+    if (shadow)
+        box.OffsetRect(s + 1, s + 1);
+    DrawFoldedNote(*this, view, dc, box, MetricEntry(m_pDoc, DrawingMetrics::NoteFold), shadow);
+}
+
+bool CDrawRegle::IsVisible(ViewContext* view)
+{
+    return IsInActiveView(view) && IsShownInMld(view) && !(view && view->m_bMLD);
+}
+
+// ---- Moving -----------------------------------------------------------------------------
+
+void CDrawRegle::MoveBy(const CSize& offset, ViewContext* view)
+{
+    if (offset == CSize())
+        return;
+    rcRegle.OffsetRect(offset);
+    BoxChanged();
+    CDrawObj::MoveBy(offset, view);
+}
+
+void CDrawRegle::MoveHandleTo(int handle, const CPoint& point, ViewContext* view)
+{
+    if (!(view && view->m_bMLD)) {
+        CRect& r = rcRegle;
+        switch (handle) {
+        case 1: r.right = point.x; r.bottom = point.y; break;
+        case 2: r.bottom = point.y; break;
+        case 3: r.left = point.x; r.bottom = point.y; break;
+        case 4: r.left = point.x; break;
+        case 5: r.left = point.x; r.top = point.y; break;
+        case 6: r.top = point.y; break;
+        case 7: r.right = point.x; r.top = point.y; break;
+        case 8: r.right = point.x; break;
+        default: break;
+        }
+        BoxChanged();
+    }
+    CDrawObj::MoveHandleTo(handle, point, view);
+}
+
+// ---- Geometry and hit tests -------------------------------------------------------------
+
+bool CDrawRegle::IsSelectable(ViewContext* view) { return IsInActiveView(view) && IsShownInMld(view); }
+
+bool CDrawRegle::IsLinkable()
+{
+    ViewContext* view = ActiveView();
+    return IsInActiveView(view) && IsShownInMld(view);
+}
+
+bool CDrawRegle::IntersectsRect(const CRect& rect, ViewContext* view)
+{
+    if (view && view->m_bMLD)
+        return false;
+    CRect r = Normalised(rcRegle);
+    if (r.Width() == 0)
+        r.right = r.left + 1;
+    if (r.Height() == 0)
+        r.bottom = r.top + 1;
+    CRect overlap;
+    return overlap.IntersectRect(r, Normalised(rect));
+}
+
+int CDrawRegle::GetHandleCount() { return 8; }
+
+CPoint CDrawRegle::GetHandle(int index)
+{
+    const CRect& b = rcRegle;
+    const int cx = (b.left + b.right) / 2;
+    const int cy = (b.top + b.bottom) / 2;
+    switch (index) {
+    case 2: return CPoint(cx, b.bottom);
+    case 3: return CPoint(b.left, b.bottom);
+    case 4: return CPoint(b.left, cy);
+    case 5: return CPoint(b.left, b.top);
+    case 6: return CPoint(cx, b.top);
+    case 7: return CPoint(b.right, b.top);
+    case 8: return CPoint(b.right, cy);
+    default: return CPoint(b.right, b.bottom);
+    }
+}
+
+QString CDrawRegle::GetViewHandleCursor(ViewContext* view, int index)
+{
+    if (view && (view->m_bUML || view->m_bMLD))
+        return QString();
+    switch (index) {
+    case 2:
+    case 6: return QStringLiteral("IDC_SIZENS");
+    case 3:
+    case 7: return QStringLiteral("IDC_SIZENESW");
+    case 4:
+    case 8: return QStringLiteral("IDC_SIZEWE");
+    default: return QStringLiteral("IDC_SIZENWSE");
+    }
+}
+
+QString CDrawRegle::GetHandleCursor(int index) { return GetViewHandleCursor(ActiveView(), index); }
+
+void CDrawRegle::CalcRects(ViewContext*, RectSet& rects)
+{
+    const CRect box = Normalised(rcRegle);
+    rects.fill(box);
+    // The shadow is drawn in the MCD only.
+    AddShadowToRect(rects[0]);
+    AddShadowToRect(rects[1]);
+}
+
+bool CDrawRegle::AcceptsLinkedSelection(ViewContext*, CDrawObj* origin, CDrawObj* from) { return !origin || !from; }
+
+int CDrawRegle::DistanceTo(const CPoint& point, ViewContext*)
+{
+    const CRect r = Normalised(rcRegle);
+    const std::int64_t dx = std::int64_t(std::clamp(point.x, r.left, r.right)) - point.x;
+    const std::int64_t dy = std::int64_t(std::clamp(point.y, r.top, r.bottom)) - point.y;
+    return int(std::min<std::int64_t>(dx * dx + dy * dy, std::numeric_limits<int>::max()));
+}
+
+CPoint CDrawRegle::GetCentre(ViewContext*) { return SnapPointToGrid(m_pDoc, rcRegle.CenterPoint()); }
+
+int CDrawRegle::CalcSize(ViewContext*, int textKind, TextAlignments& alignments, TextAnchors& anchors, CDrawObj*)
+{
+    const int titleHeight = m_pDoc ? m_pDoc->m_settings.HauteurTitreEntite : 0;
+    CPoint p((rcRegle.left + rcRegle.right) / 2, std::min(rcRegle.top + titleHeight, rcRegle.bottom));
+    if (textKind == TEXT_TITLE) {
+        // The middle of the title band, centred.
+        p.y = std::min((p.y + rcRegle.top) / 2, rcRegle.bottom);
+        alignments[0] = alignments[2] = alignments[4] = 6;
+    } else if (textKind == TEXT_BODY) {
+        p.x = rcRegle.left + MetricEntry(m_pDoc, DrawingMetrics::BodyInset);
+        alignments.fill(0);
+    }
+    anchors.fill(p);
+    return 0;
+}
+
+bool CDrawRegle::MustBeRemovedWith(ViewContext*, CDrawObj*, CDrawObj* other) { return other == nullptr; }
+
+int CDrawRegle::GetType() const { return DrawType::Regle; }
+
+// ---- Texts ------------------------------------------------------------------------------
+
+QString CDrawRegle::GetShortLabel(CUnParametre* item) { return item ? item->strNom : QString(); }
+
+QString CDrawRegle::GetLogicalTitle(int)
+{
+    const QString line = FirstTitleLine(this);
+    if (line.isEmpty())
+        return QString();
+    const int stripAccents = m_pDoc ? m_pDoc->m_settings.SuppressionAccents : 0;
+    return MakeSqlName(line, 0, stripAccents, 1, MaskingCharacters(m_pDoc));
+}
+
+QString CDrawRegle::GetCommentString()
+{
+    if (bAfficherDescription || !m_pCorps)
+        return QString();
+    QStringList names;
+    for (const CUnParametre* record : m_pCorps->lstParametres)
+        if (record)
+            names.append(record->strNom);
+    return names.join(QStringLiteral("\r\n"));
+}
+
+QStringList CDrawRegle::GetExportCommentLines()
+{
+    QStringList lines;
+    if (!bDescriptionEnCommentaire || !m_pCorps)
+        return lines;
+    for (const CUnParametre* record : m_pCorps->lstParametres)
+        if (record)
+            lines.append(record->strNom);
+    return lines;
+}
+
+int CDrawRegle::GetExportNotePlacement() { return bApresCreationTables; }
+
+// ---- Export scaling ---------------------------------------------------------------------
+
+void CDrawRegle::SavePenWidths()
+{
+    CDrawObj::SavePenWidths();
+    rcRegleSauve = rcRegle;
+}
+
+void CDrawRegle::RestorePenWidths()
+{
+    CDrawObj::RestorePenWidths();
+    rcRegle = rcRegleSauve;
+    BoxChanged();
+}
+
+void CDrawRegle::ScalePenWidths(double factor)
+{
+    CDrawObj::ScalePenWidths(factor);
+    rcRegle = CRect(ScaleSize(rcRegle.left, factor), ScaleSize(rcRegle.top, factor), ScaleSize(rcRegle.right, factor),
+                    ScaleSize(rcRegle.bottom, factor));
+    BoxChanged();
+}
+
+// ---- Views, caches, generation ----------------------------------------------------------
+
+bool CDrawRegle::IsInLogicalModel() { return m_pCorps && !m_pCorps->lstScript.isEmpty(); }
+
+void CDrawRegle::UpdateViewMembership()
+{
+    ObjectList links;
+    GetLiensRegle(links);
+    bool external = !links.isEmpty();
+    for (CDrawObj* l : links) {
+        auto* link = dynamic_cast<CDrawArcRegle*>(l);
+        if (!link)
+            continue;
+        CDrawObj* ends[] = {link->GetEntite(), link->GetRelation(), link->GetContrainte(), link->GetCif(),
+                            link->GetHeritage()};
+        for (CDrawObj* end : ends)
+            if (end && !end->IsDerived())
+                external = false;
+    }
+    m_bDerive = external ? 1 : 0;
+}
+
+void CDrawRegle::InvalidateCaches()
+{
+    cacheLiensRegle.Reset();
+    bodyLinesCache.Reset();
+    commentLinesCache.Reset();
+}
+
+bool CDrawRegle::HasBodyLines()
+{
+    return bodyLinesCache.Get([this] {
+        return bAfficherDescription && m_pCorps && !m_pCorps->lstParametres.isEmpty() ? 1 : 0;
+    }) != 0;
+}
+
+bool CDrawRegle::HasCommentLines()
+{
+    return commentLinesCache.Get([this] {
+        return bAfficherScript && m_pCorps && !m_pCorps->lstScript.isEmpty() ? 1 : 0;
+    }) != 0;
+}
