@@ -8,6 +8,7 @@
 
 #include "common/constants.h"
 #include "common/geometry_helpers.h"
+#include "mcd/draw_cif.h"
 #include "mcd/element_names.h"
 #include "model/draw_texte.h"
 #include "model/services/dialog_service.h"
@@ -187,16 +188,46 @@ void CDrawEntite::GetLiensCif(ObjectList& list)
     list = m_cacheLiensCif.Get([this](ObjectList& found) {
         for (CDrawObj* e : m_liens) {
             auto* arc = dynamic_cast<CDrawArcCif*>(e);
-            if (arc && e->GetType() == DrawType::ArcCif && arc->GetCif())
+            if (!arc || e->GetType() != DrawType::ArcCif)
+                continue;
+            auto* cif = dynamic_cast<CDrawCif*>(arc->GetCif());
+            if (!cif)
+                continue;
+            cif->CheckAssociation();
+            if (cif->bValide && dynamic_cast<CDrawArcCif*>(arc->GetHead()))
                 found.append(arc->GetHead());
         }
     });
 }
 
-bool CDrawEntite::IsCibleCif(CDrawObj*)
+void CDrawEntite::GetLiensCifTous(ObjectList& list)
 {
-    // Whether a CIF targets this entity for an association is the CIF's to tell; no CIF
-    // answers it yet.
+    list = m_cacheLiensCifTous.Get([this](ObjectList& found) {
+        for (CDrawObj* e : m_liens) {
+            auto* arc = dynamic_cast<CDrawArcCif*>(e);
+            if (arc && e->GetType() == DrawType::ArcCif && arc->GetCif() && dynamic_cast<CDrawArcCif*>(arc->GetHead()))
+                found.append(arc->GetHead());
+        }
+    });
+}
+
+bool CDrawEntite::IsCibleCif(CDrawObj* association)
+{
+    ObjectList links;
+    GetLiensCif(links);
+    for (CDrawObj* head : links) {
+        auto* arc = static_cast<CDrawArcCif*>(head);
+        arc->RefreshCibleFlags();
+        if (!arc->cibleCache.valeur)
+            continue;
+        auto* cif = dynamic_cast<CDrawCif*>(arc->GetCif());
+        if (!cif)
+            continue;
+        ObjectList associations;
+        cif->GetAssociations(associations);
+        if (associations.contains(association))
+            return true;
+    }
     return false;
 }
 

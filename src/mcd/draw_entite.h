@@ -31,7 +31,7 @@ public:
     CListeCache m_cacheLiensAssociation;  // association legs
     CListeCache m_cacheLiensHeritage;     // inheritance links
     CListeCache m_cacheLiensCif;          // links to valid CIFs
-    CListeCache m_cacheLiensCifTous;      // every CIF link with a CIF end (the CIF fills it)
+    CListeCache m_cacheLiensCifTous;      // every CIF link with a CIF end
     CRect m_rcEntite;   // the box, title band along its top edge, in logical units
     CRect m_rcSauve;    // the box kept while a picture export scales the drawing
     // "Classe d’entités fictive (ne pas générer de table pour cette classe dans le MLD)"
@@ -53,6 +53,8 @@ public:
     void GetLiensAssociation(ObjectList& list);
     void GetLiensHeritage(ObjectList& list);
     void GetLiensCif(ObjectList& list);
+    // Every CIF link (chain head) with a CIF at its other end, valid or not.
+    void GetLiensCifTous(ObjectList& list);
     // Whether a CIF linked to this entity as its target concerns `association`.
     bool IsCibleCif(CDrawObj* association);
 

@@ -214,7 +214,7 @@ void CDrawRelation::AdjustSize(ViewContext* view, int, bool* changed)
         if (*field < 0)
             set(*field, 0);
     if (m_pDoc->m_bMagnetisme) {
-        const int step = m_pDoc->m_bDemiGrille ? m_pDoc->m_nGrille / 2 : m_pDoc->m_nGrille;
+        const int step = m_pDoc->GetGridStep();
         for (int* field : {&nDemiLargeur, &nRayon, &nDemiHauteur})
             if (*field < step)
                 set(*field, step);

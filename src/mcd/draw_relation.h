@@ -38,7 +38,7 @@ public:
     CListeCache cacheCifs;             // their CIFs
     CListeCache cacheCifsValides;      // the CIFs that pass their own check
     CListeCache cacheEntites;          // the entity of each leg
-    CListeCache cacheLiensContrainte;  // constraint links (the constraint fills it)
+    CListeCache cacheLiensContrainte;  // constraint links (chain heads)
     // Derived answers, dropped with the caches.
     CacheLien<int> naireCache;
     CacheLien<int> dfCache;
@@ -62,6 +62,8 @@ public:
     void GetLiensCif(ObjectList& list);
     void GetCifs(ObjectList& list);
     void GetCifsValides(ObjectList& list);
+    // Constraint links (chain heads) with a constraint at their other end.
+    void GetLiensContrainte(ObjectList& list);
     // More than two legs.
     bool IsNaire();
     // More than two legs, each with a "many" maximum.

@@ -7,11 +7,14 @@
 #include "common/number_helpers.h"
 #include "common/text_helpers.h"
 #include "mcd/draw_entite.h"
+#include "mcd/draw_cif.h"
 #include "mcd/draw_entite_uml.h"
 #include "mcd/new_elements.h"
 #include "mld/association_tables.h"
 #include "model/zizarir_doc.h"
 #include "shapes/draw_arc.h"
+#include "shapes/draw_arc_cif.h"
+#include "shapes/draw_arc_contrainte.h"
 #include "shapes/leg_items.h"
 
 namespace {
@@ -134,21 +137,55 @@ void CDrawRelation::GetLiens(ObjectList& list)
     });
 }
 
-// CIF links and CIFs: no CIF element is attached to an association yet, so these lists
-// stay empty; they are kept so that callers already read them through the same calls.
+// CIF links and their CIFs, one entry per link.
 void CDrawRelation::GetLiensCif(ObjectList& list)
 {
-    list = cacheLiensCif.Get([](ObjectList&) {});
+    list = cacheLiensCif.Get([this](ObjectList& found) {
+        for (CDrawObj* linked : m_liens) {
+            auto* arc = dynamic_cast<CDrawArcCif*>(linked);
+            if (arc && linked->GetType() == DrawType::ArcCif && arc->GetCif()
+                && dynamic_cast<CDrawArcCif*>(arc->GetHead()) && !found.contains(arc->GetHead()))
+                found.append(arc->GetHead());
+        }
+    });
 }
 
 void CDrawRelation::GetCifs(ObjectList& list)
 {
-    list = cacheCifs.Get([](ObjectList&) {});
+    list = cacheCifs.Get([this](ObjectList& found) {
+        ObjectList links;
+        GetLiensCif(links);
+        for (CDrawObj* head : links)
+            found.append(static_cast<CDrawArcCif*>(head)->GetCif());
+    });
 }
 
 void CDrawRelation::GetCifsValides(ObjectList& list)
 {
-    list = cacheCifsValides.Get([](ObjectList&) {});
+    list = cacheCifsValides.Get([this](ObjectList& found) {
+        ObjectList links;
+        GetLiensCif(links);
+        for (CDrawObj* head : links) {
+            auto* cif = dynamic_cast<CDrawCif*>(static_cast<CDrawArcCif*>(head)->GetCif());
+            if (!cif)
+                continue;
+            cif->CheckAssociation();
+            if (cif->bValide)
+                found.append(cif);
+        }
+    });
+}
+
+void CDrawRelation::GetLiensContrainte(ObjectList& list)
+{
+    list = cacheLiensContrainte.Get([this](ObjectList& found) {
+        for (CDrawObj* linked : m_liens) {
+            auto* arc = dynamic_cast<CDrawArcContrainte*>(linked);
+            if (arc && linked->GetType() == DrawType::ArcContrainte && arc->GetContrainte()
+                && dynamic_cast<CDrawArcContrainte*>(arc->GetHead()) && !found.contains(arc->GetHead()))
+                found.append(arc->GetHead());
+        }
+    });
 }
 
 // ---- Answers ----------------------------------------------------------------------------

@@ -41,24 +41,14 @@ int ExportScaled(const CZizarirDoc*, int size)
     return size;
 }
 
-namespace {
-
-int SnapCoordinate(int v, int step)
-{
-    const int remainder = v % step;
-    return v - remainder + (remainder > step / 2 ? step : 0);
-}
-
-} // namespace
-
 CPoint SnapPointToGrid(const CZizarirDoc* doc, CPoint p)
 {
-    if (!doc || !doc->m_bMagnetisme)
+    if (!doc)
         return p;
-    const int step = doc->m_bDemiGrille ? doc->m_nGrille / 2 : doc->m_nGrille;
-    if (step < 1)
-        return p;
-    return CPoint(SnapCoordinate(p.x, step), SnapCoordinate(p.y, step));
+    // One rule for points and rectangles: the document's.
+    CRect r(p.x, p.y, p.x, p.y);
+    doc->SnapToGrid(r);
+    return r.TopLeft();
 }
 
 bool IsRectVisible(const DrawContext& dc, const CRect& r)

@@ -1,6 +1,8 @@
 #include "mcd/new_elements.h"
 
 #include "common/number_helpers.h"
+#include "mcd/draw_cif.h"
+#include "mcd/draw_contrainte.h"
 #include "mcd/draw_entite.h"
 #include "mcd/draw_heritage.h"
 #include "mcd/draw_regle.h"
@@ -116,4 +118,22 @@ CDrawRegle* AddNewRegle(CZizarirDoc& doc, ViewContext* view, CPoint point)
     QString name = BASE_NAME_REGLE;
     InitNewObject(view, rule, name, QString());
     return rule;
+}
+
+CDrawCif* AddNewCif(CZizarirDoc& doc, ViewContext* view, CPoint point)
+{
+    auto* cif = new CDrawCif(&doc, point);
+    doc.AddObject(cif);
+    QString name = BASE_NAME_CIF;
+    InitNewObject(view, cif, name, QString());
+    return cif;
+}
+
+CDrawContrainte* AddNewContrainte(CZizarirDoc& doc, ViewContext* view, CPoint point)
+{
+    auto* contrainte = new CDrawContrainte(&doc, point);
+    doc.AddObject(contrainte);
+    QString name = BASE_NAME_CONTRAINTE;
+    InitNewObject(view, contrainte, name, QString());
+    return contrainte;
 }

@@ -6,6 +6,8 @@
 
 #include "platform/geometry.h"
 
+class CDrawCif;
+class CDrawContrainte;
 class CDrawEntite;
 class CDrawHeritage;
 class CDrawRegle;
@@ -19,6 +21,8 @@ inline const QString BASE_NAME_ENTITE = QStringLiteral("Entité");
 inline const QString BASE_NAME_RELATION = QStringLiteral("Asso");
 inline const QString BASE_NAME_HERITAGE = QStringLiteral("Heritage");
 inline const QString BASE_NAME_REGLE = QStringLiteral("Règle");
+inline const QString BASE_NAME_CIF = QStringLiteral("Cif");
+inline const QString BASE_NAME_CONTRAINTE = QStringLiteral("Contrainte");
 
 // The document's name counter (CZizarirDoc::Compteur) that a stored kind advances, or -1
 // for a kind without one (an element text).
@@ -40,3 +44,8 @@ CDrawRelation* AddNewRelation(CZizarirDoc& doc, ViewContext* view, CPoint point)
 // ("Heritage N", "Règle N").
 CDrawHeritage* AddNewHeritage(CZizarirDoc& doc, ViewContext* view, CPoint point);
 CDrawRegle* AddNewRegle(CZizarirDoc& doc, ViewContext* view, CPoint point);
+
+// A new CIF and a new constraint centred on `point`, added and completed as their tools do
+// ("Cif N", "Contrainte N").
+CDrawCif* AddNewCif(CZizarirDoc& doc, ViewContext* view, CPoint point);
+CDrawContrainte* AddNewContrainte(CZizarirDoc& doc, ViewContext* view, CPoint point);

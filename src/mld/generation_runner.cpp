@@ -114,9 +114,17 @@ GenerationResult RunGenerationJob(const GenerationJob& job, const StopToken& sto
         scriptSettings.nModeCommentaire = settings.CommentaireDansScript;
     }
 
+    // The tables of an XML job hold plain comments: the pane's script is written from
+    // tables built with the document's own comment mode.
+    MldContext paneMld;
+    if (!job.xmlPath.isEmpty()) {
+        BuildMldTables(paneMld, std::vector<CDrawObj*>(snapshot.m_objets.begin(), snapshot.m_objets.end()),
+                       settings.CommentaireDansScript);
+    }
+    MldContext& scriptMld = job.xmlPath.isEmpty() ? mld : paneMld;
     const MldWriteOptions options = MldWriteOptions::FromSettings(settings, false);
     SqlWriteContext ctx;
-    if (!WriteSqlScript(ctx, mld, options, scriptSettings, nullptr, stopRequested) || stop.StopRequested()) {
+    if (!WriteSqlScript(ctx, scriptMld, options, scriptSettings, nullptr, stopRequested) || stop.StopRequested()) {
         result.stopped = true;
         return result;
     }

@@ -66,7 +66,8 @@ private:
     std::vector<std::unique_ptr<QThread>> m_threads;
 };
 
-// Applies a result to its document: the error indicator, each element's derived rows
+// Applies a result to its document: the message of its export (shown even when the result
+// is otherwise dropped as superseded), the error indicator, each element's derived rows
 // (elements are found by identifier; rows of elements gone since are dropped), the output
 // panes and a refresh of the windows.
 void ApplyGenerationResult(CZizarirDoc& doc, GenerationResult& result);

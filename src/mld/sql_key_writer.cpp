@@ -1,5 +1,7 @@
 #include "mld/sql_key_writer.h"
 
+#include <algorithm>
+
 #include "mld/mld_context.h"
 #include "mld/mld_table.h"
 #include "mld/sql_alternate_key_writer.h"
@@ -112,6 +114,15 @@ QString ReferencedTableName(const MldContext& mld, CDrawObj* source)
     return source ? source->GetLogicalTitle(1) : QString();
 }
 
+// MySQL and MariaDB refuse an AUTO_INCREMENT column that is not a key when its table is
+// created, so such a table keeps its primary key in CREATE TABLE.
+bool HasAutoIncrement(const std::vector<MldColonne*>& columns)
+{
+    return std::any_of(columns.begin(), columns.end(), [](const MldColonne* col) {
+        return col->strTypeSQL.contains(QLatin1String("AUTO_INCREMENT"), Qt::CaseInsensitive);
+    });
+}
+
 } // namespace
 
 void BeginConstraint(SqlWriteContext& ctx)
@@ -191,7 +202,7 @@ void WriteKeysPass(MldTableContent& content, SqlWriteContext& ctx, const MldCont
     if (premiereListe) {
         CollectColonnes(content, content.lstColonnesAplaties, 0);
         if (!content.lstColonnesAplaties.empty()) {
-            if (options.nPositionContrainte == CONSTRAINT_IN_ALTER)
+            if (options.nPositionContrainte == CONSTRAINT_IN_ALTER && !HasAutoIncrement(content.lstColonnesAplaties))
                 ctx.SetAlter();
             else
                 ctx.SetCreate();
@@ -207,8 +218,14 @@ void WriteKeysPass(MldTableContent& content, SqlWriteContext& ctx, const MldCont
     auto& groups = premiereListe ? content.lstSousTables : content.lstSousTables2;
     for (const auto& group : groups) {
         CollectColonnes(*group, group->lstColonnesAplaties, 0);
-        if (!group->lstColonnesAplaties.empty())
-            WriteForeignKey(*group, ctx, mld, options, tableName, xml);
+        if (group->lstColonnesAplaties.empty())
+            continue;
+        // MySQL and MariaDB check a foreign key when its statement runs: the key it refers
+        // to, of its own table too, must be in place by then. With every key in ALTER
+        // TABLE, the foreign keys get statements of their own after all the others.
+        if (ctx.bModeAlter && options.nPositionContrainte == CONSTRAINT_IN_ALTER && options.IsMySqlFamily())
+            ctx.SeparateForeignKeys();
+        WriteForeignKey(*group, ctx, mld, options, tableName, xml);
     }
     ctx.SetCreate();
 }

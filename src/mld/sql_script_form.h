@@ -35,6 +35,10 @@ public:
     // Closes a pending item: the comma, its inline comment, a new indented line.
     virtual void WriteSeparator(SqlWriteContext& ctx) const;
 
+    // A comment block of the model (a table's, a note's, already in SQL form) as it stands
+    // on its own lines between the statements.
+    virtual QString CommentText(const QString& sqlComment) const { return sqlComment; }
+
     // Whether the after-table complement goes inside the statement (between ")" and ";")
     // rather than after it on lines of its own.
     virtual bool ComplementInsideStatement() const { return true; }

@@ -27,13 +27,15 @@ void AppendLines(SqlWriteContext& ctx, const QString& text)
 }
 
 // The notes of rules, constraints and inheritance nodes; true when something was written.
-bool WriteNotes(SqlWriteContext& ctx, const std::vector<std::unique_ptr<MldNote>>& notes)
+bool WriteNotes(SqlWriteContext& ctx, const std::vector<std::unique_ptr<MldNote>>& notes,
+                const MldWriteOptions& options)
 {
     bool wrote = false;
     for (const auto& note : notes) {
         if (!note->strCommentaire.isEmpty()) {
             ctx.AppendNewline();
-            ctx.AppendText(OutputStyle::Sql, ToLfLineEnds(note->strCommentaire));
+            ctx.AppendText(OutputStyle::Sql,
+                           ctx.Forme().CommentText(SqlCommentText(ToLfLineEnds(note->strCommentaire), options)));
             wrote = true;
         }
         // The first line is empty: it closes the comment block.
@@ -152,8 +154,10 @@ private:
             m_ctx.AppendNewline();
         const bool inlineComments = m_settings.nModeCommentaire == SQL_COMMENT_BLOCK
                                     || m_settings.nModeCommentaire == SQL_COMMENT_LINE;
-        if (inlineComments && !table.strCommentaire.isEmpty())
-            AppendLines(m_ctx, table.strCommentaire);
+        if (inlineComments && !table.strCommentaire.isEmpty()) {
+            const QString comment = SqlCommentText(ToLfLineEnds(table.strCommentaire), m_options);
+            AppendLines(m_ctx, m_ctx.Forme().CommentText(comment));
+        }
         const QString before = m_settings.complements.Text(ComplementsScript::AvantTable);
         if (HasText(before))
             AppendLines(m_ctx, ReplaceNomTable(before, table.strNom));
@@ -217,7 +221,7 @@ bool WriteSqlScript(SqlWriteContext& ctx, MldContext& mld, const MldWriteOptions
         const QString head = settings.complements.Text(ComplementsScript::DebutScript);
         if (HasText(head))
             AppendLines(ctx, head);
-        if (WriteNotes(ctx, mld.lstNotesAvant))
+        if (WriteNotes(ctx, mld.lstNotesAvant, options))
             ctx.AppendNewline();
 
         TableScriptWriter writer(ctx, mld, options, settings, xml);
@@ -230,13 +234,13 @@ bool WriteSqlScript(SqlWriteContext& ctx, MldContext& mld, const MldWriteOptions
                 writer.Write(*table);
         }
         ctx.SetCreate();
-        WriteNotes(ctx, mld.lstNotesApres);
+        WriteNotes(ctx, mld.lstNotesApres, options);
         const QString tail = settings.complements.Text(ComplementsScript::FinScript);
         if (HasText(tail))
             AppendLines(ctx, tail);
     }
-    ctx.txtCreate.Append(ctx.txtAlter);
-    ctx.txtAlter = StyledText();
+    ctx.SetCreate();
+    ctx.AppendAlterStatements();
     if (valid)
         ctx.Forme().WriteScriptEnd(ctx);
     else

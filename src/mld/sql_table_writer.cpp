@@ -78,7 +78,7 @@ void WriteColumnsPass(MldTableContent& content, SqlWriteContext& ctx, const MldW
         ctx.AppendText(OutputStyle::Sql,
                        ColumnDefinition(options, col->strNom, col->strTypeSQL, false, col->strComplement));
         if (ctx.bCommentairesEnLigne)
-            ctx.Commentaire() = col->strCommentaire;
+            ctx.Commentaire() = SqlCommentText(col->strCommentaire, options);
         ctx.EnAttente() = 1;
         const QString property = col->strComplement.isEmpty() ? QString() : QLatin1Char(' ') + col->strComplement;
         WriteXmlColumn(xml, col->strNom, col->strType, property, col->strCommentaire);
@@ -155,7 +155,7 @@ void WriteXmlColonnes(MldTableContent& content, SqlWriteContext& ctx, const MldW
         ctx.AppendText(OutputStyle::Sql, ColumnDefinition(options, index->strNom, index->strTypeSQL,
                                                         index->bNotNull != 0, index->strComplement));
         if (ctx.bCommentairesEnLigne)
-            ctx.Commentaire() = index->strCommentaire;
+            ctx.Commentaire() = SqlCommentText(index->strCommentaire, options);
         QString property;
         if (index->bNotNull)
             property += kNotNull;

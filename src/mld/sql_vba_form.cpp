@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "common/text_helpers.h"
 #include "mld/sql_write_context.h"
 
 namespace {
@@ -12,7 +13,9 @@ const QString kContinuation = QStringLiteral(" & _");
 
 int Slot(const SqlWriteContext& ctx)
 {
-    return ctx.bModeAlter ? 1 : 0;
+    if (!ctx.bModeAlter)
+        return 0;
+    return ctx.bAlterEtrangeres ? 2 : 1;
 }
 
 void Line(SqlWriteContext& ctx, const QString& text)
@@ -53,6 +56,26 @@ QString SqlVbaForm::VbaLiteral(const QString& sql)
     text.replace(QLatin1Char('\n'), QLatin1Char(' '));
     text.replace(kQuote, QStringLiteral("\"\""));
     return text;
+}
+
+QString SqlVbaForm::CommentText(const QString& sqlComment) const
+{
+    QStringList lines;
+    for (const QString& line : ToLfLineEnds(sqlComment).split(QLatin1Char('\n'))) {
+        QString text = line.trimmed();
+        if (text.startsWith(QLatin1String("/*")) || text.startsWith(QLatin1String("--")))
+            text.remove(0, 2);
+        if (text.endsWith(QLatin1String("*/")))
+            text.chop(2);
+        text = text.trimmed();
+        // A comment line ending in " _" would continue onto the next line of code.
+        while (text == QLatin1String("_") || text.endsWith(QLatin1String(" _"))) {
+            text.chop(1);
+            text = text.trimmed();
+        }
+        lines << (text.isEmpty() ? QStringLiteral("'") : QStringLiteral("' ") + text);
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 void SqlVbaForm::WriteScriptHead(SqlWriteContext& ctx) const

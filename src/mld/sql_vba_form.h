@@ -45,6 +45,9 @@ public:
     void BeginItem(SqlWriteContext& ctx) const override;
     void WriteSeparator(SqlWriteContext& ctx) const override;
     bool ComplementInsideStatement() const override { return false; }
+    // An SQL comment between the statements would not compile in the procedure: each of
+    // its lines becomes a VBA comment, without the SQL comment marks.
+    QString CommentText(const QString& sqlComment) const override;
 
     // A piece of SQL as the text of a VBA string literal: '"' doubled, and line ends turned
     // into blanks since a literal cannot span lines.
@@ -64,8 +67,9 @@ private:
     void Open(SqlWriteContext& ctx, const QString& head) const;
     void Close(SqlWriteContext& ctx, const QString& tail) const;
 
-    // Index 0: the CREATE TABLE body; 1: the ALTER TABLE text.
-    mutable Statement m_statements[2];
+    // Index 0: the CREATE TABLE body; 1: the ALTER TABLE text; 2: the foreign keys' own
+    // ALTER TABLE text.
+    mutable Statement m_statements[3];
     // What the body held before the procedure; the procedure's head follows it.
     mutable StyledText m_prefix;
     // A statement was built in the string variable: the procedure declares it.

@@ -46,13 +46,24 @@ struct MldWriteOptions {
     QString strProtection;       // the identifier quote characters (QuoteSqlName)
     int bDiezeGraphique = 0;     // "# dans MLD graphique"
     int nPositionContrainte = CONSTRAINT_IN_CREATE;
+    // The database system (ModelSettings::FormatSGBD); -1 for none in particular. It
+    // matters only where a system refuses the common syntax (MySQL and MariaDB).
+    int nSgbd = -1;
 
     // The options of a job; exportSql tells whether it writes an SQL file.
     static MldWriteOptions FromSettings(const ModelSettings& settings, bool exportSql);
 
     // Access's own file form (a VBA procedure) applies to an SQL file for Access only.
     bool IsAccessExport() const { return bExportSql != 0 && bAccess != 0; }
+
+    // MySQL and MariaDB: "--" opens a comment only when a blank follows, and a foreign key
+    // needs the key it refers to in place before its own ALTER TABLE statement runs.
+    bool IsMySqlFamily() const;
 };
+
+// An SQL comment of the model (a table's or a column's comment block, a note's) as the
+// script writes it: for MySQL and MariaDB every line comment gets its blank after "--".
+QString SqlCommentText(const QString& comment, const MldWriteOptions& options);
 
 // The SQL text of one generation and the state of the statement being written. Writers
 // append to the current output (the CREATE TABLE body or the ALTER TABLE text); the table
@@ -63,12 +74,13 @@ public:
     SqlWriteContext(const SqlWriteContext&) = delete;
     SqlWriteContext& operator=(const SqlWriteContext&) = delete;
 
-    // Point the writers at the CREATE TABLE body or at the ALTER TABLE text.
+    // Point the writers at the CREATE TABLE body or at the ALTER TABLE text (the foreign
+    // keys' own text once the table's foreign keys were set apart).
     void SetCreate() { bModeAlter = 0; }
     void SetAlter() { bModeAlter = 1; }
 
     // The current output and its pending state.
-    StyledText& Sortie() { return bModeAlter ? txtAlter : txtCreate; }
+    StyledText& Sortie() { return bModeAlter ? (bAlterEtrangeres ? txtAlterEtrangeres : txtAlter) : txtCreate; }
     int& EnAttente() { return bModeAlter ? bEnAttenteAlter : bEnAttenteCreate; }
     QString& Commentaire() { return bModeAlter ? strCommentaireAlter : strCommentaireCreate; }
 
@@ -79,6 +91,14 @@ public:
     // name waits for its ALTER TABLE header, inline comments follow the comment mode, no
     // constraint name is taken yet; the output is the CREATE TABLE body.
     void BeginTable(const QString& quotedTableName, int commentMode);
+
+    // From here on the table's ALTER TABLE items go to a statement of their own in
+    // txtAlterEtrangeres: the statement open in txtAlter is closed and the table's name
+    // waits again for its header. Done once per table.
+    void SeparateForeignKeys();
+
+    // Appends the ALTER TABLE statements to the body, in their order, and empties them.
+    void AppendAlterStatements();
 
     // The constraint name made unique within the current table: the first free one of
     // core, core_2, core_3... as composed by `compose`, compared without case.
@@ -99,12 +119,15 @@ public:
     int bModeAlter = 0;             // the ALTER TABLE text is the current output
     StyledText txtCreate;           // the body of the script
     StyledText txtAlter;            // the ALTER TABLE statements, appended after the tables
+    StyledText txtAlterEtrangeres;  // foreign keys set apart, appended after txtAlter
+    int bAlterEtrangeres = 0;       // the table's ALTER items go to txtAlterEtrangeres
     int bEnAttenteCreate = 0;       // an item of the CREATE TABLE body waits for its separator
     int bEnAttenteAlter = 0;        // the same for the ALTER TABLE statement
     QString strCommentaireCreate;   // inline comment of the last body item
     QString strCommentaireAlter;    // inline comment of the last ALTER item
     int bCommentairesEnLigne = 0;   // comment mode 1 or 2
     QString strNomTable;            // quoted table name; emptied once its ALTER header is out
+    QString strNomTableQuote;       // the current table's quoted name, kept
     QSet<QString> lstNomsContraintes; // constraint names of the current table, lower-cased
 
 private:

@@ -905,7 +905,7 @@ void CDrawObj::ApplyDocumentFonts() {}
 int CDrawObj::GetBodyHeight() { return -1; }
 int CDrawObj::GetBodyWidth() { return -1; }
 bool CDrawObj::IsLinkable() { return true; }
-bool CDrawObj::IsShownWithIllustrations() { return true; }
+bool CDrawObj::IsShownWithIllustrations(ViewContext*) { return true; }
 
 void CDrawObj::RegisterLinks(bool add)
 {

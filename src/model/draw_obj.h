@@ -227,7 +227,9 @@ public:
     virtual int GetBodyHeight();
     virtual int GetBodyWidth();
     virtual bool IsLinkable();
-    virtual bool IsShownWithIllustrations();
+    // Whether a window shows the element as far as its illustrations switch goes: model
+    // elements always; illustrations only while the switch is on.
+    virtual bool IsShownWithIllustrations(ViewContext* view);
     virtual void RegisterLinks(bool add);
     virtual void ResetTextLayout(ViewContext* view);
     virtual int CountLinked(int mask) const;

@@ -1,5 +1,7 @@
 #include "model/serial_classes.h"
 
+#include "mcd/draw_cif.h"
+#include "mcd/draw_contrainte.h"
 #include "mcd/draw_entite.h"
 #include "mcd/draw_entite_uml.h"
 #include "mcd/draw_heritage.h"
@@ -37,6 +39,8 @@ void registerSerialClasses()
     RegisterSerialClass<CDrawArcObjetLibre>("CDrawArcObjetLibre");
     RegisterSerialClass<CDrawArcRegle>("CDrawArcRegle");
     RegisterSerialClass<CDrawObj>("CDrawObj");
+    RegisterSerialClass<CDrawCif>("CDrawCif");
+    RegisterSerialClass<CDrawContrainte>("CDrawContrainte");
     RegisterSerialClass<CDrawEntite>("CDrawEntite");
     RegisterSerialClass<CDrawEntiteUML>("CDrawEntiteUML");
     RegisterSerialClass<CDrawHeritage>("CDrawHeritage");

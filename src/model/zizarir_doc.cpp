@@ -4,6 +4,8 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 
 #include "common/constants.h"
 #include "model/draw_texte.h"
@@ -58,7 +60,9 @@ int CursorResourceOf(int kind)
 int SnapCoordinate(int v, int step)
 {
     const int q = v % step;
-    return v - q + (q > step / 2 ? step : 0);
+    // A coordinate near the int range (a damaged file) must not overflow on its way up.
+    const std::int64_t snapped = std::int64_t(v) - q + (q > step / 2 ? step : 0);
+    return int(std::min<std::int64_t>(snapped, std::numeric_limits<int>::max()));
 }
 
 // Refuses what no writer produces: an element owning itself, and cycles through owners
@@ -236,13 +240,17 @@ CDrawObj* CZizarirDoc::FindByNumber(int number) const
     return nullptr;
 }
 
+int CZizarirDoc::GetGridStep() const
+{
+    const int grid = std::clamp(m_nGrille, GRILLE_MIN, GRILLE_MAX);
+    return m_bDemiGrille ? grid / 2 : grid;
+}
+
 void CZizarirDoc::SnapToGrid(CRect& r) const
 {
     if (!m_bMagnetisme)
         return;
-    const int step = m_bDemiGrille ? m_nGrille / 2 : m_nGrille;
-    if (step < 1)
-        return;
+    const int step = GetGridStep();
     r.left = SnapCoordinate(r.left, step);
     r.top = SnapCoordinate(r.top, step);
     r.right = SnapCoordinate(r.right, step);
@@ -253,9 +261,7 @@ CSize CZizarirDoc::SnapOffset(CSize offset) const
 {
     if (!m_bMagnetisme)
         return offset;
-    const int step = m_bDemiGrille ? m_nGrille / 2 : m_nGrille;
-    if (step < 1)
-        return offset;
+    const int step = GetGridStep();
     return CSize(offset.cx - offset.cx % step, offset.cy - offset.cy % step);
 }
 
@@ -711,10 +717,9 @@ void CZizarirDoc::RebuildDerivedUml()
     for (CDrawObj* e : current)
         if (Contains(e))
             e->UpdateAssociationClass(view, uml, mld);
+    ArrangeObjects();
     UpdateAllViews();
 }
-
-void CZizarirDoc::ArrangeObjects() {}
 
 void CZizarirDoc::RecalcObjects(ViewContext* view)
 {

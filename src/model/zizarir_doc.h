@@ -49,6 +49,9 @@ public:
     QList<QByteArray> m_redoStack;
     QList<CUneVueUrbanisme*> m_vuesUrbanisme; // owned
     int m_nGrille = 10;
+    // The grid step is kept within these bounds wherever it is read or loaded.
+    static constexpr int GRILLE_MIN = 5;
+    static constexpr int GRILLE_MAX = 50;
     int m_bAfficherGrille = 0;
     int m_bMagnetisme = 0;
     int m_bDemiGrille = 0;
@@ -101,6 +104,9 @@ public:
     // Takes an element out of the element list without deleting it (removal cascade).
     void DetachObject(CDrawObj* element);
     void SnapToGrid(CRect& r) const;
+    // The snapping step: the grid kept within GRILLE_MIN..GRILLE_MAX (whatever a caller
+    // stored), halved with the half-step grid.
+    int GetGridStep() const;
     // A snapping offset: each component loses its remainder modulo the grid step.
     CSize SnapOffset(CSize offset) const;
     void SetToolKind(int kind, bool force);
@@ -141,11 +147,18 @@ public:
     // ---- Derived-data passes the change notification runs --------------------------------
     // Empties every text's inherited rows and clears every element's chain mark.
     void ResetTextLists();
-    // Removes every UML generalisation link chain, then rebuilds the derived UML data while
-    // some window shows the UML or the MLD presentation.
+    // Removes every UML generalisation link chain, then rebuilds the derived UML data and
+    // arranges the list while some window shows the UML or the MLD presentation.
     void RebuildDerivedUml();
-    // Placeholder of the link layout passes (joined links, rounded bends).
+    // Reorders the element list after many elements came or moved at once: line and arrow
+    // chains in one piece, link chains just before the first element they join, parallel
+    // links that would be drawn on top of each other pulled apart (a bounded number of
+    // sweeps), and every element text just after its owner's chain.
     void ArrangeObjects();
+    // Moves a link aside by three grid steps, down or right (`direction` true) or up or
+    // left: a link with bends moves the bend after `segment`; a straight link gets a new
+    // bend at its middle, moved.
+    void SeparateParallelLink(CDrawObj* segment, bool direction);
     // Drops the cached rectangles of every element for a window.
     void RecalcObjects(ViewContext* view);
 

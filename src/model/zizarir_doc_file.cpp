@@ -34,7 +34,6 @@ constexpr int kVersionComplements = 19;
 constexpr int kVersionComplementsTables = 36;
 
 // Ranges a model read from a file is brought into.
-constexpr int kGrilleMin = 5, kGrilleMax = 50;
 constexpr int kTailleMin = 500, kTailleMax = 20000;
 
 int Clamp(int value, int low, int high) { return std::clamp(value, low, high); }
@@ -320,7 +319,7 @@ void CZizarirDoc::ReadModel(Archive& ar)
         m_zoomNum = CSize(100, 100);
         m_zoomDen = CSize(100, 100);
     }
-    m_nGrille = Clamp(m_nGrille, kGrilleMin, kGrilleMax);
+    m_nGrille = Clamp(m_nGrille, GRILLE_MIN, GRILLE_MAX);
     m_nLargeur = Clamp(m_nLargeur, kTailleMin, kTailleMax);
     m_nHauteur = Clamp(m_nHauteur, kTailleMin, kTailleMax);
     UpgradeSettings(m_settings, version, m_services.profile);

@@ -10,12 +10,14 @@
 #include "common/constants.h"
 #include "common/number_helpers.h"
 #include "common/text_helpers.h"
+#include "mcd/draw_cif.h"
 #include "mcd/draw_relation.h"
 #include "model/draw_texte.h"
 #include "model/model_settings.h"
 #include "model/services/view_context.h"
 #include "model/zizarir_doc.h"
 #include "platform/archive.h"
+#include "shapes/draw_arc_cif.h"
 #include "shapes/leg_items.h"
 
 namespace {
@@ -157,6 +159,18 @@ CDrawObj* CDrawArc::CopyTo(CDrawObj* target, CloneList& list)
 }
 
 // ---- Chain and ends ---------------------------------------------------------------------
+
+CDrawObj* LinkEntity(CDrawObj* link)
+{
+    auto* arc = dynamic_cast<CDrawArc*>(link);
+    return arc ? arc->GetEntite() : nullptr;
+}
+
+CDrawObj* LinkRelation(CDrawObj* link)
+{
+    auto* arc = dynamic_cast<CDrawArc*>(link);
+    return arc ? arc->GetRelation() : nullptr;
+}
 
 CDrawObj* CDrawArc::GetHead() const { return HeadOf(const_cast<CDrawArc*>(this)); }
 CDrawObj* CDrawArc::GetTail() const { return TailOf(const_cast<CDrawArc*>(this)); }
@@ -730,11 +744,39 @@ int CDrawArc::ComputeLabels(int* cibleCif, QString* minimum, QString* maximum)
     return df;
 }
 
-bool CDrawArc::CheckRoleCif(const QString&)
+bool CDrawArc::CheckRoleCif(const QString& role)
 {
-    // The roles are checked against the labels of the CIF links of the association's
-    // CIFs; until associations and CIFs are model elements every role is accepted.
-    return true;
+    const QString trimmed = TrimSpaces(role);
+    auto* relation = dynamic_cast<CDrawRelation*>(GetRelation());
+    CDrawObj* entity = GetEntite();
+    if (!relation || !entity)
+        return true;
+    ObjectList legs;
+    relation->GetLiens(legs);
+    int roles = 0;
+    for (CDrawObj* leg : legs)
+        if (LinkEntity(leg) == entity)
+            ++roles;
+    if (roles < 2)
+        return true; // the entity plays one role: nothing to tell apart
+    // The labels of the CIF links that lead to this entity name its roles.
+    QStringList labels;
+    ObjectList cifs;
+    relation->GetCifs(cifs);
+    for (CDrawObj* element : cifs) {
+        auto* cif = dynamic_cast<CDrawCif*>(element);
+        if (!cif)
+            continue;
+        ObjectList links;
+        cif->GetLiensEntites(links);
+        for (CDrawObj* head : links) {
+            auto* link = static_cast<CDrawArcCif*>(head);
+            const QString label = link->GetLibelle();
+            if (link->GetEntite() == entity && !TrimSpaces(label).isEmpty())
+                labels.append(label);
+        }
+    }
+    return labels.isEmpty() || labels.contains(trimmed);
 }
 
 QString CDrawArc::GetShortLabel(CUnParametre* item)

@@ -19,6 +19,13 @@
 #include "shapes/complement_cle_etrangere.h"
 #include "shapes/fin_lien.h"
 
+class CDrawArc;
+
+// The entity and the association at the ends of a link given as any element: null when
+// the element is no link node (a damaged chain may hold one) or has no such end.
+CDrawObj* LinkEntity(CDrawObj* link);
+CDrawObj* LinkRelation(CDrawObj* link);
+
 class CDrawArc : public CDrawObj {
 public:
     // The empty node the class factory creates before reading a record.

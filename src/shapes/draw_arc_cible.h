@@ -25,6 +25,9 @@ public:
     void SetCible(int flag);
     // The first item's label, "" without item.
     QString GetLibelle() const;
+    // The stored kind of the end element at which the link ends with an arrow, or 0 when
+    // it has none.
+    virtual int GetArrowEndKind() = 0;
 
     // The item's label in the MCD; nothing in UML and MLD.
     QString GetShortLabel(CUnParametre* item) override;

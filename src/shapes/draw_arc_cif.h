@@ -9,6 +9,8 @@ public:
     explicit CDrawArcCif(CZizarirDoc* doc);
 
     CDrawObj* CopyTo(CDrawObj* target, CloneList& list) override;
+    // A link to the target entity ends with an arrow at the entity.
+    int GetArrowEndKind() override;
 
     // The CIF (stored kind 0x10) at an end of the chain, or null.
     CDrawObj* GetCif() { return GetSource(); }

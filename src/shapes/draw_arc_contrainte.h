@@ -10,6 +10,9 @@ public:
     explicit CDrawArcContrainte(CZizarirDoc* doc);
 
     CDrawObj* CopyTo(CDrawObj* target, CloneList& list) override;
+    // Only an inclusion shows its target: the link to the target association ends with an
+    // arrow at the association.
+    int GetArrowEndKind() override;
 
     // The constraint (stored kind 0x800) at an end of the chain, or null.
     CDrawObj* GetContrainte() { return GetSource(); }

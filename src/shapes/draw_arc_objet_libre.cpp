@@ -1,6 +1,7 @@
 #include "shapes/draw_arc_objet_libre.h"
 
 #include "model/draw_texte.h"
+#include "model/services/view_context.h"
 #include "model/un_parametre.h"
 
 CDrawArcObjetLibre::CDrawArcObjetLibre() { m_nKind = DrawKind::ArcObjetLibre; }
@@ -62,6 +63,11 @@ bool CDrawArcObjetLibre::IsCassureLissee()
 {
     RefreshLabel();
     return lissageLienCache.valeur != 0;
+}
+
+bool CDrawArcObjetLibre::IsShownWithIllustrations(ViewContext* view)
+{
+    return !view || view->m_bAfficherTitre;
 }
 
 CDrawObj* CDrawArcObjetLibre::GetRegle()

@@ -20,6 +20,8 @@ public:
     void InvalidateCaches() override;
     bool IsInLogicalModel() override;
     bool IsCassureLissee() override;
+    // Shown only while the window shows illustrations.
+    bool IsShownWithIllustrations(ViewContext* view) override;
 
     // Reads the head's items up to the first of the link's kind: the label of the last
     // one read, and "Lissage cassure" when any of them has it.

@@ -1,6 +1,7 @@
 #include "shapes/leg_items.h"
 
 #include "common/constants.h"
+#include "common/text_helpers.h"
 
 CUnParametre* FirstItemOfKind(const CPtrListParametre& list, int genre)
 {
@@ -8,6 +9,12 @@ CUnParametre* FirstItemOfKind(const CPtrListParametre& list, int genre)
         if (item && item->nGenre == genre)
             return item;
     return nullptr;
+}
+
+QString LegRoleText(const CPtrListParametre& list)
+{
+    const CUnParametre* role = FirstItemOfKind(list, PARAM_ROLE);
+    return role ? TrimSpaces(role->strRole) : QString();
 }
 
 void CardinaliteBornes(const CUnParametre* item, QString& minimum, QString& maximum)

@@ -9,6 +9,9 @@
 // The first item of a kind in list order, or null.
 CUnParametre* FirstItemOfKind(const CPtrListParametre& list, int genre);
 
+// The role label of a leg (its first role item, trimmed at both ends); empty without one.
+QString LegRoleText(const CPtrListParametre& list);
+
 // Minimum and maximum texts of a cardinality item: (0,1) "0" "1", (1,1) "1" "1", (0,n)
 // "0" "n", (1,n) "1" "n", free: its two texts. Without item: both empty.
 void CardinaliteBornes(const CUnParametre* item, QString& minimum, QString& maximum);

@@ -347,6 +347,21 @@ void BuildUnsetLengths(LogicalModel& m)
     m.Column(*table, QStringLiteral("montant"), Decimal(-1, 2));
 }
 
+// Orders before their customers, customers before their category: each foreign key refers
+// to a table further down the list.
+void BuildForward(LogicalModel& m)
+{
+    MldTable* commande = m.Table(QStringLiteral("COMMANDE"));
+    MldTable* client = m.Table(QStringLiteral("CLIENT"));
+    MldTable* categorie = m.Table(QStringLiteral("CATEGORIE"));
+    m.Key(*commande, QStringLiteral("num_commande"), Counter(), 1);
+    m.Key(*client, QStringLiteral("num_client"), Integer(), 1);
+    m.Key(*categorie, QStringLiteral("code_categorie"), Text(2, TEXTE_FIXE), 1);
+    m.Column(*categorie, QStringLiteral("libelle"), Text(30), true, true);
+    m.ForeignKeyTo(*client, *categorie, true);
+    m.ForeignKeyTo(*commande, *client, true);
+}
+
 } // namespace
 
 QString TestCollation(int sgbd)
@@ -373,12 +388,18 @@ QString ModelName(ModelId id)
         return QStringLiteral("types");
     case ModelId::UnsetLengths:
         return QStringLiteral("unsetlengths");
+    case ModelId::Forward:
+        return QStringLiteral("forward");
+    case ModelId::Derived:
+        return QStringLiteral("derived");
     }
     return QString();
 }
 
 std::unique_ptr<LogicalModel> BuildModel(ModelId id, int sgbd, int commentMode)
 {
+    if (id == ModelId::Derived)
+        return BuildDerivedModel(sgbd, commentMode);
     auto model = std::make_unique<LogicalModel>(sgbd, commentMode);
     switch (id) {
     case ModelId::Commerce:
@@ -392,6 +413,9 @@ std::unique_ptr<LogicalModel> BuildModel(ModelId id, int sgbd, int commentMode)
         break;
     case ModelId::UnsetLengths:
         BuildUnsetLengths(*model);
+        break;
+    case ModelId::Forward:
+        BuildForward(*model);
         break;
     }
     return model;

@@ -30,6 +30,7 @@ public:
     LogicalModel(int sgbd, int commentMode) : m_sgbd(sgbd), m_commentMode(commentMode) {}
     LogicalModel(const LogicalModel&) = delete;
     LogicalModel& operator=(const LogicalModel&) = delete;
+    virtual ~LogicalModel() = default;
 
     int Sgbd() const { return m_sgbd; }
 
@@ -80,11 +81,17 @@ enum class ModelId {
                   // one-to-one link, a ternary association with an alternate key
     Types,        // one column of every data type of the database column, and a key counter
     UnsetLengths, // lengths and precisions left unset ("?")
+    Forward,      // tables listed before the tables their foreign keys refer to
+    Derived,      // a conceptual model (entities, associations of every leg kind) derived
+                  // by the program's own table builders
 };
 
 QString ModelName(ModelId id);
 
 std::unique_ptr<LogicalModel> BuildModel(ModelId id, int sgbd, int commentMode);
+
+// The Derived model: its conceptual elements in a document of its own, and their tables.
+std::unique_ptr<LogicalModel> BuildDerivedModel(int sgbd, int commentMode);
 
 // Collation names the types model gives a text column, valid on each engine.
 QString TestCollation(int sgbd);

@@ -7,8 +7,6 @@
 #include <QFile>
 #include <QRegularExpression>
 
-#include <functional>
-
 #include "engine_models.h"
 #include "expected_schema.h"
 #include "mld/export_files.h"
@@ -76,16 +74,6 @@ struct ExpectedFailure {
     int count;
 };
 
-// Faults of the generated SQL found on the engines. Each is kept visible: the original
-// script must fail with the engine's message, and the script mended as `repair` says must
-// then run clean and give the whole model. When a fault is mended in the writers, its
-// entry fails and goes.
-struct KnownFault {
-    QString fault;
-    QRegularExpression message;
-    std::function<QString(QString)> repair;
-};
-
 QRegularExpression Message(const QString& pattern)
 {
     return QRegularExpression(pattern, QRegularExpression::DotMatchesEverythingOption);
@@ -126,73 +114,6 @@ std::vector<ExpectedFailure> ExpectedFailures(const ScriptCase& c, const QString
         failures.push_back({QStringLiteral("a length left unset is written \"?\""), message, statements});
     }
     return failures;
-}
-
-// Each table's ALTER TABLE statement split in two: its primary and alternate keys, then its
-// foreign keys.
-QString ForeignKeysInTheirOwnAlter(const QString& script)
-{
-    static const QRegularExpression alter(
-        QStringLiteral("^ALTER TABLE ([^\n]+)\n((?:   ADD [^\n]*,\n)*   ADD [^\n]*;)$"),
-        QRegularExpression::MultilineOption);
-    QString out;
-    qsizetype done = 0;
-    for (auto it = alter.globalMatch(script); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        QStringList keys;
-        QStringList foreign;
-        for (QString line : m.captured(2).split(QLatin1Char('\n'))) {
-            line.chop(1); // "," or ";"
-            (line.contains(QLatin1String("FOREIGN KEY")) ? foreign : keys) << line;
-        }
-        QString statements;
-        for (const QStringList* part : {&keys, &foreign}) {
-            if (!part->isEmpty()) {
-                if (!statements.isEmpty())
-                    statements += QStringLiteral("\n\n");
-                statements += QStringLiteral("ALTER TABLE ") + m.captured(1) + QLatin1Char('\n')
-                              + part->join(QStringLiteral(",\n")) + QLatin1Char(';');
-            }
-        }
-        out += script.mid(done, m.capturedStart() - done) + statements;
-        done = m.capturedEnd();
-    }
-    return out + script.mid(done);
-}
-
-std::vector<KnownFault> KnownFaults(const ScriptCase& c, const QString& script)
-{
-    std::vector<KnownFault> faults;
-    if (c.Column().engine != EngineKind::MariaDb)
-        return faults;
-    if (c.comments == SQL_COMMENT_LINE) {
-        faults.push_back({QStringLiteral("\"--\" comments without a blank after the dashes are not comments for "
-                                         "MariaDB and MySQL"),
-                          Message(QStringLiteral("^ERROR 1064: You have an error in your SQL syntax; .* near '--")),
-                          [](QString s) {
-                              static const QRegularExpression dashes(QStringLiteral("--(?=\\S)"));
-                              return s.replace(dashes, QStringLiteral("-- "));
-                          }});
-    }
-    if (c.position == CONSTRAINT_IN_ALTER && script.contains(QLatin1String("AUTO_INCREMENT"))) {
-        faults.push_back({QStringLiteral("an AUTO_INCREMENT column must be a key in its CREATE TABLE: with the keys "
-                                         "in ALTER TABLE, the table is refused"),
-                          Message(QStringLiteral("^ERROR 1075: Incorrect table definition; there can be only one "
-                                                 "auto column and it must be defined as a key")),
-                          [](QString s) { return s.remove(QStringLiteral(" AUTO_INCREMENT")); }});
-    }
-    static const QRegularExpression selfReference(
-        QStringLiteral("^ALTER TABLE ([^\n]+)\n(?:   ADD [^\n]*\n)*?   ADD [^\n]*PRIMARY KEY[^\n]*\n"
-                       "(?:   ADD [^\n]*\n)*?   ADD [^\n]* REFERENCES \\1\\("),
-        QRegularExpression::MultilineOption);
-    if (selfReference.match(script).hasMatch()) {
-        faults.push_back({QStringLiteral("a foreign key towards its own table cannot be added in the ALTER TABLE "
-                                         "statement that adds the primary key it refers to"),
-                          Message(QStringLiteral("^ERROR 1005: Can't create table .* \\(errno: 150 \"Foreign key "
-                                                 "constraint is incorrectly formed\"\\)")),
-                          ForeignKeysInTheirOwnAlter});
-    }
-    return faults;
 }
 
 // The expected schema as the engine's catalogue shows it.
@@ -315,6 +236,7 @@ TEST_P(EngineScript, RunsAndGivesTheModel)
     options.bCascade = c.cascade ? 1 : 0;
     options.nNomContrainteCle = c.naming;
     options.nPositionContrainte = c.position;
+    options.nSgbd = c.Column().sgbd;
     options.strProtection = c.quoted ? QString::fromLatin1(c.Column().quotes) : QString();
     SqlScriptSettings settings;
     settings.nModeCommentaire = c.comments;
@@ -331,7 +253,7 @@ TEST_P(EngineScript, RunsAndGivesTheModel)
 
     QString error;
     ASSERT_TRUE(engine->CreateSpace(space, &error)) << error.toStdString();
-    ScriptRun run = engine->Run(space, bytes);
+    const ScriptRun run = engine->Run(space, bytes);
     ASSERT_TRUE(run.completed) << Describe(run).toStdString();
 
     const std::vector<ExpectedFailure> expected = ExpectedFailures(c, script);
@@ -339,31 +261,6 @@ TEST_P(EngineScript, RunsAndGivesTheModel)
         return std::find_if(expected.begin(), expected.end(),
                             [&](const ExpectedFailure& f) { return f.message.match(message).hasMatch(); });
     };
-
-    // A known fault shows as the first error that is not expected, and the mended script
-    // runs as any other.
-    const std::vector<KnownFault> faults = KnownFaults(c, script);
-    auto repair = [&](QString text) {
-        for (const KnownFault& f : faults)
-            text = f.repair(text);
-        return text;
-    };
-    if (!faults.empty()) {
-        QStringList names;
-        for (const KnownFault& f : faults)
-            names << f.fault;
-        const auto first = std::find_if(run.errors.begin(), run.errors.end(),
-                                        [&](const QString& m) { return expectedFailure(m) == expected.end(); });
-        ASSERT_NE(first, run.errors.end()) << "mended? " << names.join(QStringLiteral("; ")).toStdString();
-        const bool known = std::any_of(faults.begin(), faults.end(),
-                                       [&](const KnownFault& f) { return f.message.match(*first).hasMatch(); });
-        ASSERT_TRUE(known) << "expected: " << names.join(QStringLiteral("; ")).toStdString() << "\n"
-                           << Describe(run).toStdString() << where;
-        const QString mended = testsupport::outputDir() + QLatin1Char('/') + space + QStringLiteral("_mended.sql");
-        ASSERT_FALSE(WriteSqlScriptFile(mended, repair(script)).failed) << mended.toStdString();
-        ASSERT_TRUE(engine->CreateSpace(space, &error)) << error.toStdString();
-        run = engine->Run(space, FileBytes(mended));
-    }
 
     // Every error is one the case expects, each expected failure happens as often as its
     // statements occur, and nothing else fails.
@@ -387,10 +284,6 @@ TEST_P(EngineScript, RunsAndGivesTheModel)
     Schema wanted = ExpectedSchema(model->mld, options, commentsStored);
     DropFailedConstraints(wanted, c);
     DropUnsetTables(wanted, c, model->mld);
-    for (SchemaTable& t : wanted.tables) {
-        for (SchemaColumn& column : t.columns)
-            column.type = repair(column.type);
-    }
     EXPECT_EQ(SchemaText(actual), SchemaText(StoredForm(wanted, *engine, c.quoted))) << where;
     ExpectConstraintNames(actual, *engine, c);
 }
@@ -418,6 +311,22 @@ std::vector<ScriptCase> Cases()
                          SQL_COMMENT_NONE, false});
         cases.push_back({column, ModelId::UnsetLengths, CONSTRAINT_NAME_NONE, CONSTRAINT_IN_CREATE, false,
                          SQL_COMMENT_NONE, false});
+        // Foreign keys towards tables further down run when they come after every table:
+        // with "FK dans ALTER TABLE" everywhere, and with every key in ALTER TABLE on MySQL
+        // and MariaDB, whose foreign keys come after all the other keys.
+        cases.push_back({column, ModelId::Forward, CONSTRAINT_NAME_PREFIX, CONSTRAINT_FK_IN_ALTER, false,
+                         SQL_COMMENT_NONE, false});
+        if (kColumns[column].engine == EngineKind::MariaDb) {
+            cases.push_back({column, ModelId::Forward, CONSTRAINT_NAME_SUFFIX, CONSTRAINT_IN_ALTER, true,
+                             SQL_COMMENT_NONE, false});
+        }
+        // A conceptual model derived by the program's table builders, in each position.
+        cases.push_back({column, ModelId::Derived, CONSTRAINT_NAME_PREFIX, CONSTRAINT_IN_CREATE, true,
+                         SQL_COMMENT_LINE, true});
+        cases.push_back({column, ModelId::Derived, CONSTRAINT_NAME_NONE, CONSTRAINT_IN_ALTER, false,
+                         SQL_COMMENT_BLOCK, false});
+        cases.push_back({column, ModelId::Derived, CONSTRAINT_NAME_SUFFIX, CONSTRAINT_FK_IN_ALTER, true,
+                         SQL_COMMENT_ON, true});
     }
     return cases;
 }

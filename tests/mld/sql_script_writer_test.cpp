@@ -296,7 +296,76 @@ TEST(SqlScriptWriter, OptionsFromTheSettings)
     EXPECT_EQ(o.nUtilisationGras, 1);
     EXPECT_EQ(o.bDiezeGraphique, 1);
     EXPECT_EQ(o.strProtection, QStringLiteral("[]"));
+    EXPECT_EQ(o.nSgbd, SGBD_ACCESS);
     EXPECT_TRUE(o.IsAccessExport());
+    EXPECT_FALSE(o.IsMySqlFamily());
     settings.FormatSGBD = SGBD_MYSQL;
     EXPECT_FALSE(MldWriteOptions::FromSettings(settings, true).IsAccessExport());
+    EXPECT_TRUE(MldWriteOptions::FromSettings(settings, true).IsMySqlFamily());
+}
+
+TEST(SqlScriptWriter, MySqlLineCommentsHaveTheirBlank)
+{
+    // MySQL and MariaDB take "--" for a comment only when a blank follows.
+    OrderModel m;
+    AddComments(m, SQL_COMMENT_LINE);
+    auto note = std::make_unique<MldNote>();
+    note->strCommentaire = QStringLiteral("--Règle R1\n--");
+    note->lstLignes = {QString(), QStringLiteral("CREATE SEQUENCE s;")};
+    m.model.mld.lstNotesAvant.push_back(std::move(note));
+    MldWriteOptions mysql = Options(CONSTRAINT_NAME_NONE, CONSTRAINT_FK_IN_ALTER);
+    mysql.nSgbd = SGBD_MARIADB;
+    const QString script = Script(m.model.mld, mysql, CommentMode(SQL_COMMENT_LINE));
+    EXPECT_EQ(script, QStringLiteral("\n"
+                                     "-- Règle R1\n"
+                                     "--\n"
+                                     "CREATE SEQUENCE s;\n"
+                                     "\n"
+                                     "CREATE TABLE CLIENT(\n"
+                                     "   num_client INT,\n"
+                                     "   nom VARCHAR(50), -- Nom\n"
+                                     "   PRIMARY KEY(num_client)\n"
+                                     ");\n"
+                                     "\n"
+                                     "-- Commandes\n"
+                                     "-- des clients\n"
+                                     "CREATE TABLE COMMANDE(\n"
+                                     "   num_commande INT, -- Numéro\n"
+                                     "   date_commande DATE NOT NULL, -- Date de saisie\n"
+                                     "   reference VARCHAR(50),\n"
+                                     "   num_client INT NOT NULL,\n"
+                                     "   PRIMARY KEY(num_commande),\n"
+                                     "   UNIQUE(reference)\n"
+                                     ");\n"
+                                     "\n"
+                                     "ALTER TABLE COMMANDE\n"
+                                     "   ADD FOREIGN KEY(num_client) REFERENCES CLIENT(num_client);\n"));
+    // The same model for another system keeps the comments as they were given.
+    MldWriteOptions postgres = mysql;
+    postgres.nSgbd = SGBD_POSTGRESQL;
+    QString unchanged = script;
+    unchanged.replace(QStringLiteral("-- "), QStringLiteral("--"));
+    EXPECT_EQ(Script(m.model.mld, postgres, CommentMode(SQL_COMMENT_LINE)), unchanged);
+}
+
+TEST(SqlScriptWriter, MySqlCommentTexts)
+{
+    MldWriteOptions mysql;
+    mysql.nSgbd = SGBD_MYSQL;
+    const struct {
+        const char* given;
+        const char* written;
+    } cases[] = {
+        {" --Nom", " -- Nom"},
+        {"--a\n--b -- c\n", "-- a\n-- b -- c\n"},
+        {"---x", "-- -x"},            // "---" is no comment for MySQL either
+        {"-- déjà\n--\ttab", "-- déjà\n--\ttab"},
+        {"--", "--"},
+        {"/* a\n     --b */", "/* a\n     --b */"}, // inside a block comment: the user's text
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(SqlCommentText(QString::fromUtf8(c.given), mysql), QString::fromUtf8(c.written)) << c.given;
+        EXPECT_EQ(SqlCommentText(QString::fromUtf8(c.given), Options()), QString::fromUtf8(c.given)) << c.given;
+    }
 }

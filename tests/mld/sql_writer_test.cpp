@@ -437,3 +437,116 @@ TEST(SqlTableWriter, MissingReferencesAreNamedOncePerTable)
     EXPECT_EQ(MissingForeignKeyReferences(*m.commande, m.model.mld),
               (QStringList{QStringLiteral("CLIENT"), QStringLiteral("VENDEUR")}));
 }
+
+namespace {
+
+// The order example with a reflexive foreign key on CLIENT (a client's sponsor).
+struct SponsoredOrders : OrderModel {
+    explicit SponsoredOrders(int sgbd) : OrderModel(sgbd)
+    {
+        MldTableContent* sponsor = model.ForeignKey(*client, *client, false, QStringLiteral("parrain"));
+        sponsor->lstColonnes.front()->strNom = QStringLiteral("num_client_parrain");
+    }
+};
+
+MldWriteOptions KeysInAlter(int sgbd)
+{
+    MldWriteOptions o = Options(CONSTRAINT_NAME_NONE, CONSTRAINT_IN_ALTER);
+    o.nSgbd = sgbd;
+    return o;
+}
+
+const QString kSponsoredCreates = QStringLiteral(
+    "CREATE TABLE CLIENT(\n"
+    "   num_client INT,\n"
+    "   nom VARCHAR(50),\n"
+    "   num_client_parrain INT\n"
+    ");\n"
+    "\n"
+    "CREATE TABLE COMMANDE(\n"
+    "   num_commande INT,\n"
+    "   date_commande DATE NOT NULL,\n"
+    "   reference VARCHAR(50),\n"
+    "   num_client INT NOT NULL\n"
+    ");\n");
+
+} // namespace
+
+TEST(SqlTableWriter, MySqlForeignKeysInAlterTableComeAfterEveryKey)
+{
+    // MySQL and MariaDB check a foreign key when it is added: the key it refers to, of its
+    // own table too, must already be there, so the foreign keys get statements of their own.
+    for (int sgbd : {SGBD_MYSQL, SGBD_MARIADB}) {
+        SponsoredOrders m(sgbd);
+        EXPECT_EQ(Script(m.model.mld, KeysInAlter(sgbd)),
+                  kSponsoredCreates
+                      + QStringLiteral("\n"
+                                       "ALTER TABLE CLIENT\n"
+                                       "   ADD PRIMARY KEY(num_client);\n"
+                                       "\n"
+                                       "ALTER TABLE COMMANDE\n"
+                                       "   ADD PRIMARY KEY(num_commande),\n"
+                                       "   ADD UNIQUE(reference);\n"
+                                       "\n"
+                                       "ALTER TABLE CLIENT\n"
+                                       "   ADD FOREIGN KEY(num_client_parrain) REFERENCES CLIENT(num_client);\n"
+                                       "\n"
+                                       "ALTER TABLE COMMANDE\n"
+                                       "   ADD FOREIGN KEY(num_client) REFERENCES CLIENT(num_client);\n"))
+            << sgbd;
+    }
+    // Other systems keep one statement per table (the type texts do not matter here).
+    SponsoredOrders m(SGBD_MYSQL);
+    EXPECT_EQ(Script(m.model.mld, KeysInAlter(SGBD_POSTGRESQL)),
+              kSponsoredCreates
+                  + QStringLiteral("\n"
+                                   "ALTER TABLE CLIENT\n"
+                                   "   ADD PRIMARY KEY(num_client),\n"
+                                   "   ADD FOREIGN KEY(num_client_parrain) REFERENCES CLIENT(num_client);\n"
+                                   "\n"
+                                   "ALTER TABLE COMMANDE\n"
+                                   "   ADD PRIMARY KEY(num_commande),\n"
+                                   "   ADD UNIQUE(reference),\n"
+                                   "   ADD FOREIGN KEY(num_client) REFERENCES CLIENT(num_client);\n"));
+    // With only the foreign keys in ALTER TABLE nothing needs setting apart.
+    SponsoredOrders fkOnly(SGBD_MYSQL);
+    MldWriteOptions o = KeysInAlter(SGBD_MYSQL);
+    o.nPositionContrainte = CONSTRAINT_FK_IN_ALTER;
+    EXPECT_TRUE(Script(fkOnly.model.mld, o)
+                    .endsWith(QStringLiteral("ALTER TABLE CLIENT\n"
+                                             "   ADD FOREIGN KEY(num_client_parrain) REFERENCES CLIENT(num_client);\n"
+                                             "\n"
+                                             "ALTER TABLE COMMANDE\n"
+                                             "   ADD FOREIGN KEY(num_client) REFERENCES CLIENT(num_client);\n")));
+}
+
+TEST(SqlTableWriter, AutoIncrementKeyStaysInCreateTable)
+{
+    // An AUTO_INCREMENT column must be a key when its table is created: with every key in
+    // ALTER TABLE, its table keeps its primary and alternate keys in CREATE TABLE.
+    Model model(SGBD_MARIADB);
+    MldTable* client = model.Table(QStringLiteral("CLIENT"));
+    model.Key(client->contenu, QStringLiteral("num_client"), model.Attribute(Counter()));
+    model.Column(client->contenu, QStringLiteral("email"), Text(120), false, true);
+    MldTable* commande = model.Table(QStringLiteral("COMMANDE"));
+    model.Key(commande->contenu, QStringLiteral("num_commande"), model.Attribute(Integer()));
+    model.ForeignKey(*commande, *client);
+    EXPECT_EQ(Script(model.mld, KeysInAlter(SGBD_MARIADB)),
+              QStringLiteral("CREATE TABLE CLIENT(\n"
+                             "   num_client INT AUTO_INCREMENT,\n"
+                             "   email VARCHAR(120),\n"
+                             "   PRIMARY KEY(num_client),\n"
+                             "   UNIQUE(email)\n"
+                             ");\n"
+                             "\n"
+                             "CREATE TABLE COMMANDE(\n"
+                             "   num_commande INT,\n"
+                             "   num_client INT NOT NULL\n"
+                             ");\n"
+                             "\n"
+                             "ALTER TABLE COMMANDE\n"
+                             "   ADD PRIMARY KEY(num_commande);\n"
+                             "\n"
+                             "ALTER TABLE COMMANDE\n"
+                             "   ADD FOREIGN KEY(num_client) REFERENCES CLIENT(num_client);\n"));
+}

@@ -146,3 +146,51 @@ TEST(SqlVbaForm, LiteralsStayOnOneLine)
     EXPECT_EQ(SqlVbaForm::VbaLiteral(QStringLiteral("CHECK (a <> \"x\")\r\nAND b\rOR c\nd")),
               QStringLiteral("CHECK (a <> \"\"x\"\") AND b OR c d"));
 }
+
+TEST(SqlVbaForm, CommentsBetweenStatementsBecomeVbaComments)
+{
+    // SQL comment lines in the procedure would not compile: table comments and the
+    // comments of notes become VBA comments; inline column comments are left out.
+    for (int mode : {SQL_COMMENT_BLOCK, SQL_COMMENT_LINE}) {
+        Model model(SGBD_ACCESS);
+        MldTable* commande = model.Table(QStringLiteral("COMMANDE"));
+        commande->strCommentaire = mode == SQL_COMMENT_BLOCK
+                                       ? QStringLiteral("/* Commandes\n     des clients _ */")
+                                       : QStringLiteral("--Commandes\n--des clients _");
+        model.Key(commande->contenu, QStringLiteral("num_commande"), model.Attribute(Integer()), 1, false,
+                  QStringLiteral("suppz"),
+                  mode == SQL_COMMENT_BLOCK ? QStringLiteral(" /* Numéro*/") : QStringLiteral(" --Numéro"));
+        auto note = std::make_unique<MldNote>();
+        note->strCommentaire =
+            mode == SQL_COMMENT_BLOCK ? QStringLiteral("/* Règle R1 */") : QStringLiteral("--Règle R1");
+        note->lstLignes = {QString(), QStringLiteral("' une ligne de la règle")};
+        model.mld.lstNotesApres.push_back(std::move(note));
+        SqlScriptSettings s;
+        s.nModeCommentaire = mode;
+        EXPECT_EQ(VbaScript(model.mld, Options(), s),
+                  QStringLiteral("Sub Create_Tables()\n"
+                                 "\n"
+                                 "' Commandes\n"
+                                 "' des clients\n"
+                                 "DoCmd.RunSQL \"CREATE TABLE COMMANDE(\" & _\n"
+                                 "   \"num_commande INT,\" & _\n"
+                                 "   \"PRIMARY KEY(num_commande)\" & _\n"
+                                 "\");\"   \n"
+                                 "\n"
+                                 "' Règle R1\n"
+                                 "' une ligne de la règle\n"
+                                 "\n"
+                                 "End Sub"))
+            << mode;
+    }
+}
+
+TEST(SqlVbaForm, CommentLines)
+{
+    SqlVbaForm vba;
+    EXPECT_EQ(vba.CommentText(QStringLiteral("/* a\r\n     b */")), QStringLiteral("' a\n' b"));
+    EXPECT_EQ(vba.CommentText(QStringLiteral("--a\n--\n-- c _ _")), QStringLiteral("' a\n'\n' c"));
+    EXPECT_EQ(vba.CommentText(QStringLiteral("--x_")), QStringLiteral("' x_"));
+    // The plain form keeps the SQL comment.
+    EXPECT_EQ(SqlScriptForm::Plain().CommentText(QStringLiteral("--a")), QStringLiteral("--a"));
+}

@@ -2,6 +2,8 @@
 
 #include <QSet>
 
+#include <algorithm>
+
 #include "model/generation_job.h"
 #include "common/constants.h"
 #include "platform/archive.h"
@@ -149,14 +151,24 @@ TEST_F(ChangeNotification, UndoRenumbersInSnapshotOrderAndRestoresLinks)
     doc.Checkpoint(true, true);
 
     doc.UndoRedo(true);
-    for (qsizetype i = 0; i < doc.m_objets.size(); ++i)
-        EXPECT_EQ(doc.m_objets[i]->m_nId, int(i) + 1);
-    // The link segments are the first two elements (links are drawn first), chained and
-    // owned as before.
-    ASSERT_EQ(doc.m_objets[0]->m_nKind, DrawKind::Arc);
-    ASSERT_EQ(doc.m_objets[1]->m_nKind, DrawKind::Arc);
-    const CDrawObj* first = doc.m_objets[0]->m_pPrecedent ? doc.m_objets[0]->m_pPrecedent : doc.m_objets[0];
+    // Numbered from 1 without gaps (in snapshot order; the list is arranged afterwards).
+    QList<int> ids;
+    for (const CDrawObj* e : doc.m_objets)
+        ids.append(e->m_nId);
+    std::sort(ids.begin(), ids.end());
+    for (qsizetype i = 0; i < ids.size(); ++i)
+        EXPECT_EQ(ids[i], int(i) + 1);
+    // The link is drawn first, under its ends, chained and owned as before.
+    ObjectList segments;
+    for (CDrawObj* e : doc.m_objets)
+        if (e->m_nKind == DrawKind::Arc)
+            segments.append(e);
+    ASSERT_EQ(segments.size(), 2);
+    EXPECT_EQ(doc.m_objets.first(), segments[0]);
+    const CDrawObj* first = segments[0]->m_pPrecedent ? segments[0]->m_pPrecedent : segments[0];
     ASSERT_NE(first->m_pSuivant, nullptr);
+    for (const CDrawObj* end : {first->m_pProprietaire, first->m_pSuivant->m_pProprietaire})
+        EXPECT_LT(doc.m_objets.indexOf(segments[1]), doc.m_objets.indexOf(end));
     EXPECT_EQ(first->m_pSuivant->m_pPrecedent, first);
     EXPECT_EQ(TitleOf(first->m_pProprietaire), QStringLiteral("A"));
     EXPECT_EQ(TitleOf(first->m_pSuivant->m_pProprietaire), QStringLiteral("B"));

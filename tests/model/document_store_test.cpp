@@ -64,8 +64,8 @@ TEST_F(DocumentStore, SnapToGrid)
     const struct { int step; bool half; int in; int out; } cases[] = {
         {10, false, 14, 10}, {10, false, 15, 10}, {10, false, 16, 20}, {10, true, 7, 5},
         {10, true, 8, 10}, {10, false, -7, 0}, {10, false, -16, -10}, {10, false, 30, 30},
-        // A grid step below 1 (a damaged setting) leaves coordinates alone.
-        {1, true, 7, 7}, {0, false, 7, 7},
+        // A damaged grid step is brought back within 5..50 before it is used.
+        {1, true, 7, 6}, {0, false, 7, 5}, {-10, false, 8, 10}, {500, false, 30, 50},
     };
     doc.m_bMagnetisme = 1;
     for (const auto& c : cases) {

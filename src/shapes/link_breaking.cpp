@@ -1,0 +1,93 @@
+#include "shapes/link_breaking.h"
+
+#include "common/geometry_helpers.h"
+#include "model/draw_kinds.h"
+#include "model/zizarir_doc.h"
+#include "shapes/draw_arc.h"
+#include "shapes/draw_arc_cif.h"
+#include "shapes/draw_arc_contrainte.h"
+#include "shapes/draw_arc_objet_libre.h"
+#include "shapes/draw_arc_regle.h"
+
+namespace {
+
+// Stored kinds of the links a user may break: every link class but the UML
+// generalisation link, which the inheritance nodes rebuild on every change.
+constexpr int kBreakableKinds = DrawKind::Arc | DrawKind::ArcHeritage | DrawKind::ArcContrainte | DrawKind::ArcCif
+    | DrawKind::ArcRegle | DrawKind::ArcObjetLibre;
+
+} // namespace
+
+LinkSegmentHit FindLinkSegmentAt(CZizarirDoc& doc, ViewContext* view, const CPoint& point)
+{
+    LinkSegmentHit best;
+    // Chains are acyclic; the bound keeps a damaged chain built in memory from hanging.
+    const qsizetype limit = doc.m_objets.size() + 1;
+    for (CDrawObj* e : doc.m_objets) {
+        auto* head = dynamic_cast<CDrawArc*>(e);
+        if (!head || head->m_pPrecedent || !head->m_pSuivant || !(head->m_nKind & kBreakableKinds))
+            continue;
+        if (!head->IsShownWithIllustrations(view))
+            continue;
+        qsizetype walked = 0;
+        for (CDrawObj* a = head; a->m_pSuivant && walked < limit; a = a->m_pSuivant, ++walked) {
+            auto* node = dynamic_cast<CDrawArc*>(a);
+            if (!node)
+                break;
+            const CPoint from = a->GetLinkPoint(view);
+            const CPoint to = a->m_pSuivant->GetLinkPoint(view);
+            const SegmentDistance d = DistancePointSegment(point.x, point.y, from.x, from.y, to.x, to.y);
+            if (d.distance < best.distance) {
+                best.node = node;
+                best.foot = d.foot;
+                best.distance = d.distance;
+            }
+        }
+    }
+    return best;
+}
+
+CDrawArc* MakeLinkNode(CZizarirDoc* doc, int kind)
+{
+    switch (kind) {
+    case DrawKind::Arc: return new CDrawArc(doc);
+    case DrawKind::ArcObjetLibre: return new CDrawArcObjetLibre(doc);
+    case DrawKind::ArcRegle: return new CDrawArcRegle(doc);
+    case DrawKind::ArcContrainte: return new CDrawArcContrainte(doc);
+    case DrawKind::ArcCif: return new CDrawArcCif(doc);
+    default: return nullptr;
+    }
+}
+
+CDrawArc* BreakLinkAtPoint(CZizarirDoc& doc, ViewContext* view, const CPoint& point, CDrawArc* segment)
+{
+    CDrawArc* a = segment;
+    CPoint at = point;
+    if (!a) {
+        const LinkSegmentHit hit = FindLinkSegmentAt(doc, view, point);
+        if (!hit.node || !(hit.distance < LINK_BREAK_TOLERANCE))
+            return nullptr;
+        a = hit.node;
+        at = hit.foot;
+    }
+    CDrawObj* b = a->m_pSuivant;
+    if (!b)
+        return nullptr;
+    CDrawArc* node = MakeLinkNode(&doc, a->m_nKind);
+    if (!node)
+        return nullptr;
+    doc.AddObject(node);
+    node->rattach.nAncre = 0;
+    CRect snapped(at.x, at.y, at.x, at.y);
+    doc.SnapToGrid(snapped);
+    node->rattach.pt = snapped.TopLeft();
+
+    // Only the links between a, the new node and b change: the ends' lists of linked
+    // elements keep their order, which orders an association's legs.
+    a->SetNext(node);
+    b->SetPrevious(node);
+    node->SetPrevious(a);
+    node->SetNext(b);
+    doc.RecalcObjects(view);
+    return node;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// Breaking a link: a new free bend node, of the link's own class, chained between two
+// consecutive nodes at a point. The link tool breaks where the user releases the button
+// (and, when no link is near, breaks lines and arrows itself); the document breaks a
+// given node to pull a link away from a parallel one.
+#include "platform/geometry.h"
+
+class CDrawArc;
+class CZizarirDoc;
+class ViewContext;
+
+// A point is near a segment below this distance (exactly this far is not near).
+constexpr double LINK_BREAK_TOLERANCE = 5.0;
+
+// The link segment nearest to a point.
+struct LinkSegmentHit {
+    CDrawArc* node = nullptr; // the node the segment starts at; its next node ends it
+    CPoint foot;              // the foot of the perpendicular from the point
+    double distance = 999999999.0;
+};
+
+// Among the links the window shows (every link class but the UML generalisation link),
+// the segment whose line passes nearest to `point`, whatever the distance; a point
+// beyond a segment's ends is not near it. `node` is null when the document has no
+// link of two nodes or more.
+LinkSegmentHit FindLinkSegmentAt(CZizarirDoc& doc, ViewContext* view, const CPoint& point);
+
+// A new free node of the class a stored link kind is made with, as new links of that
+// class are made; null for a kind no link class has.
+CDrawArc* MakeLinkNode(CZizarirDoc* doc, int kind);
+
+// Breaks a link at `point`: with `segment` given, between it and its next node, at
+// `point`; otherwise at the foot of the perpendicular on the nearest segment, when the
+// point is less than LINK_BREAK_TOLERANCE from it. The new node is added to the
+// document, free, at the point moved onto the grid when the document snaps, and its
+// window's elements are laid out again. Answers the new node, or null when nothing was
+// broken (no segment near enough, or `segment` is the tail of its chain).
+CDrawArc* BreakLinkAtPoint(CZizarirDoc& doc, ViewContext* view, const CPoint& point, CDrawArc* segment = nullptr);

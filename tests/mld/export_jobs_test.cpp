@@ -1,0 +1,101 @@
+// Export jobs run as the worker runs them, on a conceptual model derived for real: what
+// the file holds, what the panes show meanwhile.
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "derivation_fixture.h"
+#include "mld/export_files.h"
+#include "mld/generation_runner.h"
+#include "mld/generation_service.h"
+#include "mld/sql_types.h"
+#include "mld/sql_write_context.h"
+#include "model/generation_job.h"
+
+namespace {
+
+class ExportJobTest : public DerivationTest {
+protected:
+    // A customer with a comment and a typed key, and the orders it passes.
+    void SetUp() override
+    {
+        DerivationTest::SetUp();
+        CDrawEntite* client = Entity(QStringLiteral("Client"));
+        client->m_pCommentaire->lstLignes = {QStringLiteral("Clients"), QStringLiteral("de la boutique")};
+        CUnParametre* id = Attribute(client, QStringLiteral("id_client"), 1);
+        id->nFamille = TYPE_NUMERIQUE;
+        id->nGenreNumerique = NUMERIQUE_ENTIER;
+        id->nTailleEntier = ENTIER_32_BITS;
+        CUnParametre* nom = Attribute(client, QStringLiteral("nom"));
+        nom->nGenreTexte = TEXTE_VARIABLE;
+        nom->nLongueur[LONGUEUR_VARIABLE_ASCII] = 30;
+        nom->strCommentaire = QStringLiteral("Nom d'usage");
+        Changed();
+    }
+
+    GenerationResult Run(const QString& sqlPath, const QString& xmlPath)
+    {
+        t.launcher.jobs.clear();
+        doc.Checkpoint(true, true);
+        EXPECT_FALSE(t.launcher.jobs.empty());
+        GenerationJob& job = *t.launcher.jobs.back();
+        job.sqlPath = sqlPath;
+        job.xmlPath = xmlPath;
+        newest = job.id;
+        return RunGenerationJob(job, StopToken(newest, closing, job.id, true));
+    }
+
+    static QString FileText(const QString& path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QStringLiteral("<none>");
+    }
+
+    std::atomic<quint64> newest{0};
+    std::atomic<bool> closing{false};
+    QTemporaryDir dir;
+};
+
+TEST_F(ExportJobTest, XmlFileHasTheTypesOfTheDocumentsSystemAndPlainComments)
+{
+    doc.m_settings.FormatSGBD = SGBD_POSTGRESQL;
+    doc.m_settings.CommentaireDansScript = SQL_COMMENT_LINE;
+    const QString path = dir.filePath(QStringLiteral("modele.xml"));
+    const GenerationResult result = Run(QString(), path);
+    EXPECT_EQ(result.exportMessage, XmlExportDoneMessage(path));
+    const QString xml = FileText(path);
+    EXPECT_TRUE(xml.contains(QStringLiteral("      <Comment>Clients</Comment>\r\n"
+                                            "      <Comment>de la boutique</Comment>\r\n")))
+        << xml.toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("         <Name>id_client</Name>\r\n"
+                                            "         <Type>INTEGER</Type>\r\n")))
+        << xml.toStdString();
+    EXPECT_TRUE(xml.contains(QStringLiteral("         <Type>VARCHAR(30)</Type>\r\n"
+                                            "         <Comment>Nom d'usage</Comment>\r\n")))
+        << xml.toStdString();
+    // The pane meanwhile keeps the script of the document's own comment mode.
+    EXPECT_EQ(result.sql.Text(), QStringLiteral("--Clients\n"
+                                                "--de la boutique\n"
+                                                "CREATE TABLE Client(\n"
+                                                "   id_client INTEGER,\n"
+                                                "   nom VARCHAR(30), --Nom d'usage\n"
+                                                "   PRIMARY KEY(id_client)\n"
+                                                ");\n"));
+}
+
+TEST_F(ExportJobTest, MySqlScriptFileHasItsLineCommentsBlank)
+{
+    doc.m_settings.FormatSGBD = SGBD_MARIADB;
+    doc.m_settings.CommentaireDansScript = SQL_COMMENT_LINE;
+    const QString path = dir.filePath(QStringLiteral("script.sql"));
+    const GenerationResult result = Run(path, QString());
+    EXPECT_FALSE(result.exportFailed) << result.exportMessage.toStdString();
+    EXPECT_EQ(FileText(path), QStringLiteral("-- Clients\r\n"
+                                             "-- de la boutique\r\n"
+                                             "CREATE TABLE Client(\r\n"
+                                             "   id_client INT,\r\n"
+                                             "   nom VARCHAR(30), -- Nom d'usage\r\n"
+                                             "   PRIMARY KEY(id_client)\r\n"
+                                             ");\r\n"));
+}
+
+} // namespace
