@@ -44,7 +44,7 @@ QString MldAvertissementTropDePattes();
 // `association`.
 void FillPatteMld(CDrawRelation& association, MldPatte& patte);
 
-// The links of a CIF that reach an entity (chain heads), in the order the CIF is linked.
+// The links of a CIF that reach an entity (chain heads), in the CIF's order.
 ObjectList CifEntityLinks(CDrawObj* cif);
 
 // Fills `content`, the content of the association's table. With `checkKnown`, an entity

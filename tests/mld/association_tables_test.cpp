@@ -189,8 +189,8 @@ TEST_F(AssociationTablesTest, OneCifMakesItsTargetLegAForeignKeyOutsideTheKey)
     Role(la, QStringLiteral("ra"));
     Role(lb, QStringLiteral("rb"));
     Role(lc, QStringLiteral("rc"));
-    TestElement* cif = Cif({a, b}, {c});
-    Changed(r, {cif});
+    CDrawCif* cif = Cif(r, {a, b}, {c});
+    Changed();
 
     Build(r);
     EXPECT_EQ(Roles(content.lstSousTables), (QStringList{QStringLiteral("ra"), QStringLiteral("rb")}));
@@ -214,9 +214,9 @@ TEST_F(AssociationTablesTest, TwoCandidateKeysGiveOneAlternateKey)
     Role(la, QStringLiteral("ra"));
     Role(lb, QStringLiteral("rb"));
     Role(lc, QStringLiteral("rc"));
-    TestElement* abToC = Cif({a, b}, {c});
-    TestElement* cToA = Cif({c}, {a});
-    Changed(r, {abToC, cToA});
+    CDrawCif* abToC = Cif(r, {a, b}, {c});
+    CDrawCif* cToA = Cif(r, {c}, {a});
+    Changed();
 
     Build(r);
     // Key AB is the primary key; BC the alternate key, one group per leg, own name scope.
@@ -247,20 +247,9 @@ TEST_F(AssociationTablesTest, SeveralLegsToOneEntityAreToldApartByTheirRoles)
     Leg(d, r, CARD_0_N, 3);
     Role(chef, QStringLiteral("chef"));
     Role(gere, QStringLiteral("Géré"));
-    TestElement* cif = AddNamedElement(doc, DrawKind::Cif, QStringLiteral("CIF"));
-    Changed();
+    CDrawCif* cif = Cif(r, {d}, {});
     // The CIF's link to the person, labelled with the role it targets.
-    auto* link = new CDrawArcCif(&doc);
-    auto* end = new CDrawArcCif(&doc);
-    doc.AddObject(link);
-    doc.AddObject(end);
-    link->SetOwner(cif);
-    end->SetOwner(p);
-    link->SetNext(end);
-    end->SetPrevious(link);
-    link->m_pCorps = new CDrawTexte(&doc, QString(), link, TEXT_BODY);
-    doc.AddObject(link->m_pCorps);
-    link->BuildParameters();
+    CDrawArcCif* link = LinkNodes<CDrawArcCif>(cif, p);
     link->SetCible(1);
     link->GetBodyText()->lstParametres.first()->strLibelle = QStringLiteral("  géré ");
     Changed();
@@ -331,8 +320,8 @@ TEST_F(AssociationTablesTest, TooManyLegsForTheKeySearchGiveAWarningInTheMld)
         entities.push_back(Entity(QStringLiteral("E%1").arg(i), QStringLiteral("id_%1").arg(i)));
         Leg(entities.back(), r, CARD_0_N, i + 1);
     }
-    TestElement* cif = Cif({entities[0]}, {entities[1]});
-    Changed(r, {cif});
+    CDrawCif* cif = Cif(r, {entities[0]}, {entities[1]});
+    Changed();
 
     auto table = std::make_unique<MldTable>();
     table->strNom = QStringLiteral("Grande");
