@@ -6,6 +6,7 @@
 
 #include "common/constants.h"
 #include "mcd/draw_heritage.h"
+#include "mld/mld_context.h"
 #include "mld/mld_table_content.h"
 #include "model/draw_texte.h"
 #include "model/un_parametre.h"
@@ -17,7 +18,10 @@ bool CDrawEntite::ReceiveInheritedKeys(MldContext* context, MldTableContent* con
                                        std::vector<CDrawObj*>* reflexiveList, const QString& path, int commentStyle,
                                        bool hasIdentifier, int relativeLegs)
 {
-    auto contains = [](const std::vector<CDrawObj*>* list, const CDrawObj* element) {
+    // The generator's own done list is looked up in the context's set.
+    auto contains = [context](const std::vector<CDrawObj*>* list, const CDrawObj* element) {
+        if (context && list == &context->lstTraites)
+            return context->IsTraite(element);
         return list && std::find(list->begin(), list->end(), element) != list->end();
     };
     bool ready = true;

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "common/text_helpers.h"
+#include "mcd/draw_cif.h"
 #include "mcd/draw_entite.h"
 #include "mcd/draw_relation.h"
 #include "mld/candidate_key_finder.h"
@@ -109,8 +110,13 @@ std::vector<std::pair<CDrawEntite*, bool>> CifDependencyLinks(CDrawObj* cif)
 ObjectList CifEntityLinks(CDrawObj* cif)
 {
     ObjectList heads;
+    if (auto* own = dynamic_cast<CDrawCif*>(cif)) {
+        own->GetLiensEntites(heads);
+        return heads;
+    }
     if (!cif)
         return heads;
+    // Any other element standing for a CIF: its CIF links that reach an entity.
     for (CDrawObj* linked : cif->m_liens) {
         auto* arc = dynamic_cast<CDrawArcCif*>(linked);
         if (!arc || arc->GetCif() != cif || !arc->GetEntite())

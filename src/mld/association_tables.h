@@ -9,6 +9,7 @@
 
 #include <vector>
 
+#include "common/constants.h"
 #include "model/draw_obj.h"
 
 class CDrawArc;
@@ -32,12 +33,9 @@ struct MldPatte {
     int rename = 0;             // "Renommer clé étrangère"
     int inKey = 0;              // the leg's group belongs to the key being built
     int zeroOneOutsideKey = 0;  // a (0,1) leg outside the key of a correspondence table
-    QString indexName;          // the foreign key's index name, "suppz" when none
+    QString indexName;          // the foreign key's index name, SUPPRESS_MARK when none
     QString role;               // the leg's role label
 };
-
-// The index text of a group that the primary key already covers.
-inline const QString SUPPRESS_MARK = QStringLiteral("suppz");
 
 // The warning of an association with CIFs and too many legs to search its keys.
 QString MldAvertissementTropDePattes();
@@ -46,7 +44,7 @@ QString MldAvertissementTropDePattes();
 // `association`.
 void FillPatteMld(CDrawRelation& association, MldPatte& patte);
 
-// The links of a CIF that reach an entity (chain heads), in the order the CIF is linked.
+// The links of a CIF that reach an entity (chain heads), in the CIF's order.
 ObjectList CifEntityLinks(CDrawObj* cif);
 
 // Fills `content`, the content of the association's table. With `checkKnown`, an entity

@@ -41,6 +41,7 @@ struct MldContext {
         lstTraites.push_back(element);
     }
 
+    // Settled through AddTraite only, so that the list and the set hold the same elements.
     std::vector<CDrawObj*> lstTraites;                    // elements turned into tables or settled
     QSet<const CDrawObj*> setTraites;                     // the same elements, for lookups
     std::vector<std::unique_ptr<MldTable>> lstTables;     // in the order they were built

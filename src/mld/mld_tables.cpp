@@ -45,10 +45,39 @@ bool Retain(MldContext& context, CDrawObj* element, std::unique_ptr<MldTable> ta
     return true;
 }
 
-void BuildChecks(MldContext& context, const std::vector<CDrawObj*>& clones, int type)
+// The clones of each kind the driver builds, in list order; sorted in one walk, since a
+// job's list holds many more texts and link nodes than elements with tables.
+struct ClonesByKind {
+    std::vector<CDrawObj*> contraintes, cifs, heritages, entites, relations, notes;
+
+    explicit ClonesByKind(const std::vector<CDrawObj*>& clones)
+    {
+        constexpr int noteKinds = DrawType::Regle | DrawType::Contrainte | DrawType::Heritage;
+        for (CDrawObj* element : clones) {
+            const int type = element->GetType();
+            switch (type) {
+            case DrawType::Contrainte: contraintes.push_back(element); break;
+            case DrawType::Cif: cifs.push_back(element); break;
+            case DrawType::Heritage: heritages.push_back(element); break;
+            case DrawType::Entite: entites.push_back(element); break;
+            case DrawType::Relation: relations.push_back(element); break;
+            default: break;
+            }
+            if (type & noteKinds)
+                notes.push_back(element);
+        }
+    }
+
+    std::size_t TableCount() const
+    {
+        return contraintes.size() + cifs.size() + heritages.size() + entites.size() + relations.size();
+    }
+};
+
+void BuildChecks(MldContext& context, const std::vector<CDrawObj*>& elements)
 {
-    for (CDrawObj* element : clones) {
-        if (element->GetType() != type || context.IsTraite(element))
+    for (CDrawObj* element : elements) {
+        if (context.IsTraite(element))
             continue;
         auto table = NewTable(element);
         const bool built = element->CheckMldTable(table->contenu);
@@ -56,11 +85,11 @@ void BuildChecks(MldContext& context, const std::vector<CDrawObj*>& clones, int 
     }
 }
 
-void BuildEntities(MldContext& context, const std::vector<CDrawObj*>& clones, int commentMode)
+void BuildEntities(MldContext& context, const std::vector<CDrawObj*>& elements, int commentMode)
 {
     std::vector<CDrawEntite*> pending;
-    for (CDrawObj* element : clones)
-        if (element->GetType() == DrawType::Entite && !context.IsTraite(element))
+    for (CDrawObj* element : elements)
+        if (!context.IsTraite(element))
             if (auto* entity = dynamic_cast<CDrawEntite*>(element))
                 pending.push_back(entity);
 
@@ -97,10 +126,10 @@ void BuildEntities(MldContext& context, const std::vector<CDrawObj*>& clones, in
     }
 }
 
-void BuildAssociations(MldContext& context, const std::vector<CDrawObj*>& clones, int commentMode)
+void BuildAssociations(MldContext& context, const std::vector<CDrawObj*>& elements, int commentMode)
 {
-    for (CDrawObj* element : clones) {
-        if (element->GetType() != DrawType::Relation || context.IsTraite(element))
+    for (CDrawObj* element : elements) {
+        if (context.IsTraite(element))
             continue;
         auto* association = dynamic_cast<CDrawRelation*>(element);
         if (!association)
@@ -122,12 +151,9 @@ void InsertNote(std::vector<std::unique_ptr<MldNote>>& notes, std::unique_ptr<Ml
     notes.insert(at, std::move(note));
 }
 
-void BuildNotes(MldContext& context, const std::vector<CDrawObj*>& clones, int commentMode)
+void BuildNotes(MldContext& context, const std::vector<CDrawObj*>& elements, int commentMode)
 {
-    constexpr int kinds = DrawType::Regle | DrawType::Contrainte | DrawType::Heritage;
-    for (CDrawObj* element : clones) {
-        if (!(element->GetType() & kinds))
-            continue;
+    for (CDrawObj* element : elements) {
         auto note = std::make_unique<MldNote>();
         if (!element->BuildExportComment(*note, commentMode))
             continue;
@@ -158,21 +184,19 @@ void CheckColonnes(const MldTableContent& group, int& error, int& warning, int& 
 
 void BuildMldTables(MldContext& context, const std::vector<CDrawObj*>& clones, int commentMode)
 {
+    const ClonesByKind kinds(clones);
     // Grown once: a large model would otherwise reallocate these lists many times over.
-    constexpr int withTables = DrawType::Entite | DrawType::Relation | DrawType::Contrainte | DrawType::Cif
-        | DrawType::Heritage;
-    const auto expected = std::size_t(std::count_if(clones.begin(), clones.end(), [](CDrawObj* e) {
-        return (e->GetType() & withTables) != 0;
-    }));
+    const std::size_t expected = kinds.TableCount();
     context.lstTables.reserve(context.lstTables.size() + expected);
     context.lstTraites.reserve(context.lstTraites.size() + expected);
     context.setTraites.reserve(qsizetype(context.setTraites.size() + expected));
-    BuildChecks(context, clones, DrawType::Contrainte);
-    BuildChecks(context, clones, DrawType::Cif);
-    BuildChecks(context, clones, DrawType::Heritage);
-    BuildEntities(context, clones, commentMode);
-    BuildAssociations(context, clones, commentMode);
-    BuildNotes(context, clones, commentMode);
+
+    BuildChecks(context, kinds.contraintes);
+    BuildChecks(context, kinds.cifs);
+    BuildChecks(context, kinds.heritages);
+    BuildEntities(context, kinds.entites, commentMode);
+    BuildAssociations(context, kinds.relations, commentMode);
+    BuildNotes(context, kinds.notes, commentMode);
 }
 
 int CheckMldTables(MldContext& context, int& error, int& warning, int& externalForeignKey)

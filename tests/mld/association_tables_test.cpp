@@ -189,8 +189,8 @@ TEST_F(AssociationTablesTest, OneCifMakesItsTargetLegAForeignKeyOutsideTheKey)
     Role(la, QStringLiteral("ra"));
     Role(lb, QStringLiteral("rb"));
     Role(lc, QStringLiteral("rc"));
-    TestElement* cif = Cif({a, b}, {c});
-    Changed(r, {cif});
+    CDrawCif* cif = Cif(r, {a, b}, {c});
+    Changed();
 
     Build(r);
     EXPECT_EQ(Roles(content.lstSousTables), (QStringList{QStringLiteral("ra"), QStringLiteral("rb")}));
@@ -214,9 +214,9 @@ TEST_F(AssociationTablesTest, TwoCandidateKeysGiveOneAlternateKey)
     Role(la, QStringLiteral("ra"));
     Role(lb, QStringLiteral("rb"));
     Role(lc, QStringLiteral("rc"));
-    TestElement* abToC = Cif({a, b}, {c});
-    TestElement* cToA = Cif({c}, {a});
-    Changed(r, {abToC, cToA});
+    CDrawCif* abToC = Cif(r, {a, b}, {c});
+    CDrawCif* cToA = Cif(r, {c}, {a});
+    Changed();
 
     Build(r);
     // Key AB is the primary key; BC the alternate key, one group per leg, own name scope.
@@ -227,7 +227,13 @@ TEST_F(AssociationTablesTest, TwoCandidateKeysGiveOneAlternateKey)
         EXPECT_EQ(g->bPorteeNom, 1);
         EXPECT_EQ(g->bNotNull, 0);
         EXPECT_EQ(g->pParent, &content);
+        // The first alternate key's columns belong to the alternate-key group "0".
+        ASSERT_EQ(g->lstColonnes.size(), 1u);
+        EXPECT_EQ(g->lstColonnes[0]->strGroupesCleAlt, QStringLiteral("0"));
     }
+    // The key groups carry the mark of a group the primary key covers.
+    EXPECT_EQ(content.lstSousTables[0]->lstColonnes.at(0)->strGroupesCleAlt, QStringLiteral("suppz"));
+    EXPECT_EQ(content.lstSousTables[0]->lstColonnes.at(0)->strNom, QStringLiteral("id_a_ra"));
 }
 
 TEST_F(AssociationTablesTest, SeveralLegsToOneEntityAreToldApartByTheirRoles)
@@ -241,20 +247,9 @@ TEST_F(AssociationTablesTest, SeveralLegsToOneEntityAreToldApartByTheirRoles)
     Leg(d, r, CARD_0_N, 3);
     Role(chef, QStringLiteral("chef"));
     Role(gere, QStringLiteral("Géré"));
-    TestElement* cif = AddNamedElement(doc, DrawKind::Cif, QStringLiteral("CIF"));
-    Changed();
+    CDrawCif* cif = Cif(r, {d}, {});
     // The CIF's link to the person, labelled with the role it targets.
-    auto* link = new CDrawArcCif(&doc);
-    auto* end = new CDrawArcCif(&doc);
-    doc.AddObject(link);
-    doc.AddObject(end);
-    link->SetOwner(cif);
-    end->SetOwner(p);
-    link->SetNext(end);
-    end->SetPrevious(link);
-    link->m_pCorps = new CDrawTexte(&doc, QString(), link, TEXT_BODY);
-    doc.AddObject(link->m_pCorps);
-    link->BuildParameters();
+    CDrawArcCif* link = LinkNodes<CDrawArcCif>(cif, p);
     link->SetCible(1);
     link->GetBodyText()->lstParametres.first()->strLibelle = QStringLiteral("  géré ");
     Changed();
@@ -325,8 +320,8 @@ TEST_F(AssociationTablesTest, TooManyLegsForTheKeySearchGiveAWarningInTheMld)
         entities.push_back(Entity(QStringLiteral("E%1").arg(i), QStringLiteral("id_%1").arg(i)));
         Leg(entities.back(), r, CARD_0_N, i + 1);
     }
-    TestElement* cif = Cif({entities[0]}, {entities[1]});
-    Changed(r, {cif});
+    CDrawCif* cif = Cif(r, {entities[0]}, {entities[1]});
+    Changed();
 
     auto table = std::make_unique<MldTable>();
     table->strNom = QStringLiteral("Grande");
@@ -345,6 +340,29 @@ TEST_F(AssociationTablesTest, TooManyLegsForTheKeySearchGiveAWarningInTheMld)
     int error = 0, warning = 0, external = 0;
     EXPECT_EQ(CheckMldTables(context, error, warning, external), 0);
     EXPECT_EQ(warning, 1);
+}
+
+TEST_F(AssociationTablesTest, TheRebuildShowsALegOutsideTheKeyAsTheTableBuilderDecidesIt)
+{
+    // A leg targeted by a CIF stays outside the key: UML multiplicity 1, no key mark on
+    // its crow's foot, whatever its maximum.
+    CDrawEntite* a = Entity(QStringLiteral("A"), QStringLiteral("id_a"));
+    CDrawEntite* b = Entity(QStringLiteral("B"), QStringLiteral("id_b"));
+    CDrawEntite* c = Entity(QStringLiteral("C"), QStringLiteral("id_c"));
+    CDrawRelation* r = Association(QStringLiteral("R"));
+    CDrawArc* la = Leg(a, r, CARD_0_N, 1);
+    CDrawArc* lb = Leg(b, r, CARD_0_N, 2);
+    CDrawArc* lc = Leg(c, r, CARD_1_N, 3);
+    Card(lc)->bEntiteCibleeCif = 1;
+    doc.m_settings.ArcFormatLienMLD = 1;
+    Changed();
+
+    r->UpdateAssociationClass(nullptr, true, true);
+    EXPECT_EQ(Card(la)->strCardOpposee, QStringLiteral("*"));
+    EXPECT_EQ(Card(lc)->strCardOpposee, QStringLiteral("1"));
+    EXPECT_EQ(Card(la)->nExtremites[2], 1);
+    EXPECT_EQ(Card(lb)->nExtremites[2], 1);
+    EXPECT_EQ(Card(lc)->nExtremites[2], 0);
 }
 
 } // namespace

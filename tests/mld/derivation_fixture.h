@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "mcd/draw_cif.h"
 #include "mcd/draw_entite.h"
 #include "mcd/draw_relation.h"
 #include "mld/mld_context.h"
@@ -84,10 +85,13 @@ protected:
         return nullptr;
     }
 
-    // A CIF with its links to entities (`targets` marks the links to its target).
-    TestElement* Cif(const std::vector<CDrawEntite*>& sources, const std::vector<CDrawEntite*>& targets)
+    // A CIF of `association` with its links to entities (`targets` marks the links to its
+    // target).
+    CDrawCif* Cif(CDrawRelation* association, const std::vector<CDrawEntite*>& sources,
+                  const std::vector<CDrawEntite*>& targets)
     {
-        TestElement* cif = AddNamedElement(doc, DrawKind::Cif, QStringLiteral("CIF"));
+        auto* cif = Add(new CDrawCif(&doc, CPoint(0, 0)), QStringLiteral("CIF"));
+        LinkNodes<CDrawArcCif>(cif, association);
         for (CDrawEntite* e : sources)
             LinkNodes<CDrawArcCif>(cif, e);
         for (CDrawEntite* e : targets)
@@ -95,16 +99,11 @@ protected:
         return cif;
     }
 
-    // Drops every cache, as the document does after each change, then gives `association`
-    // its valid CIFs (the CIF checks are not ours to run).
-    void Changed(CDrawRelation* association = nullptr, const ObjectList& cifs = {})
+    // Drops every cache, as the document does after each change.
+    void Changed()
     {
         for (CDrawObj* e : doc.m_objets)
             e->InvalidateCaches();
-        if (association) {
-            association->cacheCifsValides.liste = cifs;
-            association->cacheCifsValides.bValide = 1;
-        }
     }
 
     std::vector<CDrawObj*> Elements() const { return {doc.m_objets.begin(), doc.m_objets.end()}; }
@@ -158,7 +157,7 @@ protected:
     TestDocument t;
     CZizarirDoc& doc = t.doc;
 
-private:
+    // Link chains of any class, for the tests that need one of their own.
     template <typename T>
     T* LinkNodes(CDrawObj* from, CDrawObj* to)
     {

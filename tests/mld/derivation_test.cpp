@@ -121,8 +121,8 @@ TEST_F(DerivationLinesTest, CandidateKeysOfCifsDecideTheKeyOfTheAssociation)
     Leg(a, r, CARD_0_N, 1);
     Leg(b, r, CARD_0_N, 2);
     Leg(c, r, CARD_0_N, 3);
-    TestElement* cif = Cif({a, b}, {c});
-    Changed(r, {cif});
+    CDrawCif* cif = Cif(r, {a, b}, {c});
+    Changed();
     mld = std::make_unique<MldContext>();
     BuildMldTables(*mld, Elements(), 0);
     EXPECT_EQ(MldLines(*mld, true).value(3), QStringLiteral("{1:R = (}{3:#ida, #idb}{4:, #idc}{1:);}"));

@@ -2,6 +2,8 @@
 // checks of the tables built, and the derivation of a generation job.
 #include "derivation_fixture.h"
 
+#include "mcd/draw_regle.h"
+
 #include "mld/derivation.h"
 #include "mld/sql_script_writer.h"
 #include "mld/sql_write_context.h"
@@ -204,6 +206,17 @@ TEST_F(MldTablesTest, AJobIsDerivedFromItsClonesWithItsCommentMode)
     EXPECT_EQ(source->m_nId, r->m_nId);
     // The fictive entities are settled, without a table.
     EXPECT_EQ(built.lstTraites.size(), 3u);
+}
+
+TEST_F(MldTablesTest, ARuleWritesItsScriptBeforeOrAfterTheTables)
+{
+    auto* before = Add(new CDrawRegle(&doc, CPoint(0, 0)), QStringLiteral("Avant"));
+    before->m_pCorps->lstScript = QStringList{QStringLiteral("CREATE SEQUENCE s;")};
+    before->bApresCreationTables = 0;
+    auto* after = Add(new CDrawRegle(&doc, CPoint(0, 0)), QStringLiteral("Après"));
+    after->m_pCorps->lstScript = QStringList{QStringLiteral("CREATE VIEW v AS SELECT 1;")};
+    BuildMldTables(built, Elements(), 0);
+    EXPECT_EQ(Script(), QStringLiteral("\nCREATE SEQUENCE s;\n\n\nCREATE VIEW v AS SELECT 1;\n"));
 }
 
 } // namespace
