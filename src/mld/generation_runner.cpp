@@ -2,6 +2,7 @@
 
 #include <QHash>
 
+#include "mld/derivation.h"
 #include "mld/export_files.h"
 #include "mld/generation_service.h"
 #include "mld/mld_context.h"
@@ -70,12 +71,9 @@ GenerationResult RunGenerationJob(const GenerationJob& job, const StopToken& sto
     const ModelSettings& settings = snapshot.m_settings;
 
     MldContext mld;
-    const int commentMode = job.xmlPath.isEmpty() ? settings.CommentaireDansScript : 10;
-    BuildMldTables(mld, std::vector<CDrawObj*>(snapshot.m_objets.begin(), snapshot.m_objets.end()), commentMode);
-    int error = 0;
-    int warning = 0;
-    int externalKeys = 0;
-    CheckMldTables(mld, error, warning, externalKeys);
+    const int commentMode = JobCommentMode(job);
+    const DerivationMarks marks = DeriveLogicalModel(job, mld);
+    int error = marks.nErreurs;
 
     // A foreign key whose referenced column cannot be found is a model error: its table
     // says so in the textual MLD and no script is written.
@@ -91,7 +89,7 @@ GenerationResult RunGenerationJob(const GenerationJob& job, const StopToken& sto
     }
     result.errorCount = error;
 
-    if (!WriteTextualMld(mld, settings, externalKeys != 0, missing, job.id, stop, result)) {
+    if (!WriteTextualMld(mld, settings, marks.bClesExternes != 0, missing, job.id, stop, result)) {
         result.stopped = true;
         return result;
     }

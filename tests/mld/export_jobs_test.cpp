@@ -30,6 +30,7 @@ protected:
         nom->nLongueur[LONGUEUR_VARIABLE_ASCII] = 30;
         nom->strCommentaire = QStringLiteral("Nom d'usage");
         Changed();
+        m_client = client;
     }
 
     GenerationResult Run(const QString& sqlPath, const QString& xmlPath)
@@ -53,6 +54,7 @@ protected:
     std::atomic<quint64> newest{0};
     std::atomic<bool> closing{false};
     QTemporaryDir dir;
+    CDrawEntite* m_client = nullptr;
 };
 
 TEST_F(ExportJobTest, XmlFileHasTheTypesOfTheDocumentsSystemAndPlainComments)
@@ -99,3 +101,37 @@ TEST_F(ExportJobTest, MySqlScriptFileHasItsLineCommentsBlank)
 }
 
 } // namespace
+
+// A pane job of the whole chain: the textual MLD, the rows the entity shows in the MLD
+// presentation, and the script, from a model drawn as a user draws it.
+TEST_F(ExportJobTest, PaneJobGivesTheMldTheRowsAndTheScript)
+{
+    doc.m_settings.FormatSGBD = SGBD_POSTGRESQL;
+    doc.m_settings.CommentaireDansScript = 0;
+    doc.m_settings.AfficherTypeDansMLD = 0;
+    doc.m_settings.DiezeDansMLDGraphique = 1;
+    CDrawEntite* client = m_client;
+    CDrawEntite* commande = Entity(QStringLiteral("Commande"), QStringLiteral("num_commande"));
+    CDrawRelation* passer = Association(QStringLiteral("Passer"));
+    Leg(commande, passer, CARD_1_1);
+    Leg(client, passer, CARD_0_N);
+    Changed();
+
+    const GenerationResult result = Run(QString(), QString());
+    EXPECT_FALSE(result.stopped);
+    EXPECT_EQ(result.errorCount, 0);
+    EXPECT_EQ(result.mld.Text(), QStringLiteral("Client = (id_client, nom);\n"
+                                                "Commande = (num_commande, #id_client);\n"));
+    EXPECT_EQ(result.sql.Text().count(QStringLiteral("CREATE TABLE ")), 2);
+    EXPECT_TRUE(result.sql.Text().contains(QStringLiteral("FOREIGN KEY(id_client) REFERENCES Client(id_client)")))
+        << result.sql.Text().toStdString();
+
+    // The order's borrowed key is a row after its own attributes.
+    const auto rows = std::find_if(result.rows.begin(), result.rows.end(),
+                                   [&](const DerivedRows& r) { return r.elementId == commande->m_nId; });
+    ASSERT_NE(rows, result.rows.end());
+    QStringList after;
+    for (const CUnParametre* row : rows->after)
+        after << row->strNom;
+    EXPECT_EQ(after, QStringList{QStringLiteral("#id_client")});
+}
