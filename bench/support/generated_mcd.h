@@ -13,6 +13,7 @@
 #include "model/un_parametre.h"
 #include "model/zizarir_doc.h"
 #include "shapes/draw_arc.h"
+#include "support/link_chain.h"
 
 namespace bench_model {
 
@@ -39,18 +40,7 @@ inline CUnParametre* AddAttribute(CDrawObj* owner, const QString& name, int iden
 inline CDrawArc* AddLeg(CZizarirDoc& doc, CDrawEntite* entity, CDrawRelation* association, int card,
                         int relative = 0, int recup = 0, int place = 1)
 {
-    auto* head = new CDrawArc(&doc);
-    auto* tail = new CDrawArc(&doc);
-    doc.AddObject(head);
-    doc.AddObject(tail);
-    head->SetOwner(entity);
-    head->rattach.nAncre = 1;
-    tail->SetOwner(association);
-    tail->rattach.nAncre = 1;
-    head->SetNext(tail);
-    tail->SetPrevious(head);
-    AddTexts(doc, head, QString());
-    head->BuildParameters();
+    auto* head = MakeLinkChain<CDrawArc>(doc, entity, association);
     for (CUnParametre* item : head->m_pCorps->lstParametres) {
         if (item->nGenre != PARAM_CARDINALITE)
             continue;

@@ -2,6 +2,7 @@
 // engine tests: what the user draws, not records made by hand.
 #include <QStringList>
 
+#include "support/link_chain.h"
 #include "engine_models.h"
 #include "mcd/draw_entite.h"
 #include "mcd/draw_relation.h"
@@ -91,22 +92,7 @@ public:
     // A leg from the entity to the association, its cardinality item set.
     CDrawArc* Leg(CDrawEntite* entity, CDrawRelation* association, int code, int place = 1, bool relative = false)
     {
-        auto* head = new CDrawArc(&doc);
-        auto* tail = new CDrawArc(&doc);
-        doc.AddObject(head);
-        doc.AddObject(tail);
-        head->SetOwner(entity);
-        head->rattach.nAncre = 1;
-        tail->SetOwner(association);
-        tail->rattach.nAncre = 1;
-        head->SetNext(tail);
-        tail->SetPrevious(head);
-        head->m_pTitre = new CDrawTexte(&doc, QString(), head, TEXT_TITLE);
-        head->m_pCorps = new CDrawTexte(&doc, QString(), head, TEXT_BODY);
-        head->m_pCommentaire = new CDrawTexte(&doc, QString(), head, TEXT_COMMENT);
-        for (CDrawTexte* text : {head->m_pTitre, head->m_pCorps, head->m_pCommentaire})
-            doc.AddObject(text);
-        head->BuildParameters();
+        auto* head = MakeLinkChain<CDrawArc>(doc, entity, association);
         for (CUnParametre* item : head->GetBodyText()->lstParametres) {
             if (item->nGenre == PARAM_CARDINALITE) {
                 item->nCardinalite = code;

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "support/link_chain.h"
 #include "mcd/draw_cif.h"
 #include "mcd/draw_contrainte.h"
 #include "mcd_fixture.h"
@@ -21,22 +22,7 @@ protected:
     template <typename T>
     T* Link(CDrawObj* from, CDrawObj* to)
     {
-        auto* head = new T(&doc);
-        auto* tail = new T(&doc);
-        doc.AddObject(head);
-        doc.AddObject(tail);
-        head->SetOwner(from);
-        head->rattach.nAncre = 1;
-        tail->SetOwner(to);
-        tail->rattach.nAncre = 1;
-        head->SetNext(tail);
-        tail->SetPrevious(head);
-        head->m_pTitre = new CDrawTexte(&doc, QString(), head, TEXT_TITLE);
-        head->m_pCorps = new CDrawTexte(&doc, QString(), head, TEXT_BODY);
-        head->m_pCommentaire = new CDrawTexte(&doc, QString(), head, TEXT_COMMENT);
-        for (CDrawTexte* text : {head->m_pTitre, head->m_pCorps, head->m_pCommentaire})
-            doc.AddObject(text);
-        head->BuildParameters();
+        auto* head = MakeLinkChain<T>(doc, from, to);
         Changed();
         return head;
     }

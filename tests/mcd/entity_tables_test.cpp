@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "support/link_chain.h"
 #include "mcd/draw_entite.h"
 #include "mcd/draw_relation.h"
 #include "mcd_fixture.h"
@@ -48,22 +49,7 @@ protected:
     // tail on the association), its cardinality item set to `card` and `place`.
     CDrawArc* Leg(CDrawEntite* entity, CDrawRelation* association, Card card, int place = 1)
     {
-        auto* head = new CDrawArc(&doc);
-        auto* tail = new CDrawArc(&doc);
-        doc.AddObject(head);
-        doc.AddObject(tail);
-        head->SetOwner(entity);
-        head->rattach.nAncre = 1;
-        tail->SetOwner(association);
-        tail->rattach.nAncre = 1;
-        head->SetNext(tail);
-        tail->SetPrevious(head);
-        head->m_pTitre = new CDrawTexte(&doc, QString(), head, TEXT_TITLE);
-        head->m_pCorps = new CDrawTexte(&doc, QString(), head, TEXT_BODY);
-        head->m_pCommentaire = new CDrawTexte(&doc, QString(), head, TEXT_COMMENT);
-        for (CDrawTexte* text : {head->m_pTitre, head->m_pCorps, head->m_pCommentaire})
-            doc.AddObject(text);
-        head->BuildParameters();
+        auto* head = MakeLinkChain<CDrawArc>(doc, entity, association);
         for (CUnParametre* item : head->m_pCorps->lstParametres)
             if (item->nGenre == PARAM_CARDINALITE) {
                 item->nCardinalite = card.code;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <vector>
 
+#include "support/link_chain.h"
 #include "mcd/draw_heritage.h"
 #include "mcd/draw_regle.h"
 #include "mcd_fixture.h"
@@ -44,22 +45,7 @@ protected:
     // An inheritance link as the link tool makes it: head on the entity, tail on the node.
     CDrawArcHeritage* Link(CDrawEntite* entity, CDrawObj* node, bool surtype)
     {
-        auto* head = new CDrawArcHeritage(&doc);
-        auto* tail = new CDrawArcHeritage(&doc);
-        doc.AddObject(head);
-        doc.AddObject(tail);
-        head->SetOwner(entity);
-        head->rattach.nAncre = 1;
-        tail->SetOwner(node);
-        tail->rattach.nAncre = 1;
-        head->SetNext(tail);
-        tail->SetPrevious(head);
-        head->m_pTitre = new CDrawTexte(&doc, QString(), head, TEXT_TITLE);
-        head->m_pCorps = new CDrawTexte(&doc, QString(), head, TEXT_BODY);
-        head->m_pCommentaire = new CDrawTexte(&doc, QString(), head, TEXT_COMMENT);
-        for (CDrawTexte* text : {head->m_pTitre, head->m_pCorps, head->m_pCommentaire})
-            doc.AddObject(text);
-        head->BuildParameters();
+        auto* head = MakeLinkChain<CDrawArcHeritage>(doc, entity, node);
         head->SetSurtype(surtype ? 1 : 0);
         Changed();
         return head;
