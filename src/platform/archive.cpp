@@ -94,6 +94,12 @@ QByteArray Archive::TakeData()
 
 void Archive::Put(const void* data, qsizetype size)
 {
+    // The common case first: a small write into memory that fits.
+    if (m_storing && !m_device && size > 0 && m_used + size <= m_memory.size()) {
+        std::memcpy(m_memory.data() + m_used, data, size_t(size));
+        m_used += size;
+        return;
+    }
     CheckStoring();
     if (size <= 0)
         return;
