@@ -8,6 +8,7 @@
 #include <QtGlobal>
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstring>
 
@@ -21,6 +22,7 @@ public:
     FixedBlock& Int(qint32 value) { return Put<quint32>(quint32(value)); }
     FixedBlock& UInt(quint32 value) { return Put<quint32>(value); }
     FixedBlock& Word(int value) { return Put<quint16>(quint16(value)); }
+    FixedBlock& Double(double value) { return Put<quint64>(std::bit_cast<quint64>(value)); }
     FixedBlock& Byte(quint8 value)
     {
         Q_ASSERT(m_used + 1 <= N);
