@@ -180,6 +180,13 @@ QString CUnParametre::GetNomEffectif(int* usedConceptualName) const
 
 void DeleteParametreList(CPtrListParametre& list)
 {
+    // Most lists are empty or hold one record: no repeat to look for.
+    if (list.size() <= 1) {
+        CUnParametre* only = list.isEmpty() ? nullptr : list.first();
+        list.clear();
+        delete only;
+        return;
+    }
     // A record listed twice must be deleted once.
     std::vector<CUnParametre*> records(list.cbegin(), list.cend());
     list.clear();
