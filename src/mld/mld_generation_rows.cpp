@@ -28,7 +28,17 @@ GenerationRows& GenerationRows::operator=(GenerationRows&& other) noexcept
 void GenerationRows::NewRow()
 {
     pLigneCourante = nullptr;
-    auto row = std::make_unique<CUnParametre>();
+    // The rows of one set share the times of its first row: reading the clock twice per
+    // row cost more than building the rest of it.
+    static const CUnParametre blank; // every field at its default; its times are replaced
+    auto row = std::make_unique<CUnParametre>(blank);
+    if (lstLignes.empty()) {
+        row->dtCreation = StoredDateTime::CurrentLocal();
+        row->dtModification = StoredDateTime::CurrentLocal();
+    } else {
+        row->dtCreation = lstLignes.front()->dtCreation;
+        row->dtModification = lstLignes.front()->dtModification;
+    }
     row->strNom.clear();
     row->strTexteLigne.clear();
     row->nStyleLigne = 0;

@@ -17,6 +17,7 @@
 #include "model/zizarir_doc.h"
 #include "platform/archive.h"
 #include "platform/draw_context.h"
+#include "platform/fixed_block.h"
 
 namespace {
 
@@ -38,11 +39,6 @@ LOGBRUSH DefaultBrush()
     return brush;
 }
 
-void WritePen(Archive& ar, const LOGPEN& pen)
-{
-    ar << quint32(pen.lopnStyle) << qint32(pen.lopnWidth.x) << qint32(pen.lopnWidth.y) << quint32(pen.lopnColor);
-}
-
 void ReadPen(Archive& ar, LOGPEN& pen)
 {
     quint32 style = 0, colour = 0;
@@ -54,11 +50,6 @@ void ReadPen(Archive& ar, LOGPEN& pen)
 }
 
 // A brush is stored as three 32-bit values; the hatch keeps its low 32 bits.
-void WriteBrush(Archive& ar, const LOGBRUSH& brush)
-{
-    ar << quint32(brush.lbStyle) << quint32(brush.lbColor) << quint32(brush.lbHatch & 0xFFFFFFFFu);
-}
-
 void ReadBrush(Archive& ar, LOGBRUSH& brush)
 {
     quint32 style = 0, colour = 0, hatch = 0;
@@ -69,7 +60,22 @@ void ReadBrush(Archive& ar, LOGBRUSH& brush)
 }
 
 int ReadFlag(Archive& ar) { return ar.ReadWord(); }
-void WriteFlag(Archive& ar, int flag) { ar.WriteWord(flag ? 1 : 0); }
+
+// Pens, brushes and flags as the file stores them: 16, 12 and 2 bytes.
+template<std::size_t N>
+void PackPen(FixedBlock<N>& out, const LOGPEN& pen)
+{
+    out.UInt(quint32(pen.lopnStyle)).Int(pen.lopnWidth.x).Int(pen.lopnWidth.y).UInt(quint32(pen.lopnColor));
+}
+
+template<std::size_t N>
+void PackBrush(FixedBlock<N>& out, const LOGBRUSH& brush)
+{
+    out.UInt(quint32(brush.lbStyle)).UInt(quint32(brush.lbColor)).UInt(quint32(brush.lbHatch & 0xFFFFFFFFu));
+}
+
+template<std::size_t N>
+void PackFlag(FixedBlock<N>& out, int flag) { out.Word(flag ? 1 : 0); }
 
 } // namespace
 
@@ -104,29 +110,27 @@ CDrawObj::~CDrawObj() = default;
 void CDrawObj::Serialize(Archive& ar)
 {
     if (ar.IsStoring()) {
-        ar << qint32(m_nKind);
-        WriteFlag(ar, m_bCouleurDoc[PenMCD]);
-        WriteFlag(ar, m_bCouleurDoc[FillMCD]);
-        WriteFlag(ar, m_bCouleurDoc[PenUML]);
-        WriteFlag(ar, m_bCouleurDoc[FillUML]);
-        WriteFlag(ar, m_bCouleurDoc[PenMLD]);
-        WriteFlag(ar, m_bCouleurDoc[FillMLD]);
-        WritePen(ar, m_logpenMCD);
-        WriteBrush(ar, m_logbrushMCD);
-        WritePen(ar, m_logpenUML);
-        WriteBrush(ar, m_logbrushUML);
-        WritePen(ar, m_logpenMLD);
-        WriteBrush(ar, m_logbrushMLD);
-        ar << qint32(m_nId);
-        ar << qint32(m_bFondDoc) << qint32(m_bTraitDoc) << qint32(m_bFond) << qint32(m_bTrait);
-        ar << qint32(m_nMarge);
-        WriteFlag(ar, m_bCouleurDoc[Fill2MCD]);
-        WriteFlag(ar, m_bCouleurDoc[Fill2UML]);
-        WriteFlag(ar, m_bCouleurDoc[Fill2MLD]);
-        WriteBrush(ar, m_logbrush2MCD);
-        WriteBrush(ar, m_logbrush2UML);
-        WriteBrush(ar, m_logbrush2MLD);
-        ar << qint32(m_nMasqueVues);
+        // The whole record is fixed-size: one write.
+        FixedBlock<170> block;
+        block.Int(m_nKind);
+        for (const int slot : {PenMCD, FillMCD, PenUML, FillUML, PenMLD, FillMLD})
+            PackFlag(block, m_bCouleurDoc[slot]);
+        PackPen(block, m_logpenMCD);
+        PackBrush(block, m_logbrushMCD);
+        PackPen(block, m_logpenUML);
+        PackBrush(block, m_logbrushUML);
+        PackPen(block, m_logpenMLD);
+        PackBrush(block, m_logbrushMLD);
+        block.Int(m_nId);
+        block.Int(m_bFondDoc).Int(m_bTraitDoc).Int(m_bFond).Int(m_bTrait);
+        block.Int(m_nMarge);
+        for (const int slot : {Fill2MCD, Fill2UML, Fill2MLD})
+            PackFlag(block, m_bCouleurDoc[slot]);
+        PackBrush(block, m_logbrush2MCD);
+        PackBrush(block, m_logbrush2UML);
+        PackBrush(block, m_logbrush2MLD);
+        block.Int(m_nMasqueVues);
+        block.WriteTo(ar);
         return;
     }
 

@@ -9,25 +9,11 @@
 #include "model/zizarir_doc.h"
 #include "platform/archive.h"
 #include "platform/archive_error.h"
+#include "platform/fixed_block.h"
 
 #include <memory>
 
 namespace {
-
-// A LOGFONTW as the file stores it: its 92 bytes field by field, little-endian.
-void WriteLogFont(Archive& ar, const LOGFONTW& lf)
-{
-    ar << qint32(lf.lfHeight) << qint32(lf.lfWidth) << qint32(lf.lfEscapement) << qint32(lf.lfOrientation)
-       << qint32(lf.lfWeight);
-    ar << quint8(lf.lfItalic) << quint8(lf.lfUnderline) << quint8(lf.lfStrikeOut) << quint8(lf.lfCharSet)
-       << quint8(lf.lfOutPrecision) << quint8(lf.lfClipPrecision) << quint8(lf.lfQuality)
-       << quint8(lf.lfPitchAndFamily);
-    // The face name in one write: it is the bulk of every text's record.
-    std::array<uchar, sizeof(lf.lfFaceName)> face{};
-    for (std::size_t i = 0; i < std::size(lf.lfFaceName); ++i)
-        qToLittleEndian<quint16>(quint16(lf.lfFaceName[i]), face.data() + 2 * i);
-    ar.WriteRaw(face.data(), qsizetype(face.size()));
-}
 
 // The face name is read as its fixed 32 units, whatever they hold: nothing looks for a
 // terminator here, and readers of the name stop at the end of the field.
@@ -52,11 +38,12 @@ LOGFONTW ReadLogFont(Archive& ar)
     return lf;
 }
 
-void WriteFontBlock(Archive& ar, const FontBlock& block)
+// A font block as the file stores it (flag, LOGFONTW, colour), then its LOGFONTW a second
+// time: 192 bytes.
+template<std::size_t N>
+void PackFontBlock(FixedBlock<N>& out, const FontBlock& block)
 {
-    ar << qint32(block.bDefaut);
-    WriteLogFont(ar, block.lf);
-    ar << quint32(block.crTexte);
+    out.Int(block.bDefaut).LogFont(block.lf).UInt(quint32(block.crTexte)).LogFont(block.lf);
 }
 
 void ReadFontBlock(Archive& ar, FontBlock& block)
@@ -110,14 +97,14 @@ void CDrawTexte::Serialize(Archive& ar)
         ar.WriteStringList(lstScript);
         ar << qint32(nPositionScript);
         ar.WriteString(strNomLogique);
-        ar << qint32(nDefilement) << qint32(0) << qint32(0);
+        // The fixed tail of the record in one write: it is the bulk of every text's bytes.
+        FixedBlock<12 + 2 * 192 + 2 + 4> tail;
+        tail.Int(nDefilement).Int(0).Int(0);
         // Each block's LOGFONTW is stored a second time after the block.
-        WriteFontBlock(ar, fbPolice);
-        WriteLogFont(ar, fbPolice.lf);
-        WriteFontBlock(ar, fbPoliceCorps);
-        WriteLogFont(ar, fbPoliceCorps.lf);
-        ar.WriteWord(nNature);
-        ar << qint32(lstParametres.size());
+        PackFontBlock(tail, fbPolice);
+        PackFontBlock(tail, fbPoliceCorps);
+        tail.Word(nNature).Int(qint32(lstParametres.size()));
+        tail.WriteTo(ar);
         for (CUnParametre* p : lstParametres)
             p->Serialize(ar);
         return;

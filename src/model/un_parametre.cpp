@@ -11,6 +11,7 @@
 #include "common/constants.h"
 #include "common/text_helpers.h"
 #include "platform/archive.h"
+#include "platform/fixed_block.h"
 
 StoredDateTime StoredDateTime::CurrentLocal()
 {
@@ -36,11 +37,6 @@ void CUnParametre::Reset()
 
 namespace {
 
-void WriteDateTime(Archive& ar, const StoredDateTime& value)
-{
-    ar << qint32(value.nStatus) << value.dJours;
-}
-
 StoredDateTime ReadDateTime(Archive& ar)
 {
     StoredDateTime value;
@@ -61,22 +57,27 @@ qint32 Inverted(int flag)
 void CUnParametre::Serialize(Archive& ar)
 {
     if (ar.IsStoring()) {
+        // The runs of fixed-size values go in one write each.
         ar << qint32(bIdentifiant) << strNom << qint32(nFamille) << qint32(nGenreTexte)
            << qint32(nJeuCaracteres) << strCollation[COLLATION_VARIABLE]
            << strCollation[COLLATION_FIXE] << strCollation[COLLATION_VOLUMINEUX]
-           << qint32(bFuseauHoraire) << strNomLogique << strComplement << strAutreIndex
-           << qint32(bEntiteCibleeCif) << qint32(bCleDansIndex) << qint32(nPlaceCle)
-           << qint32(bRecupCle) << qint32(nGenreNumerique) << qint32(nTailleEntier)
-           << qint32(nPrecisionReel) << qint32(nGenreDate) << qint32(bIdentifiantRelatif)
-           << qint32(bNotNull) << qint32(bUnique) << qint32(nReserve1) << strReserve
-           << dReserve << qint32(nReserve2);
-        WriteDateTime(ar, dtCreation);
-        WriteDateTime(ar, dtModification);
-        ar << qint32(nReserve3);
+           << qint32(bFuseauHoraire) << strNomLogique << strComplement << strAutreIndex;
+        FixedBlock<12 * 4> flags;
+        flags.Int(bEntiteCibleeCif).Int(bCleDansIndex).Int(nPlaceCle).Int(bRecupCle).Int(nGenreNumerique)
+            .Int(nTailleEntier).Int(nPrecisionReel).Int(nGenreDate).Int(bIdentifiantRelatif).Int(bNotNull)
+            .Int(bUnique).Int(nReserve1);
+        flags.WriteTo(ar);
+        ar << strReserve;
+        FixedBlock<8 + 4 + 2 * 12 + 4 + 6 * 4 + 4 * 4> sizes;
+        sizes.Double(dReserve).Int(nReserve2);
+        for (const StoredDateTime& time : {dtCreation, dtModification})
+            sizes.Int(time.nStatus).Double(time.dJours);
+        sizes.Int(nReserve3);
         for (const int length : nLongueur)
-            ar << qint32(length);
-        ar << qint32(nChiffres) << qint32(nDecimales) << qint32(nGenre) << qint32(nCardinalite)
-           << strCardMin << strCardMax << strRole << Inverted(bAfficherRole)
+            sizes.Int(length);
+        sizes.Int(nChiffres).Int(nDecimales).Int(nGenre).Int(nCardinalite);
+        sizes.WriteTo(ar);
+        ar << strCardMin << strCardMax << strRole << Inverted(bAfficherRole)
            << Inverted(bSuffixerCles) << qint32(bRenommerCle) << strCommentaire
            << strCardOpposee << qint32(nCardOpposee1) << qint32(nCardOpposee2)
            << qint32(nTypeContrainte) << qint32(bCible) << strLibelle << strTypeLibre
@@ -179,6 +180,13 @@ QString CUnParametre::GetNomEffectif(int* usedConceptualName) const
 
 void DeleteParametreList(CPtrListParametre& list)
 {
+    // Most lists are empty or hold one record: no repeat to look for.
+    if (list.size() <= 1) {
+        CUnParametre* only = list.isEmpty() ? nullptr : list.first();
+        list.clear();
+        delete only;
+        return;
+    }
     // A record listed twice must be deleted once.
     std::vector<CUnParametre*> records(list.cbegin(), list.cend());
     list.clear();

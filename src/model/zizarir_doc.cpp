@@ -547,20 +547,25 @@ std::unique_ptr<GenerationJob> CZizarirDoc::BuildJob(const QString& xmlPath, con
     // Clone what takes part in the logical model, then re-link the clones among
     // themselves: no clone keeps a pointer into the live model.
     QHash<const CDrawObj*, CDrawObj*> cloneOf;
+    cloneOf.reserve(m_objets.size());
     QList<std::pair<const CDrawObj*, CDrawObj*>> pairs;
+    pairs.reserve(m_objets.size());
     CloneList clones;
+    clones.reserve(std::size_t(m_objets.size()));
     for (CDrawObj* e : m_objets) {
         if (!e->IsInLogicalModel())
             continue;
-        CloneList list;
-        CDrawObj* clone = e->CopyTo(nullptr, list);
-        if (!clone)
+        // Each element's copies go straight to the end of the list; a copy that fails
+        // takes back whatever it had made.
+        const std::size_t first = clones.size();
+        CDrawObj* clone = e->CopyTo(nullptr, clones);
+        if (!clone) {
+            clones.resize(first);
             continue;
+        }
         clone->m_nId = e->m_nId;
         cloneOf.insert(e, clone);
         pairs.emplaceBack(e, clone);
-        for (auto& c : list)
-            clones.push_back(std::move(c));
     }
     for (const auto& [source, clone] : pairs) {
         clone->m_liens.clear();
@@ -568,6 +573,7 @@ std::unique_ptr<GenerationJob> CZizarirDoc::BuildJob(const QString& xmlPath, con
         clone->m_pSuivant = cloneOf.value(source->m_pSuivant, nullptr);
         clone->m_pProprietaire = cloneOf.value(source->m_pProprietaire, nullptr);
     }
+    snapshot->m_objets.reserve(qsizetype(clones.size()));
     for (auto& c : clones) {
         c->m_pDoc = snapshot.get();
         snapshot->m_objets.append(c.release());

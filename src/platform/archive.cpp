@@ -94,6 +94,12 @@ QByteArray Archive::TakeData()
 
 void Archive::Put(const void* data, qsizetype size)
 {
+    // The common case first: a small write into memory that fits.
+    if (m_storing && !m_device && size > 0 && m_used + size <= m_memory.size()) {
+        std::memcpy(m_memory.data() + m_used, data, size_t(size));
+        m_used += size;
+        return;
+    }
     CheckStoring();
     if (size <= 0)
         return;
@@ -168,16 +174,24 @@ void Archive::WriteCount(quint64 count)
 void Archive::WriteString(const QString& text)
 {
     const qsizetype length = text.size();
-    *this << quint8(0xFF) << UNICODE_MARK;
+    // The marker and the length in one write: most texts are short.
+    uchar head[10] = {0xFF};
+    qToLittleEndian<quint16>(UNICODE_MARK, head + 1);
+    qsizetype headSize = 4;
     if (length < 0xFF) {
-        *this << quint8(length);
+        head[3] = uchar(length);
     } else {
-        *this << quint8(0xFF);
-        if (length < 0xFFFE)
-            *this << quint16(length);
-        else
-            *this << quint16(0xFFFF) << quint32(length);
+        head[3] = 0xFF;
+        if (length < 0xFFFE) {
+            qToLittleEndian<quint16>(quint16(length), head + 4);
+            headSize = 6;
+        } else {
+            qToLittleEndian<quint16>(0xFFFF, head + 4);
+            qToLittleEndian<quint32>(quint32(length), head + 6);
+            headSize = 10;
+        }
     }
+    Put(head, headSize);
 #if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
     Put(text.utf16(), length * 2);
 #else
