@@ -84,56 +84,48 @@ void InitNewObject(ViewContext* view, CDrawObj* element, QString& name, const QS
         name = element->m_pTitre->lstLignes.first();
 }
 
+namespace {
+
+// A new element of class T at `place` (a box or a point), named from `baseName` and the
+// document's counter, with its three texts, as the creation tools make it.
+template <class T, class Place>
+T* AddNewElement(CZizarirDoc& doc, ViewContext* view, const Place& place, const QString& baseName)
+{
+    auto* element = new T(&doc, place);
+    doc.AddObject(element);
+    QString name = baseName;
+    InitNewObject(view, element, name, QString());
+    return element;
+}
+
+} // namespace
+
 CDrawEntite* AddNewEntite(CZizarirDoc& doc, ViewContext* view, const CRect& r)
 {
-    auto* entity = new CDrawEntite(&doc, r);
-    doc.AddObject(entity);
-    QString name = BASE_NAME_ENTITE;
-    InitNewObject(view, entity, name, QString());
-    return entity;
+    return AddNewElement<CDrawEntite>(doc, view, r, BASE_NAME_ENTITE);
 }
 
 CDrawRelation* AddNewRelation(CZizarirDoc& doc, ViewContext* view, CPoint point)
 {
-    auto* relation = new CDrawRelation(&doc, point);
-    doc.AddObject(relation);
-    QString name = BASE_NAME_RELATION;
-    InitNewObject(view, relation, name, QString());
-    return relation;
+    return AddNewElement<CDrawRelation>(doc, view, point, BASE_NAME_RELATION);
 }
 
 CDrawHeritage* AddNewHeritage(CZizarirDoc& doc, ViewContext* view, CPoint point)
 {
-    auto* node = new CDrawHeritage(&doc, point);
-    doc.AddObject(node);
-    QString name = BASE_NAME_HERITAGE;
-    InitNewObject(view, node, name, QString());
-    return node;
+    return AddNewElement<CDrawHeritage>(doc, view, point, BASE_NAME_HERITAGE);
 }
 
 CDrawRegle* AddNewRegle(CZizarirDoc& doc, ViewContext* view, CPoint point)
 {
-    auto* rule = new CDrawRegle(&doc, point);
-    doc.AddObject(rule);
-    QString name = BASE_NAME_REGLE;
-    InitNewObject(view, rule, name, QString());
-    return rule;
+    return AddNewElement<CDrawRegle>(doc, view, point, BASE_NAME_REGLE);
 }
 
 CDrawCif* AddNewCif(CZizarirDoc& doc, ViewContext* view, CPoint point)
 {
-    auto* cif = new CDrawCif(&doc, point);
-    doc.AddObject(cif);
-    QString name = BASE_NAME_CIF;
-    InitNewObject(view, cif, name, QString());
-    return cif;
+    return AddNewElement<CDrawCif>(doc, view, point, BASE_NAME_CIF);
 }
 
 CDrawContrainte* AddNewContrainte(CZizarirDoc& doc, ViewContext* view, CPoint point)
 {
-    auto* contrainte = new CDrawContrainte(&doc, point);
-    doc.AddObject(contrainte);
-    QString name = BASE_NAME_CONTRAINTE;
-    InitNewObject(view, contrainte, name, QString());
-    return contrainte;
+    return AddNewElement<CDrawContrainte>(doc, view, point, BASE_NAME_CONTRAINTE);
 }

@@ -41,15 +41,6 @@ QString XmlExportModelErrorMessage()
     return QStringLiteral("Erreur dans le MLD : impossible d'exporter le MLD textuel ");
 }
 
-bool MldHasErrors(MldContext& mld, const SqlScriptSettings& settings)
-{
-    if (settings.nErreurs != 0)
-        return true;
-    return std::any_of(mld.lstTables.begin(), mld.lstTables.end(), [&](const auto& table) {
-        return !table->bExterne && !MissingForeignKeyReferences(*table, mld).isEmpty();
-    });
-}
-
 ExportOutcome WriteSqlScriptFile(const QString& path, const QString& script)
 {
     bool replaced = false;

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include "common/text_helpers.h"
+#include "mld/sql_script_writer.h"
 
 #include <functional>
 
@@ -38,10 +39,6 @@ QString SqlExportModelErrorMessage();
 QString XmlExportModelErrorMessage();
 
 
-
-// Whether the model may not be exported: the checks found errors, or a foreign key refers
-// to a column that cannot be found (the script writer then writes only its message).
-bool MldHasErrors(MldContext& mld, const SqlScriptSettings& settings);
 
 // Writes a script as an SQL file: line ends made CR LF (CR LF and lone CR count as one line
 // end), 8-bit text. Answers the completion message (with the replaced-characters note when

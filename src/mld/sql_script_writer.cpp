@@ -205,15 +205,21 @@ QString SqlScriptErrorMessage()
     return QStringLiteral("Impossible de générer le script SQL : \nvoir les erreurs dans le MLD textuel");
 }
 
+bool MldHasErrors(MldContext& mld, const SqlScriptSettings& settings)
+{
+    if (settings.nErreurs != 0)
+        return true;
+    // A foreign key whose referenced column cannot be found makes the model faulty even
+    // when the checks did not count it.
+    return std::any_of(mld.lstTables.begin(), mld.lstTables.end(), [&](const auto& table) {
+        return !table->bExterne && !MissingForeignKeyReferences(*table, mld).isEmpty();
+    });
+}
+
 bool WriteSqlScript(SqlWriteContext& ctx, MldContext& mld, const MldWriteOptions& options,
                     const SqlScriptSettings& settings, SqlXmlOutput* xml, const std::function<bool()>& stop)
 {
-    // A foreign key whose referenced column cannot be found makes the model faulty even
-    // when the checks did not count it.
-    const bool valid = settings.nErreurs == 0
-                       && std::none_of(mld.lstTables.begin(), mld.lstTables.end(), [&](const auto& table) {
-                              return !table->bExterne && !MissingForeignKeyReferences(*table, mld).isEmpty();
-                          });
+    const bool valid = !MldHasErrors(mld, settings);
     bool stopped = false;
     ctx.SetCreate();
     if (valid) {

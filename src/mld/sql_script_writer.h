@@ -22,6 +22,10 @@ struct SqlScriptSettings {
     ComplementsScript complements;    // "[nom_table]" stands for the table in 2 and 3
 };
 
+// Whether the model may not be scripted or exported: the checks found errors, or a foreign
+// key refers to a column that cannot be found (the script then holds only its message).
+bool MldHasErrors(MldContext& mld, const SqlScriptSettings& settings);
+
 // The message written instead of the script of a model with errors.
 QString SqlScriptErrorMessage();
 
