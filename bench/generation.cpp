@@ -17,6 +17,8 @@
 
 namespace {
 
+constexpr int kUndoDepth = 20;
+
 struct Session {
     int applied = 0;
     std::unique_ptr<CZizarirDoc> doc;
@@ -51,10 +53,14 @@ struct Session {
     }
 };
 
+// Second argument 1: after more edits than the undo stack keeps, the steady state of a
+// user at work (each snapshot then reuses the buffer of the one it pushes out).
 void BM_EditToResult(benchmark::State& state)
 {
     Session session(int(state.range(0)));
-    session.Edit();
+    const int warmEdits = state.range(1) ? kUndoDepth + 1 : 1;
+    for (int i = 0; i < warmEdits; ++i)
+        session.Edit();
     qint64 notificationNs = 0;
     for (auto _ : state) {
         const int before = session.applied;
@@ -69,14 +75,13 @@ void BM_EditToResult(benchmark::State& state)
     state.counters["ui_thread_ms"] =
         benchmark::Counter(double(notificationNs) / 1e6, benchmark::Counter::kAvgIterations);
     state.counters["elements"] = double(session.doc->m_objets.size());
-    state.SetComplexityN(state.range(0));
 }
 
 void BM_UndoSnapshotMemory(benchmark::State& state)
 {
     Session session(int(state.range(0)));
     for (auto _ : state) {
-        for (int i = 0; i < 21; ++i)
+        for (int i = 0; i < kUndoDepth + 1; ++i)
             session.Edit();
     }
     qint64 bytes = 0;
@@ -88,7 +93,10 @@ void BM_UndoSnapshotMemory(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_EditToResult)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_EditToResult)
+    ->ArgNames({"entities", "undo_full"})
+    ->ArgsProduct({{100, 1000, 5000}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoSnapshotMemory)->Arg(1000)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)

@@ -417,13 +417,14 @@ ObjectList CZizarirDoc::ReadElementStream(Archive& ar)
 
 // ---- Snapshots --------------------------------------------------------------------------
 
-QByteArray CZizarirDoc::TakeSnapshot()
+QByteArray CZizarirDoc::TakeSnapshot(QByteArray spare)
 {
     AlternateIdScope alternate(*this);
     m_objetsTemp = m_objets;
     Archive ar;
     ar.SetDocument(this);
     ar.SetFileVersion(MODEL_FILE_VERSION);
+    ar.ReuseBuffer(std::move(spare));
     // A model changes little between two edits: the last snapshot's size is a close guess.
     if (!m_undoStack.isEmpty())
         ar.Reserve(m_undoStack.last().size() + m_undoStack.last().size() / 16 + 1024);
@@ -514,10 +515,16 @@ void CZizarirDoc::Checkpoint(bool bGenerer, bool bSnapshot, const QString& xmlPa
         m_nGeneration = m_nGeneration % 999 + 1;
         job = BuildJob(xmlPath, sqlPath);
     }
-    if (bSnapshot)
-        PushLimited(m_undoStack, TakeSnapshot());
     if (job && m_services.generation)
         m_services.generation->Launch(std::move(job));
+    // The job is running on its own copies: the undo snapshot is written meanwhile. Once
+    // the stack is full, the snapshot it pushes out lends its buffer, already in memory.
+    if (bSnapshot) {
+        QByteArray spare;
+        if (m_undoStack.size() >= kMaxSnapshots)
+            spare = m_undoStack.takeFirst();
+        PushLimited(m_undoStack, TakeSnapshot(std::move(spare)));
+    }
 }
 
 std::unique_ptr<GenerationJob> CZizarirDoc::BuildJob(const QString& xmlPath, const QString& sqlPath)

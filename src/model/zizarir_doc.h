@@ -287,7 +287,7 @@ private:
     void RefreshAfterSetting(int kind);
     void StoreChoice(std::int32_t& field, int code, int refresh);
     // Serialises the element list into a snapshot in alternate-identifier mode.
-    QByteArray TakeSnapshot();
+    QByteArray TakeSnapshot(QByteArray spare = {});
     // Replaces the element list with a snapshot's elements.
     void RestoreSnapshot(const QByteArray& snapshot);
     std::unique_ptr<GenerationJob> BuildJob(const QString& xmlPath, const QString& sqlPath);

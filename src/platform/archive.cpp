@@ -80,6 +80,14 @@ void Archive::Reserve(qsizetype bytes)
         m_memory.resize(bytes);
 }
 
+void Archive::ReuseBuffer(QByteArray buffer)
+{
+    if (m_device || m_used != 0 || buffer.isDetached() == false)
+        return;
+    m_memory = std::move(buffer);
+    m_memory.resize(m_memory.capacity());
+}
+
 QByteArray Archive::TakeData()
 {
     m_memory.truncate(m_used);

@@ -67,11 +67,14 @@ public:
     int GetFileVersion() const { return m_fileVersion; }
     void SetFileVersion(int version) { m_fileVersion = version; }
 
-    // The bytes written by a memory-storing archive (empty for the other forms); the
-    // archive is left empty. They may carry spare capacity: squeeze() what is kept long.
     // Storing into memory: makes room for `bytes` at once (a snapshot about the size of
     // the previous one), sparing the growth copies.
     void Reserve(qsizetype bytes);
+    // Storing into memory, before the first write: writes into `buffer`'s storage (a
+    // discarded snapshot's), whose pages are already mapped, instead of fresh memory.
+    void ReuseBuffer(QByteArray buffer);
+    // The bytes written by a memory-storing archive (empty for the other forms), trimmed
+    // of most unused capacity; the archive is left empty.
     QByteArray TakeData();
 
     // Loading: bytes not read yet.

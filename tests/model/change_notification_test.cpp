@@ -114,6 +114,35 @@ TEST_F(ChangeNotification, UndoStackKeepsTwentySnapshots)
     EXPECT_EQ(doc.m_undoStack.size(), 20);
 }
 
+// Once the stack is full, each snapshot is written over the one it pushes out: a smaller
+// model written over a larger one must not keep the old tail.
+TEST_F(ChangeNotification, FullUndoStackRestoresASmallerModelExactly)
+{
+    QList<TestElement*> entities;
+    QStringList all;
+    for (int i = 0; i < 25; ++i) {
+        entities.append(AddNamedElement(doc, DrawKind::Entite, QStringLiteral("E%1").arg(i)));
+        all.append(QStringLiteral("E%1").arg(i));
+        doc.Checkpoint(false, true);
+    }
+    for (int i = 24; i >= 2; --i)
+        doc.RemoveObject(nullptr, entities[i], true);
+    doc.Checkpoint(false, true);
+    AddNamedElement(doc, DrawKind::Entite, QStringLiteral("F"));
+    doc.Checkpoint(false, true);
+    ASSERT_EQ(doc.m_undoStack.size(), 20);
+    // Three entities against the eight or more of the oldest snapshot kept.
+    EXPECT_LT(doc.m_undoStack.last().size(), doc.m_undoStack.first().size() / 2);
+
+    doc.UndoRedo(true);
+    EXPECT_EQ(Titles(), (QStringList{QStringLiteral("E0"), QStringLiteral("E1")}));
+    doc.UndoRedo(false);
+    EXPECT_EQ(Titles(), (QStringList{QStringLiteral("E0"), QStringLiteral("E1"), QStringLiteral("F")}));
+    doc.UndoRedo(true);
+    doc.UndoRedo(true);
+    EXPECT_EQ(Titles(), all);
+}
+
 TEST_F(ChangeNotification, UndoAndRedo)
 {
     AddNamedElement(doc, DrawKind::Entite, QStringLiteral("Client"));
