@@ -54,7 +54,7 @@ constexpr const char16_t* kReservedWords[SQL_RESERVED_WORD_COUNT] = {
 
 std::u16string_view units(const QString& s)
 {
-    return std::u16string_view(reinterpret_cast<const char16_t*>(s.utf16()), std::size_t(s.size()));
+    return std::u16string_view(reinterpret_cast<const char16_t*>(s.constData()), std::size_t(s.size()));
 }
 
 // Character classes of NormaliseName.

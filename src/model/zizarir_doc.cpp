@@ -424,10 +424,13 @@ QByteArray CZizarirDoc::TakeSnapshot(QByteArray spare)
     Archive ar;
     ar.SetDocument(this);
     ar.SetFileVersion(MODEL_FILE_VERSION);
-    ar.ReuseBuffer(std::move(spare));
     // A model changes little between two edits: the last snapshot's size is a close guess.
-    if (!m_undoStack.isEmpty())
-        ar.Reserve(m_undoStack.last().size() + m_undoStack.last().size() / 16 + 1024);
+    // A spare buffer that holds it is used as it is: growing it would move it.
+    const qsizetype guess = m_undoStack.isEmpty() ? 0 : m_undoStack.last().size();
+    if (spare.capacity() < guess)
+        ar.Reserve(guess + guess / 16 + 1024);
+    else
+        ar.ReuseBuffer(std::move(spare));
     WriteElementStream(ar, m_objetsTemp);
     m_objetsTemp.clear();
     return ar.TakeData(); // trimmed to its bytes: twenty of them are kept

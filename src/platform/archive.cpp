@@ -9,6 +9,8 @@
 #include <cstring>
 #include <typeinfo>
 
+#include <sys/mman.h>
+
 #include "platform/class_registry.h"
 
 namespace {
@@ -36,6 +38,24 @@ QString fromWindows1252(const char* bytes, qsizetype size)
     // the C1 controls of Latin-1.
     QStringDecoder decoder("windows-1252");
     return decoder.decode(QByteArrayView(bytes, size));
+}
+
+// A buffer of megabytes is mapped page by page on first write; large pages spare most
+// of those faults.
+void AdviseHugePages(char* data, qsizetype size)
+{
+#ifdef MADV_HUGEPAGE
+    constexpr std::uintptr_t kHuge = 2 * 1024 * 1024;
+    if (size < qsizetype(2 * kHuge))
+        return;
+    const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kHuge - 1) & ~(kHuge - 1);
+    const auto end = (reinterpret_cast<std::uintptr_t>(data) + std::uintptr_t(size)) & ~(kHuge - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    Q_UNUSED(data);
+    Q_UNUSED(size);
+#endif
 }
 
 } // namespace
@@ -76,8 +96,10 @@ void Archive::CheckLoading() const
 
 void Archive::Reserve(qsizetype bytes)
 {
-    if (!m_device && bytes > m_memory.size())
+    if (!m_device && bytes > m_memory.size()) {
         m_memory.resize(bytes);
+        AdviseHugePages(m_memory.data(), m_memory.size());
+    }
 }
 
 void Archive::ReuseBuffer(QByteArray buffer)
@@ -200,11 +222,13 @@ void Archive::WriteString(const QString& text)
         }
     }
     Put(head, headSize);
+    // constData(), not utf16(): the latter copies literals and empty strings to give them
+    // a terminating null, which is not written.
 #if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
-    Put(text.utf16(), length * 2);
+    Put(text.constData(), length * 2);
 #else
     QByteArray units(length * 2, Qt::Uninitialized);
-    qToLittleEndian<char16_t>(text.utf16(), length, units.data());
+    qToLittleEndian<char16_t>(text.constData(), length, units.data());
     Put(units.constData(), units.size());
 #endif
 }
