@@ -33,6 +33,8 @@ bool WriteTextualMld(MldContext& mld, const ModelSettings& settings, bool extern
         result.mld.AppendNewline();
     }
     const MldWriter writer(settings.UtilisationGras, settings.DiezeDansMLDGraphique);
+    // The rows of one job are made at one time.
+    const StoredDateTime now = StoredDateTime::CurrentLocal();
     int counted = 0;
     for (const auto& table : mld.lstTables) {
         if (table->bExterne)
@@ -41,8 +43,8 @@ bool WriteTextualMld(MldContext& mld, const ModelSettings& settings, bool extern
             return false;
         CDrawObj* source = table->contenu.pSource;
         const bool withRows = source && (source->GetType() & (DrawType::Relation | DrawType::Entite)) != 0;
-        GenerationRows before(withRows ? source->m_nId : 0, jobId);
-        GenerationRows after(withRows ? source->m_nId : 0, jobId);
+        GenerationRows before(withRows ? source->m_nId : 0, jobId, now);
+        GenerationRows after(withRows ? source->m_nId : 0, jobId, now);
         writer.WriteMldTable(*table, result.mld, settings.AfficherTypeDansMLD, withRows ? &before : nullptr,
                              withRows ? &after : nullptr, missing.value(table.get()));
         if (withRows) {

@@ -31,7 +31,7 @@ void GenerationService::Launch(std::unique_ptr<GenerationJob> job)
         m_newest.store(job->id);
 
     std::shared_ptr<GenerationJob> shared(std::move(job));
-    QThread* thread = QThread::create([this, shared, isExport]() {
+    QThread* thread = QThread::create([this, shared, isExport]() mutable {
         const StopToken token(m_newest, m_closing, shared->id, isExport);
         auto result = std::make_shared<GenerationResult>();
         if (!token.StopRequested()) {
@@ -41,6 +41,8 @@ void GenerationService::Launch(std::unique_ptr<GenerationJob> job)
         result->jobNumber = shared->number;
         result->isExport = isExport;
         result->stopped = result->stopped || token.StopRequested();
+        // The job's copy of the model is freed here, not by the thread that reaps this one.
+        shared.reset();
         QThread* self = QThread::currentThread();
         QMetaObject::invokeMethod(this, [this, self, result]() { Deliver(self, result); }, Qt::QueuedConnection);
     });

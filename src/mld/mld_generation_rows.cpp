@@ -7,7 +7,8 @@ GenerationRows::GenerationRows(GenerationRows&& other) noexcept
       nIdJob(other.nIdJob),
       pLigneCourante(std::exchange(other.pLigneCourante, nullptr)),
       nNiveau(other.nNiveau),
-      lstLignes(std::move(other.lstLignes))
+      lstLignes(std::move(other.lstLignes)),
+      m_stamp(other.m_stamp)
 {
     other.lstLignes.clear();
 }
@@ -21,6 +22,7 @@ GenerationRows& GenerationRows::operator=(GenerationRows&& other) noexcept
         nNiveau = other.nNiveau;
         lstLignes = std::move(other.lstLignes);
         other.lstLignes.clear();
+        m_stamp = other.m_stamp;
     }
     return *this;
 }
@@ -28,11 +30,14 @@ GenerationRows& GenerationRows::operator=(GenerationRows&& other) noexcept
 void GenerationRows::NewRow()
 {
     pLigneCourante = nullptr;
-    // The rows of one set share the times of its first row: reading the clock twice per
-    // row cost more than building the rest of it.
+    // The rows of one set share the times of its first row, or the stamp they were given:
+    // reading the clock twice per row cost more than building the rest of it.
     static const CUnParametre blank; // every field at its default; its times are replaced
     auto row = std::make_unique<CUnParametre>(blank);
-    if (lstLignes.empty()) {
+    if (m_stamp) {
+        row->dtCreation = *m_stamp;
+        row->dtModification = *m_stamp;
+    } else if (lstLignes.empty()) {
         row->dtCreation = StoredDateTime::CurrentLocal();
         row->dtModification = StoredDateTime::CurrentLocal();
     } else {

@@ -8,6 +8,7 @@
 #include <QtGlobal>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "model/un_parametre.h"
@@ -15,7 +16,9 @@
 class GenerationRows {
 public:
     GenerationRows() = default;
-    GenerationRows(int elementId, quint64 jobId) : nIdObjet(elementId), nIdJob(jobId) {}
+    // `stamp`: the creation and modification time of every row; the clock by default.
+    GenerationRows(int elementId, quint64 jobId, std::optional<StoredDateTime> stamp = {})
+        : nIdObjet(elementId), nIdJob(jobId), m_stamp(stamp) {}
     GenerationRows(const GenerationRows&) = delete;
     GenerationRows& operator=(const GenerationRows&) = delete;
     GenerationRows(GenerationRows&& other) noexcept;
@@ -38,4 +41,7 @@ public:
     CUnParametre* pLigneCourante = nullptr; // the row being filled, one of lstLignes; or null
     int nNiveau = 0;    // nesting level of the group being written
     std::vector<std::unique_ptr<CUnParametre>> lstLignes; // in display order
+
+private:
+    std::optional<StoredDateTime> m_stamp;
 };
