@@ -45,8 +45,9 @@ TEST(ZoomedFont, HeightFollowsDeviceMappingAndZoom)
     for (const auto& c : cases) {
         RenderCanvas canvas(QSize(10, 10));
         DrawContext dc(canvas.dc->painter(), c.dpi, c.dpi);
-        if (c.mappingZoom > 0)
+        if (c.mappingZoom > 0) {
             ASSERT_TRUE(dc.SetZoomMapping(c.mappingZoom, 100));
+        }
         ViewContext view;
         view.m_zoomNum = CSize(c.viewZoom, c.viewZoom);
         view.m_zoomDen = CSize(100, 100);

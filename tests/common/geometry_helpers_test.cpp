@@ -130,8 +130,9 @@ TEST(GeometryHelpers, IntersectLineRoundRect)
         CPoint out;
         const bool found = IntersectLineRoundRect(c.p1, c.p2, box, c.corner, c.corner, c.shadow, out);
         EXPECT_EQ(found, c.found) << c.what;
-        if (c.found && found)
+        if (c.found && found) {
             EXPECT_EQ(out, c.out) << c.what;
+        }
     }
     // A whole ellipse (corner size = the box), as circles use it: the crossing lies on it.
     CPoint out;
@@ -160,8 +161,9 @@ TEST(GeometryHelpers, IntersectSegments)
     for (const auto& c : cases) {
         CPoint out;
         EXPECT_EQ(IntersectSegments(c.a1, c.a2, c.b1, c.b2, out), c.crosses) << c.what;
-        if (c.crosses)
+        if (c.crosses) {
             EXPECT_EQ(out, c.out) << c.what;
+        }
     }
 }
 

@@ -417,6 +417,8 @@ std::unique_ptr<LogicalModel> BuildModel(ModelId id, int sgbd, int commentMode)
     case ModelId::Forward:
         BuildForward(*model);
         break;
+    case ModelId::Derived:
+        break; // built above
     }
     return model;
 }

@@ -214,8 +214,8 @@ TEST_F(AssociationTablesTest, TwoCandidateKeysGiveOneAlternateKey)
     Role(la, QStringLiteral("ra"));
     Role(lb, QStringLiteral("rb"));
     Role(lc, QStringLiteral("rc"));
-    CDrawCif* abToC = Cif(r, {a, b}, {c});
-    CDrawCif* cToA = Cif(r, {c}, {a});
+    Cif(r, {a, b}, {c});
+    Cif(r, {c}, {a});
     Changed();
 
     Build(r);
@@ -320,7 +320,7 @@ TEST_F(AssociationTablesTest, TooManyLegsForTheKeySearchGiveAWarningInTheMld)
         entities.push_back(Entity(QStringLiteral("E%1").arg(i), QStringLiteral("id_%1").arg(i)));
         Leg(entities.back(), r, CARD_0_N, i + 1);
     }
-    CDrawCif* cif = Cif(r, {entities[0]}, {entities[1]});
+    Cif(r, {entities[0]}, {entities[1]});
     Changed();
 
     auto table = std::make_unique<MldTable>();

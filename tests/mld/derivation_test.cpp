@@ -121,7 +121,7 @@ TEST_F(DerivationLinesTest, CandidateKeysOfCifsDecideTheKeyOfTheAssociation)
     Leg(a, r, CARD_0_N, 1);
     Leg(b, r, CARD_0_N, 2);
     Leg(c, r, CARD_0_N, 3);
-    CDrawCif* cif = Cif(r, {a, b}, {c});
+    Cif(r, {a, b}, {c});
     Changed();
     mld = std::make_unique<MldContext>();
     BuildMldTables(*mld, Elements(), 0);
