@@ -114,13 +114,33 @@ QString ReferencedTableName(const MldContext& mld, CDrawObj* source)
     return source ? source->GetLogicalTitle(1) : QString();
 }
 
+bool IsAutoIncrement(const MldColonne* col)
+{
+    return col->strTypeSQL.contains(QLatin1String("AUTO_INCREMENT"), Qt::CaseInsensitive);
+}
+
 // MySQL and MariaDB refuse an AUTO_INCREMENT column that is not a key when its table is
 // created, so such a table keeps its primary key in CREATE TABLE.
 bool HasAutoIncrement(const std::vector<MldColonne*>& columns)
 {
-    return std::any_of(columns.begin(), columns.end(), [](const MldColonne* col) {
-        return col->strTypeSQL.contains(QLatin1String("AUTO_INCREMENT"), Qt::CaseInsensitive);
-    });
+    return std::any_of(columns.begin(), columns.end(), IsAutoIncrement);
+}
+
+// They also want it first in some index: a counter after other columns of the primary
+// key (a relative identifier's own number) gets an index of its own beside the key.
+void WriteCounterIndexes(const MldTableContent& content, SqlWriteContext& ctx, const MldWriteOptions& options)
+{
+    if (!options.IsMySqlFamily())
+        return;
+    const auto& key = content.lstColonnesAplaties;
+    for (std::size_t i = 1; i < key.size(); ++i) {
+        if (!IsAutoIncrement(key[i]))
+            continue;
+        BeginConstraint(ctx);
+        ctx.AppendText(OutputStyle::Sql,
+                       QStringLiteral("INDEX(") + QuoteSqlName(key[i]->strNom, options.strProtection) + QLatin1Char(')'));
+        ctx.EnAttente() = 1;
+    }
 }
 
 } // namespace
@@ -207,6 +227,7 @@ void WriteKeysPass(MldTableContent& content, SqlWriteContext& ctx, const MldCont
             else
                 ctx.SetCreate();
             WritePrimaryKey(content, ctx, options, tableName, xml);
+            WriteCounterIndexes(content, ctx, options);
             WriteCleAlternative(content, ctx, mld, options, tableName, xml);
             ctx.SetCreate();
         }

@@ -138,7 +138,8 @@ std::unique_ptr<LogicalModel> BuildDerivedModel(int sgbd, int commentMode)
 
     // Identified relatively to its invoice.
     CDrawEntite* ligne = m->Entity(QStringLiteral("Ligne"));
-    m->Attribute(ligne, QStringLiteral("num_ligne"), kSmallInt, true);
+    // Its own number a counter: second in the key, after the invoice.
+    m->Attribute(ligne, QStringLiteral("num_ligne"), kCounter, true);
     m->Attribute(ligne, QStringLiteral("montant"), Typed(TYPE_NUMERIQUE, NUMERIQUE_ENTIER));
 
     CDrawEntite* carte = m->Entity(QStringLiteral("Carte"));

@@ -550,3 +550,34 @@ TEST(SqlTableWriter, AutoIncrementKeyStaysInCreateTable)
                              "ALTER TABLE COMMANDE\n"
                              "   ADD FOREIGN KEY(num_client) REFERENCES CLIENT(num_client);\n"));
 }
+
+TEST(SqlTableWriter, CounterAfterOtherKeyColumnsGetsAnIndexOnMySql)
+{
+    // MySQL and MariaDB want an AUTO_INCREMENT column first in some index; other systems
+    // take the key as it is.
+    const struct {
+        int sgbd;
+        QString intType;
+        QString counterType;
+        QString index;
+    } cases[] = {
+        {SGBD_MYSQL, QStringLiteral("INT"), QStringLiteral("INT AUTO_INCREMENT"), QStringLiteral(",\n   INDEX(num_ligne)")},
+        {SGBD_MARIADB, QStringLiteral("INT"), QStringLiteral("INT AUTO_INCREMENT"), QStringLiteral(",\n   INDEX(num_ligne)")},
+        {SGBD_POSTGRESQL, QStringLiteral("INTEGER"), QStringLiteral("SERIAL"), QString()},
+    };
+    for (const auto& c : cases) {
+        Model model(c.sgbd);
+        MldTable* ligne = model.Table(QStringLiteral("LIGNE"));
+        model.Key(ligne->contenu, QStringLiteral("num_facture"), model.Attribute(Integer()));
+        model.Key(ligne->contenu, QStringLiteral("num_ligne"), model.Attribute(Counter()));
+        MldWriteOptions o = KeysInAlter(c.sgbd);
+        o.nPositionContrainte = CONSTRAINT_IN_CREATE;
+        EXPECT_EQ(Script(model.mld, o), QStringLiteral("CREATE TABLE LIGNE(\n"
+                                                       "   num_facture %1,\n"
+                                                       "   num_ligne %2,\n"
+                                                       "   PRIMARY KEY(num_facture, num_ligne)%3\n"
+                                                       ");\n")
+                                            .arg(c.intType, c.counterType, c.index))
+            << c.sgbd;
+    }
+}
