@@ -65,13 +65,16 @@ int SnapCoordinate(int v, int step)
     return int(std::min<std::int64_t>(snapped, std::numeric_limits<int>::max()));
 }
 
-// Refuses what no writer produces: an element owning itself, and cycles through owners
-// or through previous/next segments.
+// Refuses what no writer produces: an element owning itself, a segment whose neighbour
+// does not point back at it (removing one of them would leave the other dangling), and
+// cycles through owners or through previous/next segments.
 void CheckChains(const ObjectList& elements)
 {
     const qsizetype limit = elements.size() + 1;
     for (CDrawObj* e : elements) {
         if (e->m_pProprietaire == e || e->m_pPrecedent == e || e->m_pSuivant == e)
+            throw ArchiveError(ArchiveError::Kind::BadFormat);
+        if ((e->m_pSuivant && e->m_pSuivant->m_pPrecedent != e) || (e->m_pPrecedent && e->m_pPrecedent->m_pSuivant != e))
             throw ArchiveError(ArchiveError::Kind::BadFormat);
     }
     // A walk longer than the number of elements has met a cycle. Each chain is walked

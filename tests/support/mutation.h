@@ -9,6 +9,7 @@
 //     });
 #include <QByteArray>
 
+#include <algorithm>
 #include <cstdint>
 #include <random>
 #include <vector>
@@ -23,6 +24,9 @@ struct MutationOptions {
     std::vector<int> ffRunLengths = {2, 6, 14};
     // Copies with a few bytes changed at random (and the odd chunk removed or doubled).
     int randomMutations = 3000;
+    // Truncations and overwrites at every `stride`-th position only: a large input would
+    // otherwise give hundreds of thousands of copies.
+    qsizetype stride = 1;
 };
 
 struct MutationStats {
@@ -48,10 +52,11 @@ MutationStats forEachMutation(const QByteArray& original, Read&& read,
     };
     const qsizetype size = original.size();
 
-    for (qsizetype length = 0; length < size; ++length)
+    const qsizetype stride = std::max<qsizetype>(options.stride, 1);
+    for (qsizetype length = 0; length < size; length += stride)
         feed(original.left(length));
 
-    for (qsizetype pos = 0; pos < size; ++pos) {
+    for (qsizetype pos = 0; pos < size; pos += stride) {
         for (const std::uint8_t value : options.byteValues) {
             if (std::uint8_t(original[pos]) == value)
                 continue;
