@@ -96,6 +96,23 @@ void CheckChains(const ObjectList& elements)
     }
 }
 
+// Refuses texts that no writer produces: a text with texts of its own (copying it would
+// never end), and a text held by two slots (removing one holder would free it under the
+// other).
+void CheckTextSlots(const ObjectList& elements)
+{
+    QSet<const CDrawTexte*> held;
+    for (CDrawObj* e : elements) {
+        for (const CDrawTexte* text : {e->m_pTitre, e->m_pCorps, e->m_pCommentaire}) {
+            if (!text)
+                continue;
+            if (e->m_nKind == DrawKind::Texte || held.contains(text))
+                throw ArchiveError(ArchiveError::Kind::BadFormat);
+            held.insert(text);
+        }
+    }
+}
+
 } // namespace
 
 struct CZizarirDoc::Staging {
@@ -407,6 +424,7 @@ ObjectList CZizarirDoc::ReadStaged(Archive& ar, bool freshNumbering)
     for (CDrawObj* e : staged)
         e->RegisterLinks(true);
     CheckChains(staged);
+    CheckTextSlots(staged);
 
     for (auto& e : owned)
         e.release();

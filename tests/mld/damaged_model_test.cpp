@@ -4,6 +4,7 @@
 #include "derivation_fixture.h"
 
 #include <atomic>
+#include <functional>
 
 #include "mcd/draw_contrainte.h"
 #include "mcd/draw_heritage.h"
@@ -136,6 +137,56 @@ TEST_F(DamagedModelTest, IsRefusedWithOneMessageOrReadAndUsedWithoutFault)
     EXPECT_FALSE(opened.doc.LoadModel(original.left(original.size() / 2), QStringLiteral("m.duz")));
     ASSERT_EQ(opened.prompt.messages.size(), 1);
     EXPECT_EQ(opened.prompt.messages.first(), kTruncated);
+}
+
+// Damage that random bytes rarely make but that each crashed a later step: made in memory,
+// written by the ordinary writer (which writes whatever it is given), and read back.
+TEST_F(DamagedModelTest, LinksNoWriterMakesAreRefused)
+{
+    RichModelFile();
+    QList<CDrawObj*> entities;
+    QList<CDrawObj*> nodes;
+    for (CDrawObj* e : doc.m_objets) {
+        if (e->m_nKind == DrawKind::Entite)
+            entities.append(e);
+        if (dynamic_cast<CDrawArc*>(e))
+            nodes.append(e);
+    }
+    ASSERT_GE(entities.size(), 2);
+    // The heads of two links.
+    QList<CDrawObj*> heads;
+    for (CDrawObj* n : nodes)
+        if (!n->m_pPrecedent && n->m_pSuivant)
+            heads.append(n);
+    ASSERT_GE(heads.size(), 2);
+    CDrawObj* const linkNode = heads[0];
+    CDrawObj* const otherLink = heads[1];
+    CDrawTexte* const ownBody = entities[1]->m_pCorps;
+
+    const struct {
+        const char* what;
+        std::function<void()> damage;
+        std::function<void()> repair;
+    } cases[] = {
+        {"a text held by two elements",
+         [&] { entities[1]->m_pCorps = entities[0]->m_pCorps; },
+         [&] { entities[1]->m_pCorps = ownBody; }},
+        {"a text with a text of its own",
+         [&] { entities[0]->m_pTitre->m_pTitre = entities[1]->m_pTitre; },
+         [&] { entities[0]->m_pTitre->m_pTitre = nullptr; }},
+        {"a segment whose next does not point back",
+         [&] { std::swap(linkNode->m_pSuivant, otherLink->m_pSuivant); },
+         [&] { std::swap(linkNode->m_pSuivant, otherLink->m_pSuivant); }},
+    };
+    for (const auto& c : cases) {
+        c.damage();
+        Archive ar;
+        doc.Serialize(ar);
+        c.repair();
+        TestDocument opened;
+        EXPECT_FALSE(opened.doc.LoadModel(ar.TakeData(), QStringLiteral("m.duz"))) << c.what;
+        EXPECT_EQ(opened.prompt.messages, QStringList{kMalformed}) << c.what;
+    }
 }
 
 } // namespace
