@@ -1,0 +1,128 @@
+// Models a user may well draw, made at random: entities with and without identifiers,
+// associations of two to four legs of every cardinality, relative identifiers (cycles
+// included), claimed keys, roles, CIFs and inheritance nodes. Each is derived through the
+// whole job for every system: nothing crashes or hangs, and a model the MLD finds sound
+// gets a script with one CREATE TABLE per table of the MLD.
+#include "derivation_fixture.h"
+
+#include <QRegularExpression>
+
+#include <atomic>
+#include <random>
+
+#include "mcd/draw_heritage.h"
+#include "mld/generation_runner.h"
+#include "mld/generation_service.h"
+#include "mld/sql_types.h"
+#include "model/generation_job.h"
+#include "shapes/draw_arc_heritage.h"
+
+namespace {
+
+class RandomModelsTest : public DerivationTest {
+protected:
+    int Below(int bound) { return int(random() % quint32(bound)); }
+
+    void MakeModel()
+    {
+        QList<CDrawEntite*> entities;
+        const int entityCount = 2 + Below(6);
+        for (int i = 0; i < entityCount; ++i) {
+            // Most entities have an identifier, some two, a few none.
+            const int ids = Below(10) == 0 ? 0 : 1 + (Below(5) == 0);
+            CDrawEntite* e = Entity(QStringLiteral("E%1").arg(i));
+            for (int k = 0; k < ids; ++k)
+                Attribute(e, QStringLiteral("id%1_%2").arg(i).arg(k), 1);
+            Attribute(e, QStringLiteral("a%1").arg(i));
+            entities.append(e);
+        }
+        const int associationCount = 1 + Below(6);
+        for (int i = 0; i < associationCount; ++i) {
+            CDrawRelation* r = Association(QStringLiteral("R%1").arg(i));
+            if (Below(3) == 0)
+                Attribute(r, QStringLiteral("r%1").arg(i));
+            const int legs = 2 + (Below(4) == 0 ? 1 + Below(2) : 0);
+            QList<CDrawEntite*> ends;
+            for (int k = 0; k < legs; ++k) {
+                CDrawEntite* end = entities[Below(int(entities.size()))]; // reflexive legs too
+                ends.append(end);
+                CDrawArc* leg = Leg(end, r, Below(5), 1 + Below(3));
+                CUnParametre* card = Card(leg);
+                if (card->nCardinalite == CARD_1_1 && Below(3) == 0)
+                    card->bIdentifiantRelatif = 1;
+                if (card->nCardinalite == CARD_LIBRE) {
+                    card->strCardMin = QString::number(Below(3));
+                    card->strCardMax = Below(2) ? QStringLiteral("n") : QString::number(1 + Below(4));
+                }
+                if (card->nCardinalite == CARD_0_1 && Below(2) == 0)
+                    leg->SetRecupCle(1);
+                if (Below(4) == 0)
+                    Role(leg, QStringLiteral("role%1").arg(k));
+            }
+            if (legs > 2 && Below(2) == 0)
+                Cif(r, {ends[0], ends[1]}, {ends[2]});
+        }
+        if (entities.size() >= 3 && Below(3) == 0) {
+            auto* node = Add(new CDrawHeritage(&doc, CPoint(700, 100)), QStringLiteral("H"));
+            node->BuildParameters();
+            LinkNodes<CDrawArcHeritage>(entities[0], node)->SetSurtype(1);
+            LinkNodes<CDrawArcHeritage>(entities[1], node);
+            if (Below(2) == 0)
+                LinkNodes<CDrawArcHeritage>(entities[2], node);
+        }
+    }
+
+    std::mt19937 random{20261212};
+};
+
+TEST_F(RandomModelsTest, DeriveForEverySystemWithoutFault)
+{
+    const int systems[] = {SGBD_ACCESS, SGBD_MYSQL, SGBD_ORACLE, SGBD_POSTGRESQL, SGBD_SQLSERVER,
+                           SGBD_SYBASE, SGBD_DB2, SGBD_MARIADB, SGBD_SQLITE, SGBD_PERSO};
+    std::atomic<quint64> newest{0};
+    std::atomic<bool> closing{false};
+    int sound = 0;
+    int faulty = 0;
+    for (int model = 0; model < 150; ++model) {
+        doc.DeleteAllObjects();
+        MakeModel();
+        const int sgbd = systems[model % std::size(systems)];
+        doc.m_settings.FormatSGBD = sgbd;
+        doc.Checkpoint(true, true);
+        ASSERT_EQ(t.launcher.jobs.size(), 1u);
+        const std::unique_ptr<GenerationJob> job = std::move(t.launcher.jobs.front());
+        t.launcher.jobs.clear();
+        newest.store(job->id);
+        const GenerationResult result = RunGenerationJob(*job, StopToken(newest, closing, job->id, false));
+        ASSERT_FALSE(result.stopped) << model;
+        ASSERT_FALSE(result.mld.Text().isEmpty()) << model;
+        if (result.errorCount != 0) {
+            ++faulty;
+            EXPECT_TRUE(result.sql.Text().startsWith(QStringLiteral("Impossible de générer le script SQL"))) << model;
+            continue;
+        }
+        ++sound;
+        // Each table line of the textual MLD has its CREATE TABLE, and nothing else has;
+        // the CIFs' and inheritance nodes' lines only carry their checks' warnings.
+        QStringList mldTables;
+        const QString mldText = result.mld.Text();
+        for (const QString& line : mldText.split(QLatin1Char('\n'))) {
+            const QString name = line.section(QStringLiteral(" = ("), 0, 0);
+            if (line.contains(QStringLiteral(" = (")) && name != QStringLiteral("CIF") && name != QStringLiteral("H"))
+                mldTables << name;
+        }
+        QStringList created;
+        static const QRegularExpression createTable(QStringLiteral("CREATE TABLE (\\w+)\\("));
+        for (auto it = createTable.globalMatch(result.sql.Text()); it.hasNext();)
+            created << it.next().captured(1);
+        mldTables.sort();
+        created.sort();
+        EXPECT_EQ(created, mldTables) << model << "\n" << mldText.toStdString() << "\n" << result.sql.Text().toStdString();
+        doc.UndoRedo(true);
+    }
+    // The mix holds both kinds of models.
+    EXPECT_GT(sound, 20);
+    EXPECT_GT(faulty, 0);
+}
+
+} // namespace
