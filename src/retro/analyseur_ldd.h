@@ -173,6 +173,10 @@ private:
     void ReadLineComment();
     void ReadCreateTable();
     void ReadCreateIndex();
+    // CREATE TABLE and CREATE INDEX: the name up to `nameEnd`, the body up to `bodyEnd`;
+    // `noBodyEnd` holds %1 for the name.
+    void ReadNamedStatement(int kind, const QString& nameEnd, const QString& bodyEnd, const QString& noNameEnd,
+                            const QString& noBodyEnd);
     void ReadAlterTable();
     void LeaveUntreated();
     CInstructionLDD* AddInstruction(int type);

@@ -172,47 +172,26 @@ void CAnalyseurLDD::ReadLineComment()
 
 void CAnalyseurLDD::ReadCreateTable()
 {
-    MatchKeyword(QStringLiteral("IF EXISTS"), SCAN_RIEN);
-    MatchKeyword(QStringLiteral("IF NOT EXISTS"), SCAN_RIEN);
-
-    MarkSpanStart();
-    int found = ScanTo({QStringLiteral("(")}, SCAN_SPANS | SCAN_ARRET_POINT_VIRGULE);
-    MarkSpanEnd();
-    if (found == SCAN_POINT_VIRGULE) {
-        LeaveUntreated();
-        return;
-    }
-    QString name = TakeToken();
-    const bool quoted = UnquoteName(name);
-    if (found < 0) {
-        ErrorHere(QStringLiteral("Parenthèse ouvrante manquante après CREATE TABLE"));
-        return;
-    }
-
-    MarkSpanStart();
-    found = ScanTo({QStringLiteral(")")}, SCAN_SPANS | SCAN_PARENTHESES);
-    MarkSpanEnd();
-    const QString body = TakeToken();
-    if (found < 0)
-        ErrorHere(QStringLiteral("Parenthèse fermante manquante à la fin de CREATE TABLE ") + name
-                  + QStringLiteral(" ("));
-    if (HasError())
-        return;
-
-    CInstructionLDD* table = AddInstruction(INSTRUCTION_CREATE_TABLE);
-    table->strTable = name;
-    table->bTableProtegee = quoted;
-    table->strCorps = body;
-    MatchKeyword(QStringLiteral(";"), SCAN_SPANS | SCAN_PARENTHESES);
+    ReadNamedStatement(INSTRUCTION_CREATE_TABLE, QStringLiteral("("), QStringLiteral(")"),
+                       QStringLiteral("Parenthèse ouvrante manquante après CREATE TABLE"),
+                       QStringLiteral("Parenthèse fermante manquante à la fin de CREATE TABLE %1 ("));
 }
 
 void CAnalyseurLDD::ReadCreateIndex()
+{
+    ReadNamedStatement(INSTRUCTION_CREATE_INDEX, QStringLiteral("ON"), QStringLiteral(";"),
+                       QStringLiteral("Syntaxe ON manquante après CREATE INDEX"),
+                       QStringLiteral("Point virgule manquant à la fin de CREATE INDEX %1 ON"));
+}
+
+void CAnalyseurLDD::ReadNamedStatement(int kind, const QString& nameEnd, const QString& bodyEnd,
+                                       const QString& noNameEnd, const QString& noBodyEnd)
 {
     MatchKeyword(QStringLiteral("IF EXISTS"), SCAN_RIEN);
     MatchKeyword(QStringLiteral("IF NOT EXISTS"), SCAN_RIEN);
 
     MarkSpanStart();
-    int found = ScanTo({QStringLiteral("ON")}, SCAN_SPANS | SCAN_ARRET_POINT_VIRGULE);
+    int found = ScanTo({nameEnd}, SCAN_SPANS | SCAN_ARRET_POINT_VIRGULE);
     MarkSpanEnd();
     if (found == SCAN_POINT_VIRGULE) {
         LeaveUntreated();
@@ -221,24 +200,23 @@ void CAnalyseurLDD::ReadCreateIndex()
     QString name = TakeToken();
     const bool quoted = UnquoteName(name);
     if (found < 0) {
-        ErrorHere(QStringLiteral("Syntaxe ON manquante après CREATE INDEX"));
+        ErrorHere(noNameEnd);
         return;
     }
 
     MarkSpanStart();
-    found = ScanTo({QStringLiteral(";")}, SCAN_SPANS | SCAN_PARENTHESES);
+    found = ScanTo({bodyEnd}, SCAN_SPANS | SCAN_PARENTHESES);
     MarkSpanEnd();
     const QString body = TakeToken();
     if (found < 0)
-        ErrorHere(QStringLiteral("Point virgule manquant à la fin de CREATE INDEX ") + name
-                  + QStringLiteral(" ON"));
+        ErrorHere(noBodyEnd.arg(name));
     if (HasError())
         return;
 
-    CInstructionLDD* index = AddInstruction(INSTRUCTION_CREATE_INDEX);
-    index->strTable = name;
-    index->bTableProtegee = quoted;
-    index->strCorps = body;
+    CInstructionLDD* statement = AddInstruction(kind);
+    statement->strTable = name;
+    statement->bTableProtegee = quoted;
+    statement->strCorps = body;
     MatchKeyword(QStringLiteral(";"), SCAN_SPANS | SCAN_PARENTHESES);
 }
 
