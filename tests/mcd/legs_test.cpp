@@ -7,6 +7,7 @@
 #include "mcd/draw_relation.h"
 #include "mcd_fixture.h"
 #include "shapes/draw_arc.h"
+#include "support/link_chain.h"
 
 namespace {
 
@@ -25,32 +26,7 @@ protected:
     CDrawArc* Leg(CDrawEntite* entity, CDrawRelation* association, Card card, int place = 1,
                   const QList<CPoint>& bends = {})
     {
-        std::vector<CDrawArc*> nodes;
-        auto add = [&](CDrawObj* owner, const CPoint& point) {
-            auto* node = new CDrawArc(&doc);
-            doc.AddObject(node);
-            if (owner) {
-                node->SetOwner(owner);
-                node->rattach.nAncre = 1;
-            }
-            node->rattach.pt = point;
-            if (!nodes.empty()) {
-                nodes.back()->SetNext(node);
-                node->SetPrevious(nodes.back());
-            }
-            nodes.push_back(node);
-        };
-        add(entity, CPoint(0, 0));
-        for (const CPoint& bend : bends)
-            add(nullptr, bend);
-        add(association, CPoint(0, 0));
-        CDrawArc* head = nodes.front();
-        head->m_pTitre = new CDrawTexte(&doc, QString(), head, TEXT_TITLE);
-        head->m_pCorps = new CDrawTexte(&doc, QString(), head, TEXT_BODY);
-        head->m_pCommentaire = new CDrawTexte(&doc, QString(), head, TEXT_COMMENT);
-        for (CDrawTexte* text : {head->m_pTitre, head->m_pCorps, head->m_pCommentaire})
-            doc.AddObject(text);
-        head->BuildParameters();
+        CDrawArc* head = MakeLinkNodes<CDrawArc>(doc, entity, association, bends).front();
         CUnParametre* item = CardItem(head);
         item->nCardinalite = card.code;
         item->bIdentifiantRelatif = card.relatif;

@@ -14,6 +14,7 @@
 #include "mcd/new_elements.h"
 #include "model/draw_texte.h"
 #include "platform/archive.h"
+#include "support/element_stream.h"
 #include "support/fake_services.h"
 
 enum class Shown { MCD, UML, MLD };
@@ -81,33 +82,12 @@ protected:
     }
 
     // The whole element list as a model file stores it.
-    QByteArray Save()
-    {
-        Archive out;
-        out.SetDocument(&doc);
-        out.SetFileVersion(MODEL_FILE_VERSION);
-        doc.WriteElementStream(out, doc.m_objets);
-        return out.TakeData();
-    }
+    QByteArray Save() { return SaveElementStream(doc); }
 
     // Reads a stream of a model file into `target`, which takes the elements.
     static ObjectList Load(CZizarirDoc& target, const QByteArray& bytes, int version = MODEL_FILE_VERSION)
     {
-        Archive in(bytes);
-        in.SetFileVersion(version);
-        ObjectList read = target.ReadElementStream(in);
-        target.m_objets = read;
-        return read;
-    }
-
-    template <typename T>
-    static QList<T*> OfClass(const ObjectList& elements)
-    {
-        QList<T*> found;
-        for (CDrawObj* e : elements)
-            if (auto* t = dynamic_cast<T*>(e); t && typeid(*e) == typeid(T))
-                found.append(t);
-        return found;
+        return LoadElementStream(target, bytes, version);
     }
 
     TestDocument t;

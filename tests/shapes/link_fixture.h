@@ -12,7 +12,9 @@
 #include "model/draw_texte.h"
 #include "platform/archive.h"
 #include "shapes/draw_arc.h"
+#include "support/element_stream.h"
 #include "support/fake_services.h"
+#include "support/link_chain.h"
 #include "support/test_elements.h"
 
 class LinkTest : public ::testing::Test {
@@ -30,67 +32,19 @@ protected:
     template <typename T = CDrawArc>
     std::vector<T*> Link(CDrawObj* from, CDrawObj* to, const QList<CPoint>& bends = {})
     {
-        std::vector<T*> nodes;
-        auto add = [&](CDrawObj* owner, const CPoint& point) {
-            auto* node = new T(&doc);
-            doc.AddObject(node);
-            if (owner) {
-                node->SetOwner(owner);
-                node->rattach.nAncre = 1;
-            }
-            node->rattach.pt = point;
-            if (!nodes.empty()) {
-                nodes.back()->SetNext(node);
-                node->SetPrevious(nodes.back());
-            }
-            nodes.push_back(node);
-        };
-        add(from, CPoint(0, 0));
-        for (const CPoint& bend : bends)
-            add(nullptr, bend);
-        add(to, CPoint(0, 0));
-
-        T* head = nodes.front();
-        head->m_pTitre = new CDrawTexte(&doc, QStringLiteral("Lien"), head, TEXT_TITLE);
-        head->m_pCorps = new CDrawTexte(&doc, QString(), head, TEXT_BODY);
-        head->m_pCommentaire = new CDrawTexte(&doc, QString(), head, TEXT_COMMENT);
-        for (CDrawTexte* text : {head->m_pTitre, head->m_pCorps, head->m_pCommentaire})
-            doc.AddObject(text);
-        head->BuildParameters();
-        return nodes;
+        return MakeLinkNodes<T>(doc, from, to, bends, QStringLiteral("Lien"));
     }
 
     // The head's item list.
     static CPtrListParametre& Items(CDrawObj* node) { return node->GetBodyText()->lstParametres; }
 
     // The whole element list written as an element stream of the current version.
-    QByteArray Save()
-    {
-        Archive out;
-        out.SetDocument(&doc);
-        out.SetFileVersion(MODEL_FILE_VERSION);
-        doc.WriteElementStream(out, doc.m_objets);
-        return out.TakeData();
-    }
+    QByteArray Save() { return SaveElementStream(doc); }
 
     // Reads a stream of a given version into `target`, which takes the elements.
     static ObjectList Load(CZizarirDoc& target, const QByteArray& bytes, int version = MODEL_FILE_VERSION)
     {
-        Archive in(bytes);
-        in.SetFileVersion(version);
-        ObjectList read = target.ReadElementStream(in);
-        target.m_objets = read;
-        return read;
-    }
-
-    template <typename T>
-    static QList<T*> OfClass(const ObjectList& elements)
-    {
-        QList<T*> found;
-        for (CDrawObj* e : elements)
-            if (auto* t = dynamic_cast<T*>(e); t && typeid(*e) == typeid(T))
-                found.append(t);
-        return found;
+        return LoadElementStream(target, bytes, version);
     }
 
     static int CountLinkNodes(const CZizarirDoc& d)
