@@ -213,10 +213,9 @@ void CDrawCercle::RestorePenWidths()
 void CDrawCercle::ScalePenWidths(double factor)
 {
     CDrawObj::ScalePenWidths(factor);
-    ptCentre = CPoint(ScaleSize(ptCentre.x, factor), ScaleSize(ptCentre.y, factor));
+    ptCentre = ScaleSize(ptCentre, factor);
     nRayon = ScaleSize(nRayon, factor);
-    rcLibelle = CRect(ScaleSize(rcLibelle.left, factor), ScaleSize(rcLibelle.top, factor),
-                      ScaleSize(rcLibelle.right, factor), ScaleSize(rcLibelle.bottom, factor));
+    rcLibelle = ScaleSize(rcLibelle, factor);
     GeometryChanged();
 }
 

@@ -562,8 +562,7 @@ void CDrawEntite::RestorePenWidths()
 void CDrawEntite::ScalePenWidths(double factor)
 {
     CDrawObj::ScalePenWidths(factor);
-    m_rcEntite = CRect(ScaleSize(m_rcEntite.left, factor), ScaleSize(m_rcEntite.top, factor),
-                       ScaleSize(m_rcEntite.right, factor), ScaleSize(m_rcEntite.bottom, factor));
+    m_rcEntite = ScaleSize(m_rcEntite, factor);
     BoxChanged();
 }
 

@@ -659,8 +659,7 @@ void CDrawHeritage::ScalePenWidths(double factor)
 {
     CDrawObj::ScalePenWidths(factor);
     for (CRect* r : {&rcTriangle, &rcNote})
-        *r = CRect(ScaleSize(r->left, factor), ScaleSize(r->top, factor), ScaleSize(r->right, factor),
-                   ScaleSize(r->bottom, factor));
+        *r = ScaleSize(*r, factor);
     BoxChanged();
 }
 

@@ -379,8 +379,7 @@ void CDrawRegle::RestorePenWidths()
 void CDrawRegle::ScalePenWidths(double factor)
 {
     CDrawObj::ScalePenWidths(factor);
-    rcRegle = CRect(ScaleSize(rcRegle.left, factor), ScaleSize(rcRegle.top, factor), ScaleSize(rcRegle.right, factor),
-                    ScaleSize(rcRegle.bottom, factor));
+    rcRegle = ScaleSize(rcRegle, factor);
     BoxChanged();
 }
 

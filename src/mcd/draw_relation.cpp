@@ -611,11 +611,11 @@ void CDrawRelation::RestorePenWidths()
 void CDrawRelation::ScalePenWidths(double factor)
 {
     CDrawObj::ScalePenWidths(factor);
-    ptCentre = CPoint(ScaleSize(ptCentre.x, factor), ScaleSize(ptCentre.y, factor));
+    ptCentre = ScaleSize(ptCentre, factor);
     nDemiLargeur = ScaleSize(nDemiLargeur, factor);
     nRayon = ScaleSize(nRayon, factor);
     nDemiHauteur = ScaleSize(nDemiHauteur, factor);
-    ptDecalageClasse = CPoint(ScaleSize(ptDecalageClasse.x, factor), ScaleSize(ptDecalageClasse.y, factor));
+    ptDecalageClasse = ScaleSize(ptDecalageClasse, factor);
     GeometryChanged();
 }
 

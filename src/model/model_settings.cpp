@@ -88,6 +88,17 @@ int ScaleSize(int value, double factor)
     return result;
 }
 
+CPoint ScaleSize(const CPoint& point, double factor)
+{
+    return CPoint(ScaleSize(point.x, factor), ScaleSize(point.y, factor));
+}
+
+CRect ScaleSize(const CRect& rect, double factor)
+{
+    return CRect(ScaleSize(rect.left, factor), ScaleSize(rect.top, factor), ScaleSize(rect.right, factor),
+                 ScaleSize(rect.bottom, factor));
+}
+
 int FontHeightForPoints(int points)
 {
     // -points * 96 / 72, halves rounded away from zero.

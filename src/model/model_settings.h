@@ -13,6 +13,7 @@
 #include <type_traits>
 
 #include "platform/gdi_types.h"
+#include "platform/geometry.h"
 
 class ProfileService;
 
@@ -30,6 +31,9 @@ bool ReadProfileBool(const ProfileService& profile, const QString& section, cons
 // fraction is above one half (2.5 gives 2; negative values are truncated toward zero).
 // Results beyond the int range saturate.
 int ScaleSize(int value, double factor);
+// The same for each coordinate of a point or a rectangle.
+CPoint ScaleSize(const CPoint& point, double factor);
+CRect ScaleSize(const CRect& rect, double factor);
 
 // lfHeight of a font of `points` points. Always computed at 96 pixels per inch, so that a
 // new model is the same on every machine.

@@ -353,7 +353,7 @@ void CDrawArc::ScalePenWidths(double factor)
 {
     CDrawObj::ScalePenWidths(factor);
     if (!rattach.nAncre)
-        rattach.pt = CPoint(ScaleSize(rattach.pt.x, factor), ScaleSize(rattach.pt.y, factor));
+        rattach.pt = ScaleSize(rattach.pt, factor);
 }
 
 // ---- Selection, copy and removal --------------------------------------------------------
