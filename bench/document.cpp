@@ -52,10 +52,10 @@ void BM_Snapshot(benchmark::State& state)
     FillModel(doc, int(state.range(0)));
     for (auto _ : state) {
         doc.Checkpoint(false, true);
-        benchmark::DoNotOptimize(doc.m_undoStack.last().size());
+        benchmark::DoNotOptimize(doc.m_undoStack.last().bytes.size());
     }
     state.counters["elements"] = double(doc.m_objets.size());
-    state.counters["snapshot_bytes"] = double(doc.m_undoStack.last().size());
+    state.counters["snapshot_bytes"] = double(doc.m_undoStack.last().bytes.size());
     state.SetComplexityN(state.range(0));
 }
 
@@ -78,7 +78,7 @@ void BM_PasteAll(benchmark::State& state)
     CZizarirDoc source;
     FillModel(source, int(state.range(0)));
     source.Checkpoint(false, true);
-    const QByteArray stream = source.m_undoStack.last();
+    const QByteArray stream = source.m_undoStack.last().bytes;
     for (auto _ : state) {
         CZizarirDoc doc;
         doc.Paste(nullptr, stream);

@@ -1,6 +1,6 @@
 // Edit-to-result latency: the change notification (consistency passes, clones, undo
 // snapshot), the job on its worker thread, and the result applied on the user-interface
-// thread; and the memory the 20 undo snapshots hold.
+// thread; and the memory the 20 undo snapshots hold once compressed.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -54,7 +54,7 @@ struct Session {
 };
 
 // Second argument 1: after more edits than the undo stack keeps, the steady state of a
-// user at work (each snapshot then reuses the buffer of the one it pushes out).
+// user at work (the stack full, each state but the newest compressed).
 void BM_EditToResult(benchmark::State& state)
 {
     Session session(int(state.range(0)));
@@ -84,9 +84,10 @@ void BM_UndoSnapshotMemory(benchmark::State& state)
         for (int i = 0; i < kUndoDepth + 1; ++i)
             session.Edit();
     }
+    session.doc->FinishSnapshotCompression();
     qint64 bytes = 0;
-    for (const QByteArray& snapshot : session.doc->m_undoStack)
-        bytes += snapshot.size();
+    for (const CZizarirDoc::UndoEntry& snapshot : session.doc->m_undoStack)
+        bytes += snapshot.bytes.size();
     state.counters["undo_snapshots"] = double(session.doc->m_undoStack.size());
     state.counters["undo_MB"] = double(bytes) / (1024.0 * 1024.0);
 }

@@ -90,9 +90,9 @@ void BM_UndoSnapshot(benchmark::State& state)
     FillModel(doc, int(state.range(0)));
     for (auto _ : state) {
         doc.Checkpoint(false, true);
-        benchmark::DoNotOptimize(doc.m_undoStack.last().size());
+        benchmark::DoNotOptimize(doc.m_undoStack.last().bytes.size());
     }
-    state.counters["snapshot_bytes"] = double(doc.m_undoStack.last().size());
+    state.counters["snapshot_bytes"] = double(doc.m_undoStack.last().bytes.size());
     state.counters["peak_MiB"] = PeakMemoryMiB();
 }
 

@@ -1,7 +1,9 @@
 #include "model/zizarir_doc.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QSet>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdint>
@@ -132,6 +134,9 @@ CZizarirDoc::CZizarirDoc(const DocumentServices& services, QObject* parent)
 
 CZizarirDoc::~CZizarirDoc()
 {
+    // A compression still running posts its result to this document: it ends first.
+    if (m_compressor)
+        m_compressor->waitForDone();
     DeleteAllObjects();
 }
 
@@ -447,21 +452,73 @@ QByteArray CZizarirDoc::TakeSnapshot(QByteArray spare)
     ar.SetFileVersion(MODEL_FILE_VERSION);
     // A model changes little between two edits: the last snapshot's size is a close guess.
     // A spare buffer that holds it is used as it is: growing it would move it.
-    const qsizetype guess = m_undoStack.isEmpty() ? 0 : m_undoStack.last().size();
-    if (spare.capacity() < guess)
-        ar.Reserve(guess + guess / 16 + 1024);
-    else
+    const qsizetype guess = m_undoStack.isEmpty() || m_undoStack.last().compressed ? 0 : m_undoStack.last().bytes.size();
+    if (spare.capacity() >= guess && spare.isDetached())
         ar.ReuseBuffer(std::move(spare));
+    else if (guess > 0)
+        ar.Reserve(guess + guess / 16 + 1024);
     WriteElementStream(ar, m_objetsTemp);
     m_objetsTemp.clear();
     return ar.TakeData(); // trimmed to its bytes: twenty of them are kept
 }
 
-void CZizarirDoc::PushLimited(QList<QByteArray>& stack, QByteArray snapshot)
+void CZizarirDoc::PushLimited(QList<UndoEntry>& stack, QByteArray snapshot)
 {
-    stack.append(std::move(snapshot));
+    stack.append(UndoEntry{std::move(snapshot), false});
     while (stack.size() > kMaxSnapshots)
         stack.removeFirst();
+}
+
+QByteArray CZizarirDoc::Expanded(const UndoEntry& entry)
+{
+    return entry.compressed ? qUncompress(entry.bytes) : entry.bytes;
+}
+
+void CZizarirDoc::CompressLater(const UndoEntry& entry)
+{
+    if (entry.compressed)
+        return;
+    if (!m_compressor) {
+        m_compressor = std::make_unique<QThreadPool>();
+        m_compressor->setMaxThreadCount(1);
+        // Behind the generation job, which the user waits for.
+        m_compressor->setThreadPriority(QThread::LowestPriority);
+    }
+    // The worker shares the bytes with the stack; neither changes them.
+    const QByteArray raw = entry.bytes;
+    m_compressor->start([this, raw]() {
+        // Level 3: a snapshot of 11 MB becomes about 300 KB in some 20 ms.
+        QByteArray compressed = qCompress(raw, 3);
+        QMetaObject::invokeMethod(
+            this, [this, raw, compressed = std::move(compressed)]() { AdoptCompressed(raw, compressed); },
+            Qt::QueuedConnection);
+    });
+}
+
+void CZizarirDoc::AdoptCompressed(const QByteArray& raw, const QByteArray& compressed)
+{
+    if (compressed.isEmpty())
+        return;
+    // The entry is found by its bytes' identity: it may have moved, gone to the redo
+    // stack, or left both stacks meanwhile.
+    for (QList<UndoEntry>* stack : {&m_undoStack, &m_redoStack}) {
+        for (UndoEntry& entry : *stack) {
+            if (!entry.compressed && entry.bytes.constData() == raw.constData()) {
+                entry.bytes = compressed;
+                entry.compressed = true;
+            }
+        }
+    }
+    if (m_spareSnapshot.isNull())
+        m_spareSnapshot = raw; // its only owner once the worker's copy is gone
+}
+
+void CZizarirDoc::FinishSnapshotCompression()
+{
+    if (!m_compressor)
+        return;
+    m_compressor->waitForDone();
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 
 void CZizarirDoc::RestoreSnapshot(const QByteArray& snapshot)
@@ -508,14 +565,15 @@ void CZizarirDoc::UndoRedo(bool bUndo)
     QByteArray taken;
     if (bUndo) {
         PushLimited(m_redoStack, TakeSnapshot());
+        CompressLater(m_redoStack.last());
         if (m_undoStack.size() < 2)
             return;
         m_undoStack.removeLast();
-        taken = m_undoStack.takeLast();
+        taken = Expanded(m_undoStack.takeLast());
     } else {
         if (m_redoStack.isEmpty())
             return;
-        taken = m_redoStack.takeLast();
+        taken = Expanded(m_redoStack.takeLast());
     }
     RestoreSnapshot(taken);
     Checkpoint(true, true);
@@ -541,13 +599,12 @@ void CZizarirDoc::Checkpoint(bool bGenerer, bool bSnapshot, const QString& xmlPa
     }
     if (job && m_services.generation)
         m_services.generation->Launch(std::move(job));
-    // The job is running on its own copies: the undo snapshot is written meanwhile. Once
-    // the stack is full, the snapshot it pushes out lends its buffer, already in memory.
+    // The job is running on its own copies: the undo snapshot is written meanwhile, into
+    // the buffer of the last snapshot compressed when there is one (already in memory).
     if (bSnapshot) {
-        QByteArray spare;
-        if (m_undoStack.size() >= kMaxSnapshots)
-            spare = m_undoStack.takeFirst();
-        PushLimited(m_undoStack, TakeSnapshot(std::move(spare)));
+        PushLimited(m_undoStack, TakeSnapshot(std::exchange(m_spareSnapshot, {})));
+        if (m_undoStack.size() >= 2)
+            CompressLater(m_undoStack[m_undoStack.size() - 2]);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QObject>
+#include <QThreadPool>
 #include <QSet>
 #include <QString>
 
@@ -45,8 +46,14 @@ public:
     // ---- Members ------------------------------------------------------------------------
     int m_bFullLoad = 1;
     CursorRecord m_curseur;
-    QList<QByteArray> m_undoStack;           // oldest first; the tail is the current state
-    QList<QByteArray> m_redoStack;
+    // A state of the undo or redo stack: a snapshot, compressed once it is no longer the
+    // newest of the undo stack.
+    struct UndoEntry {
+        QByteArray bytes;
+        bool compressed = false;
+    };
+    QList<UndoEntry> m_undoStack;           // oldest first; the tail is the current state
+    QList<UndoEntry> m_redoStack;
     QList<CUneVueUrbanisme*> m_vuesUrbanisme; // owned
     int m_nGrille = 10;
     // The grid step is kept within these bounds wherever it is read or loaded.
@@ -136,6 +143,8 @@ public:
     void UpdatePresentationFlags(bool bGenerer, bool bForce, ViewContext* exceptView);
     void UndoRedo(bool bUndo);
     bool CanUndo() const { return m_undoStack.size() >= 2; }
+    // Waits for the snapshots being compressed and stores them.
+    void FinishSnapshotCompression();
     bool CanRedo() const { return !m_redoStack.isEmpty(); }
     // Reads a clipboard stream into the model; false (model unchanged) when it is damaged.
     bool Paste(ViewContext* view, const QByteArray& stream);
@@ -288,12 +297,20 @@ private:
     void StoreChoice(std::int32_t& field, int code, int refresh);
     // Serialises the element list into a snapshot in alternate-identifier mode.
     QByteArray TakeSnapshot(QByteArray spare = {});
+    // Compresses a stack entry on a worker (every state but the undo stack's newest, the
+    // current one); the entry is replaced when the worker is done, and its buffer kept for
+    // the next snapshot.
+    void CompressLater(const UndoEntry& entry);
+    void AdoptCompressed(const QByteArray& raw, const QByteArray& compressed);
     // Replaces the element list with a snapshot's elements.
     void RestoreSnapshot(const QByteArray& snapshot);
     std::unique_ptr<GenerationJob> BuildJob(const QString& xmlPath, const QString& sqlPath);
-    void PushLimited(QList<QByteArray>& stack, QByteArray snapshot);
+    void PushLimited(QList<UndoEntry>& stack, QByteArray snapshot);
+    static QByteArray Expanded(const UndoEntry& entry);
 
     DocumentServices m_services;
+    std::unique_ptr<QThreadPool> m_compressor; // made at the first snapshot compressed
+    QByteArray m_spareSnapshot;                // a compressed snapshot's raw buffer, for the next
     QList<ViewContext*> m_views;
     ViewContext* m_pActiveView = nullptr;
     bool m_bModified = false;

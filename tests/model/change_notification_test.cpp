@@ -114,9 +114,10 @@ TEST_F(ChangeNotification, UndoStackKeepsTwentySnapshots)
     EXPECT_EQ(doc.m_undoStack.size(), 20);
 }
 
-// Once the stack is full, each snapshot is written over the one it pushes out: a smaller
-// model written over a larger one must not keep the old tail.
-TEST_F(ChangeNotification, FullUndoStackRestoresASmallerModelExactly)
+// Every state but the newest is kept compressed, and the next snapshot is written into
+// the buffer a compressed one left: a smaller model written over a larger one must not
+// keep the old tail, and every state comes back exactly.
+TEST_F(ChangeNotification, CompressedUndoStatesRestoreExactly)
 {
     QList<TestElement*> entities;
     QStringList all;
@@ -124,19 +125,32 @@ TEST_F(ChangeNotification, FullUndoStackRestoresASmallerModelExactly)
         entities.append(AddNamedElement(doc, DrawKind::Entite, QStringLiteral("E%1").arg(i)));
         all.append(QStringLiteral("E%1").arg(i));
         doc.Checkpoint(false, true);
+        doc.FinishSnapshotCompression();
     }
+    const QByteArray largest = doc.m_undoStack.last().bytes;
     for (int i = 24; i >= 2; --i)
         doc.RemoveObject(nullptr, entities[i], true);
     doc.Checkpoint(false, true);
+    doc.FinishSnapshotCompression();
     AddNamedElement(doc, DrawKind::Entite, QStringLiteral("F"));
     doc.Checkpoint(false, true);
+    doc.FinishSnapshotCompression();
     ASSERT_EQ(doc.m_undoStack.size(), 20);
-    // Three entities against the eight or more of the oldest snapshot kept.
-    EXPECT_LT(doc.m_undoStack.last().size(), doc.m_undoStack.first().size() / 2);
+    for (qsizetype i = 0; i + 1 < doc.m_undoStack.size(); ++i)
+        EXPECT_TRUE(doc.m_undoStack[i].compressed) << i;
+    EXPECT_FALSE(doc.m_undoStack.last().compressed);
+    // Three entities against the twenty-five of the largest state.
+    EXPECT_LT(doc.m_undoStack.last().bytes.size(), largest.size() / 2);
+    EXPECT_EQ(qUncompress(doc.m_undoStack[doc.m_undoStack.size() - 3].bytes), largest);
 
+    // The state undone waits compressed on the redo stack.
     doc.UndoRedo(true);
+    doc.FinishSnapshotCompression();
     EXPECT_EQ(Titles(), (QStringList{QStringLiteral("E0"), QStringLiteral("E1")}));
+    ASSERT_FALSE(doc.m_redoStack.isEmpty());
+    EXPECT_TRUE(doc.m_redoStack.last().compressed);
     doc.UndoRedo(false);
+    doc.FinishSnapshotCompression();
     EXPECT_EQ(Titles(), (QStringList{QStringLiteral("E0"), QStringLiteral("E1"), QStringLiteral("F")}));
     doc.UndoRedo(true);
     doc.UndoRedo(true);
