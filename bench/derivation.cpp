@@ -2,7 +2,6 @@
 // and their keys, the checks; on generated models with associations of every leg kind.
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 
 #include <memory>
 #include <vector>
@@ -11,7 +10,6 @@
 #include "mld/mld_context.h"
 #include "mld/sql_types.h"
 #include "model/generation_job.h"
-#include "model/serial_classes.h"
 #include "model/services/document_services.h"
 #include "model/services/generation_launcher.h"
 #include "support/generated_mcd.h"
@@ -106,14 +104,3 @@ BENCHMARK(BM_DeriveLogicalModel)
     ->Arg(5000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    registerSerialClasses();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -2,10 +2,8 @@
 // elements (a model of 10,000 elements is edited as easily as one of 1,000).
 #include <benchmark/benchmark.h>
 
-#include <QGuiApplication>
 
 #include "model/draw_texte.h"
-#include "model/serial_classes.h"
 #include "model/zizarir_doc.h"
 
 namespace {
@@ -96,14 +94,3 @@ void BM_PasteAll(benchmark::State& state)
 BENCHMARK(BM_Snapshot)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_UndoRedo)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_PasteAll)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    registerSerialClasses();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -5,13 +5,11 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QThread>
 
 #include "mld/generation_runner.h"
 #include "mld/generation_service.h"
 #include "mld/sql_types.h"
-#include "model/serial_classes.h"
 #include "model/services/document_services.h"
 #include "support/generated_mcd.h"
 
@@ -99,14 +97,3 @@ BENCHMARK(BM_EditToResult)
     ->ArgsProduct({{100, 1000, 5000}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoSnapshotMemory)->Arg(1000)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    registerSerialClasses();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -5,12 +5,10 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QTemporaryDir>
 
 #include "mcd/draw_entite.h"
 #include "model/draw_texte.h"
-#include "model/serial_classes.h"
 #include "model/un_parametre.h"
 #include "model/zizarir_doc.h"
 
@@ -105,14 +103,3 @@ void BM_UndoSnapshot(benchmark::State& state)
 BENCHMARK(BM_SaveModel)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenModel)->Arg(1000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoSnapshot)->Arg(1000)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv)
-{
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
-    registerSerialClasses();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

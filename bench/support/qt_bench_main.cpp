@@ -1,0 +1,18 @@
+// The entry point of the benchmark programs that build documents: an offscreen Qt
+// application with the element classes registered, then the benchmarks.
+#include <benchmark/benchmark.h>
+
+#include <QGuiApplication>
+
+#include "model/serial_classes.h"
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    registerSerialClasses();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
