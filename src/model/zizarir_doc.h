@@ -5,9 +5,9 @@
 #include <QByteArray>
 #include <QList>
 #include <QObject>
-#include <QThreadPool>
 #include <QSet>
 #include <QString>
+#include <QThreadPool>
 
 #include <array>
 #include <atomic>
@@ -46,8 +46,8 @@ public:
     // ---- Members ------------------------------------------------------------------------
     int m_bFullLoad = 1;
     CursorRecord m_curseur;
-    // A state of the undo or redo stack: a snapshot, compressed once it is no longer the
-    // newest of the undo stack.
+    // A state of the undo or redo stack: a snapshot, compressed on a worker unless it is
+    // the newest state of the undo stack (the current one).
     struct UndoEntry {
         QByteArray bytes;
         bool compressed = false;

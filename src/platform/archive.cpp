@@ -104,7 +104,7 @@ void Archive::Reserve(qsizetype bytes)
 
 void Archive::ReuseBuffer(QByteArray buffer)
 {
-    if (m_device || m_used != 0 || buffer.isDetached() == false)
+    if (m_device || m_used != 0 || !buffer.isDetached())
         return;
     m_memory = std::move(buffer);
     m_memory.resize(m_memory.capacity());
