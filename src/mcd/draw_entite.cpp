@@ -268,15 +268,7 @@ CPoint CDrawEntite::GetViewHandle(ViewContext* view, int index)
 
 QString CDrawEntite::GetViewHandleCursor(ViewContext*, int index)
 {
-    switch (index) {
-    case 2:
-    case 6: return QStringLiteral("IDC_SIZENS");
-    case 3:
-    case 7: return QStringLiteral("IDC_SIZENESW");
-    case 4:
-    case 8: return QStringLiteral("IDC_SIZEWE");
-    default: return QStringLiteral("IDC_SIZENWSE");
-    }
+    return BoxHandleCursor(index);
 }
 
 int CDrawEntite::GetHandleCount() { return GetViewHandleCount(ActiveView()); }

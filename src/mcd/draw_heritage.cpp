@@ -243,15 +243,7 @@ CDrawObj* CDrawHeritage::CopyTo(CDrawObj* target, CloneList& list)
 
 void CDrawHeritage::Draw(ViewContext* view, DrawContext& dc, bool shadow)
 {
-    if (!IsVisible(view) || !m_pDoc)
-        return;
-    if (shadow && view && view->m_bUML)
-        return;
-    if (!IsRectVisible(dc, GetRect(view)))
-        return;
-    CDrawObj::Draw(view, dc, shadow);
-    m_logpen.lopnWidth = {1, 1};
-    DrawObject(view, dc, shadow);
+    DrawThinPenElement(*this, view, dc, shadow);
 }
 
 void CDrawHeritage::DrawObject(ViewContext* view, DrawContext& dc, bool shadow)
@@ -404,15 +396,7 @@ QString CDrawHeritage::GetViewHandleCursor(ViewContext* view, int index)
 {
     if (view && (view->m_bUML || view->m_bMLD))
         return QString();
-    switch (index) {
-    case 2:
-    case 6: return QStringLiteral("IDC_SIZENS");
-    case 3:
-    case 7: return QStringLiteral("IDC_SIZENESW");
-    case 4:
-    case 8: return QStringLiteral("IDC_SIZEWE");
-    default: return QStringLiteral("IDC_SIZENWSE");
-    }
+    return BoxHandleCursor(index);
 }
 
 int CDrawHeritage::GetHandleCount() { return GetViewHandleCount(ActiveView()); }

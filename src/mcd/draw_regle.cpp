@@ -163,15 +163,7 @@ CDrawObj* CDrawRegle::CopyTo(CDrawObj* target, CloneList& list)
 
 void CDrawRegle::Draw(ViewContext* view, DrawContext& dc, bool shadow)
 {
-    if (!IsVisible(view) || !m_pDoc)
-        return;
-    if (shadow && view && view->m_bUML)
-        return;
-    if (!IsRectVisible(dc, GetRect(view)))
-        return;
-    CDrawObj::Draw(view, dc, shadow);
-    m_logpen.lopnWidth = {1, 1};
-    DrawObject(view, dc, shadow);
+    DrawThinPenElement(*this, view, dc, shadow);
 }
 
 void CDrawRegle::DrawObject(ViewContext* view, DrawContext& dc, bool shadow)
@@ -270,15 +262,7 @@ QString CDrawRegle::GetViewHandleCursor(ViewContext* view, int index)
 {
     if (view && (view->m_bUML || view->m_bMLD))
         return QString();
-    switch (index) {
-    case 2:
-    case 6: return QStringLiteral("IDC_SIZENS");
-    case 3:
-    case 7: return QStringLiteral("IDC_SIZENESW");
-    case 4:
-    case 8: return QStringLiteral("IDC_SIZEWE");
-    default: return QStringLiteral("IDC_SIZENWSE");
-    }
+    return BoxHandleCursor(index);
 }
 
 QString CDrawRegle::GetHandleCursor(int index) { return GetViewHandleCursor(ActiveView(), index); }

@@ -305,15 +305,7 @@ QString CDrawRelation::GetViewHandleCursor(ViewContext* view, int index)
         return QString();
     if (IsDrawnAsCircle(view))
         return (index == 2 || index == 4) ? QStringLiteral("IDC_SIZEWE") : QStringLiteral("IDC_SIZENS");
-    switch (index) {
-    case 2:
-    case 6: return QStringLiteral("IDC_SIZENS");
-    case 3:
-    case 7: return QStringLiteral("IDC_SIZENESW");
-    case 4:
-    case 8: return QStringLiteral("IDC_SIZEWE");
-    default: return QStringLiteral("IDC_SIZENWSE");
-    }
+    return BoxHandleCursor(index);
 }
 
 int CDrawRelation::GetHandleCount() { return GetViewHandleCount(ActiveView()); }

@@ -76,6 +76,32 @@ MovableEdges MovableEdgesOf(int handle)
     return m;
 }
 
+void DrawThinPenElement(CDrawObj& element, ViewContext* view, DrawContext& dc, bool shadow)
+{
+    if (!element.IsVisible(view) || !element.m_pDoc)
+        return;
+    if (shadow && view && view->m_bUML)
+        return;
+    if (!IsRectVisible(dc, element.GetRect(view)))
+        return;
+    element.CDrawObj::Draw(view, dc, shadow);
+    element.m_logpen.lopnWidth = {1, 1};
+    element.DrawObject(view, dc, shadow);
+}
+
+QString BoxHandleCursor(int handle)
+{
+    switch (handle) {
+    case 2:
+    case 6: return QStringLiteral("IDC_SIZENS");
+    case 3:
+    case 7: return QStringLiteral("IDC_SIZENESW");
+    case 4:
+    case 8: return QStringLiteral("IDC_SIZEWE");
+    default: return QStringLiteral("IDC_SIZENWSE");
+    }
+}
+
 void EnsureWidth(CRect& r, int needed, const MovableEdges& edges)
 {
     if (needed < 0 || r.Width() >= needed)

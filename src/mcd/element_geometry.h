@@ -1,11 +1,14 @@
 #pragma once
 // Geometry shared by the boxes of the conceptual model (entities, UML classes,
 // associations): the margins by which a box grows so that its texts fit in a
-// presentation, the measured size of a text, grid snapping of a point, and the document's
-// drawing metrics.
+// presentation, the measured size of a text, grid snapping of a point, the document's
+// drawing metrics, resize handles and their cursors.
+#include <QString>
+
 #include "model/model_settings.h"
 #include "platform/geometry.h"
 
+class CDrawObj;
 class CDrawTexte;
 class CZizarirDoc;
 class DrawContext;
@@ -62,6 +65,14 @@ struct MovableEdges {
     bool bottom = false;
 };
 MovableEdges MovableEdgesOf(int handle);
+
+// The drawing entry of the inheritance node and the rule: nothing when the element is
+// hidden, off the clip or asked for a shadow in UML; else the base drawing, then the
+// element's own with a pen one unit wide.
+void DrawThinPenElement(CDrawObj& element, ViewContext* view, DrawContext& dc, bool shadow);
+
+// The resize cursor of a box's handle `handle` (1 bottom-right ... 8 right-centre).
+QString BoxHandleCursor(int handle);
 
 // Widen or heighten `r` to `needed` by moving the edges the handle moves; a negative need
 // sets no rule.
