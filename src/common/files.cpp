@@ -16,6 +16,7 @@
 #include <cerrno>
 #include <climits>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "common/text_helpers.h"
@@ -134,6 +135,62 @@ void RotateBackups(const QString& path, int count, const RetryQuestion& ask)
     rotation.Commit();
 }
 
+QString SystemErrorText(int error)
+{
+    switch (error) {
+    case ENOSPC: return QStringLiteral("Espace disque insuffisant");
+    case EDQUOT: return QStringLiteral("Quota d'espace disque dépassé");
+    case EFBIG: return QStringLiteral("Fichier trop volumineux");
+    case EACCES:
+    case EPERM: return QStringLiteral("Permission refusée");
+    case EROFS: return QStringLiteral("Système de fichiers en lecture seule");
+    case ENOENT: return QStringLiteral("Fichier ou dossier inexistant");
+    case ENOTDIR: return QStringLiteral("Un élément du chemin n'est pas un dossier");
+    case EISDIR: return QStringLiteral("C'est un dossier");
+    case ENAMETOOLONG: return QStringLiteral("Nom de fichier trop long");
+    case EEXIST: return QStringLiteral("Le fichier existe déjà");
+    case EBUSY: return QStringLiteral("Fichier ou périphérique occupé");
+    case EXDEV: return QStringLiteral("Déplacement entre deux systèmes de fichiers impossible");
+    case ELOOP: return QStringLiteral("Trop de liens symboliques");
+    case EMFILE:
+    case ENFILE: return QStringLiteral("Trop de fichiers ouverts");
+    case ENOMEM: return QStringLiteral("Mémoire insuffisante");
+    case EIO: return QStringLiteral("Erreur d'entrée-sortie");
+    default: return QStringLiteral("Erreur système %1").arg(error);
+    }
+}
+
+bool WriteAll(QIODevice& device, const QByteArray& bytes, QString& reason)
+{
+    auto* file = qobject_cast<QFileDevice*>(&device);
+    const int fd = file ? file->handle() : -1;
+    if (fd < 0) {
+        if (device.write(bytes) == bytes.size())
+            return true;
+        reason = device.errorString();
+        return false;
+    }
+    // Qt reports a partial write as a success without a reason: the descriptor says why.
+    if (!file->flush()) {
+        reason = file->errorString();
+        return false;
+    }
+    const char* data = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, size_t(std::min<qsizetype>(left, qsizetype(1) << 30)));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            reason = SystemErrorText(written < 0 ? errno : ENOSPC);
+            return false;
+        }
+        data += written;
+        left -= written;
+    }
+    return true;
+}
+
 bool SaveFileAtomically(const QString& path, const std::function<bool(QIODevice&, QString&)>& write,
                         int backupCount, const RetryQuestion& ask, QString* reason)
 {
@@ -142,9 +199,21 @@ bool SaveFileAtomically(const QString& path, const std::function<bool(QIODevice&
             *reason = why;
         return false;
     };
-    const QFileInfo target(path);
-    if (target.isDir())
-        return fail(qt_error_string(EISDIR));
+    // Through a symbolic link the file saved is the link's target: renaming over the
+    // link would replace it and leave the target as it was.
+    QFileInfo target(path);
+    if (target.isSymLink()) {
+        const QString resolved = target.canonicalFilePath();
+        target = QFileInfo(resolved.isEmpty() ? target.symLinkTarget() : resolved);
+    }
+    const QString finalPath = target.absoluteFilePath();
+    struct stat status;
+    if (::stat(QFile::encodeName(finalPath).constData(), &status) == 0) {
+        if (S_ISDIR(status.st_mode))
+            return fail(SystemErrorText(EISDIR));
+        if (!S_ISREG(status.st_mode))
+            return fail(QStringLiteral("Ce n'est pas un fichier ordinaire"));
+    }
 
     // The new file is written beside the target so that the final rename stays within one
     // file system.
@@ -155,9 +224,11 @@ bool SaveFileAtomically(const QString& path, const std::function<bool(QIODevice&
         temp.setFileName(dir.filePath(QStringLiteral(".%1.%2.tmp")
                                           .arg(target.fileName())
                                           .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))));
+        errno = 0;
         opened = temp.open(QIODevice::WriteOnly | QIODevice::NewOnly);
+        const int error = errno;
         if (!opened && !QFileInfo::exists(temp.fileName()))
-            return fail(temp.errorString());
+            return fail(error ? SystemErrorText(error) : temp.errorString());
     }
     if (!opened)
         return fail(temp.errorString());
@@ -170,7 +241,7 @@ bool SaveFileAtomically(const QString& path, const std::function<bool(QIODevice&
     }
     if (ok && ::fsync(temp.handle()) != 0) {
         ok = false;
-        why = qt_error_string(errno);
+        why = SystemErrorText(errno);
     }
     temp.close();
     if (ok && temp.error() != QFileDevice::NoError) {
@@ -179,15 +250,15 @@ bool SaveFileAtomically(const QString& path, const std::function<bool(QIODevice&
     }
     if (!ok) {
         temp.remove();
-        return fail(why.isEmpty() ? qt_error_string(EIO) : why);
+        return fail(why.isEmpty() ? SystemErrorText(EIO) : why);
     }
     if (target.exists())
-        QFile::setPermissions(temp.fileName(), QFile::permissions(path) | QFileDevice::WriteOwner);
+        QFile::setPermissions(temp.fileName(), QFile::permissions(finalPath) | QFileDevice::WriteOwner);
 
     BackupRotation rotation;
-    rotation.Run(path, backupCount, ask);
-    if (::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(path).constData()) != 0) {
-        const QString renameError = qt_error_string(errno);
+    rotation.Run(finalPath, backupCount, ask);
+    if (::rename(QFile::encodeName(temp.fileName()).constData(), QFile::encodeName(finalPath).constData()) != 0) {
+        const QString renameError = SystemErrorText(errno);
         rotation.Undo();
         QFile::remove(temp.fileName());
         return fail(renameError);

@@ -28,12 +28,23 @@ void SplitPath(const QString& path, QString* drive, QString* folder, QString* na
 // keeping at most `count` (limited to 9). Questions go through `ask` (see BackupRotation).
 void RotateBackups(const QString& path, int count, const RetryQuestion& ask);
 
+// The system's reason for the error number `error` (errno), in French: "Espace disque
+// insuffisant" for ENOSPC...
+QString SystemErrorText(int error);
+
+// Writes all of `bytes` to `device`; false with the reason when the device took only part
+// of them. A file is written through its descriptor, so that a full disk gives its
+// real reason rather than a short count.
+bool WriteAll(QIODevice& device, const QByteArray& bytes, QString& reason);
+
 // Writes the file at `path` safely: `write` fills a new file beside it (returning false,
 // with a reason, when it could not), which is flushed to disk; then the backups rotate
 // (`backupCount`, `ask`); then the new file takes the name `path` in one rename. On any
 // failure the previous file and its backups are left as they were and `reason` receives
 // the system's explanation. The file keeps the permissions of the one it replaces, made
-// writable by its owner.
+// writable by its owner. A symbolic link is followed: its target gets the new content and
+// the link stays. Anything but a regular file at `path` (a folder, a FIFO, a device) is
+// never replaced.
 bool SaveFileAtomically(const QString& path, const std::function<bool(QIODevice&, QString&)>& write,
                         int backupCount, const RetryQuestion& ask, QString* reason);
 

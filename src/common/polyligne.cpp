@@ -477,8 +477,8 @@ void CPolyligne::Serialize(Archive& ar)
     }
 
     CPoint origin;
-    origin.x = ar.ReadInt();
-    origin.y = ar.ReadInt();
+    origin.x = ar.ReadCoordinate();
+    origin.y = ar.ReadCoordinate();
     const qint32 count = ar.ReadInt();
     // Each vertex takes 8 bytes: a count the stream cannot hold is refused before
     // anything is allocated for it.
@@ -488,8 +488,8 @@ void CPolyligne::Serialize(Archive& ar)
     points.reserve(std::size_t(count));
     for (qint32 i = 0; i < count; ++i) {
         CPoint p;
-        p.x = ar.ReadInt();
-        p.y = ar.ReadInt();
+        p.x = ar.ReadCoordinate();
+        p.y = ar.ReadCoordinate();
         points.push_back(p);
     }
 

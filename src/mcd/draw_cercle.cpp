@@ -67,13 +67,13 @@ void CDrawCercle::SerializeGeometry(Archive& ar)
         return;
     }
     ar.ReadWord(); // reserved
-    ptCentre.x = ar.ReadInt();
-    ptCentre.y = ar.ReadInt();
-    nRayon = ar.ReadInt();
-    rcLibelle.left = ar.ReadInt();
-    rcLibelle.top = ar.ReadInt();
-    rcLibelle.right = ar.ReadInt();
-    rcLibelle.bottom = ar.ReadInt();
+    ptCentre.x = ar.ReadCoordinate();
+    ptCentre.y = ar.ReadCoordinate();
+    nRayon = ar.ReadCoordinate();
+    rcLibelle.left = ar.ReadCoordinate();
+    rcLibelle.top = ar.ReadCoordinate();
+    rcLibelle.right = ar.ReadCoordinate();
+    rcLibelle.bottom = ar.ReadCoordinate();
 }
 
 // ---- Sizing -----------------------------------------------------------------------------

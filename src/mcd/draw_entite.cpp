@@ -91,13 +91,13 @@ void CDrawEntite::Serialize(Archive& ar)
     const int flags = ar.ReadWord();
     m_bFictive = (flags & kFlagFictive) ? 1 : 0;
     m_bModeleExterne = (flags & kFlagExterne) ? 1 : 0;
-    char box[16];
-    ar.ReadRaw(box, sizeof box);
-    m_rcEntite = CRect(qFromLittleEndian<qint32>(box), qFromLittleEndian<qint32>(box + 4),
-                       qFromLittleEndian<qint32>(box + 8), qFromLittleEndian<qint32>(box + 12));
+    m_rcEntite.left = ar.ReadCoordinate();
+    m_rcEntite.top = ar.ReadCoordinate();
+    m_rcEntite.right = ar.ReadCoordinate();
+    m_rcEntite.bottom = ar.ReadCoordinate();
     if (alternate) {
-        m_rcEntite.top = ar.ReadInt();
-        m_rcEntite.bottom = ar.ReadInt();
+        m_rcEntite.top = ar.ReadCoordinate();
+        m_rcEntite.bottom = ar.ReadCoordinate();
     } else if (doc) {
         // A new entity made after loading is numbered after the loaded ones.
         ++doc->m_compteurs[CZizarirDoc::CompteurEntite];

@@ -36,10 +36,12 @@ const QString kSansSousType = QStringLiteral("Il faut au moins un sous-type");
 
 CRect ReadBox(Archive& ar)
 {
-    char bytes[16];
-    ar.ReadRaw(bytes, sizeof bytes);
-    return CRect(qFromLittleEndian<qint32>(bytes), qFromLittleEndian<qint32>(bytes + 4),
-                 qFromLittleEndian<qint32>(bytes + 8), qFromLittleEndian<qint32>(bytes + 12));
+    CRect r;
+    r.left = ar.ReadCoordinate();
+    r.top = ar.ReadCoordinate();
+    r.right = ar.ReadCoordinate();
+    r.bottom = ar.ReadCoordinate();
+    return r;
 }
 
 void WriteBox(Archive& ar, const CRect& r)
@@ -145,10 +147,10 @@ void CDrawHeritage::Serialize(Archive& ar)
     rcNote = ReadBox(ar);
     bMigration = version >= kFirstVersionWithMigration ? ar.ReadInt() : 0;
     if (alternate) {
-        rcTriangle.top = ar.ReadInt();
-        rcTriangle.bottom = ar.ReadInt();
-        rcNote.top = ar.ReadInt();
-        rcNote.bottom = ar.ReadInt();
+        rcTriangle.top = ar.ReadCoordinate();
+        rcTriangle.bottom = ar.ReadCoordinate();
+        rcNote.top = ar.ReadCoordinate();
+        rcNote.bottom = ar.ReadCoordinate();
     } else if (doc) {
         // A new node made after loading is numbered after the loaded ones.
         ++doc->m_compteurs[CZizarirDoc::CompteurHeritage];

@@ -85,16 +85,16 @@ void CDrawRegle::Serialize(Archive& ar)
 
     const int version = ar.GetFileVersion() > 0 ? ar.GetFileVersion() : MODEL_FILE_VERSION;
     bApresCreationTables = ar.ReadWord() == 0 ? 1 : 0;
-    char box[16];
-    ar.ReadRaw(box, sizeof box);
-    rcRegle = CRect(qFromLittleEndian<qint32>(box), qFromLittleEndian<qint32>(box + 4),
-                    qFromLittleEndian<qint32>(box + 8), qFromLittleEndian<qint32>(box + 12));
+    rcRegle.left = ar.ReadCoordinate();
+    rcRegle.top = ar.ReadCoordinate();
+    rcRegle.right = ar.ReadCoordinate();
+    rcRegle.bottom = ar.ReadCoordinate();
     bAfficherDescription = ar.ReadInt();
     bAfficherScript = version >= kFirstVersionWithScriptOption ? ar.ReadInt() : 0;
     bDescriptionEnCommentaire = version >= kFirstVersionWithCommentOption ? ar.ReadInt() : 0;
     if (alternate) {
-        rcRegle.top = ar.ReadInt();
-        rcRegle.bottom = ar.ReadInt();
+        rcRegle.top = ar.ReadCoordinate();
+        rcRegle.bottom = ar.ReadCoordinate();
     } else if (doc) {
         // A new rule made after loading is numbered after the loaded ones.
         ++doc->m_compteurs[CZizarirDoc::CompteurRegle];

@@ -68,18 +68,18 @@ void CDrawRelation::Serialize(Archive& ar)
 
     CZizarirDoc* doc = ar.GetDocument() ? ar.GetDocument() : m_pDoc;
     const int version = ar.GetFileVersion() > 0 ? ar.GetFileVersion() : MODEL_FILE_VERSION;
-    ptCentre.x = ar.ReadInt();
-    ptCentre.y = ar.ReadInt();
-    nDemiLargeur = ar.ReadInt();
-    nDemiHauteur = ar.ReadInt();
+    ptCentre.x = ar.ReadCoordinate();
+    ptCentre.y = ar.ReadCoordinate();
+    nDemiLargeur = ar.ReadCoordinate();
+    nDemiHauteur = ar.ReadCoordinate();
     if (version >= kFirstVersionWithClassOffset) {
-        ptDecalageClasse.x = ar.ReadInt();
-        ptDecalageClasse.y = ar.ReadInt();
+        ptDecalageClasse.x = ar.ReadCoordinate();
+        ptDecalageClasse.y = ar.ReadCoordinate();
     }
     if (version >= kFirstVersionWithTableFlag)
         bTableCorrespondance = ar.ReadInt();
     if (version >= kFirstVersionWithRadius) {
-        nRayon = ar.ReadInt();
+        nRayon = ar.ReadCoordinate();
         ar.ReadInt(); // reserved
         ar.ReadInt(); // reserved
         ar.ReadString(); // reserved

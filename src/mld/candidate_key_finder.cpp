@@ -26,7 +26,10 @@ void CandidateKeyFinder::AddCifDependency(const std::vector<std::pair<CDrawEntit
     std::vector<const CandidateKeyLeg*> remaining;
     for (const CandidateKeyLeg& leg : lstPattes)
         remaining.push_back(&leg);
-    for (const auto& [entity, toTarget] : links) {
+    for (const auto& link : links) {
+        // Plain names, not a structured binding: clang 14 lets no lambda capture one.
+        CDrawEntite* const entity = link.first;
+        const bool toTarget = link.second;
         const auto leg = std::find_if(lstPattes.begin(), lstPattes.end(),
                                       [entity](const CandidateKeyLeg& l) { return l.pEntite == entity; });
         if (leg != lstPattes.end())

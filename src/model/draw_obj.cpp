@@ -174,7 +174,7 @@ void CDrawObj::Serialize(Archive& ar)
     m_bTraitDoc = ar.ReadInt();
     m_bFond = ar.ReadInt();
     m_bTrait = ar.ReadInt();
-    m_nMarge = version >= 2 ? ar.ReadInt() : 6;
+    m_nMarge = version >= 2 ? ar.ReadCoordinate() : 6;
     if (version >= 34) {
         m_bCouleurDoc[Fill2MCD] = ReadFlag(ar);
         m_bCouleurDoc[Fill2UML] = ReadFlag(ar);
@@ -709,6 +709,9 @@ bool CDrawObj::MustBeRemovedWith(ViewContext*, CDrawObj*, CDrawObj*) { return fa
 
 void CDrawObj::RemoveFromModel(ViewContext* view, CDrawObj* origin, CDrawObj*, ObjectList& removed)
 {
+    // Listed before its neighbours are asked: a neighbour that goes too must not come back
+    // to remove this element again (a damaged chain would recurse without end).
+    removed.append(this);
     const ObjectList linked = m_liens;
     DetachChain();
     for (CDrawObj* other : linked) {
@@ -735,7 +738,6 @@ void CDrawObj::RemoveFromModel(ViewContext* view, CDrawObj* origin, CDrawObj*, O
             v->ForgetElement(this);
         m_pDoc->DetachObject(this);
     }
-    removed.append(this);
     Delete();
 }
 

@@ -112,8 +112,8 @@ void CDrawTexte::Serialize(Archive& ar)
 
     // The element stream sets the version of what it reads.
     const int version = ar.GetFileVersion() > 0 ? ar.GetFileVersion() : MODEL_FILE_VERSION;
-    nDecalageX = ar.ReadInt();
-    nDecalageY = ar.ReadInt();
+    nDecalageX = ar.ReadCoordinate();
+    nDecalageY = ar.ReadCoordinate();
     lstLignes += ar.ReadStringList();
     if (version > 13) {
         lstScript += ar.ReadStringList();

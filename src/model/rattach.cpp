@@ -9,8 +9,8 @@ void CRattach::Serialize(Archive& ar)
         ar << qint32(pt.x) << qint32(pt.y) << qint32(0);
     } else {
         nAncre = ar.ReadWord();
-        pt.x = ar.ReadInt();
-        pt.y = ar.ReadInt();
+        pt.x = ar.ReadCoordinate();
+        pt.y = ar.ReadCoordinate();
         ar.ReadInt(); // reserved
     }
 }

@@ -99,8 +99,9 @@ void CheckChains(const ObjectList& elements)
 }
 
 // Refuses texts that no writer produces: a text with texts of its own (copying it would
-// never end), and a text held by two slots (removing one holder would free it under the
-// other).
+// never end), a text held by two slots (removing one holder would free it under the
+// other), and a text held by an element that does not own it (removing its owner would
+// free it under the holder).
 void CheckTextSlots(const ObjectList& elements)
 {
     QSet<const CDrawTexte*> held;
@@ -108,7 +109,7 @@ void CheckTextSlots(const ObjectList& elements)
         for (const CDrawTexte* text : {e->m_pTitre, e->m_pCorps, e->m_pCommentaire}) {
             if (!text)
                 continue;
-            if (e->m_nKind == DrawKind::Texte || held.contains(text))
+            if (e->m_nKind == DrawKind::Texte || held.contains(text) || text->m_pProprietaire != e)
                 throw ArchiveError(ArchiveError::Kind::BadFormat);
             held.insert(text);
         }

@@ -6,6 +6,10 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "common/constants.h"
 #include "common/files.h"
 #include "model/services/output_sink.h"
@@ -37,12 +41,24 @@ QString UnreadableMessage(const QString& path)
     return QStringLiteral("Impossible de lire le fichier « %1 ».").arg(path);
 }
 
-// Reads a whole file; false when it cannot be opened.
+// Reads a whole regular file; false when it cannot be opened or is something else. A FIFO
+// or a device is refused before anything is read from it: opening a FIFO for reading
+// would wait for a writer, and reading a device may never end.
 bool ReadWholeFile(const QString& path, QByteArray& data)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || QFileInfo(path).isDir())
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
         return false;
+    struct stat status;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return false;
+    }
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
     data = file.readAll();
     return file.error() == QFileDevice::NoError;
 }
@@ -170,12 +186,7 @@ bool CZizarirDoc::OnSaveDocument(const QString& path)
         return false;
     }
 
-    const auto write = [&bytes](QIODevice& device, QString& reason) {
-        if (device.write(bytes) == bytes.size())
-            return true;
-        reason = device.errorString();
-        return false;
-    };
+    const auto write = [&bytes](QIODevice& device, QString& reason) { return WriteAll(device, bytes, reason); };
     UserPrompt* prompt = m_services.prompt;
     const RetryQuestion ask = [prompt](const QString& question) { return prompt && prompt->AskRetry(question); };
     QString reason;

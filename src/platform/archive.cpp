@@ -317,6 +317,13 @@ qint32 Archive::ReadInt()
     return qFromLittleEndian<qint32>(Take(4));
 }
 
+qint32 Archive::CheckCoordinate(qint32 value)
+{
+    if (value < -kCoordinateLimit || value > kCoordinateLimit)
+        throw ArchiveError(ArchiveError::Kind::BadFormat);
+    return value;
+}
+
 double Archive::ReadDouble()
 {
     return std::bit_cast<double>(Read64());

@@ -109,6 +109,13 @@ public:
     qint32 ReadInt();
     double ReadDouble();
 
+    // Positions, offsets and sizes of the drawing: the largest sheet is 20000 units, and
+    // a value far beyond any sheet (a damaged stream) is refused (BadFormat) so that the
+    // layout arithmetic on it never overflows.
+    static constexpr qint32 kCoordinateLimit = 100000;
+    qint32 ReadCoordinate() { return CheckCoordinate(ReadInt()); }
+    static qint32 CheckCoordinate(qint32 value);
+
     void WriteRaw(const void* data, qsizetype size);
     // Fills `size` bytes or throws EndOfFile.
     void ReadRaw(void* data, qsizetype size);

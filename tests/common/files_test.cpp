@@ -211,6 +211,27 @@ TEST_F(FilesTest, AFailedSaveLeavesTheFileAndItsBackupsAsTheyWere)
     EXPECT_EQ(Listing(), QStringList{QStringLiteral("f.duz=<dir>")} + before);
 }
 
+TEST_F(FilesTest, AShortWriteGivesTheSystemsReasonInFrench)
+{
+    // /dev/full refuses every byte as a full disk does.
+    QFile full(QStringLiteral("/dev/full"));
+    if (!full.open(QIODevice::WriteOnly))
+        GTEST_SKIP() << "no /dev/full";
+    QString reason;
+    EXPECT_FALSE(WriteAll(full, QByteArray(100000, 'x'), reason));
+    EXPECT_EQ(reason, QStringLiteral("Espace disque insuffisant"));
+
+    // A target below a regular file: the reason is the system's, in French.
+    Put(QStringLiteral("m.duz"), "old");
+    EXPECT_FALSE(SaveFileAtomically(Path(QStringLiteral("m.duz/x.duz")), Writer("new"), 2, {}, &reason));
+    EXPECT_EQ(reason, QStringLiteral("Un élément du chemin n'est pas un dossier"));
+
+    // Other devices say why they stopped.
+    QBuffer closed;
+    EXPECT_FALSE(WriteAll(closed, QByteArray("x"), reason));
+    EXPECT_FALSE(reason.isEmpty());
+}
+
 TEST_F(FilesTest, SavingOverAReadOnlyFileLeavesItWritableByItsOwner)
 {
     Put(QStringLiteral("m.duz"), "old");

@@ -3,6 +3,9 @@
 // The sanitizer build turns a bad read or a dangling link into a failure here.
 #include "derivation_fixture.h"
 
+#include <QDir>
+#include <QFile>
+
 #include <atomic>
 #include <functional>
 
@@ -13,6 +16,7 @@
 #include "mld/generation_service.h"
 #include "model/generation_job.h"
 #include "platform/archive.h"
+#include "retro/analyseur_ldd.h"
 #include "shapes/draw_arc_contrainte.h"
 #include "shapes/draw_arc_heritage.h"
 #include "shapes/draw_arc_regle.h"
@@ -68,6 +72,8 @@ protected:
         doc.Serialize(ar);
         return ar.TakeData();
     }
+
+    FakeView& view() { return t.view; }
 
     // What the user's next steps do with an opened model: the change notification with
     // its job, run to the end, then a save and an undo.
@@ -186,6 +192,214 @@ TEST_F(DamagedModelTest, LinksNoWriterMakesAreRefused)
         TestDocument opened;
         EXPECT_FALSE(opened.doc.LoadModel(ar.TakeData(), QStringLiteral("m.duz"))) << c.what;
         EXPECT_EQ(opened.prompt.messages, QStringList{kMalformed}) << c.what;
+    }
+}
+
+// A text sits in the slot of the element that owns it: removing the owner frees the text.
+// Files whose slots hold a text owned by another element (a lone segment that loading
+// removes, most harmfully) are refused.
+TEST_F(DamagedModelTest, TextsInTheSlotsOfElementsThatDoNotOwnThemAreRefused)
+{
+    const auto loneSegment = [this] {
+        auto* segment = new CDrawArc(&doc);
+        doc.AddObject(segment);
+        segment->rattach.nAncre = 1;
+        return segment;
+    };
+    const auto textOf = [this](CDrawObj* owner) {
+        auto* text = new CDrawTexte(&doc, QStringLiteral("t"), owner, TEXT_TITLE);
+        doc.AddObject(text);
+        return text;
+    };
+    CDrawEntite* client = Entity(QStringLiteral("Client"), QStringLiteral("id"));
+    CDrawRelation* passer = Association(QStringLiteral("Passer"));
+    CDrawArc* leg = Leg(client, passer, CARD_0_N);
+
+    const struct {
+        const char* what;
+        std::function<void()> damage;
+    } cases[] = {
+        {"a link's title owned by a lone segment",
+         [&] { leg->m_pTitre->m_pProprietaire = loneSegment(); }},
+        {"an entity's title owned by a lone segment",
+         [&] { client->m_pTitre->m_pProprietaire = loneSegment(); }},
+        {"segments owned in a chain, the last one's title owned by the first",
+         [&] {
+             CDrawArc* first = loneSegment();
+             CDrawArc* second = loneSegment();
+             CDrawArc* third = loneSegment();
+             second->m_pProprietaire = first;
+             third->m_pProprietaire = second;
+             third->m_pTitre = textOf(first);
+         }},
+    };
+    for (const auto& c : cases) {
+        const QByteArray intact = [&] { Archive ar; doc.Serialize(ar); return ar.TakeData(); }();
+        c.damage();
+        Archive ar;
+        doc.Serialize(ar);
+        // The next case starts from the intact model.
+        ASSERT_TRUE(doc.LoadModel(intact, QStringLiteral("m.duz")));
+        leg = nullptr;
+        client = nullptr;
+        for (CDrawObj* e : doc.m_objets) {
+            if (e->m_nKind == DrawKind::Entite)
+                client = static_cast<CDrawEntite*>(e);
+            else if (auto* arc = dynamic_cast<CDrawArc*>(e); arc && arc->m_pTitre)
+                leg = arc;
+        }
+        ASSERT_TRUE(client && leg);
+
+        TestDocument opened;
+        EXPECT_FALSE(opened.doc.LoadModel(ar.TakeData(), QStringLiteral("m.duz"))) << c.what;
+        EXPECT_EQ(opened.prompt.messages, QStringList{kMalformed}) << c.what;
+    }
+}
+
+// Segments owned by one another, none with a neighbour: loading removes them all, each
+// removal asking the other to go, and the removal ends.
+TEST_F(DamagedModelTest, LoneSegmentsOwnedByOneAnotherAreRemovedOnce)
+{
+    Entity(QStringLiteral("Client"), QStringLiteral("id"));
+    QList<CDrawArc*> segments;
+    for (int i = 0; i < 3; ++i) {
+        auto* segment = new CDrawArc(&doc);
+        doc.AddObject(segment);
+        segment->rattach.nAncre = 1;
+        if (!segments.isEmpty())
+            segment->m_pProprietaire = segments.last();
+        segments.append(segment);
+    }
+    Archive ar;
+    doc.Serialize(ar);
+
+    TestDocument opened;
+    ASSERT_TRUE(opened.doc.LoadModel(ar.TakeData(), QStringLiteral("m.duz")));
+    EXPECT_EQ(opened.prompt.messages, QStringList());
+    QStringList kinds;
+    for (CDrawObj* e : opened.doc.m_objets)
+        kinds.append(QString::number(e->m_nKind, 16));
+    // The entity and its three texts.
+    EXPECT_EQ(kinds, (QStringList{QStringLiteral("4"), QStringLiteral("40"), QStringLiteral("40"), QStringLiteral("40")}));
+    UseOpenedModel(opened);
+}
+
+// A position far beyond any sheet, in a file or a pasted stream, is refused with the
+// reader's message before any layout arithmetic runs on it; the model stays as it was.
+TEST_F(DamagedModelTest, CoordinatesBeyondAnySheetAreRefused)
+{
+    const QString kPasteRefused = QStringLiteral("Impossible de coller : données du presse-papiers inattendues.");
+    CDrawEntite* client = Entity(QStringLiteral("Client"), QStringLiteral("id"));
+    CDrawRelation* passer = Association(QStringLiteral("Passer"));
+    Leg(client, passer, CARD_0_N);
+    const CPoint centre = passer->ptCentre;
+    const CRect box = client->m_rcEntite;
+    Archive intact;
+    doc.Serialize(intact);
+    const QByteArray model = intact.TakeData();
+
+    const struct {
+        int value;
+        bool accepted;
+    } cases[] = {{Archive::kCoordinateLimit, true}, {-Archive::kCoordinateLimit, true},
+                 {Archive::kCoordinateLimit + 1, false}, {2000000000, false}, {-2000000000, false}};
+    for (const auto& c : cases) {
+        for (const bool entity : {false, true}) {
+            if (entity)
+                client->m_rcEntite.right = c.value;
+            else
+                passer->ptCentre.x = c.value;
+            Archive file;
+            doc.Serialize(file);
+            view().ClearSelectionLists();
+            view().m_lstSelection = {entity ? static_cast<CDrawObj*>(client) : passer};
+            const QByteArray stream = doc.Copy(&view());
+            passer->ptCentre = centre;
+            client->m_rcEntite = box;
+
+            TestDocument opened;
+            EXPECT_EQ(opened.doc.LoadModel(file.TakeData(), QStringLiteral("m.duz")), c.accepted) << c.value;
+            EXPECT_EQ(opened.prompt.messages, c.accepted ? QStringList() : QStringList{kMalformed}) << c.value;
+
+            // Pasted into a model of its own, which keeps its elements when refused.
+            TestDocument target;
+            ASSERT_TRUE(target.doc.LoadModel(model, QStringLiteral("m.duz")));
+            const qsizetype before = target.doc.m_objets.size();
+            EXPECT_EQ(target.doc.Paste(&target.view, stream), c.accepted) << c.value;
+            EXPECT_EQ(target.prompt.messages, c.accepted ? QStringList() : QStringList{kPasteRefused}) << c.value;
+            if (!c.accepted)
+                EXPECT_EQ(target.doc.m_objets.size(), before) << c.value;
+            else
+                EXPECT_GT(target.doc.m_objets.size(), before) << c.value;
+        }
+    }
+}
+
+// The seed corpora of the fuzz targets (scripts/fuzz): valid model files, clipboard
+// streams and SQL scripts, each checked to be read without a message. They go to
+// $ZIZARIR_FUZZ_SEEDS_DIR, or beside the other test output.
+TEST_F(DamagedModelTest, FuzzSeedsAreWrittenAndReadBack)
+{
+    QString root = qEnvironmentVariable("ZIZARIR_FUZZ_SEEDS_DIR");
+    if (root.isEmpty())
+        root = qEnvironmentVariable("ZIZARIR_TEST_OUTPUT_DIR") + QStringLiteral("/fuzz-seeds");
+    const auto put = [&root](const char* target, const QString& name, const QByteArray& bytes) {
+        const QString folder = root + u'/' + QLatin1String(target);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile file(folder + u'/' + name);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    };
+
+    const QByteArray model = RichModelFile();
+    {
+        TestDocument empty;
+        Archive ar;
+        empty.doc.Serialize(ar);
+        const QByteArray emptyModel = ar.TakeData();
+        for (const QByteArray& bytes : {model, emptyModel}) {
+            TestDocument opened;
+            EXPECT_TRUE(opened.doc.LoadModel(bytes, QStringLiteral("m.duz")));
+            EXPECT_EQ(opened.prompt.messages, QStringList());
+        }
+        put("model_file", QStringLiteral("rich.duz"), model);
+        put("model_file", QStringLiteral("empty.duz"), emptyModel);
+    }
+
+    // Everything, then the entities alone.
+    TestDocument source;
+    ASSERT_TRUE(source.doc.LoadModel(model, QStringLiteral("m.duz")));
+    QList<QByteArray> streams;
+    for (const bool entitiesOnly : {false, true}) {
+        source.view.ClearSelectionLists();
+        for (CDrawObj* e : source.doc.m_objets)
+            if (!entitiesOnly || e->m_nKind == DrawKind::Entite)
+                source.view.m_lstSelection.append(e);
+        streams.append(source.doc.Copy(&source.view));
+    }
+    for (int i = 0; i < streams.size(); ++i) {
+        TestDocument target;
+        EXPECT_TRUE(target.doc.Paste(&target.view, streams[i]));
+        EXPECT_EQ(target.prompt.messages, QStringList());
+        EXPECT_FALSE(target.doc.m_objets.isEmpty());
+        put("paste", QStringLiteral("stream%1").arg(i), streams[i]);
+    }
+
+    // The script of the model for each database system, prefixed with the byte that picks
+    // the system in the fuzz target.
+    std::atomic<quint64> newest{0};
+    std::atomic<bool> closing{false};
+    for (int sgbd = 0; sgbd <= 8; ++sgbd) {
+        source.launcher.jobs.clear();
+        source.doc.m_settings.FormatSGBD = sgbd;
+        source.doc.Checkpoint(true, false);
+        ASSERT_EQ(source.launcher.jobs.size(), 1u);
+        const GenerationJob& job = *source.launcher.jobs.front();
+        newest.store(job.id);
+        const QString script = RunGenerationJob(job, StopToken(newest, closing, job.id, false)).sql.Text();
+        CAnalyseurLDD analyser(script, sgbd, QString(), SgbdPerso());
+        EXPECT_EQ(analyser.Run(), 1) << sgbd << ' ' << analyser.ErrorText().toStdString();
+        put("retro", QStringLiteral("sgbd%1.sql").arg(sgbd), char(sgbd) + script.toUtf8());
     }
 }
 

@@ -6,6 +6,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include "common/files.h"
 #include "model/model_file_fixture.h"
 #include "support/fake_profile.h"
@@ -218,6 +220,51 @@ TEST_F(LifecycleTest, SavingRotatesTheBackupsAndAFailedSaveKeepsEverything)
     EXPECT_TRUE(d.doc.IsModified());
     EXPECT_EQ(ReadFile(QStringLiteral("m.duz")), newest);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3);
+}
+
+TEST_F(LifecycleTest, SavingThroughASymbolicLinkUpdatesItsTarget)
+{
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("modeles")));
+    WriteFile(QStringLiteral("modeles/m.duz"), RichFile());
+    const QString link = Path(QStringLiteral("lien.duz"));
+    ASSERT_TRUE(QFile::link(Path(QStringLiteral("modeles/m.duz")), link));
+    const QByteArray old = ReadFile(QStringLiteral("modeles/m.duz"));
+
+    LifecycleDocument d;
+    ASSERT_TRUE(d.doc.OnOpenDocument(link));
+    d.doc.m_nLargeur = 1234;
+    ASSERT_TRUE(d.doc.OnSaveDocument(link)) << d.prompt.messages.join(u'\n').toStdString();
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(ReadFile(QStringLiteral("modeles/m.duz")).left(4), QByteArray("\xD2\x04\0\0", 4));
+    // The backup sits beside the file it copies.
+    EXPECT_EQ(ReadFile(QStringLiteral("modeles/m.qz1")), old);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System),
+              QStringList{QStringLiteral("lien.duz")});
+}
+
+// A FIFO would block the reader until something writes into it, and a device may never
+// end: neither is opened, and neither is replaced by a save.
+TEST_F(LifecycleTest, OnlyRegularFilesAreOpenedOrReplaced)
+{
+    const QString fifo = Path(QStringLiteral("fifo.duz"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    LifecycleDocument d;
+    FillRichModel(d.doc);
+    const QStringList model = Describe(d.doc);
+    for (const QString& path : {fifo, QStringLiteral("/dev/zero")}) {
+        d.prompt.messages.clear();
+        EXPECT_FALSE(d.doc.OnOpenDocument(path));
+        EXPECT_EQ(d.prompt.messages, QStringList{QStringLiteral("Impossible de lire le fichier « %1 ».").arg(path)});
+        EXPECT_EQ(Describe(d.doc), model);
+    }
+    d.prompt.messages.clear();
+    EXPECT_FALSE(d.doc.OnSaveDocument(fifo));
+    EXPECT_EQ(d.prompt.messages, QStringList{QStringLiteral("Impossible d'enregistrer le fichier « %1 » : Ce n'est pas un fichier ordinaire").arg(fifo)});
+    struct stat status;
+    ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral("fifo.duz")});
 }
 
 TEST_F(LifecycleTest, SaveAsAsksForANameAndGivesItTheModelExtension)
