@@ -1,18 +1,24 @@
-// The logical model of one generation job: entity tables in passes, association tables
-// and their keys, the checks; on generated models with associations of every leg kind.
+// The generation of generated models with associations of every leg kind: the logical
+// model with its SQL text, and the whole job (logical model, textual MLD with the derived
+// rows, SQL text) with its memory. Targets for the whole job: under 12 ms at 500 entities,
+// under 150 ms at 5,000, growing linearly; the job's copies no larger than the model.
 #include <benchmark/benchmark.h>
 
-
+#include <atomic>
 #include <memory>
-#include <vector>
 
 #include "mld/derivation.h"
+#include "mld/generation_runner.h"
+#include "mld/generation_service.h"
 #include "mld/mld_context.h"
+#include "mld/sql_script_writer.h"
 #include "mld/sql_types.h"
+#include "mld/sql_write_context.h"
 #include "model/generation_job.h"
 #include "model/services/document_services.h"
 #include "model/services/generation_launcher.h"
 #include "support/generated_mcd.h"
+#include "support/process_memory.h"
 
 namespace {
 
@@ -24,83 +30,118 @@ public:
     std::unique_ptr<GenerationJob> last;
 };
 
-// Beside the generated model's kinds: fictive entities folded into association tables,
-// correspondence tables with a (0,1) leg, CIF-targeted legs and free cardinalities.
-void AddOtherLegKinds(CZizarirDoc& doc)
-{
-    std::vector<CDrawEntite*> entities;
-    for (CDrawObj* e : doc.m_objets)
-        if (auto* entity = dynamic_cast<CDrawEntite*>(e))
-            entities.push_back(entity);
-    const int count = int(entities.size());
-    int next = 2 * count;
-    for (int i = 0; i + 2 < count; i += 7) {
-        CDrawEntite* day = bench_model::AddEntity(doc, next);
-        day->m_bFictive = 1;
-        // A fictive class keeps only its identifier.
-        for (int k = 1; k < day->m_pCorps->lstParametres.size(); ++k)
-            day->m_pCorps->lstParametres[k]->bIdentifiant = 1;
-        CDrawRelation* r = bench_model::AddAssociation(doc, next++);
-        bench_model::AddLeg(doc, entities[i], r, CARD_0_N, 0, 0, 1);
-        bench_model::AddLeg(doc, day, r, CARD_0_N, 0, 0, 2);
-    }
-    for (int i = 3; i + 1 < count; i += 11) {
-        CDrawRelation* r = bench_model::AddAssociation(doc, next++);
-        r->bTableCorrespondance = 1;
-        bench_model::AddLeg(doc, entities[i], r, CARD_0_1);
-        bench_model::AddLeg(doc, entities[i + 1], r, CARD_1_1);
-    }
-    for (int i = 5; i + 2 < count; i += 13) {
-        CDrawRelation* r = bench_model::AddAssociation(doc, next++);
-        bench_model::AddLeg(doc, entities[i], r, CARD_0_N, 0, 0, 1);
-        bench_model::AddLeg(doc, entities[i + 1], r, CARD_LIBRE, 0, 0, 2);
-        CDrawArc* targeted = bench_model::AddLeg(doc, entities[i + 2], r, CARD_1_N, 0, 0, 3);
-        for (CUnParametre* item : targeted->m_pCorps->lstParametres)
-            if (item->nGenre == PARAM_CARDINALITE)
-                item->bEntiteCibleeCif = 1;
-    }
-    for (CDrawObj* e : doc.m_objets)
-        e->RegisterLinks(true);
-}
-
-void BM_DeriveLogicalModel(benchmark::State& state)
-{
+// A generated model and the job of its change notification.
+struct GeneratedModel {
     KeepJob launcher;
-    DocumentServices services;
-    services.generation = &launcher;
-    CZizarirDoc doc(services);
-    doc.m_settings.FormatSGBD = SGBD_POSTGRESQL;
-    bench_model::Generate(doc, int(state.range(0)));
-    AddOtherLegKinds(doc);
-    doc.Checkpoint(true, false);
-    const GenerationJob& job = *launcher.last;
+    std::unique_ptr<CZizarirDoc> doc;
+    double modelMiB = 0; // what the document's elements hold
+    double jobMiB = 0;   // what the job's copies hold
 
-    std::size_t tables = 0;
-    int errors = 0;
-    std::unique_ptr<MldContext> mld;
-    for (auto _ : state) {
-        // A job derives its clones once: start each round from cold caches. The model of
-        // the round before is freed here too: the writers read it before a job frees it.
-        state.PauseTiming();
-        mld = std::make_unique<MldContext>();
-        for (CDrawObj* e : job.snapshot->m_objets)
+    explicit GeneratedModel(int entities)
+    {
+        DocumentServices services;
+        services.generation = &launcher;
+        const double empty = bench_memory::HeapInUseMiB();
+        doc = std::make_unique<CZizarirDoc>(services);
+        doc->m_settings.FormatSGBD = SGBD_POSTGRESQL;
+        bench_model::GenerateWithEveryLegKind(*doc, entities);
+        modelMiB = bench_memory::HeapInUseMiB() - empty;
+        doc->Checkpoint(true, false);
+        const double withJob = bench_memory::HeapInUseMiB();
+        launcher.last.reset();
+        jobMiB = withJob - bench_memory::HeapInUseMiB();
+        doc->Checkpoint(true, false);
+    }
+
+    const GenerationJob& Job() const { return *launcher.last; }
+
+    // A job derives its clones once: each round starts from cold caches.
+    void ColdCaches() const
+    {
+        for (CDrawObj* e : Job().snapshot->m_objets)
             e->InvalidateCaches();
+    }
+};
+
+void BM_DeriveWithSqlText(benchmark::State& state)
+{
+    const GeneratedModel model(int(state.range(0)));
+    const GenerationJob& job = model.Job();
+    const MldWriteOptions options = MldWriteOptions::FromSettings(job.snapshot->m_settings, false);
+    SqlScriptSettings settings;
+    settings.nModeCommentaire = JobCommentMode(job);
+    std::size_t tables = 0;
+    qsizetype sqlChars = 0;
+    int errors = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        model.ColdCaches();
         state.ResumeTiming();
-        errors = DeriveLogicalModel(job, *mld).nErreurs;
-        tables = mld->lstTables.size();
-        benchmark::DoNotOptimize(mld->lstTables.data());
+        MldContext mld;
+        settings.nErreurs = DeriveLogicalModel(job, mld).nErreurs;
+        SqlWriteContext ctx;
+        WriteSqlScript(ctx, mld, options, settings);
+        errors = settings.nErreurs;
+        tables = mld.lstTables.size();
+        sqlChars = ctx.txtCreate.Text().size();
+        benchmark::DoNotOptimize(ctx.txtCreate.Text().data());
     }
     state.counters["tables"] = double(tables);
     state.counters["errors"] = errors;
+    state.counters["sql_chars"] = double(sqlChars);
+    state.SetComplexityN(state.range(0));
+}
+
+void BM_GenerationJob(benchmark::State& state)
+{
+    const GeneratedModel model(int(state.range(0)));
+    const GenerationJob& job = model.Job();
+    const std::atomic<quint64> newest{job.id};
+    const std::atomic<bool> closing{false};
+    const StopToken stop(newest, closing, job.id, false);
+    bench_memory::ResetPeakResident();
+    const double residentBefore = bench_memory::ResidentMiB();
+    int errors = 0;
+    qsizetype chars = 0;
+    long faults = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        model.ColdCaches();
+        const long faultsBefore = bench_memory::MinorPageFaults();
+        state.ResumeTiming();
+        {
+            const GenerationResult result = RunGenerationJob(job, stop);
+            errors = result.errorCount;
+            chars = result.mld.Text().size() + result.sql.Text().size();
+            benchmark::DoNotOptimize(result.sql.Text().data());
+        }
+        faults += bench_memory::MinorPageFaults() - faultsBefore;
+    }
+    // Pages the job touched afresh (those the allocator gave back after the round before).
+    state.counters["page_faults"] = benchmark::Counter(double(faults), benchmark::Counter::kAvgIterations);
+    state.counters["errors"] = errors;
+    state.counters["text_chars"] = double(chars);
+    state.counters["model_MiB"] = model.modelMiB;
+    state.counters["job_MiB"] = model.jobMiB;
+    // The resident memory the job adds at its peak, and the process's own peak.
+    state.counters["job_peak_MiB"] = bench_memory::PeakResidentMiB() - residentBefore;
+    state.counters["peak_MiB"] = bench_memory::PeakResidentMiB();
     state.SetComplexityN(state.range(0));
 }
 
 } // namespace
 
-BENCHMARK(BM_DeriveLogicalModel)
-    ->Arg(100)
+BENCHMARK(BM_DeriveWithSqlText)
     ->Arg(500)
     ->Arg(1000)
+    ->Arg(2000)
+    ->Arg(5000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+BENCHMARK(BM_GenerationJob)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Arg(2000)
     ->Arg(5000)
     ->Unit(benchmark::kMillisecond)
     ->Complexity();

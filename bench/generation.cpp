@@ -1,6 +1,7 @@
 // Edit-to-result latency: the change notification (consistency passes, clones, undo
 // snapshot), the job on its worker thread, and the result applied on the user-interface
-// thread; and the memory the 20 undo snapshots hold once compressed.
+// thread; and the memory the 20 undo snapshots hold once compressed, beside the resident
+// memory of the process.
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
@@ -12,6 +13,7 @@
 #include "mld/sql_types.h"
 #include "model/services/document_services.h"
 #include "support/generated_mcd.h"
+#include "support/process_memory.h"
 
 namespace {
 
@@ -32,7 +34,7 @@ struct Session {
         services.generation = service.get();
         doc = std::make_unique<CZizarirDoc>(services);
         doc->m_settings.FormatSGBD = SGBD_POSTGRESQL;
-        bench_model::Generate(*doc, entities);
+        bench_model::GenerateWithEveryLegKind(*doc, entities);
     }
 
     ~Session()
@@ -88,12 +90,16 @@ void BM_UndoSnapshotMemory(benchmark::State& state)
         bytes += snapshot.bytes.size();
     state.counters["undo_snapshots"] = double(session.doc->m_undoStack.size());
     state.counters["undo_MB"] = double(bytes) / (1024.0 * 1024.0);
+    // What the process holds with the model, its undo stack and the panes' texts.
+    bench_memory::ReleaseFreedMemory();
+    state.counters["resident_MiB"] = bench_memory::ResidentMiB();
+    state.counters["peak_MiB"] = bench_memory::PeakResidentMiB();
 }
 
 } // namespace
 
 BENCHMARK(BM_EditToResult)
     ->ArgNames({"entities", "undo_full"})
-    ->ArgsProduct({{100, 1000, 5000}, {0, 1}})
+    ->ArgsProduct({{500, 1000, 5000}, {0, 1}})
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UndoSnapshotMemory)->Arg(1000)->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond);

@@ -1,16 +1,28 @@
-// Saving and opening a model file, and one undo snapshot, for a model of 1,000 entities
-// with 8 attribute records each (and their texts). Targets: open under 200 ms, save under
-// 100 ms, a snapshot under 20 ms.
+// Saving a model file and one undo snapshot, for a model of 1,000 entities with 8 attribute
+// records each (and their texts); opening the generated model of 1,000 entities with its
+// associations and links, up to the result of its first generation. Targets: open under
+// 200 ms, save under 100 ms, a snapshot under 20 ms.
 #include <benchmark/benchmark.h>
 
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <atomic>
+#include <memory>
+
 #include "mcd/draw_entite.h"
+#include "mld/generation_runner.h"
+#include "mld/generation_service.h"
+#include "mld/sql_types.h"
 #include "model/draw_texte.h"
+#include "model/generation_job.h"
+#include "model/services/document_services.h"
+#include "model/services/generation_launcher.h"
 #include "model/un_parametre.h"
 #include "model/zizarir_doc.h"
+#include "support/generated_mcd.h"
+#include "support/process_memory.h"
 
 namespace {
 
@@ -42,15 +54,16 @@ void FillModel(CZizarirDoc& doc, int count)
 // Peak resident memory of the process so far, in MiB.
 double PeakMemoryMiB()
 {
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
-    }
-    return 0;
+    return bench_memory::PeakResidentMiB();
 }
+
+// Keeps the job of a change notification, to run it where the benchmark times it.
+class KeepJob : public GenerationLauncher {
+public:
+    void Launch(std::unique_ptr<GenerationJob> job) override { last = std::move(job); }
+    void StopAndWait(CZizarirDoc*) override {}
+    std::unique_ptr<GenerationJob> last;
+};
 
 void BM_SaveModel(benchmark::State& state)
 {
@@ -65,19 +78,48 @@ void BM_SaveModel(benchmark::State& state)
     state.counters["peak_MiB"] = PeakMemoryMiB();
 }
 
+// The open, then what a model gets once open: its change notification (checks, clones,
+// first undo state) and its generation job, whose result is applied to the document.
 void BM_OpenModel(benchmark::State& state)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("m.duz"));
     {
         CZizarirDoc source;
-        FillModel(source, int(state.range(0)));
+        source.ResetSettings();
+        source.m_settings.NbCopiesSauvegarde = 0;
+        source.m_settings.FormatSGBD = SGBD_POSTGRESQL;
+        bench_model::GenerateWithEveryLegKind(source, int(state.range(0)));
         source.OnSaveDocument(path);
     }
-    CZizarirDoc doc;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(doc.OnOpenDocument(path));
-    state.counters["elements"] = double(doc.m_objets.size());
+    KeepJob launcher;
+    DocumentServices services;
+    services.generation = &launcher;
+    std::size_t elements = 0;
+    qsizetype sqlChars = 0;
+    std::unique_ptr<CZizarirDoc> doc;
+    for (auto _ : state) {
+        // Closing the model of the round before is not part of the open.
+        state.PauseTiming();
+        if (doc)
+            doc->FinishSnapshotCompression();
+        doc.reset();
+        state.ResumeTiming();
+        doc = std::make_unique<CZizarirDoc>(services);
+        benchmark::DoNotOptimize(doc->OnOpenDocument(path));
+        doc->Checkpoint(true, true);
+        const std::unique_ptr<GenerationJob> job = std::move(launcher.last);
+        const std::atomic<quint64> newest{job->id};
+        const std::atomic<bool> closing{false};
+        GenerationResult result = RunGenerationJob(*job, StopToken(newest, closing, job->id, false));
+        ApplyGenerationResult(*doc, result);
+        elements = std::size_t(doc->m_objets.size());
+        sqlChars = result.sql.Text().size();
+    }
+    if (doc)
+        doc->FinishSnapshotCompression();
+    state.counters["elements"] = double(elements);
+    state.counters["sql_chars"] = double(sqlChars);
     state.counters["file_bytes"] = double(QFileInfo(path).size());
     state.counters["peak_MiB"] = PeakMemoryMiB();
 }

@@ -3,9 +3,12 @@
 // identifier and two attributes, and between neighbours associations of every leg kind in
 // turn: (0,n)-(1,n) with an attribute (a table of its own), (1,1)-(0,n) (a foreign key),
 // a relative identifier (1,1)R-(0,n), (0,1)-(0,n) with "Récup clé primaire", and every
-// tenth entity a ternary association. Elements are made directly, not through the creation
-// tools, which re-check the whole model after each element.
+// tenth entity a ternary association; GenerateWithEveryLegKind adds the other leg kinds.
+// Elements are made directly, not through the creation tools, which re-check the whole
+// model after each element.
 #include <QString>
+
+#include <vector>
 
 #include "mcd/draw_entite.h"
 #include "mcd/draw_relation.h"
@@ -110,6 +113,52 @@ inline void Generate(CZizarirDoc& doc, int count)
     }
     for (CDrawObj* e : doc.m_objets)
         e->RegisterLinks(true);
+}
+
+// Beside the kinds of Generate: fictive entities folded into association tables,
+// correspondence tables with a (0,1) leg, CIF-targeted legs and free cardinalities.
+inline void AddOtherLegKinds(CZizarirDoc& doc)
+{
+    std::vector<CDrawEntite*> entities;
+    for (CDrawObj* e : doc.m_objets)
+        if (auto* entity = dynamic_cast<CDrawEntite*>(e))
+            entities.push_back(entity);
+    const int count = int(entities.size());
+    int next = 2 * count;
+    for (int i = 0; i + 2 < count; i += 7) {
+        CDrawEntite* day = AddEntity(doc, next);
+        day->m_bFictive = 1;
+        // A fictive class keeps only its identifier.
+        for (int k = 1; k < day->m_pCorps->lstParametres.size(); ++k)
+            day->m_pCorps->lstParametres[k]->bIdentifiant = 1;
+        CDrawRelation* r = AddAssociation(doc, next++);
+        AddLeg(doc, entities[i], r, CARD_0_N, 0, 0, 1);
+        AddLeg(doc, day, r, CARD_0_N, 0, 0, 2);
+    }
+    for (int i = 3; i + 1 < count; i += 11) {
+        CDrawRelation* r = AddAssociation(doc, next++);
+        r->bTableCorrespondance = 1;
+        AddLeg(doc, entities[i], r, CARD_0_1);
+        AddLeg(doc, entities[i + 1], r, CARD_1_1);
+    }
+    for (int i = 5; i + 2 < count; i += 13) {
+        CDrawRelation* r = AddAssociation(doc, next++);
+        AddLeg(doc, entities[i], r, CARD_0_N, 0, 0, 1);
+        AddLeg(doc, entities[i + 1], r, CARD_LIBRE, 0, 0, 2);
+        CDrawArc* targeted = AddLeg(doc, entities[i + 2], r, CARD_1_N, 0, 0, 3);
+        for (CUnParametre* item : targeted->m_pCorps->lstParametres)
+            if (item->nGenre == PARAM_CARDINALITE)
+                item->bEntiteCibleeCif = 1;
+    }
+    for (CDrawObj* e : doc.m_objets)
+        e->RegisterLinks(true);
+}
+
+// The model of Generate with every leg kind.
+inline void GenerateWithEveryLegKind(CZizarirDoc& doc, int count)
+{
+    Generate(doc, count);
+    AddOtherLegKinds(doc);
 }
 
 } // namespace bench_model

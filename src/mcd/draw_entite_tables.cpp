@@ -78,13 +78,9 @@ bool ClaimKey(MldContext* context, CDrawObj* leg, CDrawObj* association)
 {
     if (!context)
         return true;
-    for (const auto& claim : context->lstParcourus)
-        if (claim && claim->pRelation == association)
-            return claim->pPatte == leg;
-    auto claim = std::make_unique<MldParcours>();
-    claim->pPatte = leg;
-    claim->pRelation = association;
-    context->lstParcourus.push_back(std::move(claim));
+    if (const CDrawObj* claiming = context->LegClaiming(association))
+        return claiming == leg;
+    context->AddParcours(leg, association);
     return true;
 }
 

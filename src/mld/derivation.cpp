@@ -5,6 +5,7 @@
 #include "mcd/element_names.h"
 #include "mld/mld_context.h"
 #include "mld/mld_tables.h"
+#include "mld/sql_key_writer.h"
 #include "model/generation_job.h"
 #include "model/zizarir_doc.h"
 
@@ -24,5 +25,6 @@ DerivationMarks DeriveLogicalModel(const GenerationJob& job, MldContext& out)
     const std::vector<CDrawObj*> clones(elements.begin(), elements.end());
     BuildMldTables(out, clones, JobCommentMode(job));
     CheckMldTables(out, marks.nErreurs, marks.bAvertissement, marks.bClesExternes);
+    IndexForeignKeys(out);
     return marks;
 }

@@ -17,5 +17,5 @@ struct DerivationMarks {
 int JobCommentMode(const GenerationJob& job);
 
 // Builds into `out` (empty) the tables of the job's snapshot elements, in their list order,
-// and checks them.
+// checks them, and indexes their foreign keys for the writers (the tables are final).
 DerivationMarks DeriveLogicalModel(const GenerationJob& job, MldContext& out);

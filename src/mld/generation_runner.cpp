@@ -120,6 +120,7 @@ GenerationResult RunGenerationJob(const GenerationJob& job, const StopToken& sto
     if (!job.xmlPath.isEmpty()) {
         BuildMldTables(paneMld, std::vector<CDrawObj*>(snapshot.m_objets.begin(), snapshot.m_objets.end()),
                        settings.CommentaireDansScript);
+        IndexForeignKeys(paneMld);
     }
     MldContext& scriptMld = job.xmlPath.isEmpty() ? mld : paneMld;
     const MldWriteOptions options = MldWriteOptions::FromSettings(settings, false);

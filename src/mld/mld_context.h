@@ -1,6 +1,7 @@
 #pragma once
 // The derivation context of one generation: the tables built, the elements settled, and
 // the notes of rules, constraints and inheritance nodes printed around the tables.
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -11,6 +12,8 @@
 #include "mld/mld_table.h"
 #include "model/draw_obj.h"
 
+
+class MldForeignKeys;
 
 // A note printed before or after the tables (its element fills it).
 using MldNote = ExportNote;
@@ -41,11 +44,27 @@ struct MldContext {
         lstTraites.push_back(element);
     }
 
+    // The (0,1) leg that claimed the association's key first, or null when none did yet.
+    CDrawObj* LegClaiming(const CDrawObj* association) const { return mapParcours.value(association); }
+    // Records the first claim of an association's key (lstParcourus, and its lookup).
+    void AddParcours(CDrawObj* leg, CDrawObj* association)
+    {
+        auto claim = std::make_unique<MldParcours>();
+        claim->pPatte = leg;
+        claim->pRelation = association;
+        lstParcourus.push_back(std::move(claim));
+        mapParcours.insert(association, leg);
+    }
+
     // Settled through AddTraite only, so that the list and the set hold the same elements.
     std::vector<CDrawObj*> lstTraites;                    // elements turned into tables or settled
     QSet<const CDrawObj*> setTraites;                     // the same elements, for lookups
     std::vector<std::unique_ptr<MldTable>> lstTables;     // in the order they were built
-    std::vector<std::unique_ptr<MldParcours>> lstParcourus;
+    std::vector<std::unique_ptr<MldParcours>> lstParcourus; // recorded through AddParcours
+    QHash<const CDrawObj*, CDrawObj*> mapParcours;          // association -> its claiming leg
     std::vector<std::unique_ptr<MldNote>> lstNotesAvant;  // printed before the tables, sorted
     std::vector<std::unique_ptr<MldNote>> lstNotesApres;  // printed after the tables, sorted
+    // The foreign keys of the finished tables, each resolved once for the writers that ask
+    // (IndexForeignKeys); null until then. Shared only because the type is the key writer's.
+    std::shared_ptr<MldForeignKeys> pClesEtrangeres;
 };

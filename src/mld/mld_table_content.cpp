@@ -1,19 +1,59 @@
 #include "mld/mld_table_content.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
+#include <string_view>
 #include <utility>
 
 #include "common/number_helpers.h"
-#include "common/text_helpers.h"
 
 namespace {
 
 // Columns of fictive entities sort first, then by order number. The number is compared
-// as the zero-padded text the model has always used, so that negative numbers keep
-// their historical place too.
-QString sortKey(const MldColonne& c)
+// as the zero-padded text the model has always used (FormatZeroPadded), so that negative
+// numbers keep their historical place too; the text is made on the stack, as a table
+// compares it with each of its columns.
+struct SortKey {
+    std::array<char, 16> text {};
+    std::size_t size = 0;
+
+    explicit SortKey(const MldColonne& c)
+    {
+        std::array<char, 12> digits {};
+        const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), c.nOrdre).ptr;
+        const std::size_t count = std::size_t(end - digits.data());
+        text[size++] = c.bFictif != 0 ? '0' : '1';
+        for (std::size_t pad = count; pad < 10; ++pad)
+            text[size++] = '0';
+        for (std::size_t i = 0; i < count; ++i)
+            text[size++] = digits[i];
+    }
+
+    bool operator>(const SortKey& other) const
+    {
+        return std::string_view(text.data(), size) > std::string_view(other.text.data(), other.size);
+    }
+};
+
+// ToLowerCase of one character, accents kept.
+char16_t LowerUnit(char16_t c)
 {
-    return (c.bFictif != 0 ? QLatin1String("0") : QLatin1String("1")) + FormatZeroPadded(c.nOrdre);
+    if ((c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xD6) || (c >= 0xD9 && c <= 0xDD))
+        return char16_t(c + 0x20);
+    return c == 0x178 ? char16_t(0xFF) : c;
+}
+
+// ToLowerCase(a) == ToLowerCase(b) without making either text: a name is compared with
+// every column of its table.
+bool SameLowerCase(const QString& a, const QString& b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (qsizetype i = 0; i < a.size(); ++i)
+        if (LowerUnit(a.at(i).unicode()) != LowerUnit(b.at(i).unicode()))
+            return false;
+    return true;
 }
 
 } // namespace
@@ -39,10 +79,10 @@ MldColonne* MldTableContent::AddColonne(QString name, QString type, QString type
     col->bFictif = fictif;
     col->nOrdre = ordre;
 
-    const QString key = sortKey(*col);
+    const SortKey key(*col);
     auto at = std::find_if(lstColonnes.begin(), lstColonnes.end(),
                            [&key](const std::unique_ptr<MldColonne>& other) {
-                               return sortKey(*other) > key;
+                               return SortKey(*other) > key;
                            });
     MldColonne* raw = col.get();
     lstColonnes.insert(at, std::move(col));
@@ -87,12 +127,11 @@ MldTableContent* MldTableContent::AddSousTable(MldTableContent* parent, int ordr
 
 bool MldTableContent::HasColonneName(const QString& name, int depth) const
 {
-    const QString wanted = ToLowerCase(name);
     for (const auto& col : lstColonnes)
-        if (ToLowerCase(col->strNom) == wanted)
+        if (SameLowerCase(col->strNom, name))
             return true;
     for (const auto& idx : lstIndex)
-        if ((depth == 0 || idx->bFictif == 0) && ToLowerCase(idx->strNom) == wanted)
+        if ((depth == 0 || idx->bFictif == 0) && SameLowerCase(idx->strNom, name))
             return true;
     for (const auto& sub : lstSousTables)
         if (sub->HasColonneName(name, depth + 1))

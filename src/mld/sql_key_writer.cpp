@@ -1,6 +1,8 @@
 #include "mld/sql_key_writer.h"
 
 #include <algorithm>
+#include <unordered_map>
+#include <vector>
 
 #include "mld/mld_context.h"
 #include "mld/mld_table.h"
@@ -11,6 +13,28 @@
 #include "mld/sql_write_context.h"
 #include "mld/sql_xml_output.h"
 #include "model/draw_obj.h"
+
+// The tables built from each element, in list order, and the groups resolved so far.
+class MldForeignKeys {
+public:
+    explicit MldForeignKeys(const MldContext& mld)
+    {
+        for (const auto& table : mld.lstTables)
+            m_tables[table->contenu.pSource].push_back(table.get());
+    }
+
+    const std::vector<const MldTable*>& TablesOf(const CDrawObj* source) const
+    {
+        static const std::vector<const MldTable*> none;
+        const auto found = m_tables.find(source);
+        return found == m_tables.end() ? none : found->second;
+    }
+
+    std::unordered_map<const MldTableContent*, SqlForeignKeyTarget> targets;
+
+private:
+    std::unordered_map<const CDrawObj*, std::vector<const MldTable*>> m_tables;
+};
 
 namespace {
 
@@ -107,6 +131,12 @@ void WriteForeignKey(MldTableContent& group, SqlWriteContext& ctx, const MldCont
 // The name of the table built from `source`, else the element's own logical title.
 QString ReferencedTableName(const MldContext& mld, CDrawObj* source)
 {
+    if (mld.pClesEtrangeres) {
+        const auto& tables = mld.pClesEtrangeres->TablesOf(source);
+        if (!tables.empty())
+            return tables.front()->strNom;
+        return source ? source->GetLogicalTitle(1) : QString();
+    }
     for (const auto& table : mld.lstTables) {
         if (table->contenu.pSource == source)
             return table->strNom;
@@ -168,15 +198,18 @@ QString WriteConstraintName(SqlWriteContext& ctx, const MldWriteOptions& options
     return quoted;
 }
 
-SqlForeignKeyTarget ResolveForeignKey(MldTableContent& group, const MldContext& mld)
+namespace {
+
+// Resolves a flattened group against `tables`, the tables built from its source element.
+template <typename Tables>
+SqlForeignKeyTarget ResolveAgainst(const MldTableContent& group, const Tables& tables)
 {
     SqlForeignKeyTarget target;
-    CollectColonnes(group, group.lstColonnesAplaties, 0);
     target.bComplet = !group.lstColonnesAplaties.empty() && group.pSource != nullptr;
     for (const MldColonne* col : group.lstColonnesAplaties) {
         const MldColonne* found = nullptr;
         if (group.pSource) {
-            for (const auto& table : mld.lstTables) {
+            for (const auto& table : tables) {
                 if (table->contenu.pSource != group.pSource)
                     continue;
                 found = FindReferenced(*table, col->pSource);
@@ -196,6 +229,27 @@ SqlForeignKeyTarget ResolveForeignKey(MldTableContent& group, const MldContext& 
             target.strRole = col->strNomContrainte;
     }
     return target;
+}
+
+} // namespace
+
+SqlForeignKeyTarget ResolveForeignKey(MldTableContent& group, const MldContext& mld)
+{
+    CollectColonnes(group, group.lstColonnesAplaties, 0);
+    if (!mld.pClesEtrangeres)
+        return ResolveAgainst(group, mld.lstTables);
+    auto& targets = mld.pClesEtrangeres->targets;
+    const auto known = targets.find(&group);
+    if (known != targets.end())
+        return known->second;
+    SqlForeignKeyTarget target = ResolveAgainst(group, mld.pClesEtrangeres->TablesOf(group.pSource));
+    targets.emplace(&group, target);
+    return target;
+}
+
+void IndexForeignKeys(MldContext& mld)
+{
+    mld.pClesEtrangeres = std::make_shared<MldForeignKeys>(mld);
 }
 
 QStringList MissingForeignKeyReferences(MldTable& table, const MldContext& mld)

@@ -40,8 +40,14 @@ struct SqlForeignKeyTarget {
     bool bComplet = false;   // every column of the group was found
 };
 
-// Resolves a group (flattening it first). A group without columns is not complete.
+// Resolves a group (flattening it first). A group without columns is not complete. Once
+// the foreign keys of `mld` are indexed, each group is resolved on its first call only.
 SqlForeignKeyTarget ResolveForeignKey(MldTableContent& group, const MldContext& mld);
+
+// Indexes the tables of `mld` by the element they were built from, so that each foreign
+// key is resolved by a lookup, and once: the tables must not change any more (a job's do
+// not once they are checked).
+void IndexForeignKeys(MldContext& mld);
 
 // The tables that the foreign keys of `table` refer to but in which a referenced column
 // cannot be found, each named once, in the order of the groups. Such a foreign key is

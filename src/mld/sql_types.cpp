@@ -1,5 +1,7 @@
 #include "mld/sql_types.h"
 
+#include <array>
+
 #include "common/number_helpers.h"
 #include "common/text_helpers.h"
 #include "mld/type_patterns.h"
@@ -160,7 +162,15 @@ QString SqlTypeCell(int kind, int sgbd)
 {
     if (kind < 1 || kind > SQL_TYPE_KIND_COUNT || sgbd < 0 || sgbd >= SQL_TYPE_SYSTEM_COUNT)
         return QString();
-    return QString::fromUtf16(kTypeTable[kind - 1][sgbd]);
+    // Made once: a generation asks for a type per column, and copies share the text.
+    static const auto cells = [] {
+        std::array<std::array<QString, SQL_TYPE_SYSTEM_COUNT>, SQL_TYPE_KIND_COUNT> made;
+        for (int k = 0; k < SQL_TYPE_KIND_COUNT; ++k)
+            for (int s = 0; s < SQL_TYPE_SYSTEM_COUNT; ++s)
+                made[std::size_t(k)][std::size_t(s)] = QString::fromUtf16(kTypeTable[k][s]);
+        return made;
+    }();
+    return cells[std::size_t(kind - 1)][std::size_t(sgbd)];
 }
 
 QString GetSqlType(const CUnParametre& p, int foreignKeyForm, int sgbd, const SgbdPerso& profile,

@@ -47,6 +47,19 @@ TEST(MldRecords, KeyColumnsSortFictiveFirstThenByOrderNumberStably)
                            QStringLiteral("grouped")}));
 }
 
+TEST(MldRecords, NegativeOrderNumbersSortAsTheirZeroPaddedText)
+{
+    // "0000000-12" < "00000000-1" < "00000000-2" < "0000000003": not the numbers' order.
+    MldTableContent content;
+    addColumn(content, QStringLiteral("p3"), 0, 3);
+    addColumn(content, QStringLiteral("m2"), 0, -2);
+    addColumn(content, QStringLiteral("m1"), 0, -1);
+    addColumn(content, QStringLiteral("m12"), 0, -12);
+    addColumn(content, QStringLiteral("fictive-7"), 1, -7);
+    EXPECT_EQ(columnNames(content), (QStringList{QStringLiteral("fictive-7"), QStringLiteral("m12"),
+                                                 QStringLiteral("m1"), QStringLiteral("m2"), QStringLiteral("p3")}));
+}
+
 TEST(MldRecords, MessagesKeepTheirInsertionOrder)
 {
     MldTableContent content;

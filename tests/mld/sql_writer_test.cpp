@@ -438,6 +438,34 @@ TEST(SqlTableWriter, MissingReferencesAreNamedOncePerTable)
               (QStringList{QStringLiteral("CLIENT"), QStringLiteral("VENDEUR")}));
 }
 
+TEST(SqlTableWriter, IndexedForeignKeysResolveAsTheTableListReads)
+{
+    // Two tables built from one element: a key refers to the first of them, in list order,
+    // that holds its column; a key whose column neither holds is named after the first.
+    OrderModel m;
+    MldTable* vendeur = m.model.Table(QStringLiteral("VENDEUR"));
+    m.model.Key(vendeur->contenu, QStringLiteral("num_vendeur"), m.model.Attribute(Integer()));
+    MldTable* copie = m.model.Table(QStringLiteral("VENDEUR_COPIE"));
+    copie->contenu.pSource = vendeur->contenu.pSource;
+    m.model.Key(copie->contenu, QStringLiteral("code_vendeur"), m.model.Attribute(Integer()));
+    m.model.ForeignKey(*m.commande, *copie);
+    MldTableContent* broken = m.model.ForeignKey(*m.commande, *copie, false, QStringLiteral("ancien"));
+    broken->lstColonnes.front()->pSource = m.model.Attribute(Integer());
+
+    const QString scanned = TableBody(*m.commande, m.model.mld, Options(CONSTRAINT_NAME_PREFIX));
+    const QStringList scannedMissing = MissingForeignKeyReferences(*m.commande, m.model.mld);
+    IndexForeignKeys(m.model.mld);
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(TableBody(*m.commande, m.model.mld, Options(CONSTRAINT_NAME_PREFIX)), scanned) << round;
+        EXPECT_EQ(MissingForeignKeyReferences(*m.commande, m.model.mld), scannedMissing) << round;
+    }
+    EXPECT_TRUE(scanned.contains(QStringLiteral(
+        "CONSTRAINT FK_COMMANDE_VENDEUR_COPIE FOREIGN KEY(code_vendeur) REFERENCES VENDEUR_COPIE(code_vendeur)")))
+        << scanned.toStdString();
+    EXPECT_FALSE(scanned.contains(QStringLiteral("ancien"))) << scanned.toStdString();
+    EXPECT_EQ(scannedMissing, QStringList{QStringLiteral("VENDEUR")});
+}
+
 namespace {
 
 // The order example with a reflexive foreign key on CLIENT (a client's sponsor).
