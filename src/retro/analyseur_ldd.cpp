@@ -153,7 +153,14 @@ void CAnalyseurLDD::ErrorHere(const QString& message, int pos)
     if (m_bPremierePasse)
         SetError(Excerpt(pos >= 0 ? pos : m_nDebutInstruction), message);
     else
-        SetError(CappedSource(), message);
+        SetError(LineContext(m_nLigneTexte, CappedSource()), message);
+}
+
+QString CAnalyseurLDD::LineContext(int line, const QString& text)
+{
+    if (line <= 0)
+        return text;
+    return QStringLiteral("Ligne %1 :\n").arg(line) + text;
 }
 
 void CAnalyseurLDD::SpanError(SqlSpanKind kind, int pos)

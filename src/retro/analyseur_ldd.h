@@ -126,7 +126,7 @@ public:
     // ---- Second pass ---------------------------------------------------------------------
     // Cuts one element (the text between two separating commas of a body) and appends it
     // to pInstruction.
-    void ParseColumnDefinition(const QString& elementText);
+    void ParseColumnDefinition(const QString& elementText, int line = 0);
     // Reads the name and type of the column pElement.
     void ParseColumnType();
     // Reads the ALTER operation and the key clauses of pElement.
@@ -160,8 +160,10 @@ private:
     // The text being parsed, cut to about 200 characters.
     QString CappedSource() const;
     // An error whose context is the statement being read (first pass; `pos` when given) or
-    // the text being parsed (second pass).
+    // the text being parsed with its line (second pass).
     void ErrorHere(const QString& message, int pos = -1);
+    // "Ligne N :" then the text; the text alone when the line is unknown (0).
+    static QString LineContext(int line, const QString& text);
     void SpanError(SqlSpanKind kind, int pos);
     // Skips a span or a group opening at `pos` as the options allow: the new position, or
     // -1 when nothing opens there; records an error for an unclosed one.
@@ -179,7 +181,7 @@ private:
                             const QString& noBodyEnd);
     void ReadAlterTable();
     void LeaveUntreated();
-    CInstructionLDD* AddInstruction(int type);
+    CInstructionLDD* AddInstruction(int type, int line, int bodyLine);
     bool AddContrainte();
 
     void ParseConstraintName();
@@ -187,6 +189,11 @@ private:
     void ParseUnique();
     void ParseForeignKey();
     void ParseReferences();
+    // A foreign key written on a column ("a INT [CONSTRAINT n] REFERENCES t [(c)] ..."):
+    // taken out of the column's text into m_fkColonne, whose column the driver fills in.
+    void ReadColumnReferences();
+    // The foreign key columns of "REFERENCES t" without a list: t's primary key.
+    void ResolveReferencedKeys();
     bool ParseCommentOn(bool table);
     // Cuts a key's column list into names: `add` receives each non-empty name and whether
     // it was quoted.
@@ -198,6 +205,9 @@ private:
     QString QuotedTableName(const CInstructionLDD& table) const;
 
     void SplitBodies();
+    // Cuts `body` into its elements (the texts between the separating commas), each with
+    // `prefix` in front; `line` is the line of the body's first character.
+    void SplitElements(const QString& body, int line, const QString& prefix);
     void MergeAlterTables();
     void MergeIndexes();
     void CompleteTables();
@@ -215,6 +225,8 @@ private:
     int m_nLigne = 1;
     unsigned m_nPas = 0;
     int m_nDebutInstruction = 0;        // where the statement being read begins in the script
+    int m_nLigneTexte = 0;              // second pass: line of the text being parsed
+    std::unique_ptr<CElementLDD> m_fkColonne; // the foreign key read on the column last parsed
     std::vector<CommentOn> m_commentOns;
     QHash<QString, std::vector<CInstructionLDD*>> m_tables; // by lower-cased name
     RetroProgress* m_progress = nullptr;

@@ -20,11 +20,123 @@ bool IsWordChar(QChar c)
     return c.isLetterOrNumber() || c == u'_';
 }
 
+// One token of a clause: a quoted name (in any of the usual quotes or the document's), a
+// word, or one other character; empty at the end of the text.
+struct Token {
+    int start = 0;
+    int end = 0;
+    bool Empty() const { return start >= end; }
+};
+
+Token NextToken(const QString& text, int pos, const SqlQuotes& quotes)
+{
+    const int n = int(text.size());
+    while (pos < n && IsSqlBlank(text.at(pos)))
+        ++pos;
+    if (pos >= n)
+        return {n, n};
+    const QChar c = text.at(pos);
+    QChar close;
+    if (!quotes.open.isEmpty() && c == quotes.open.at(0) && !quotes.close.isEmpty())
+        close = quotes.close.at(0);
+    else if (c == u'"' || c == u'`')
+        close = c;
+    else if (c == u'[')
+        close = u']';
+    if (!close.isNull()) {
+        const qsizetype end = text.indexOf(close, pos + 1);
+        return {pos, end < 0 ? n : int(end) + 1};
+    }
+    if (IsWordChar(c)) {
+        int end = pos;
+        while (end < n && IsWordChar(text.at(end)))
+            ++end;
+        return {pos, end};
+    }
+    return {pos, pos + 1};
+}
+
+bool IsWord(const QString& text, Token t, QLatin1StringView word)
+{
+    return QStringView(text).sliced(t.start, t.end - t.start).compare(word, Qt::CaseInsensitive) == 0;
+}
+
+bool IsOpening(const QString& text, Token t)
+{
+    return !t.Empty() && text.at(t.start) == u'(';
+}
+
+// A parenthesised group of numbers only: the length of a type ("key varchar(10)"), not a
+// column list.
+bool HoldsNumbersOnly(const QString& text, int open)
+{
+    for (int i = open + 1; i < text.size() && text.at(i) != u')'; ++i) {
+        const QChar c = text.at(i);
+        if (!c.isDigit() && c != u',' && !IsSqlBlank(c))
+            return false;
+    }
+    return true;
+}
+
+// MySQL's key and index clauses of a table body, in the forms the rest of the analyser
+// reads: "UNIQUE [KEY|INDEX] [name] [USING m] (cols)" becomes "CONSTRAINT name UNIQUE(cols)";
+// a plain "KEY|INDEX [name] (cols)" (or FULLTEXT, SPATIAL) constrains nothing and leaves only
+// the ALTER operation in front of it, so that the element is kept as untreated text.
+// `alter`: the element comes from an ALTER TABLE and begins with its operation.
+QString RewriteKeyClause(const QString& text, bool alter, const SqlQuotes& quotes)
+{
+    Token t = NextToken(text, 0, quotes);
+    if (alter) {
+        if (!IsWord(text, t, QLatin1StringView("ADD")))
+            return text;
+        t = NextToken(text, t.end, quotes);
+    }
+    const int clauseStart = t.start;
+    bool constraint = false;
+    Token name{-1, -1};
+    if (IsWord(text, t, QLatin1StringView("CONSTRAINT"))) {
+        constraint = true;
+        t = NextToken(text, t.end, quotes);
+        if (!t.Empty() && !IsOpening(text, t) && !IsWord(text, t, QLatin1StringView("PRIMARY"))
+            && !IsWord(text, t, QLatin1StringView("UNIQUE")) && !IsWord(text, t, QLatin1StringView("FOREIGN"))
+            && !IsWord(text, t, QLatin1StringView("CHECK")))
+            t = NextToken(text, t.end, quotes);
+    }
+    const bool unique = IsWord(text, t, QLatin1StringView("UNIQUE"));
+    const bool special = IsWord(text, t, QLatin1StringView("FULLTEXT")) || IsWord(text, t, QLatin1StringView("SPATIAL"));
+    const bool index = IsWord(text, t, QLatin1StringView("KEY")) || IsWord(text, t, QLatin1StringView("INDEX"));
+    if (!unique && (constraint || (!special && !index)))
+        return text;
+    const Token keyword = t;
+    Token u = NextToken(text, t.end, quotes);
+    if ((unique || special) && (IsWord(text, u, QLatin1StringView("KEY")) || IsWord(text, u, QLatin1StringView("INDEX"))))
+        u = NextToken(text, u.end, quotes);
+    if (!u.Empty() && !IsOpening(text, u) && !IsWord(text, u, QLatin1StringView("USING"))) {
+        name = u;
+        u = NextToken(text, u.end, quotes);
+    }
+    if (IsWord(text, u, QLatin1StringView("USING")))
+        u = NextToken(text, NextToken(text, u.end, quotes).end, quotes);
+    if (!IsOpening(text, u))
+        return text;
+    if (unique) {
+        if (u.start == keyword.end)
+            return text; // already "UNIQUE(": nothing to rewrite
+        QString rewritten = text.left(keyword.start);
+        if (!constraint && name.start >= 0)
+            rewritten += QStringLiteral("CONSTRAINT ") + text.sliced(name.start, name.end - name.start) + u' ';
+        return rewritten + QStringLiteral("UNIQUE") + text.sliced(u.start);
+    }
+    if (HoldsNumbersOnly(text, u.start))
+        return text;
+    return TrimSqlBlanks(text.left(clauseStart));
+}
+
 } // namespace
 
 // ---- Elements of a body ----------------------------------------------------------------------
 
-void CAnalyseurLDD::ParseColumnDefinition(const QString& elementText)
+void CAnalyseurLDD::ParseColumnDefinition(const QString& elementText, int line)
 {
     if (HasError() || !pInstruction || TrimSqlBlanks(elementText).isEmpty())
         return;
@@ -73,6 +185,14 @@ void CAnalyseurLDD::ParseColumnDefinition(const QString& elementText)
     }
     QString text = CollapseSqlBlanks(code, guillemets);
     const QString written = text;
+    text = RewriteKeyClause(text, pInstruction->nType == INSTRUCTION_ALTER_TABLE, guillemets);
+    // SQL Server's CLUSTERED and NONCLUSTERED only say how the key's index is stored.
+    if (text.contains(QLatin1StringView("CLUSTERED"), Qt::CaseInsensitive)) {
+        for (const char* form : {"PRIMARY KEY CLUSTERED", "PRIMARY KEY NONCLUSTERED"})
+            text = ReplaceSqlKeyword(text, QLatin1String(form), QStringLiteral("PRIMARY KEY"), guillemets);
+        for (const char* form : {"UNIQUE CLUSTERED", "UNIQUE NONCLUSTERED"})
+            text = ReplaceSqlKeyword(text, QLatin1String(form), QStringLiteral("UNIQUE"), guillemets);
+    }
 
     int count = 0;
     text = ReplaceSqlKeyword(text, QStringLiteral("NOT NULL"), QStringLiteral(" "), guillemets,
@@ -102,6 +222,7 @@ void CAnalyseurLDD::ParseColumnDefinition(const QString& elementText)
     element->bUnique = unique;
     element->bClePrimaire = primaryKey;
     element->strCommentaire = ownComment;
+    element->nLigneScript = line;
     pElement = element.get();
     pInstruction->lstElements.push_back(std::move(element));
 }
@@ -127,7 +248,16 @@ void CAnalyseurLDD::ParseElement()
     if (pInstruction->nType == INSTRUCTION_CREATE_INDEX) {
         if (AddContrainte()) {
             pContrainte->strColonnes = TrimSqlBlanks(strTravail);
+            // "USING method" before the column list names the kind of index only.
+            const int paren = int(strTravail.indexOf(u'('));
+            const int method = FindSqlKeyword(strTravail, QStringLiteral("USING"), guillemets);
+            if (method >= 0 && method < paren)
+                Blank(method, paren);
             ParseReferences();
+            // A partial index makes its columns unique only where its condition holds: no
+            // unique key of the table.
+            if (!HasError() && FindSqlKeyword(strTravail, QStringLiteral("WHERE"), guillemets) >= 0)
+                pInstruction->bNonTraitee = true;
         }
     } else {
         pElement->nOperation = ALTER_AUCUNE;
@@ -151,6 +281,9 @@ void CAnalyseurLDD::ParseElement()
             MatchKeyword(QStringLiteral("IF EXISTS"), SCAN_RIEN);
             MatchKeyword(QStringLiteral("IF NOT EXISTS"), SCAN_RIEN);
         }
+        m_fkColonne.reset();
+        if (pElement->nOperation != ALTER_DROP)
+            ReadColumnReferences();
         static const QStringList clauses = {QStringLiteral("CONSTRAINT"), QStringLiteral("PRIMARY KEY("),
                                             QStringLiteral("FOREIGN KEY("), QStringLiteral("UNIQUE(")};
         while (!HasError()) {
@@ -291,6 +424,102 @@ void CAnalyseurLDD::ParseReferences()
     }
 }
 
+void CAnalyseurLDD::ReadColumnReferences()
+{
+    // Only a column's own clause: a table constraint names its columns in FOREIGN KEY( ).
+    const int from = nCurseur;
+    const int references = FindSqlKeyword(strTravail, QStringLiteral("REFERENCES"), guillemets, SPAN_TOUS, from);
+    if (references < 0 || FindSqlKeyword(strTravail, QStringLiteral("FOREIGN KEY("), guillemets, SPAN_TOUS, from) >= 0)
+        return;
+
+    // "CONSTRAINT name" right before it names the key.
+    int start = references;
+    QString name;
+    for (int at = FindSqlKeyword(strTravail, QStringLiteral("CONSTRAINT"), guillemets, SPAN_TOUS, from);
+         at >= 0 && at < references;
+         at = FindSqlKeyword(strTravail, QStringLiteral("CONSTRAINT"), guillemets, SPAN_TOUS, at + 1)) {
+        const int nameStart = at + int(qstrlen("CONSTRAINT"));
+        const QString between = strTravail.sliced(nameStart, references - nameStart);
+        if (IsSingleSqlName(between, guillemets)) {
+            start = at;
+            name = TrimSqlBlanks(between);
+        }
+    }
+
+    auto element = std::make_unique<CElementLDD>(m_parametreVierge);
+    element->strContrainte = name;
+    element->nLigneScript = pElement->nLigneScript;
+    element->nOperation = pElement->nOperation == ALTER_AUCUNE ? ALTER_AUCUNE : ALTER_ADD;
+    element->lstContraintes.push_back(std::make_unique<CContrainteLDD>());
+    CContrainteLDD* key = element->lstContraintes.back().get();
+
+    const int resume = nCurseur;
+    CContrainteLDD* const current = pContrainte;
+    pContrainte = key;
+    const int keywordEnd = references + int(qstrlen("REFERENCES"));
+    Blank(start, keywordEnd);
+    nCurseur = keywordEnd;
+
+    // The referenced table, then its columns, or none: its primary key.
+    const int n = int(strTravail.size());
+    int tableStart = nCurseur;
+    while (tableStart < n && IsSqlBlank(strTravail.at(tableStart)))
+        ++tableStart;
+    int tableEnd = tableStart;
+    while (tableEnd < n && !IsSqlBlank(strTravail.at(tableEnd)) && strTravail.at(tableEnd) != u'('
+           && strTravail.at(tableEnd) != u',') {
+        const Token t = NextToken(strTravail, tableEnd, guillemets);
+        tableEnd = qMax(t.end, tableEnd + 1);
+    }
+    int after = tableEnd;
+    while (after < n && IsSqlBlank(strTravail.at(after)))
+        ++after;
+    if (after < n && strTravail.at(after) == u'(') {
+        ParseReferences();
+    } else {
+        QString table = strTravail.sliced(tableStart, tableEnd - tableStart);
+        Blank(tableStart, tableEnd);
+        nCurseur = tableEnd;
+        key->bTableRefProtegee = UnquoteName(table);
+        key->strTableRef = table;
+        key->bVersCleReferencee = true;
+    }
+
+    // The key's actions and options, as far as they go.
+    static const QStringList options = {
+        QStringLiteral("ON DELETE CASCADE"),     QStringLiteral("ON UPDATE CASCADE"),
+        QStringLiteral("ON DELETE SET NULL"),    QStringLiteral("ON DELETE SET DEFAULT"),
+        QStringLiteral("ON DELETE RESTRICT"),    QStringLiteral("ON DELETE NO ACTION"),
+        QStringLiteral("ON UPDATE SET NULL"),    QStringLiteral("ON UPDATE SET DEFAULT"),
+        QStringLiteral("ON UPDATE RESTRICT"),    QStringLiteral("ON UPDATE NO ACTION"),
+        QStringLiteral("MATCH FULL"),            QStringLiteral("MATCH PARTIAL"),
+        QStringLiteral("MATCH SIMPLE"),          QStringLiteral("NOT DEFERRABLE"),
+        QStringLiteral("DEFERRABLE"),            QStringLiteral("INITIALLY DEFERRED"),
+        QStringLiteral("INITIALLY IMMEDIATE"),
+    };
+    while (!HasError()) {
+        int found = -1;
+        for (int i = 0; i < options.size() && found < 0; ++i) {
+            if (MatchKeyword(options.at(i), SCAN_RIEN))
+                found = i;
+        }
+        if (found < 0)
+            break;
+        if (found == 0) {
+            key->complement.bOnDeleteCascade = 1;
+        } else if (found == 1) {
+            key->complement.bOnUpdateCascade = 1;
+        } else {
+            key->complement.bAutre = 1;
+            AppendWithBlank(key->complement.strAutre, CollapseSqlBlanks(strDernierMot, guillemets));
+        }
+    }
+    pContrainte = current;
+    nCurseur = resume;
+    if (!HasError())
+        m_fkColonne = std::move(element);
+}
+
 void CAnalyseurLDD::SplitColumnList(const QString& list,
                                     const std::function<void(const QString&, bool)>& add)
 {
@@ -302,7 +531,14 @@ void CAnalyseurLDD::SplitColumnList(const QString& list,
     int i = 0;
     while (i <= n && !HasError()) {
         if (i == n || strTravail.at(i) == u',') {
-            QString name = strTravail.sliced(start, i - start);
+            QString name = TrimSqlBlanks(strTravail.sliced(start, i - start));
+            // The order of an index column says nothing of the key.
+            for (const QLatin1StringView order : {QLatin1StringView(" ASC"), QLatin1StringView(" DESC")}) {
+                if (name.endsWith(order, Qt::CaseInsensitive)) {
+                    name.chop(order.size());
+                    break;
+                }
+            }
             const bool quoted = UnquoteName(name);
             if (!name.isEmpty())
                 add(name, quoted);
@@ -406,6 +642,12 @@ void CAnalyseurLDD::ParseColumnType()
     }
     QString name = text.left(nameEnd);
     QString rest = TrimSqlBlanks(text.sliced(nameEnd));
+    // A column's name is a name: "(CONSTRAINT ...)" or "(a INT)" is some form the analyser
+    // does not read, kept as untreated text.
+    if (name.startsWith(u'(')) {
+        pElement->strNom.clear();
+        return;
+    }
 
     CUnParametre& type = pElement->parametre;
     if (rest.isEmpty()) {

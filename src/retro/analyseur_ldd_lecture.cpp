@@ -126,11 +126,13 @@ void CAnalyseurLDD::LeaveUntreated()
     bMotTrouve = 0;
 }
 
-CInstructionLDD* CAnalyseurLDD::AddInstruction(int type)
+CInstructionLDD* CAnalyseurLDD::AddInstruction(int type, int line, int bodyLine)
 {
     auto instruction = std::make_unique<CInstructionLDD>(type);
     instruction->strCommentaire = strCommentaireEnAttente;
-    instruction->nLigneScript = LineAt(m_nDebutInstruction);
+    instruction->nLigneScript = line;
+    instruction->nLigneCorps = bodyLine;
+    instruction->nDebutScript = m_nDebutInstruction;
     strCommentaireEnAttente.clear();
     pInstruction = instruction.get();
     lstInstructions.push_back(std::move(instruction));
@@ -198,32 +200,47 @@ void CAnalyseurLDD::ReadNamedStatement(int kind, const QString& nameEnd, const Q
         return;
     }
     QString name = TakeToken();
-    const bool quoted = UnquoteName(name);
     if (found < 0) {
         ErrorHere(noNameEnd);
         return;
     }
+    // Anything but one (qualified) name before the body is a form the analyser does not
+    // read (PARTITION OF, CONCURRENTLY...): the statement stays whole.
+    if (!IsSingleSqlName(name, guillemets) && !(kind == INSTRUCTION_CREATE_INDEX && TrimSqlBlanks(name).isEmpty())) {
+        LeaveUntreated();
+        return;
+    }
+    const bool quoted = UnquoteName(name);
+    const int line = LineAt(m_nDebutInstruction);
 
     MarkSpanStart();
     found = ScanTo({bodyEnd}, SCAN_SPANS | SCAN_PARENTHESES);
     MarkSpanEnd();
+    // The body is taken without its leading white space: its line is that of its first word.
+    int bodyStart = nDebut;
+    while (bodyStart < nFin && IsSqlBlank(strTravail.at(bodyStart)))
+        ++bodyStart;
+    const int bodyLine = LineAt(bodyStart);
     const QString body = TakeToken();
     if (found < 0)
         ErrorHere(noBodyEnd.arg(name));
     if (HasError())
         return;
 
-    CInstructionLDD* statement = AddInstruction(kind);
+    CInstructionLDD* statement = AddInstruction(kind, line, bodyLine);
     statement->strTable = name;
     statement->bTableProtegee = quoted;
     statement->strCorps = body;
     MatchKeyword(QStringLiteral(";"), SCAN_SPANS | SCAN_PARENTHESES);
+    statement->nFinScript = nCurseur;
 }
 
 void CAnalyseurLDD::ReadAlterTable()
 {
     MatchKeyword(QStringLiteral("IF EXISTS"), SCAN_RIEN);
     MatchKeyword(QStringLiteral("IF NOT EXISTS"), SCAN_RIEN);
+    // PostgreSQL's "ONLY" leaves out inheriting tables, of which a model knows nothing.
+    MatchKeyword(QStringLiteral("ONLY"), SCAN_RIEN);
 
     MarkSpanStart();
     int found = ScanTo({QStringLiteral("ADD"), QStringLiteral("MODIFY"), QStringLiteral("ALTER"),
@@ -244,10 +261,24 @@ void CAnalyseurLDD::ReadAlterTable()
         ErrorHere(QStringLiteral("Point virgule manquant à la fin de ALTER TABLE ") + name);
         return;
     }
+    // SQL Server's "WITH CHECK" / "WITH NOCHECK" only say whether existing rows are checked.
+    name = TrimSqlBlanks(name);
+    for (const QString& option : {QStringLiteral(" WITH CHECK"), QStringLiteral(" WITH NOCHECK")}) {
+        if (name.size() > option.size() && name.endsWith(option, Qt::CaseInsensitive)) {
+            name.chop(option.size());
+            break;
+        }
+    }
+    if (!IsSingleSqlName(name, guillemets)) {
+        LeaveUntreated();
+        return;
+    }
     const bool quoted = UnquoteName(name);
+    const int line = LineAt(m_nDebutInstruction);
     RestoreKeyword();
 
     MarkSpanStart();
+    const int bodyLine = LineAt(nDebut);
     found = ScanTo({QStringLiteral(";")}, SCAN_SPANS | SCAN_PARENTHESES);
     MarkSpanEnd();
     const QString body = TakeToken();
@@ -256,8 +287,9 @@ void CAnalyseurLDD::ReadAlterTable()
     if (HasError())
         return;
 
-    CInstructionLDD* alter = AddInstruction(INSTRUCTION_ALTER_TABLE);
+    CInstructionLDD* alter = AddInstruction(INSTRUCTION_ALTER_TABLE, line, bodyLine);
     alter->strTable = name;
     alter->bTableProtegee = quoted;
     alter->strCorps = body;
+    alter->nFinScript = nCurseur;
 }

@@ -18,6 +18,11 @@ bool ContainsName(const QStringList& names, const QList<bool>& quoted, const QSt
     return false;
 }
 
+bool IsWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_';
+}
+
 bool HoldsIndex(const std::vector<CRefIndexLDD>& refs, const QString& name)
 {
     return std::any_of(refs.begin(), refs.end(),
@@ -50,6 +55,7 @@ int CAnalyseurLDD::Run()
         IndexTables();
         MergeAlterTables();
         MergeIndexes();
+        ResolveReferencedKeys();
         CompleteTables();
         ApplyCommentOns();
         ReportProgress(2, qint64(lstInstructions.size()), true);
@@ -82,6 +88,35 @@ QString CAnalyseurLDD::QuotedTableName(const CInstructionLDD& table) const
 
 // ---- Elements ------------------------------------------------------------------------------
 
+void CAnalyseurLDD::SplitElements(const QString& body, int line, const QString& prefix)
+{
+    const int n = int(body.size());
+    int start = 0;
+    int counted = 0; // lines are counted up to here
+    int i = 0;
+    while (i <= n && !HasError()) {
+        if (i == n || body.at(i) == u',') {
+            int first = start;
+            while (first < i && IsSqlBlank(body.at(first)))
+                ++first;
+            line += int(QStringView(body).sliced(counted, first - counted).count(u'\n'));
+            counted = first;
+            const QString text = body.sliced(start, i - start);
+            ParseColumnDefinition(prefix.isEmpty() ? text : prefix + text, line);
+            start = ++i;
+            continue;
+        }
+        const SqlSpan span = SqlSpanAt(body, i, guillemets, SPAN_TOUS);
+        if (span.kind != SqlSpanKind::Aucun) {
+            i = span.end;
+        } else if (body.at(i) == u'(') {
+            i = SqlGroupEndAt(body, i, guillemets).end;
+        } else {
+            ++i;
+        }
+    }
+}
+
 void CAnalyseurLDD::SplitBodies()
 {
     qint64 number = 0;
@@ -91,34 +126,45 @@ void CAnalyseurLDD::SplitBodies()
         ReportProgress(2, ++number);
         pInstruction = statement.get();
         pElement = nullptr;
+        m_nLigneTexte = statement->nLigneScript;
 
         // The body's elements are the texts between the commas outside quoted names,
-        // strings, comments and parenthesised groups.
+        // strings, comments and parenthesised groups. Oracle writes several changes of an
+        // ALTER TABLE in one group after the operation: "ADD (a INT, CONSTRAINT ...)".
         const QString& body = statement->strCorps;
-        const int n = int(body.size());
-        int start = 0;
-        int i = 0;
-        while (i <= n && !HasError()) {
-            if (i == n || body.at(i) == u',') {
-                ParseColumnDefinition(body.sliced(start, i - start));
-                start = ++i;
-                continue;
-            }
-            const SqlSpan span = SqlSpanAt(body, i, guillemets, SPAN_TOUS);
-            if (span.kind != SqlSpanKind::Aucun) {
-                i = span.end;
-            } else if (body.at(i) == u'(') {
-                i = SqlGroupEndAt(body, i, guillemets).end;
-            } else {
-                ++i;
+        bool grouped = false;
+        if (statement->nType == INSTRUCTION_ALTER_TABLE) {
+            int word = 0;
+            while (word < body.size() && IsWordChar(body.at(word)))
+                ++word;
+            int open = word;
+            while (open < body.size() && IsSqlBlank(body.at(open)))
+                ++open;
+            const QStringView operation = QStringView(body).first(word);
+            if (open < body.size() && body.at(open) == u'('
+                && (operation.compare(QLatin1StringView("ADD"), Qt::CaseInsensitive) == 0
+                    || operation.compare(QLatin1StringView("MODIFY"), Qt::CaseInsensitive) == 0
+                    || operation.compare(QLatin1StringView("DROP"), Qt::CaseInsensitive) == 0)) {
+                const SqlGroupEnd group = SqlGroupEndAt(body, open, guillemets);
+                if (group.closed && TrimSqlBlanks(body.sliced(group.end)).isEmpty()) {
+                    const int line = statement->nLigneCorps
+                                     + int(QStringView(body).first(open + 1).count(u'\n'));
+                    SplitElements(body.sliced(open + 1, group.end - open - 2), line,
+                                  operation.toString() + u' ');
+                    grouped = true;
+                }
             }
         }
+        if (!grouped)
+            SplitElements(body, statement->nLigneCorps, QString());
 
         auto& elements = statement->lstElements;
         for (std::size_t index = 0; index < elements.size() && !HasError();) {
             CElementLDD* element = elements[index].get();
             pElement = element;
+            m_nLigneTexte = element->nLigneScript;
             ParseElement();
+            std::unique_ptr<CElementLDD> columnKey = std::move(m_fkColonne);
             for (const auto& key : element->lstCles) {
                 pCle = key.get();
                 SplitColumnList(key->strColonnes,
@@ -158,10 +204,26 @@ void CAnalyseurLDD::SplitBodies()
                 }
             }
             ++index;
+            // A foreign key written on the column is the same key as a FOREIGN KEY
+            // constraint of its table, which follows the column.
+            if (columnKey && element->IsColumn()) {
+                CContrainteLDD& key = *columnKey->lstContraintes.front();
+                key.strColonnes = element->strNom;
+                key.AddColonne(element->strNom, element->bNomProtege);
+                if (!key.bVersCleReferencee) {
+                    SplitColumnList(key.strColonnesRef, [&key](const QString& name, bool quoted) {
+                        key.AddColonneRef(name, quoted);
+                    });
+                }
+                columnKey->strTexte = element->strTexte;
+                elements.insert(elements.begin() + std::ptrdiff_t(index), std::move(columnKey));
+                ++index;
+            }
         }
     }
     pInstruction = nullptr;
     pElement = nullptr;
+    m_nLigneTexte = 0;
 }
 
 // ---- Name look-ups -----------------------------------------------------------------------
@@ -212,7 +274,7 @@ void CAnalyseurLDD::MergeAlterTables()
         pInstruction = &alter;
         const std::vector<CInstructionLDD*> targets = TablesNamed(alter.strTable, alter.bTableProtegee);
         if (targets.empty()) {
-            SetError(QStringLiteral("ALTER TABLE ") + alter.strTable,
+            SetError(LineContext(alter.nLigneScript, QStringLiteral("ALTER TABLE ") + alter.strTable),
                      QStringLiteral("La table ") + alter.strTable
                          + QStringLiteral(" ciblée dans l'ALTER n'existe pas"));
             break;
@@ -232,7 +294,7 @@ void CAnalyseurLDD::MergeAlterTables()
                     });
                 }
                 if (match == elements.end() && element.nOperation != ALTER_ADD) {
-                    SetError(element.strTexte,
+                    SetError(LineContext(element.nLigneScript, element.strTexte),
                              QStringLiteral("La contrainte ") + element.strContrainte
                                  + QStringLiteral(" de l'ALTER pour la table ") + alter.strTable
                                  + QStringLiteral(" existe pas dans la table d'origine"));
@@ -261,7 +323,7 @@ void CAnalyseurLDD::MergeAlterTables()
                 return e->IsColumn() && SameSqlName(e->strNom, e->bNomProtege, element.strNom, element.bNomProtege);
             });
             if (match == elements.end() && element.nOperation != ALTER_ADD) {
-                SetError(element.strTexte,
+                SetError(LineContext(element.nLigneScript, element.strTexte),
                          QStringLiteral("La rubrique ") + element.strNom
                              + QStringLiteral(" de l'ALTER pour la table ") + alter.strTable
                              + QStringLiteral(" existe pas dans la table d'origine"));
@@ -306,11 +368,16 @@ void CAnalyseurLDD::MergeIndexes()
         if (statement->nType != INSTRUCTION_CREATE_INDEX)
             continue;
         pInstruction = statement.get();
+        if (statement->bNonTraitee) {
+            AppendUntreated(TrimSqlBlanks(strScript.sliced(statement->nDebutScript,
+                                                           statement->nFinScript - statement->nDebutScript)));
+            continue;
+        }
         for (const auto& element : statement->lstElements) {
             for (const auto& on : element->lstContraintes) {
                 const std::vector<CInstructionLDD*> tables = TablesNamed(on->strTableRef, on->bTableRefProtegee);
                 if (tables.empty()) {
-                    SetError(QStringLiteral("CREATE INDEX ON ") + on->strTableRef,
+                    SetError(LineContext(statement->nLigneScript, QStringLiteral("CREATE INDEX ON ") + on->strTableRef),
                              QStringLiteral("La table ") + on->strTableRef
                                  + QStringLiteral(" ciblée dans le CREATE INDEX n'existe pas"));
                     break;
@@ -319,6 +386,7 @@ void CAnalyseurLDD::MergeIndexes()
                 auto merged = std::make_unique<CElementLDD>(m_parametreVierge);
                 merged->strNom = element->strNom;
                 merged->strTexte = element->strTexte;
+                merged->nLigneScript = statement->nLigneScript;
                 auto unique = std::make_unique<CUniqueLDD>();
                 unique->strColonnes = on->strColonnes;
                 unique->lstColonnes = on->lstColonnesRef;
@@ -332,6 +400,44 @@ void CAnalyseurLDD::MergeIndexes()
     }
     pInstruction = nullptr;
     std::erase_if(lstInstructions, [](const auto& s) { return s->nType == INSTRUCTION_CREATE_INDEX; });
+}
+
+// ---- REFERENCES without columns -----------------------------------------------------------
+
+void CAnalyseurLDD::ResolveReferencedKeys()
+{
+    for (const auto& statement : lstInstructions) {
+        for (const auto& element : statement->lstElements) {
+            for (const auto& key : element->lstContraintes) {
+                if (HasError())
+                    return;
+                if (!key->bVersCleReferencee || !key->lstColonnesRef.isEmpty())
+                    continue;
+                const std::vector<CInstructionLDD*> tables = TablesNamed(key->strTableRef, key->bTableRefProtegee);
+                if (tables.empty())
+                    continue; // the foreign-key check says so
+                // The primary key: its constraint's columns, then the columns marked PRIMARY KEY.
+                const CInstructionLDD& target = *tables.front();
+                for (const auto& e : target.lstElements) {
+                    for (const auto& pk : e->lstCles) {
+                        for (qsizetype c = 0; c < pk->lstColonnes.size(); ++c)
+                            key->AddColonneRef(pk->lstColonnes.at(c), pk->lstColonnesProtegees.value(c));
+                    }
+                }
+                for (const auto& e : target.lstElements) {
+                    if (e->bClePrimaire && e->IsColumn())
+                        key->AddColonneRef(e->strNom, e->bNomProtege);
+                }
+                if (key->lstColonnesRef.isEmpty()) {
+                    SetError(LineContext(element->nLigneScript, QStringLiteral("REFERENCES ") + key->strTableRef),
+                             QStringLiteral("La table de référence ") + key->strTableRef
+                                 + QStringLiteral(" n'a pas de clé primaire"));
+                    return;
+                }
+                key->strColonnesRef = key->lstColonnesRef.join(QStringLiteral(", "));
+            }
+        }
+    }
 }
 
 // ---- Keys of each table ------------------------------------------------------------------
@@ -360,6 +466,7 @@ void CAnalyseurLDD::CompleteTables()
             if (!keyElement) {
                 elements.push_back(std::make_unique<CElementLDD>(m_parametreVierge));
                 keyElement = elements.back().get();
+                keyElement->nLigneScript = element.nLigneScript;
             }
             auto key = std::make_unique<CCleLDD>();
             key->AddColonne(elements[i]->strNom, elements[i]->bNomProtege);
@@ -373,6 +480,7 @@ void CAnalyseurLDD::CompleteTables()
             auto unique = std::make_unique<CUniqueLDD>();
             unique->AddColonne(elements[i]->strNom, elements[i]->bNomProtege);
             auto holder = std::make_unique<CElementLDD>(m_parametreVierge);
+            holder->nLigneScript = elements[i]->nLigneScript;
             holder->lstUniques.push_back(std::move(unique));
             elements.push_back(std::move(holder));
         }
@@ -389,7 +497,7 @@ void CAnalyseurLDD::CompleteTables()
                         continue;
                     CElementLDD* column = FindColumn(table, name, key->lstColonnesProtegees.value(c));
                     if (!column) {
-                        SetError(QStringLiteral("PRIMARY KEY (") + key->strColonnes + u')',
+                        SetError(LineContext(element->nLigneScript, QStringLiteral("PRIMARY KEY (") + key->strColonnes + u')'),
                                  QStringLiteral("La clé primaire ") + name
                                      + QStringLiteral(" n'est pas référencée dans les rubriques"));
                         return;
@@ -485,7 +593,7 @@ void CAnalyseurLDD::CompleteTables()
                     ++position;
                     CElementLDD* column = FindColumn(table, names.at(c), quoted.value(c));
                     if (!column) {
-                        SetError(QStringLiteral("UNIQUE (") + unique->strColonnes + u')',
+                        SetError(LineContext(element->nLigneScript, QStringLiteral("UNIQUE (") + unique->strColonnes + u')'),
                                  QStringLiteral("La clé unique ") + names.at(c)
                                      + QStringLiteral(" n'est pas référencée dans les rubriques"));
                         return;
@@ -502,8 +610,8 @@ void CAnalyseurLDD::CompleteTables()
         for (const auto& element : elements) {
             for (const auto& key : element->lstContraintes) {
                 if (TablesNamed(key->strTableRef, key->bTableRefProtegee).empty()) {
-                    SetError(QStringLiteral("FOREIGN KEY (") + key->strColonnes
-                                 + QStringLiteral(") REFERENCES ") + key->strTableRef,
+                    SetError(LineContext(element->nLigneScript, QStringLiteral("FOREIGN KEY (") + key->strColonnes
+                                 + QStringLiteral(") REFERENCES ") + key->strTableRef),
                              QStringLiteral("La table de référence ") + key->strTableRef
                                  + QStringLiteral(" n'existe pas dans la liste des tables"));
                     return;
@@ -514,7 +622,7 @@ void CAnalyseurLDD::CompleteTables()
                         continue;
                     CElementLDD* column = FindColumn(table, name, key->lstColonnesProtegees.value(c));
                     if (!column) {
-                        SetError(QStringLiteral("FOREIGN KEY (") + key->strColonnes + u')',
+                        SetError(LineContext(element->nLigneScript, QStringLiteral("FOREIGN KEY (") + key->strColonnes + u')'),
                                  QStringLiteral("La clé secondaire ") + name
                                      + QStringLiteral(" n'est pas référencée dans les rubriques"));
                         return;
@@ -543,6 +651,7 @@ void CAnalyseurLDD::ApplyCommentOns()
         if (HasError())
             return;
         Normalise(commentOn.texte + u';');
+        m_nLigneTexte = commentOn.ligne;
         if (!ParseCommentTarget() && !HasError())
             AppendUntreated(QStringLiteral("COMMENT ON ") + commentOn.texte + u';');
     }

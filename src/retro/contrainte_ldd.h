@@ -31,6 +31,7 @@ public:
     CComplementCleEtrangere complement; // ON DELETE / ON UPDATE CASCADE and the other words
     std::vector<CRefIndexLDD> lstIndex; // the indexes the key's columns belong to
     int nPlaceCle = 1;            // primary-key position carried over from the key's columns
+    bool bVersCleReferencee = false; // "REFERENCES t" without columns: t's primary key
 
     void AddColonne(const QString& name, bool quoted)
     {

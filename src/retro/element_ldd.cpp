@@ -8,6 +8,7 @@ void CElementLDD::CopyConstraintsFrom(const CElementLDD& other)
     bNomProtege = other.bNomProtege;
     strTexte = other.strTexte;
     strContrainte = other.strContrainte;
+    nLigneScript = other.nLigneScript;
     lstCles.clear();
     lstContraintes.clear();
     lstUniques.clear();

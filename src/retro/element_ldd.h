@@ -37,6 +37,7 @@ public:
     int nOperation = ALTER_AUCUNE;
     QString strContrainte;    // the name given after CONSTRAINT
     int bTypeTrouve = 0;      // a data type of some database system was recognised
+    int nLigneScript = 0;     // line of the element in the script, from 1 (0: unknown)
     CUnParametre parametre;
     std::vector<std::unique_ptr<CCleLDD>> lstCles;
     std::vector<std::unique_ptr<CContrainteLDD>> lstContraintes;

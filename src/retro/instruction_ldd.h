@@ -35,4 +35,8 @@ public:
     int nColonne = -1;            // set by the model generation
     CDrawObj* pObjet = nullptr;   // the element created for the table (owned by the document)
     int nLigneScript = 0;         // line of the statement in the script, from 1
+    int nLigneCorps = 0;          // line where its body begins
+    int nDebutScript = 0;         // the statement in the script: [nDebutScript, nFinScript)
+    int nFinScript = 0;
+    bool bNonTraitee = false;     // read, but in a form the analyser does not take (a partial index)
 };

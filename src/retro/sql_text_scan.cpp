@@ -274,6 +274,35 @@ QString CollapseSqlBlanks(const QString& text, const SqlQuotes& quotes)
     return result;
 }
 
+bool IsSingleSqlName(const QString& text, const SqlQuotes& quotes)
+{
+    const QString name = TrimSqlBlanks(text);
+    if (name.isEmpty())
+        return false;
+    const int n = int(name.size());
+    for (int i = 0; i < n;) {
+        const QChar c = name.at(i);
+        QChar close;
+        if (!quotes.open.isEmpty() && c == quotes.open.at(0) && !quotes.close.isEmpty())
+            close = quotes.close.at(0);
+        else if (c == u'"' || c == u'`')
+            close = c;
+        else if (c == u'[')
+            close = u']';
+        if (!close.isNull()) {
+            const qsizetype end = name.indexOf(close, i + 1);
+            if (end < 0)
+                return false;
+            i = int(end) + 1;
+            continue;
+        }
+        if (IsSqlBlank(c) || c == u'(' || c == u')' || c == u',' || c == u';')
+            return false;
+        ++i;
+    }
+    return true;
+}
+
 int LineOfPosition(const QString& text, int pos)
 {
     const int end = qBound(0, pos, int(text.size()));

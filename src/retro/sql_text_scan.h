@@ -95,6 +95,10 @@ QString CollapseSqlBlanks(const QString& text, const SqlQuotes& quotes);
 
 
 
+// Whether `text`, trimmed, is one name, possibly qualified ("s.t", "[dbo].[t]"): no white
+// space outside quoted parts, whatever quotes the script used ("", [], `` or the document's).
+bool IsSingleSqlName(const QString& text, const SqlQuotes& quotes);
+
 // The line (from 1) on which `pos` stands in a text with CR LF line ends.
 int LineOfPosition(const QString& text, int pos);
 

@@ -146,22 +146,22 @@ TEST(AnalyseurDriver, CrossCheckErrors)
         const char* context;
     };
     const Case cases[] = {
-        {"ALTER TABLE x ADD a INT;", "La table x ciblée dans l'ALTER n'existe pas", "ALTER TABLE x"},
+        {"ALTER TABLE x ADD a INT;", "La table x ciblée dans l'ALTER n'existe pas", "Ligne 1 :\nALTER TABLE x"},
         {"CREATE TABLE t (a INT);\nALTER TABLE t MODIFY CONSTRAINT pk PRIMARY KEY (a);",
          "La contrainte pk de l'ALTER pour la table t existe pas dans la table d'origine",
-         "MODIFY CONSTRAINT pk PRIMARY KEY(a)"},
+         "Ligne 2 :\nMODIFY CONSTRAINT pk PRIMARY KEY(a)"},
         {"CREATE TABLE t (a INT);\nALTER TABLE t DROP COLUMN x;",
-         "La rubrique x de l'ALTER pour la table t existe pas dans la table d'origine", "DROP COLUMN x"},
+         "La rubrique x de l'ALTER pour la table t existe pas dans la table d'origine", "Ligne 2 :\nDROP COLUMN x"},
         {"CREATE TABLE t (a INT);\nCREATE UNIQUE INDEX i ON x (a);",
-         "La table x ciblée dans le CREATE INDEX n'existe pas", "CREATE INDEX ON x"},
+         "La table x ciblée dans le CREATE INDEX n'existe pas", "Ligne 2 :\nCREATE INDEX ON x"},
         {"CREATE TABLE t (a INT, PRIMARY KEY (a, z));",
-         "La clé primaire z n'est pas référencée dans les rubriques", "PRIMARY KEY (a, z)"},
+         "La clé primaire z n'est pas référencée dans les rubriques", "Ligne 1 :\nPRIMARY KEY (a, z)"},
         {"CREATE TABLE t (a INT, UNIQUE (z));", "La clé unique z n'est pas référencée dans les rubriques",
-         "UNIQUE (z)"},
+         "Ligne 1 :\nUNIQUE (z)"},
         {"CREATE TABLE t (a INT, FOREIGN KEY (a) REFERENCES x (b));",
-         "La table de référence x n'existe pas dans la liste des tables", "FOREIGN KEY (a) REFERENCES x"},
+         "La table de référence x n'existe pas dans la liste des tables", "Ligne 1 :\nFOREIGN KEY (a) REFERENCES x"},
         {"CREATE TABLE t (a INT, FOREIGN KEY (z) REFERENCES t (a));",
-         "La clé secondaire z n'est pas référencée dans les rubriques", "FOREIGN KEY (z)"},
+         "La clé secondaire z n'est pas référencée dans les rubriques", "Ligne 1 :\nFOREIGN KEY (z)"},
     };
     for (const Case& c : cases) {
         const auto a = Analyse(QString::fromUtf8(c.script));

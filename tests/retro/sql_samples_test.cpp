@@ -148,22 +148,22 @@ TEST_F(SqlSamples, ChinookOracle)
     EXPECT_EQ(a->strNonTraite, QStringLiteral("commit;\r\nexit;"));
 }
 
-TEST_F(SqlSamples, ChinookSqlServerKeepsClusteredKeysUntreated)
+TEST_F(SqlSamples, ChinookSqlServerReadsClusteredKeys)
 {
     const auto a = Analyse("sqlserver/chinook.sql", SGBD_SQLSERVER, "[]");
     ASSERT_TRUE(a);
     EXPECT_EQ(a->ErrorText(), QString());
-    // "PRIMARY KEY CLUSTERED (...)" is no key clause the analyser knows: the constraint is
-    // kept in the untreated text and the tables have no identifier.
-    ExpectChinookCounts(*a, 0);
-    EXPECT_EQ(Columns(*a, "Album", 4),
-              (QStringList{QStringLiteral("AlbumId : entier 32 NN"), QStringLiteral("Title : texte variable unicode 160 NN"),
-                           QStringLiteral("ArtistId : entier 32 NN FK"),
+    // "PRIMARY KEY CLUSTERED (...)" is a primary key like any other.
+    ExpectChinookCounts(*a, 11);
+    EXPECT_EQ(Columns(*a, "Album", 5),
+              (QStringList{QStringLiteral("AlbumId : entier 32 NN PK1"), QStringLiteral("Title : texte variable unicode 160 NN"),
+                           QStringLiteral("ArtistId : entier 32 NN FK"), QStringLiteral("PK(AlbumId)"),
                            QStringLiteral("FK(ArtistId)->Artist(ArtistId) <ON DELETE NO ACTION ON UPDATE NO ACTION>")}));
-    EXPECT_TRUE(a->strNonTraite.contains(QStringLiteral("CONSTRAINT [PK_Album] PRIMARY KEY CLUSTERED([AlbumId])")));
-    EXPECT_TRUE(a->strNonTraite.contains(
-        QStringLiteral("CONSTRAINT [PK_PlaylistTrack] PRIMARY KEY NONCLUSTERED([PlaylistId], [TrackId])")));
-    EXPECT_EQ(a->strNonTraite.count(QStringLiteral("GO\r\n")), 33);
+    EXPECT_EQ(Columns(*a, "PlaylistTrack", 3),
+              (QStringList{QStringLiteral("PlaylistId : entier 32 NN PK1 FK"), QStringLiteral("TrackId : entier 32 NN PK2 FK"),
+                           QStringLiteral("PK(PlaylistId,TrackId)")}));
+    EXPECT_FALSE(a->strNonTraite.contains(QStringLiteral("CLUSTERED")));
+    EXPECT_EQ(a->strNonTraite.split(QStringLiteral("\r\n")).count(QStringLiteral("GO")), 33);
 }
 
 TEST_F(SqlSamples, ChinookDb2)
