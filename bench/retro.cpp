@@ -1,5 +1,5 @@
 // Reverse engineering of large scripts: the three 2,000-table sample scripts (target: under
-// 300 ms each), and the growth of the analysis with the size of a script.
+// 40 ms each), and the growth of the analysis with the size of a script.
 #include <benchmark/benchmark.h>
 
 #include <QFile>

@@ -217,8 +217,14 @@ int CAnalyseurLDD::SkipAt(int pos, unsigned options)
 
 int CAnalyseurLDD::MatchHere(const QStringList& keywords, int pos)
 {
+    if (pos < 0 || pos >= strTravail.size())
+        return -1;
+    const char16_t here = FoldSqlChar(strTravail.at(pos).unicode());
     for (int i = 0; i < keywords.size(); ++i) {
-        const int end = SqlKeywordAt(strTravail, pos, keywords.at(i), guillemets);
+        const QString& keyword = keywords.at(i);
+        if (keyword.isEmpty() || FoldSqlChar(keyword.front().unicode()) != here)
+            continue;
+        const int end = SqlKeywordAt(strTravail, pos, keyword, guillemets);
         if (end < 0)
             continue;
         strDernierMot = strTravail.sliced(pos, end - pos);

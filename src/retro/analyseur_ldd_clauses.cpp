@@ -145,12 +145,16 @@ void CAnalyseurLDD::ParseColumnDefinition(const QString& elementText, int line)
     // after the comma of the previous column) is about the previous column; any other one
     // is about this element.
     QString code;
-    code.reserve(elementText.size());
     QString previousComment;
     QString ownComment;
     bool seenCode = false;
     bool seenLineEnd = false;
-    const int n = int(elementText.size());
+    const bool comments = elementText.contains(QLatin1StringView("--")) || elementText.contains(QLatin1StringView("/*"));
+    if (comments)
+        code.reserve(elementText.size());
+    else
+        code = elementText;
+    const int n = comments ? int(elementText.size()) : 0;
     int i = 0;
     while (i < n) {
         const QChar c = elementText.at(i);
@@ -187,25 +191,31 @@ void CAnalyseurLDD::ParseColumnDefinition(const QString& elementText, int line)
     const QString written = text;
     text = RewriteKeyClause(text, pInstruction->nType == INSTRUCTION_ALTER_TABLE, guillemets);
     // SQL Server's CLUSTERED and NONCLUSTERED only say how the key's index is stored.
-    if (text.contains(QLatin1StringView("CLUSTERED"), Qt::CaseInsensitive)) {
+    if (ContainsNoCase(text, QLatin1StringView("clustered"))) {
         for (const char* form : {"PRIMARY KEY CLUSTERED", "PRIMARY KEY NONCLUSTERED"})
             text = ReplaceSqlKeyword(text, QLatin1String(form), QStringLiteral("PRIMARY KEY"), guillemets);
         for (const char* form : {"UNIQUE CLUSTERED", "UNIQUE NONCLUSTERED"})
             text = ReplaceSqlKeyword(text, QLatin1String(form), QStringLiteral("UNIQUE"), guillemets);
     }
 
+    // Each flag is looked for only when its words occur at all: most columns have none.
     int count = 0;
-    text = ReplaceSqlKeyword(text, QStringLiteral("NOT NULL"), QStringLiteral(" "), guillemets,
-                             SPAN_TOUS, &count);
-    const int notNull = count > 0;
+    int notNull = 0;
+    if (ContainsNoCase(text, QLatin1StringView("null"))) {
+        text = ReplaceSqlKeyword(text, QStringLiteral("NOT NULL"), QStringLiteral(" "), guillemets,
+                                 SPAN_TOUS, &count);
+        notNull = count > 0;
+    }
     int unique = 0;
-    if (FindSqlKeyword(text, QStringLiteral("UNIQUE("), guillemets) < 0) {
+    if (ContainsNoCase(text, QLatin1StringView("unique"))
+        && FindSqlKeyword(text, QStringLiteral("UNIQUE("), guillemets) < 0) {
         text = ReplaceSqlKeyword(text, QStringLiteral("UNIQUE"), QStringLiteral(" "), guillemets,
                                  SPAN_TOUS, &count);
         unique = count > 0;
     }
     int primaryKey = 0;
-    if (FindSqlKeyword(text, QStringLiteral("PRIMARY KEY("), guillemets) < 0) {
+    if (ContainsNoCase(text, QLatin1StringView("primary"))
+        && FindSqlKeyword(text, QStringLiteral("PRIMARY KEY("), guillemets) < 0) {
         text = ReplaceSqlKeyword(text, QStringLiteral("PRIMARY KEY"), QStringLiteral(" "),
                                  guillemets, SPAN_TOUS, &count);
         primaryKey = count > 0;

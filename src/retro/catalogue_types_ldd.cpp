@@ -206,6 +206,14 @@ void CCatalogueTypesLDD::Table::Add(int code, int ordre, int numero, bool fuseau
             return;
     }
     const int index = int(candidats.size());
+    const QString groupKey = QString::number(code) + u' ' + c.nomPlie;
+    auto group = groupeParNom.constFind(groupKey);
+    if (group == groupeParNom.cend()) {
+        group = groupeParNom.insert(groupKey, int(groupes.size()));
+        groupes.emplace_back();
+    }
+    c.groupe = *group;
+    groupes[std::size_t(c.groupe)].push_back(index);
     candidats.push_back(c);
     const QString first = FirstWord(c.nomPlie);
     if (first.isEmpty() || !IsWordChar(c.nomPlie.at(0)))
@@ -218,10 +226,8 @@ const CCatalogueTypesLDD::Candidat& CCatalogueTypesLDD::Table::Choose(const Cand
                                                                      const QString& args, bool hasArgs) const
 {
     std::vector<const Candidat*> same;
-    for (const Candidat& c : candidats) {
-        if (c.code == best.code && c.nomPlie == best.nomPlie)
-            same.push_back(&c);
-    }
+    for (const int index : groupes[std::size_t(best.groupe)])
+        same.push_back(&candidats[std::size_t(index)]);
     if (!hasArgs) {
         for (const Candidat* c : same) {
             if (!c->parentheses)

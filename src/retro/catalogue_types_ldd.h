@@ -61,6 +61,7 @@ private:
         int nTailleEntier = 0;
         int nPrecisionReel = 0;
         int nGenreDate = 0;
+        int groupe = 0;         // the candidates of the same system and name
     };
 
     // The candidates of some systems, with an index by first word.
@@ -69,6 +70,8 @@ private:
         QHash<QString, std::vector<int>> parPremierMot; // folded first word -> candidates
         std::vector<int> sansMot;                        // names that do not begin with a letter
         QSet<QString> noms;
+        std::vector<std::vector<int>> groupes;          // candidates by system and name
+        QHash<QString, int> groupeParNom;               // code + folded name -> group
 
         void AddSystem(int code, const SgbdPerso& perso);
         void Add(int code, int ordre, int numero, bool fuseau, const CUnParametre& scratch, int form,

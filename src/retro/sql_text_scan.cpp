@@ -4,17 +4,9 @@
 
 namespace {
 
-// One character folded as ToLowerCase folds it (accents kept), so that comparisons made
-// character by character agree with comparisons of lower-cased copies.
 char16_t FoldChar(char16_t c)
 {
-    if (c >= u'A' && c <= u'Z')
-        return char16_t(c + 0x20);
-    if ((c >= 0xC0 && c <= 0xD6) || (c >= 0xD9 && c <= 0xDD))
-        return char16_t(c + 0x20);
-    if (c == 0x178)
-        return 0xFF;
-    return c;
+    return FoldSqlChar(c);
 }
 
 bool IsWordChar(QChar c)
@@ -200,8 +192,11 @@ int FindSqlKeyword(const QString& text, const QString& keyword, const SqlQuotes&
 {
     const int n = int(text.size());
     int i = qMax(0, from);
+    if (keyword.isEmpty())
+        return -1;
+    const char16_t first = FoldSqlChar(keyword.front().unicode());
     while (i < n) {
-        if (SqlKeywordAt(text, i, keyword, quotes) >= 0)
+        if (SqlKeywordMayStart(text, i, first) && SqlKeywordAt(text, i, keyword, quotes) >= 0)
             return i;
         const SqlSpan span = SqlSpanAt(text, i, quotes, flags);
         i = span.kind == SqlSpanKind::Aucun ? i + 1 : span.end;
@@ -217,8 +212,9 @@ QString ReplaceSqlKeyword(const QString& text, const QString& keyword, const QSt
     int replaced = 0;
     int copied = 0;
     int i = 0;
-    while (i < n) {
-        const int end = SqlKeywordAt(text, i, keyword, quotes);
+    const char16_t first = keyword.isEmpty() ? 0 : FoldSqlChar(keyword.front().unicode());
+    while (i < n && !keyword.isEmpty()) {
+        const int end = SqlKeywordMayStart(text, i, first) ? SqlKeywordAt(text, i, keyword, quotes) : -1;
         if (end >= 0) {
             if (replaced == 0)
                 result.reserve(text.size());
@@ -239,8 +235,37 @@ QString ReplaceSqlKeyword(const QString& text, const QString& keyword, const QSt
     return result;
 }
 
+namespace {
+
+// Whether CollapseSqlBlanks would change `text`: most texts it is given were collapsed
+// before, and are then returned as they are, without a copy.
+bool NeedsCollapse(const QString& text, const SqlQuotes& quotes)
+{
+    const int n = int(text.size());
+    const QChar* data = text.constData();
+    for (int i = 0; i < n;) {
+        const QChar c = data[i];
+        if (IsSqlBlank(c)) {
+            if (c != u' ' || i == 0 || i + 1 == n)
+                return true;
+            const QChar next = data[i + 1];
+            if (IsSqlBlank(next) || next == u'(')
+                return true;
+            ++i;
+            continue;
+        }
+        const SqlSpan span = SqlSpanAt(text, i, quotes, SPAN_TOUS);
+        i = span.kind == SqlSpanKind::Aucun ? i + 1 : span.end;
+    }
+    return false;
+}
+
+} // namespace
+
 QString CollapseSqlBlanks(const QString& text, const SqlQuotes& quotes)
 {
+    if (!NeedsCollapse(text, quotes))
+        return text;
     const int n = int(text.size());
     QString result;
     result.reserve(text.size());

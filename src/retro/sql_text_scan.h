@@ -61,6 +61,46 @@ struct SqlGroupEnd {
 // (no recursion, any depth) and quoted names, strings and comments inside are stepped over.
 SqlGroupEnd SqlGroupEndAt(const QString& text, int pos, const SqlQuotes& quotes);
 
+// One character folded as ToLowerCase folds it (accents kept), so that comparisons made
+// character by character agree with comparisons of lower-cased copies.
+inline char16_t FoldSqlChar(char16_t c)
+{
+    if (c < 0xC0)
+        return (c >= u'A' && c <= u'Z') ? char16_t(c + 0x20) : c;
+    if ((c >= 0xC0 && c <= 0xD6) || (c >= 0xD9 && c <= 0xDD))
+        return char16_t(c + 0x20);
+    return c == 0x178 ? char16_t(0xFF) : c;
+}
+
+// Whether `keyword` may stand at `pos`: its first character is there, letter case
+// ignored. Checked before SqlKeywordAt where keywords are tried at every position.
+inline bool SqlKeywordMayStart(const QString& text, int pos, char16_t foldedFirst)
+{
+    return pos >= 0 && pos < text.size() && FoldSqlChar(text.at(pos).unicode()) == foldedFirst;
+}
+
+// Whether `word` (lower case ASCII) occurs anywhere in `text`, letter case ignored: a quick
+// test before the searches that respect quoted names, strings and comments.
+inline bool ContainsNoCase(const QString& text, QLatin1StringView word)
+{
+    const qsizetype n = text.size();
+    const qsizetype m = word.size();
+    if (m == 0)
+        return true;
+    const char16_t* data = reinterpret_cast<const char16_t*>(text.constData());
+    const char first = word.front().toLatin1();
+    for (qsizetype i = 0; i + m <= n; ++i) {
+        if (FoldSqlChar(data[i]) != char16_t(first))
+            continue;
+        qsizetype k = 1;
+        while (k < m && FoldSqlChar(data[i + k]) == char16_t(word.at(k).unicode()))
+            ++k;
+        if (k == m)
+            return true;
+    }
+    return false;
+}
+
 // Space, tab, carriage return or line feed.
 inline bool IsSqlBlank(QChar c)
 {
