@@ -135,11 +135,11 @@ QString ReferencedTableName(const MldContext& mld, CDrawObj* source)
         const auto& tables = mld.pClesEtrangeres->TablesOf(source);
         if (!tables.empty())
             return tables.front()->strNom;
-        return source ? source->GetLogicalTitle(1) : QString();
-    }
-    for (const auto& table : mld.lstTables) {
-        if (table->contenu.pSource == source)
-            return table->strNom;
+    } else {
+        for (const auto& table : mld.lstTables) {
+            if (table->contenu.pSource == source)
+                return table->strNom;
+        }
     }
     return source ? source->GetLogicalTitle(1) : QString();
 }
