@@ -48,6 +48,7 @@ void BM_OpenToPanes(benchmark::State& state)
 
     qint64 openNs = 0;
     qint64 panesNs = 0;
+    qint64 checkpointNs = 0;
     qsizetype chars = 0;
     for (auto _ : state) {
         std::unique_ptr<CZizarirDoc> doc;
@@ -72,7 +73,10 @@ void BM_OpenToPanes(benchmark::State& state)
         }
         openNs += open.nsecsElapsed();
         panes.CreateTabs(doc.get(), doc->GetTitle());
+        QElapsedTimer notification;
+        notification.start();
         doc->Checkpoint(true, true);
+        checkpointNs += notification.nsecsElapsed();
         while (!applied)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 
@@ -84,6 +88,8 @@ void BM_OpenToPanes(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["open_ms"] = benchmark::Counter(double(openNs) / 1e6, benchmark::Counter::kAvgIterations);
+    state.counters["checkpoint_ms"] =
+        benchmark::Counter(double(checkpointNs) / 1e6, benchmark::Counter::kAvgIterations);
     state.counters["panes_ms"] = benchmark::Counter(double(panesNs) / 1e6, benchmark::Counter::kAvgIterations);
     state.counters["pane_chars"] = double(chars);
 }
