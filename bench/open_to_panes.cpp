@@ -1,6 +1,7 @@
-// Opening a model of generated entities from disk until its two output panes hold the
+// Opening a model of 1,000 generated entities from disk until its two output panes hold the
 // textual MLD and the SQL script: the file read, the change notification, the job on its
-// worker and the styled texts set into the panes on the user-interface thread.
+// worker and the styled texts set into the panes on the user-interface thread. Target:
+// under 300 ms.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -22,6 +23,19 @@
 
 namespace {
 
+// Entities alone, each with 8 attributes and its three texts, as the model-file benchmark
+// makes them: the lighter model of the same number of entities.
+void FillPlainModel(CZizarirDoc& doc, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        CDrawEntite* e = bench_model::AddEntity(doc, i);
+        for (int a = 3; a < 8; ++a)
+            bench_model::AddAttribute(e, QStringLiteral("rubrique_%1_%2").arg(i).arg(a));
+    }
+}
+
+// Argument 0: the number of entities; argument 1: 1 for entities joined by associations of
+// every leg kind (bench_model::Generate), 0 for entities alone.
 void BM_OpenToPanes(benchmark::State& state)
 {
     QTemporaryDir dir;
@@ -30,7 +44,10 @@ void BM_OpenToPanes(benchmark::State& state)
         CZizarirDoc maker;
         maker.m_settings.Reset();
         maker.m_settings.FormatSGBD = SGBD_POSTGRESQL;
-        bench_model::Generate(maker, int(state.range(0)));
+        if (state.range(1))
+            bench_model::Generate(maker, int(state.range(0)));
+        else
+            FillPlainModel(maker, int(state.range(0)));
         if (!maker.OnSaveDocument(path)) {
             state.SkipWithError("the model could not be written");
             return;
@@ -48,6 +65,7 @@ void BM_OpenToPanes(benchmark::State& state)
 
     qint64 openNs = 0;
     qint64 panesNs = 0;
+    qint64 checkpointNs = 0;
     qsizetype chars = 0;
     for (auto _ : state) {
         std::unique_ptr<CZizarirDoc> doc;
@@ -72,7 +90,10 @@ void BM_OpenToPanes(benchmark::State& state)
         }
         openNs += open.nsecsElapsed();
         panes.CreateTabs(doc.get(), doc->GetTitle());
+        QElapsedTimer notification;
+        notification.start();
         doc->Checkpoint(true, true);
+        checkpointNs += notification.nsecsElapsed();
         while (!applied)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 
@@ -84,13 +105,21 @@ void BM_OpenToPanes(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["open_ms"] = benchmark::Counter(double(openNs) / 1e6, benchmark::Counter::kAvgIterations);
+    state.counters["checkpoint_ms"] =
+        benchmark::Counter(double(checkpointNs) / 1e6, benchmark::Counter::kAvgIterations);
     state.counters["panes_ms"] = benchmark::Counter(double(panesNs) / 1e6, benchmark::Counter::kAvgIterations);
     state.counters["pane_chars"] = double(chars);
 }
 
 } // namespace
 
-BENCHMARK(BM_OpenToPanes)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_OpenToPanes)
+    ->ArgNames({"entities", "associations"})
+    ->Args({100, 1})
+    ->Args({1000, 0})
+    ->Args({1000, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 int main(int argc, char** argv)
 {

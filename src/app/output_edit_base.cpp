@@ -6,8 +6,10 @@
 #include <QMenu>
 #include <QMessageBox>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 #include "common/text_helpers.h"
@@ -73,7 +75,16 @@ void COutputEditBase::ShowOutput(const StyledText& text)
 
 void COutputEditBase::ApplyZoom()
 {
+    // Same text, new size: the selection (and so the search position shown) stays.
+    const QTextCursor before = textCursor();
+    const int anchor = before.anchor();
+    const int position = before.position();
     Render();
+    const int last = std::max(0, document()->characterCount() - 1);
+    QTextCursor after(document());
+    after.setPosition(std::clamp(anchor, 0, last));
+    after.setPosition(std::clamp(position, 0, last), QTextCursor::KeepAnchor);
+    setTextCursor(after);
 }
 
 void COutputEditBase::ApplyBaseFont()
@@ -84,13 +95,21 @@ void COutputEditBase::ApplyBaseFont()
 void COutputEditBase::Render()
 {
     m_nZoomAffiche = CurrentZoom();
-    ApplyBaseFont();
+    // The text is built away from the window, which then lays it out once.
+    auto* fresh = new QTextDocument(this);
+    fresh->setUndoRedoEnabled(false);
     if (m_pDoc)
-        SetStyledText(*document(), m_contenu, m_pDoc->m_settings, m_nZoomAffiche);
+        SetStyledText(*fresh, m_contenu, m_pDoc->m_settings, m_nZoomAffiche);
     else
-        document()->setPlainText(m_contenu.Text());
-    QTextCursor start(document());
-    setTextCursor(start);
+        fresh->setPlainText(m_contenu.Text());
+    // The first document belongs to the text control, which deletes it itself.
+    QTextDocument* previous = document();
+    const bool ours = previous->parent() == this;
+    setDocument(fresh);
+    if (ours)
+        delete previous;
+    ApplyBaseFont();
+    setTextCursor(QTextCursor(document()));
 }
 
 void COutputEditBase::OnCopier()
@@ -189,6 +208,14 @@ void COutputEditBase::contextMenuEvent(QContextMenuEvent* event)
     menu->popup(event->globalPos());
     setFocus(Qt::PopupFocusReason);
     event->accept();
+}
+
+void COutputEditBase::changeEvent(QEvent* event)
+{
+    QTextEdit::changeEvent(event);
+    // A new widget font (a change of look) resets the text's default font: zoom it again.
+    if (event->type() == QEvent::FontChange)
+        ApplyBaseFont();
 }
 
 bool COutputEditBase::event(QEvent* event)

@@ -5,6 +5,7 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <array>
 #include <climits>
 
 #include "model/model_settings.h"
@@ -21,6 +22,33 @@ int Length(const QString& text)
 {
     // Runs hold 32-bit positions, as the panes do.
     return static_cast<int>(std::min<qsizetype>(text.size(), INT_MAX));
+}
+
+// The character format of a style. Only the effects asked for are set: merged into a
+// range, it leaves the others as the range has them.
+QTextCharFormat StyleCharFormat(bool bold, bool italic, bool underline, const QString& face, int heightTwips,
+                                std::optional<COLORREF> colour, bool raised)
+{
+    QTextCharFormat format;
+    if (bold)
+        format.setFontWeight(QFont::Bold);
+    if (italic)
+        format.setFontItalic(true);
+    if (underline)
+        format.setFontUnderline(true);
+    // A font record holds 31 units of face name and its terminator.
+    QString faceName = face.left(LF_FACESIZE - 1);
+    if (faceName.size() == LF_FACESIZE - 1 && faceName.back().isHighSurrogate())
+        faceName.chop(1);
+    format.setFontFamilies({faceName});
+    if (heightTwips > 0) {
+        format.setFontPointSize(heightTwips / 20.0);
+        if (raised)
+            format.setBaselineOffset(100.0 * kRaiseTwips / heightTwips);
+    }
+    if (colour)
+        format.setForeground(colorFromColorref(*colour == kWhite ? kStyleBlack : *colour));
+    return format;
 }
 
 } // namespace
@@ -66,31 +94,10 @@ void ApplyCharFormat(QTextDocument& document, int start, int end, bool bold, boo
     if (start >= end)
         return;
 
-    QTextCharFormat format;
-    // Only the effects asked for are set: merging leaves the others as the range has them.
-    if (bold)
-        format.setFontWeight(QFont::Bold);
-    if (italic)
-        format.setFontItalic(true);
-    if (underline)
-        format.setFontUnderline(true);
-    // A font record holds 31 units of face name and its terminator.
-    QString faceName = face.left(LF_FACESIZE - 1);
-    if (faceName.size() == LF_FACESIZE - 1 && faceName.back().isHighSurrogate())
-        faceName.chop(1);
-    format.setFontFamilies({faceName});
-    if (heightTwips > 0) {
-        format.setFontPointSize(heightTwips / 20.0);
-        if (raised)
-            format.setBaselineOffset(100.0 * kRaiseTwips / heightTwips);
-    }
-    if (colour)
-        format.setForeground(colorFromColorref(*colour == kWhite ? kStyleBlack : *colour));
-
     QTextCursor cursor(&document);
     cursor.setPosition(start);
     cursor.setPosition(end, QTextCursor::KeepAnchor);
-    cursor.mergeCharFormat(format);
+    cursor.mergeCharFormat(StyleCharFormat(bold, italic, underline, face, heightTwips, colour, raised));
 }
 
 void ApplyCharFormat(QTextDocument& document, int start, int end, const TextStyle& style)
@@ -102,15 +109,49 @@ void ApplyCharFormat(QTextDocument& document, int start, int end, const TextStyl
 void SetStyledText(QTextDocument& document, const StyledText& text, const ModelSettings& settings,
                    int zoomPercent)
 {
-    document.setPlainText(text.Text());
+    // The text goes in piece by piece, each run with its format, in one edit: formatting
+    // ranges after the whole text is in costs a pass over the document per run, which a
+    // large script cannot afford.
+    const bool undo = document.isUndoRedoEnabled();
+    document.setUndoRedoEnabled(false);
+    document.clear();
+    QTextCursor cursor(&document);
+    cursor.beginEditBlock();
+
     const TwipsHeights heights = ComputeTwipsHeights(settings);
+    std::array<std::optional<QTextCharFormat>, kOutputStyleCount + 1> formats;
+    const auto formatOf = [&](int styleNumber) -> QTextCharFormat {
+        if (styleNumber < 1 || styleNumber > kOutputStyleCount)
+            return {};
+        std::optional<QTextCharFormat>& format = formats[std::size_t(styleNumber)];
+        if (!format) {
+            TextStyle style;
+            GetTextStyle(settings, heights, styleNumber, style);
+            if (zoomPercent != 100 && zoomPercent > 0)
+                style.heightTwips = int(std::min<long long>(
+                    (static_cast<long long>(style.heightTwips) * zoomPercent + 50) / 100, INT_MAX));
+            format = StyleCharFormat(style.bold, style.italic, style.underline, style.faceName,
+                                     style.heightTwips, style.colour, style.raised);
+        }
+        return *format;
+    };
+
+    const QString& all = text.Text();
+    const int length = Length(all);
+    const QTextCharFormat plain;
+    int at = 0;
     for (const StyledRun& run : text.Runs()) {
-        TextStyle style;
-        if (!GetTextStyle(settings, heights, run.style, style))
-            continue;
-        if (zoomPercent != 100 && zoomPercent > 0)
-            style.heightTwips = int(std::min<long long>(
-                (static_cast<long long>(style.heightTwips) * zoomPercent + 50) / 100, INT_MAX));
-        ApplyCharFormat(document, run.start, run.end, style);
+        const int start = std::clamp(run.start, at, length);
+        const int end = std::clamp(run.end, start, length);
+        if (start > at)
+            cursor.insertText(all.mid(at, start - at), plain);
+        if (end > start)
+            cursor.insertText(all.mid(start, end - start), formatOf(run.style));
+        at = end;
     }
+    if (at < length)
+        cursor.insertText(all.mid(at), plain);
+
+    cursor.endEditBlock();
+    document.setUndoRedoEnabled(undo);
 }

@@ -3,6 +3,7 @@
 // zoom a generation result brings back into range, the script font.
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
@@ -135,6 +136,14 @@ TEST_F(OutputPanesTest, OutputsOfADocumentWithoutTabsCreateThem)
     EXPECT_EQ(mldPane.Tabs()->tabText(1), QStringLiteral("sans_onglet.duz"));
     EXPECT_EQ(panes.MldEdit(&other)->toPlainText(), QStringLiteral("Client = (id)"));
     EXPECT_EQ(panes.SqlEdit(&other)->toPlainText(), QStringLiteral("CREATE TABLE Client"));
+
+    // Assistive technology reads the pane by its name and its text.
+    QAccessibleInterface* access = QAccessible::queryAccessibleInterface(panes.SqlEdit(&other));
+    ASSERT_NE(access, nullptr);
+    EXPECT_EQ(access->text(QAccessible::Name), QStringLiteral("LDD sans_onglet.duz"));
+    ASSERT_NE(access->textInterface(), nullptr);
+    EXPECT_EQ(access->textInterface()->text(0, access->textInterface()->characterCount()),
+              QStringLiteral("CREATE TABLE Client"));
     panes.RemoveTabs(&other);
 }
 
@@ -176,6 +185,16 @@ TEST_F(OutputPanesTest, TheSqlPaneUsesTheDocumentsScriptFontAndFollowsItsChanges
     doc->SetPoliceScriptLDD(courier, 0);
     EXPECT_EQ(Sql()->document()->defaultFont().family(), QStringLiteral("Courier New"));
 
+    // A new user-interface font reaches the MLD pane at its zoom.
+    const QFont previous = QApplication::font();
+    doc->m_settings.ZoomMLD = 200;
+    Mld()->ApplyZoom();
+    QFont look(QStringLiteral("DejaVu Sans"));
+    look.setPointSizeF(9.0);
+    QApplication::setFont(look);
+    EXPECT_DOUBLE_EQ(Mld()->document()->defaultFont().pointSizeF(), 18.0);
+    QApplication::setFont(previous);
+
     // A change of look gives every tab its own document's font again.
     doc->m_settings.PoliceScriptLDD = doc->m_settings.PoliceRetro;
     sqlPane.ApplyScriptFont();
@@ -213,6 +232,14 @@ TEST_F(OutputPanesTest, CtrlWheelStepsTheZoomOfItsPaneWithinItsBounds)
         EXPECT_EQ(other, 100);
         EXPECT_TRUE(doc->IsModified());
     }
+
+    // The zoom keeps what is selected.
+    panes.ShowOutputs(doc.get(), Plain(QStringLiteral("une entité")), Plain(QString()));
+    doc->m_strRecherche = QStringLiteral("entite");
+    Mld()->OnRechercherSuivant();
+    ASSERT_EQ(Selection(Mld()), std::make_pair(4, 10));
+    Wheel(Mld(), 120, Qt::ControlModifier);
+    EXPECT_EQ(Selection(Mld()), std::make_pair(4, 10));
 }
 
 TEST_F(OutputPanesTest, TheWheelWithoutCtrlScrollsAndLeavesTheZoom)
