@@ -336,7 +336,7 @@ bool CDrawCif::IsVisible(ViewContext* view)
     return IsInActiveView(view) && IsShownInMld(view) && PresentationOfView(view) == PRESENTATION_MCD;
 }
 
-bool CDrawCif::IntersectsRect(const CRect& rect, ViewContext* view)
+bool CDrawCif::IntersectsRect(const CRect& rect, ViewContext* view, int*)
 {
     if (PresentationOfView(view) != PRESENTATION_MCD)
         return false;

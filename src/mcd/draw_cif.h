@@ -54,7 +54,7 @@ public:
     CDrawObj* CopyTo(CDrawObj* target, CloneList& list) override;
     void DrawObject(ViewContext* view, DrawContext& dc, bool shadow) override;
     void Draw(ViewContext* view, DrawContext& dc, bool shadow) override;
-    bool IntersectsRect(const CRect& rect, ViewContext* view) override;
+    bool IntersectsRect(const CRect& rect, ViewContext* view, int* segmentHit = nullptr) override;
     void CalcRects(ViewContext* view, RectSet& rects) override;
     int GetType() const override;
     QString GetName() override;

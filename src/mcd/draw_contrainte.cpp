@@ -250,7 +250,7 @@ bool CDrawContrainte::IsVisible(ViewContext* view)
     return IsInActiveView(view) && IsShownInMld(view) && PresentationOfView(view) != PRESENTATION_MLD;
 }
 
-bool CDrawContrainte::IntersectsRect(const CRect& rect, ViewContext* view)
+bool CDrawContrainte::IntersectsRect(const CRect& rect, ViewContext* view, int*)
 {
     if (PresentationOfView(view) == PRESENTATION_MLD)
         return false;

@@ -48,7 +48,7 @@ public:
     CDrawObj* CopyTo(CDrawObj* target, CloneList& list) override;
     void DrawObject(ViewContext* view, DrawContext& dc, bool shadow) override;
     void Draw(ViewContext* view, DrawContext& dc, bool shadow) override;
-    bool IntersectsRect(const CRect& rect, ViewContext* view) override;
+    bool IntersectsRect(const CRect& rect, ViewContext* view, int* segmentHit = nullptr) override;
     CPoint GetViewHandle(ViewContext* view, int index) override;
     void CalcRects(ViewContext* view, RectSet& rects) override;
     int GetType() const override;

@@ -375,7 +375,7 @@ void CDrawEntite::OnDisplayChanged(ViewContext* view, int handle)
         m_pCorps->ClampScroll();
 }
 
-bool CDrawEntite::IntersectsRect(const CRect& rect, ViewContext* view)
+bool CDrawEntite::IntersectsRect(const CRect& rect, ViewContext* view, int*)
 {
     CRect r = rect;
     r.NormalizeRect();

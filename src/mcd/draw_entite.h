@@ -102,7 +102,7 @@ public:
     void MoveBy(const CSize& offset, ViewContext* view) override;
     void MoveHandleTo(int handle, const CPoint& point, ViewContext* view) override;
     bool IsSelectable(ViewContext* view) override;
-    bool IntersectsRect(const CRect& rect, ViewContext* view) override;
+    bool IntersectsRect(const CRect& rect, ViewContext* view, int* segmentHit = nullptr) override;
     bool GetBorderPoint(ViewContext* view, const CPoint& inner, const CPoint& outer, CPoint& out, bool shadow) override;
     // Without a window these answer for the document's active window.
     int GetHandleCount() override;

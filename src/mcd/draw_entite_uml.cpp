@@ -139,7 +139,7 @@ bool CDrawEntiteUML::AcceptsLinkedSelection(ViewContext*, CDrawObj* origin, CDra
 
 CPoint CDrawEntiteUML::GetLinkPoint(ViewContext* view) { return GetCentre(view); }
 
-void CDrawEntiteUML::InitLinkAnchor() {}
+int CDrawEntiteUML::InitLinkAnchor(const CPoint&, CRattach&) { return 0; }
 
 void CDrawEntiteUML::OnDisplayChanged(ViewContext* view, int handle)
 {

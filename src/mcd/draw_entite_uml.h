@@ -34,7 +34,7 @@ public:
     void CalcRects(ViewContext* view, RectSet& rects) override;
     bool AcceptsLinkedSelection(ViewContext* view, CDrawObj* origin, CDrawObj* from) override;
     CPoint GetLinkPoint(ViewContext* view) override;
-    void InitLinkAnchor() override;
+    int InitLinkAnchor(const CPoint& point, CRattach& anchor) override;
     void OnDisplayChanged(ViewContext* view, int handle = 0) override;
     bool MustBeRemovedWith(ViewContext* view, CDrawObj* origin, CDrawObj* other) override;
     int GetType() const override;

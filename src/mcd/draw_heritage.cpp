@@ -362,7 +362,7 @@ bool CDrawHeritage::IsLinkable()
     return IsInActiveView(view) && IsShownInMld(view);
 }
 
-bool CDrawHeritage::IntersectsRect(const CRect& rect, ViewContext* view)
+bool CDrawHeritage::IntersectsRect(const CRect& rect, ViewContext* view, int*)
 {
     if (view && view->m_bMLD)
         return false;

@@ -62,7 +62,7 @@ public:
     void MoveBy(const CSize& offset, ViewContext* view) override;
     void MoveHandleTo(int handle, const CPoint& point, ViewContext* view) override;
     bool IsSelectable(ViewContext* view) override;
-    bool IntersectsRect(const CRect& rect, ViewContext* view) override;
+    bool IntersectsRect(const CRect& rect, ViewContext* view, int* segmentHit = nullptr) override;
     // Handles on the note in a UML window, else on the triangle; without a window, the
     // document's active window.
     int GetHandleCount() override;

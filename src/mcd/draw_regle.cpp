@@ -226,7 +226,7 @@ bool CDrawRegle::IsLinkable()
     return IsInActiveView(view) && IsShownInMld(view);
 }
 
-bool CDrawRegle::IntersectsRect(const CRect& rect, ViewContext* view)
+bool CDrawRegle::IntersectsRect(const CRect& rect, ViewContext* view, int*)
 {
     if (view && view->m_bMLD)
         return false;

@@ -51,7 +51,7 @@ public:
     void MoveHandleTo(int handle, const CPoint& point, ViewContext* view) override;
     bool IsSelectable(ViewContext* view) override;
     bool IsLinkable() override;
-    bool IntersectsRect(const CRect& rect, ViewContext* view) override;
+    bool IntersectsRect(const CRect& rect, ViewContext* view, int* segmentHit = nullptr) override;
     int GetHandleCount() override;
     CPoint GetHandle(int index) override;
     QString GetHandleCursor(int index) override;

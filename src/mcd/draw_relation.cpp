@@ -430,7 +430,7 @@ void CDrawRelation::ResizeAsTable(int handle, const CPoint& point, ViewContext* 
     ptCentre.y = moveTop ? bottom - nDemiHauteur : top + nDemiHauteur;
 }
 
-bool CDrawRelation::IntersectsRect(const CRect& rect, ViewContext* view)
+bool CDrawRelation::IntersectsRect(const CRect& rect, ViewContext* view, int*)
 {
     CRect r = rect;
     r.NormalizeRect();

@@ -111,7 +111,7 @@ public:
     bool IsSelectable(ViewContext* view) override;
     bool IsLinkable() override;
     bool IsVisible(ViewContext* view) override;
-    bool IntersectsRect(const CRect& rect, ViewContext* view) override;
+    bool IntersectsRect(const CRect& rect, ViewContext* view, int* segmentHit = nullptr) override;
     bool GetBorderPoint(ViewContext* view, const CPoint& inner, const CPoint& outer, CPoint& out, bool shadow) override;
     // Without a window these answer for the document's active window.
     int GetHandleCount() override;

@@ -41,24 +41,36 @@ QString XmlExportModelErrorMessage()
     return QStringLiteral("Erreur dans le MLD : impossible d'exporter le MLD textuel ");
 }
 
-ExportOutcome WriteSqlScriptFile(const QString& path, const QString& script)
+ExportOutcome WritePendingExport(const PendingExport& file)
 {
-    bool replaced = false;
-    const QByteArray bytes = ToEightBitText(ToCrLfLineEnds(script), &replaced);
-    QSaveFile file(path);
+    QSaveFile target(file.path);
     // A short write leaves the save file in error: commit then refuses to replace the target.
-    const bool written = file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
+    const bool written = target.open(QIODevice::WriteOnly) && target.write(file.bytes) == file.bytes.size()
+                         && target.commit();
     if (!written)
-        return {FileCreationErrorMessage(path), true};
-    QString message = SqlExportDoneMessage(path);
-    if (replaced)
-        message += ReplacedCharactersNote();
-    return {message, false};
+        return {FileCreationErrorMessage(file.path), true};
+    return {file.doneMessage, false};
 }
 
-ExportOutcome ExportSqlScript(const QString& path, MldContext& mld, const MldWriteOptions& options,
-                              const SqlScriptSettings& settings, const std::function<bool()>& stop)
+PendingExport SqlScriptFile(const QString& path, const QString& script)
 {
+    bool replaced = false;
+    PendingExport file{path, ToEightBitText(ToCrLfLineEnds(script), &replaced), SqlExportDoneMessage(path)};
+    if (replaced)
+        file.doneMessage += ReplacedCharactersNote();
+    return file;
+}
+
+ExportOutcome WriteSqlScriptFile(const QString& path, const QString& script)
+{
+    return WritePendingExport(SqlScriptFile(path, script));
+}
+
+ExportOutcome PrepareSqlExport(const QString& path, MldContext& mld, const MldWriteOptions& options,
+                               const SqlScriptSettings& settings, const std::function<bool()>& stop,
+                               PendingExport& file)
+{
+    file = PendingExport();
     if (MldHasErrors(mld, settings))
         return {SqlExportModelErrorMessage(), true};
     MldWriteOptions fileOptions = options;
@@ -69,5 +81,14 @@ ExportOutcome ExportSqlScript(const QString& path, MldContext& mld, const MldWri
         ctx.SetForme(vba);
     if (!WriteSqlScript(ctx, mld, fileOptions, settings, nullptr, stop))
         return {};
-    return WriteSqlScriptFile(path, ctx.txtCreate.Text());
+    file = SqlScriptFile(path, ctx.txtCreate.Text());
+    return {};
+}
+
+ExportOutcome ExportSqlScript(const QString& path, MldContext& mld, const MldWriteOptions& options,
+                              const SqlScriptSettings& settings, const std::function<bool()>& stop)
+{
+    PendingExport file;
+    const ExportOutcome outcome = PrepareSqlExport(path, mld, options, settings, stop, file);
+    return file.path.isEmpty() ? outcome : WritePendingExport(file);
 }

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "mld/export_files.h"
 #include "mld/styled_text.h"
 #include "model/un_parametre.h"
 
@@ -34,6 +35,9 @@ struct GenerationResult {
     StyledText sql;
     int errorCount = 0;        // 0 when the model has no error
     std::vector<DerivedRows> rows;
+    // The file an export job made, written on the user-interface thread when the result
+    // is delivered (WriteExportFile); nothing when the document closed before.
+    PendingExport exportFile;
     // Message of a file export ("... terminée", or the error), shown on the user-interface
     // thread; empty when the job wrote no file.
     QString exportMessage;

@@ -105,8 +105,9 @@ GenerationResult RunGenerationJob(const GenerationJob& job, const StopToken& sto
     if (!job.sqlPath.isEmpty() || !job.xmlPath.isEmpty()) {
         const MldWriteOptions fileOptions = MldWriteOptions::FromSettings(settings, !job.sqlPath.isEmpty());
         const ExportOutcome outcome = job.xmlPath.isEmpty()
-            ? ExportSqlScript(job.sqlPath, mld, fileOptions, scriptSettings, stopRequested)
-            : ExportMldXml(job.xmlPath, job.title, mld, fileOptions, scriptSettings, stopRequested);
+            ? PrepareSqlExport(job.sqlPath, mld, fileOptions, scriptSettings, stopRequested, result.exportFile)
+            : PrepareMldXml(job.xmlPath, job.title, mld, fileOptions, scriptSettings, stopRequested,
+                            result.exportFile);
         result.exportMessage = outcome.message;
         result.exportFailed = outcome.failed;
         // The panes keep the script of the document as it stands; comments of an XML
@@ -131,4 +132,14 @@ GenerationResult RunGenerationJob(const GenerationJob& job, const StopToken& sto
     }
     result.sql = std::move(ctx.txtCreate);
     return result;
+}
+
+void WriteExportFile(GenerationResult& result)
+{
+    if (result.exportFile.path.isEmpty())
+        return;
+    const ExportOutcome outcome = WritePendingExport(result.exportFile);
+    result.exportMessage = outcome.message;
+    result.exportFailed = outcome.failed;
+    result.exportFile = PendingExport();
 }

@@ -12,3 +12,8 @@ class StopToken;
 // stopped job answers with `stopped` set and nothing to apply (an export started before
 // the stop still reports what it did).
 GenerationResult RunGenerationJob(const GenerationJob& job, const StopToken& stop);
+
+// Writes the file an export job made ready and gives the result its message; nothing for
+// a result without file. Runs on the user-interface thread when the result is delivered,
+// so that a document closing first leaves neither the file nor its message.
+void WriteExportFile(GenerationResult& result);

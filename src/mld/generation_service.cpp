@@ -3,6 +3,7 @@
 #include <QHash>
 #include <QThread>
 
+#include "mld/generation_runner.h"
 #include "model/draw_texte.h"
 #include "model/generation_job.h"
 #include "model/output_zoom.h"
@@ -60,6 +61,9 @@ void GenerationService::Deliver(QThread* thread, const std::shared_ptr<Generatio
     const bool current = result->jobId == m_newest.load();
     if (!current && !result->isExport)
         return;
+    // Here, on the user-interface thread, the document is still open: the file and its
+    // message go together.
+    WriteExportFile(*result);
     if (!current) {
         // A superseded export still reports what it wrote, but not its panes.
         GenerationResult outcome;

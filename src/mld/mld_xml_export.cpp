@@ -1,5 +1,6 @@
 #include "mld/mld_xml_export.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 
 #include "mld/sql_script_writer.h"
@@ -32,20 +33,30 @@ bool WriteMldXml(CWriteXML& xml, const QString& documentTitle, MldContext& mld, 
     return true;
 }
 
+ExportOutcome PrepareMldXml(const QString& path, const QString& documentTitle, MldContext& mld,
+                            const MldWriteOptions& options, const SqlScriptSettings& settings,
+                            const std::function<bool()>& stop, PendingExport& file)
+{
+    file = PendingExport();
+    if (MldHasErrors(mld, settings))
+        return {XmlExportModelErrorMessage(), true};
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    CWriteXML xml;
+    xml.Open(buffer);
+    if (!WriteMldXml(xml, documentTitle, mld, options, settings, stop))
+        return {};
+    if (!xml.Close())
+        return {FileCreationErrorMessage(path), true};
+    file = PendingExport{path, buffer.data(), XmlExportDoneMessage(path)};
+    return {};
+}
+
 ExportOutcome ExportMldXml(const QString& path, const QString& documentTitle, MldContext& mld,
                            const MldWriteOptions& options, const SqlScriptSettings& settings,
                            const std::function<bool()>& stop)
 {
-    if (MldHasErrors(mld, settings))
-        return {XmlExportModelErrorMessage(), true};
-    CWriteXML xml;
-    if (!xml.Open(path))
-        return {FileCreationErrorMessage(path), true};
-    if (!WriteMldXml(xml, documentTitle, mld, options, settings, stop)) {
-        xml.Cancel();
-        return {};
-    }
-    if (!xml.Close())
-        return {FileCreationErrorMessage(path), true};
-    return {XmlExportDoneMessage(path), false};
+    PendingExport file;
+    const ExportOutcome outcome = PrepareMldXml(path, documentTitle, mld, options, settings, stop, file);
+    return file.path.isEmpty() ? outcome : WritePendingExport(file);
 }

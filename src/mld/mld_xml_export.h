@@ -36,6 +36,13 @@ QString MldXmlDatabaseName(const QString& documentTitle);
 bool WriteMldXml(CWriteXML& xml, const QString& documentTitle, MldContext& mld, const MldWriteOptions& options,
                  const SqlScriptSettings& settings, const std::function<bool()>& stop = {});
 
+// The XML export of a generation made ready: with an empty outcome, `file` holds the whole
+// XML document for `path`. A model with errors is refused: its message, no file. When
+// `stop` ends the walk (the document is closing), neither.
+ExportOutcome PrepareMldXml(const QString& path, const QString& documentTitle, MldContext& mld,
+                            const MldWriteOptions& options, const SqlScriptSettings& settings,
+                            const std::function<bool()>& stop, PendingExport& file);
+
 // The XML export of a generation into `path`. A model with errors is refused and no file is
 // touched; a file that cannot be created or written gives the creation error; when `stop`
 // ends the walk (the document is closing), nothing is written and the outcome is empty.

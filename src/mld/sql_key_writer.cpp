@@ -92,6 +92,12 @@ void WriteForeignKey(MldTableContent& group, SqlWriteContext& ctx, const MldCont
     // the model check reports it as an error and no statement of it is written.
     if (!target.bComplet)
         return;
+    // MySQL and MariaDB check a foreign key when its statement runs: one that refers to a
+    // key not yet in place (a later table's, or its own table's added in the same
+    // statement) goes to a statement of its own after all the others.
+    if (ctx.bModeAlter && options.nPositionContrainte == CONSTRAINT_IN_ALTER && options.IsMySqlFamily()
+        && !ctx.IsKeyInPlace(target.strTable, tableName))
+        ctx.SeparateForeignKeys();
     BeginConstraint(ctx);
     QString core = tableName + QLatin1Char('_') + target.strTable;
     if (!target.strRole.isEmpty())
@@ -281,6 +287,8 @@ void WriteKeysPass(MldTableContent& content, SqlWriteContext& ctx, const MldCont
             else
                 ctx.SetCreate();
             WritePrimaryKey(content, ctx, options, tableName, xml);
+            ctx.lstTablesCle.insert(tableName);
+            ctx.bCleDansAlter = ctx.bModeAlter;
             WriteCounterIndexes(content, ctx, options);
             WriteCleAlternative(content, ctx, mld, options, tableName, xml);
             ctx.SetCreate();
@@ -295,11 +303,6 @@ void WriteKeysPass(MldTableContent& content, SqlWriteContext& ctx, const MldCont
         CollectColonnes(*group, group->lstColonnesAplaties, 0);
         if (group->lstColonnesAplaties.empty())
             continue;
-        // MySQL and MariaDB check a foreign key when its statement runs: the key it refers
-        // to, of its own table too, must be in place by then. With every key in ALTER
-        // TABLE, the foreign keys get statements of their own after all the others.
-        if (ctx.bModeAlter && options.nPositionContrainte == CONSTRAINT_IN_ALTER && options.IsMySqlFamily())
-            ctx.SeparateForeignKeys();
         WriteForeignKey(*group, ctx, mld, options, tableName, xml);
     }
     ctx.SetCreate();

@@ -116,8 +116,14 @@ public:
         FillCounts(content);
         const QString quoted = QuoteSqlName(table.strNom, m_options.strProtection);
         m_ctx.BeginTable(quoted, m_settings.nModeCommentaire);
-        if (IsFaulty(table))
+        if (IsFaulty(table)) {
+            // Access's procedure runs the after-table complement on lines of its own, so a
+            // table without statement keeps it.
+            const QString after = m_settings.complements.Text(ComplementsScript::ApresTable);
+            if (!m_ctx.Forme().ComplementInsideStatement() && HasText(after))
+                AppendLines(m_ctx, ReplaceNomTable(after, table.strNom));
             return;
+        }
 
         WriteHead(table, quoted);
         WriteCreateTable(content, m_ctx, m_mld, m_options, 1, 1, table.strNom, m_xml);

@@ -67,6 +67,7 @@ void SqlWriteContext::BeginTable(const QString& quotedTableName, int commentMode
     strNomTable = quotedTableName;
     strNomTableQuote = quotedTableName;
     bAlterEtrangeres = 0;
+    bCleDansAlter = 0;
     lstNomsContraintes.clear();
     SetCreate();
 }

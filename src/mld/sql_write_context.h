@@ -97,6 +97,14 @@ public:
     // waits again for its header. Done once per table.
     void SeparateForeignKeys();
 
+    // Whether the primary key of `table` (unquoted name) is in place when the current
+    // table's ALTER TABLE statement runs: written in a CREATE TABLE statement, or in the
+    // ALTER TABLE statement of a table before it.
+    bool IsKeyInPlace(const QString& table, const QString& currentTable) const
+    {
+        return lstTablesCle.contains(table) && !(table == currentTable && bCleDansAlter);
+    }
+
     // Appends the ALTER TABLE statements to the body, in their order, and empties them.
     void AppendAlterStatements();
 
@@ -129,6 +137,8 @@ public:
     QString strNomTable;            // quoted table name; emptied once its ALTER header is out
     QString strNomTableQuote;       // the current table's quoted name, kept
     QSet<QString> lstNomsContraintes; // constraint names of the current table, lower-cased
+    QSet<QString> lstTablesCle;     // tables whose primary key is written so far
+    int bCleDansAlter = 0;          // the current table's primary key is in its ALTER TABLE
 
 private:
     const SqlScriptForm* pForme;

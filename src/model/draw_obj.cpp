@@ -451,7 +451,7 @@ void CDrawObj::MoveControlPoint(int, const CPoint&, ViewContext*)
 // ---- Geometry and hit tests -------------------------------------------------------------
 
 bool CDrawObj::IsSelectable(ViewContext*) { return true; }
-bool CDrawObj::IntersectsRect(const CRect&, ViewContext*) { return false; }
+bool CDrawObj::IntersectsRect(const CRect&, ViewContext*, int*) { return false; }
 
 bool CDrawObj::GetBorderPoint(ViewContext* view, const CPoint& inner, const CPoint& outer, CPoint& out, bool)
 {
@@ -697,7 +697,7 @@ void CDrawObj::SetLinked(CDrawObj* element, bool add)
         m_liens.append(element);
 }
 
-void CDrawObj::InitLinkAnchor() {}
+int CDrawObj::InitLinkAnchor(const CPoint&, CRattach&) { return 0; }
 
 void CDrawObj::OnDisplayChanged(ViewContext* view, int) { ResetTextLayout(view); }
 

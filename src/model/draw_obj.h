@@ -26,6 +26,7 @@ class MldTableContent;
 class CZizarirDoc;
 class DrawContext;
 class ViewContext;
+class CRattach;
 
 using ObjectList = QList<CDrawObj*>;
 // Elements a generation job owns (clones).
@@ -135,7 +136,10 @@ public:
 
     // ---- Geometry and hit tests ---------------------------------------------------------
     virtual bool IsSelectable(ViewContext* view);
-    virtual bool IntersectsRect(const CRect& rect, ViewContext* view);
+    // Whether the element meets a model rectangle. A link node sets `segmentHit` (when
+    // given) to 1 when its incoming segment rather than its own point was met, so that
+    // the node before it is selected too.
+    virtual bool IntersectsRect(const CRect& rect, ViewContext* view, int* segmentHit = nullptr);
     // Where the segment from `inner` to `outer` leaves the element's outline (widened by
     // its shadow when `shadow` is set and the class draws one): true with `out` that point.
     virtual bool GetBorderPoint(ViewContext* view, const CPoint& inner, const CPoint& outer, CPoint& out, bool shadow);
@@ -186,7 +190,9 @@ public:
 
     // ---- Links and chains ---------------------------------------------------------------
     virtual void SetLinked(CDrawObj* element, bool add);
-    virtual void InitLinkAnchor();
+    // Lets the element place the anchor of a link node that reaches it at `point` (it may
+    // make the anchor a free point, number 0). The base leaves the anchor as it is.
+    virtual int InitLinkAnchor(const CPoint& point, CRattach& anchor);
     virtual void OnDisplayChanged(ViewContext* view, int handle = 0);
     virtual bool IsSingleSegment();
     virtual void Delete();

@@ -251,7 +251,7 @@ public:
     // Handles 1 to 4: the corners of set 1 from the bottom right, anticlockwise.
     CPoint GetHandle(int index) override;
     bool IsSelectable(ViewContext* view) override;
-    bool IntersectsRect(const CRect& rect, ViewContext* view) override;
+    bool IntersectsRect(const CRect& rect, ViewContext* view, int* segmentHit = nullptr) override;
     // Moves the text from its anchor, unless its owner moves too (selected in the view).
     void MoveBy(const CSize& offset, ViewContext* view) override;
 

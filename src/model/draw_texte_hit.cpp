@@ -249,7 +249,7 @@ bool CDrawTexte::IsSelectable(ViewContext* view)
     return HasHandles() && IsInActiveView(view) && IsShownInMld(view);
 }
 
-bool CDrawTexte::IntersectsRect(const CRect& rect, ViewContext* view)
+bool CDrawTexte::IntersectsRect(const CRect& rect, ViewContext* view, int*)
 {
     CRect given = rect;
     given.NormalizeRect();

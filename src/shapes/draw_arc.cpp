@@ -4,14 +4,17 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 
 #include "common/constants.h"
+#include "common/geometry_helpers.h"
 #include "common/number_helpers.h"
 #include "common/text_helpers.h"
 #include "mcd/draw_cif.h"
 #include "mcd/draw_relation.h"
+#include "mcd/element_geometry.h"
 #include "model/draw_texte.h"
 #include "model/model_settings.h"
 #include "model/services/view_context.h"
@@ -68,6 +71,16 @@ bool IsAttachedNode(const CDrawObj* node)
         return arc->rattach.nAncre != 0;
     return node->m_pProprietaire != nullptr;
 }
+
+// A node's point is hit within this half side of a square; a segment within this
+// distance.
+constexpr int kHitHalfSquare = 6;
+constexpr double kHitTolerance = 5.0;
+
+// Drawing metrics of the label placement: the UML label's shift beside the line, and the
+// label's distance from its end element in the MCD, UML and MLD.
+constexpr int kMetricUmlLabelShift = 30;
+constexpr int kMetricLabelDistanceMcd = 35;
 
 // Normalised box of a segment.
 CRect SegmentBox(const CPoint& from, const CPoint& to)
@@ -227,21 +240,17 @@ void CDrawArc::OrientTo(int drawType)
     }
 }
 
-CDrawObj* CDrawArc::AttachToNearest(ViewContext* view, const CPoint& point, int kindMask,
-                                    const NearestElementFinder& find)
+int CDrawArc::AttachToNearest(ViewContext* view, const CPoint& point, int kindMask, const NearestElementFinder& find)
 {
     int mask = kindMask;
     if (!mask)
         mask = m_pProprietaire ? m_pProprietaire->m_nKind : kLinkableKinds;
     CDrawObj* element = find ? find(view, point, mask) : nullptr;
     if (!element)
-        return nullptr;
+        return 0;
     SetOwner(element);
     rattach.nAncre = 1;
-    // Kept for an element that turns the anchor into a free point.
-    rattach.pt = point;
-    element->InitLinkAnchor();
-    return element;
+    return element->InitLinkAnchor(point, rattach);
 }
 
 // ---- Texts ------------------------------------------------------------------------------
@@ -312,6 +321,36 @@ bool IncomingSegmentBox(CDrawArc* node, ViewContext* view, CRect& box)
 }
 
 } // namespace
+
+bool CDrawArc::IntersectsRect(const CRect& rect, ViewContext* view, int* segmentHit)
+{
+    CRect r = rect;
+    r.NormalizeRect();
+    auto squareMeets = [&r](const CPoint& p) {
+        CRect met;
+        return met.IntersectRect(CRect(p.x - kHitHalfSquare, p.y - kHitHalfSquare, p.x + kHitHalfSquare,
+                                       p.y + kHitHalfSquare),
+                                 r);
+    };
+    const CPoint to = GetLinkPoint(view);
+    if (squareMeets(to))
+        return true;
+    if (!m_pPrecedent)
+        return false;
+    const CPoint from = m_pPrecedent->GetLinkPoint(view);
+    if (squareMeets(from))
+        return false;
+    CPoint crossing;
+    bool met = ClipSegmentToRect(from, to, r, crossing);
+    for (const CPoint corner : {r.TopLeft(), CPoint(r.right, r.top), r.BottomRight(), CPoint(r.left, r.bottom)}) {
+        if (met)
+            break;
+        met = DistancePointSegment(corner.x, corner.y, from.x, from.y, to.x, to.y).distance < kHitTolerance;
+    }
+    if (met && segmentHit)
+        *segmentHit = 1;
+    return met;
+}
 
 void CDrawArc::CalcRects(ViewContext* view, RectSet& rects)
 {
@@ -822,4 +861,107 @@ QString CDrawArc::GetAltLabel(CUnParametre* item, int& flag)
     default:
         return QString();
     }
+}
+
+// ---- Labels -----------------------------------------------------------------------------
+
+bool CDrawArc::ComputeLabelPoint(ViewContext* view, CPoint& point, int& horizontal, int& vertical, bool uml,
+                                 bool mld, bool types, bool force, CDrawObj* excluded)
+{
+    point = CPoint(UNSET_COORD, UNSET_COORD);
+    QList<CDrawObj*> nodes; // from the head to the tail, without the excluded node
+    int guard = 0;
+    for (CDrawObj* n = GetHead(); n && guard < kMaxChain; n = n->m_pSuivant, ++guard)
+        if (n != excluded)
+            nodes.append(n);
+    if (nodes.size() < 2)
+        return false;
+    CDrawObj* headElement = nodes.front()->m_pProprietaire;
+    CDrawObj* tailElement = nodes.back()->m_pProprietaire;
+    if (!headElement || !tailElement)
+        return false;
+
+    // The end the label belongs to: the entity side, unless the settings ask for the
+    // association side (never in UML nor when forced).
+    const int side = m_pDoc ? m_pDoc->m_settings.TexteArcQuelCote : 0;
+    const bool associationSide = side == 1 && !uml && !force;
+    const bool fromTail = associationSide ? headElement->m_nKind == DrawKind::Entite
+                                          : headElement->m_nKind == DrawKind::Relation;
+    if (fromTail)
+        std::reverse(nodes.begin(), nodes.end());
+    CDrawObj* startElement = nodes.front()->m_pProprietaire;
+    CDrawObj* endElement = nodes.back()->m_pProprietaire;
+
+    const int index = RectIndex(nullptr, uml, mld, types);
+    RectSet rects;
+    startElement->GetRects(view, rects);
+    const CRect startRect = rects[std::size_t(index)];
+    endElement->GetRects(view, rects);
+    const CRect endRect = rects[std::size_t(index)];
+
+    const int presentation = uml ? 1 : (mld ? 2 : 0);
+    double distance = MetricEntry(m_pDoc, kMetricLabelDistanceMcd + presentation);
+    const CDrawTexte* title = GetTitleText();
+    const CDrawTexte* body = GetBodyText();
+    const bool handles = (title && title->HasHandles()) || (body && body->HasHandles());
+
+    for (qsizetype i = 0; i + 1 < nodes.size(); ++i) {
+        const CPoint a = nodes[i]->GetCentre(view);
+        const CPoint b = nodes[i + 1]->GetCentre(view);
+        CPoint start = a;
+        CPoint end = b;
+        bool inside = false;
+        for (const CRect& r : {startRect, endRect}) {
+            const bool aIn = r.PtInRect(a);
+            const bool bIn = r.PtInRect(b);
+            inside = inside || (aIn && bIn);
+            CPoint crossing;
+            if ((aIn || bIn) && ClipSegmentToRect(a, b, r, crossing))
+                (aIn ? start : end) = crossing;
+        }
+        const double length = inside ? 0.0 : std::hypot(double(end.x - start.x), double(end.y - start.y));
+        const bool last = i + 2 == nodes.size();
+        if (!handles && !last && !(length > distance)) {
+            if (uml)
+                distance -= length;
+            continue;
+        }
+        if (!uml) {
+            point = CPoint((start.x + end.x) / 2, (start.y + end.y) / 2);
+            return true;
+        }
+        const double t = length > 0.0 ? distance / length : 0.0;
+        point = CPoint(start.x + int(std::lround((end.x - start.x) * t)),
+                       start.y + int(std::lround((end.y - start.y) * t)));
+        const float angle = LineAngle(start, end);
+        const int shift = MetricEntry(m_pDoc, kMetricUmlLabelShift);
+        if (start.y >= startRect.bottom) {
+            vertical = 0;
+            horizontal = angle >= 0 && angle < 90 ? 2 : 0;
+            point.x += horizontal == 2 ? -shift : shift;
+        } else if (start.y <= startRect.top) {
+            vertical = 8;
+            horizontal = angle > 270 && angle <= 360 ? 2 : 0;
+            point.x += horizontal == 2 ? -shift : shift;
+        } else {
+            const CUnParametre* role = FirstHeadItem(PARAM_ROLE);
+            const bool flat = angle == 0 || angle == 180;
+            vertical = flat && role && !role->strRole.isEmpty() ? 6 : (angle >= 0 && angle <= 180 ? 8 : 0);
+            horizontal = angle > 90 && angle < 270 ? 2 : 0;
+        }
+        return true;
+    }
+    return false;
+}
+
+void CDrawArc::StoreMcdLabelPoint(ViewContext* view, TextAnchors& anchors, bool types, bool force,
+                                  std::initializer_list<int> presentations, CDrawObj* excluded)
+{
+    // The MCD rule leaves the alignments as they are.
+    int horizontal = 6;
+    int vertical = 6;
+    CPoint point;
+    ComputeLabelPoint(view, point, horizontal, vertical, false, false, types, force, excluded);
+    for (const int presentation : presentations)
+        anchors[std::size_t(TextAnchorIndex(presentation, types))] = point;
 }

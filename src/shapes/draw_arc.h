@@ -10,6 +10,7 @@
 
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 
 #include "model/draw_obj.h"
@@ -85,9 +86,10 @@ public:
     // The nearest element of the kinds in the mask, as the window finds it.
     using NearestElementFinder = std::function<CDrawObj*(ViewContext* view, const CPoint& point, int kindMask)>;
     // Attaches this node to the element nearest to `point` among the stored kinds of the
-    // mask (the current owner's kind when the mask is 0, any linkable kind without owner);
-    // the element then places the anchor. Answers the element, or null when none is near.
-    CDrawObj* AttachToNearest(ViewContext* view, const CPoint& point, int kindMask, const NearestElementFinder& find);
+    // mask (the current owner's kind when the mask is 0, any linkable kind without owner),
+    // anchor number 1; the element then places the anchor from the point. Answers what the
+    // element's anchor placement answers, 0 when no element is near (nothing changes).
+    int AttachToNearest(ViewContext* view, const CPoint& point, int kindMask, const NearestElementFinder& find);
 
     // ---- Texts --------------------------------------------------------------------------
     // Every node answers the head's texts.
@@ -108,6 +110,10 @@ public:
     QString GetHandleCursor(int index) override;
     // The box of the incoming segment (with the one before when bends are rounded), 5
     // wider; the visible set 25 wider. A head has no segment of its own.
+    // Met by a rectangle: within the 12 x 12 square of the node's point, or, past the
+    // previous node's square (that node answers for it), along the incoming segment or
+    // within 5 of it, which sets `segmentHit`.
+    bool IntersectsRect(const CRect& rect, ViewContext* view, int* segmentHit = nullptr) override;
     void CalcRects(ViewContext* view, RectSet& rects) override;
     void CalcVisibleRects(ViewContext* view, RectSet& rects) override;
     void SavePenWidths() override;
@@ -157,7 +163,24 @@ public:
     QString GetLabel(CUnParametre* item, int& flag) override;
     QString GetAltLabel(CUnParametre* item, int& flag) override;
 
+    // ---- Labels -------------------------------------------------------------------------
+    // The anchor of the link's label in the presentation given (neither flag: MCD), with
+    // or without data types: on the first segment, from the end the label belongs to
+    // (forced: the end that is not an association), that leaves the end elements for
+    // longer than the presentation's label distance, or that carries the label anyway
+    // (the last one, or any when the texts have handles). MCD and MLD: the middle of the
+    // segment's part outside the elements, alignments unchanged; UML: that distance from
+    // the element, with alignments that keep the text beside the line. `excluded` is a
+    // node left out of the chain. The sentinel point (-9999, -9999) and false when the
+    // chain lacks an end element or a segment.
+    bool ComputeLabelPoint(ViewContext* view, CPoint& point, int& horizontal, int& vertical, bool uml, bool mld,
+                           bool types, bool force, CDrawObj* excluded);
+
 protected:
+    // The label point of the MCD rule (forced or not) for one data-type setting, written
+    // to the anchors of `presentations` (0 MCD, 1 UML, 2 MLD) for that setting.
+    void StoreMcdLabelPoint(ViewContext* view, TextAnchors& anchors, bool types, bool force,
+                            std::initializer_list<int> presentations, CDrawObj* excluded);
     // The item list of the head's body text, or null.
     CPtrListParametre* HeadItems() const;
     CUnParametre* FirstHeadItem(int genre) const;

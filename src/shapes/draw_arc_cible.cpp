@@ -1,5 +1,6 @@
 #include "shapes/draw_arc_cible.h"
 
+#include "model/services/view_context.h"
 #include "model/un_parametre.h"
 
 CDrawArcCible::CDrawArcCible(int kind, int sourceKind)
@@ -34,6 +35,14 @@ bool CDrawArcCible::IsCassureLissee()
 {
     RefreshCibleFlags();
     return lissageLienCache.valeur != 0;
+}
+
+int CDrawArcCible::CalcSize(ViewContext* view, int, TextAlignments&, TextAnchors& anchors, CDrawObj* excluded)
+{
+    const bool types = view && view->m_bAfficherType;
+    StoreMcdLabelPoint(view, anchors, types, true, {0}, excluded);
+    anchors[std::size_t(TextAnchorIndex(0, !types))] = anchors[std::size_t(TextAnchorIndex(0, types))];
+    return 0;
 }
 
 CDrawObj* CDrawArcCible::GetSource()

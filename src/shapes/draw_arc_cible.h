@@ -29,6 +29,11 @@ public:
     // it has none.
     virtual int GetArrowEndKind() = 0;
 
+    // One label point, the MCD rule's on the end that is not an association, for the MCD
+    // with and without data types; the other anchors stay as the caller set them.
+    int CalcSize(ViewContext* view, int textKind, TextAlignments& alignments, TextAnchors& anchors,
+                 CDrawObj* excluded = nullptr) override;
+
     // The item's label in the MCD; nothing in UML and MLD.
     QString GetShortLabel(CUnParametre* item) override;
     QString GetLabel(CUnParametre* item, int& flag) override;

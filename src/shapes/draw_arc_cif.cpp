@@ -4,6 +4,7 @@
 #include "mcd/draw_cif.h"
 #include "mcd/draw_relation.h"
 #include "model/draw_texte.h"
+#include "model/services/view_context.h"
 #include "shapes/leg_items.h"
 
 CDrawArcCif::CDrawArcCif()
@@ -22,6 +23,20 @@ CDrawObj* CDrawArcCif::CopyTo(CDrawObj* target, CloneList& list)
 }
 
 int CDrawArcCif::GetArrowEndKind() { return GetCible() && GetCif() ? DrawKind::Entite : 0; }
+
+bool CDrawArcCif::IsVisible(ViewContext* view)
+{
+    return (!view || (!view->m_bUML && !view->m_bMLD)) && IsInActiveView(view) && IsShownInMld(view);
+}
+
+bool CDrawArcCif::IsSelectable(ViewContext* view) { return IsVisible(view); }
+
+bool CDrawArcCif::IntersectsRect(const CRect& rect, ViewContext* view, int* segmentHit)
+{
+    if (view && (view->m_bUML || view->m_bMLD))
+        return false;
+    return CDrawArc::IntersectsRect(rect, view, segmentHit);
+}
 
 bool CDrawArcCif::CheckRole(bool automatic, QString& role, bool& alreadyUsed, bool& notARole)
 {

@@ -11,6 +11,10 @@ public:
     CDrawObj* CopyTo(CDrawObj* target, CloneList& list) override;
     // A link to the target entity ends with an arrow at the entity.
     int GetArrowEndKind() override;
+    // Shown, selectable and hit only in the MCD, in the window's urbanisation view.
+    bool IsVisible(ViewContext* view) override;
+    bool IsSelectable(ViewContext* view) override;
+    bool IntersectsRect(const CRect& rect, ViewContext* view, int* segmentHit = nullptr) override;
 
     // The CIF (stored kind 0x10) at an end of the chain, or null.
     CDrawObj* GetCif() { return GetSource(); }

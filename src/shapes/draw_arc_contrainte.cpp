@@ -1,6 +1,7 @@
 #include "shapes/draw_arc_contrainte.h"
 
 #include "mcd/draw_contrainte.h"
+#include "model/services/view_context.h"
 
 CDrawArcContrainte::CDrawArcContrainte()
     : CDrawArcCible(DrawKind::ArcContrainte, DrawKind::Contrainte)
@@ -21,4 +22,18 @@ int CDrawArcContrainte::GetArrowEndKind()
 {
     auto* contrainte = dynamic_cast<CDrawContrainte*>(GetContrainte());
     return GetCible() && contrainte && contrainte->GetTypeContrainte() == CONTRAINTE_I ? DrawKind::Relation : 0;
+}
+
+bool CDrawArcContrainte::IsVisible(ViewContext* view)
+{
+    return IsSelectable(view) && !(view && view->m_bMLD);
+}
+
+bool CDrawArcContrainte::IsSelectable(ViewContext* view) { return IsInActiveView(view) && IsShownInMld(view); }
+
+bool CDrawArcContrainte::IntersectsRect(const CRect& rect, ViewContext* view, int* segmentHit)
+{
+    if (view && view->m_bMLD)
+        return false;
+    return CDrawArc::IntersectsRect(rect, view, segmentHit);
 }

@@ -13,6 +13,11 @@ public:
     // Only an inclusion shows its target: the link to the target association ends with an
     // arrow at the association.
     int GetArrowEndKind() override;
+    // Shown in the MCD and UML, selectable in every presentation, in the window's
+    // urbanisation view; never hit in the MLD.
+    bool IsVisible(ViewContext* view) override;
+    bool IsSelectable(ViewContext* view) override;
+    bool IntersectsRect(const CRect& rect, ViewContext* view, int* segmentHit = nullptr) override;
 
     // The constraint (stored kind 0x800) at an end of the chain, or null.
     CDrawObj* GetContrainte() { return GetSource(); }

@@ -59,6 +59,17 @@ bool CDrawArcHeritage::IsSelectable(ViewContext* view)
     return links.size() == 1;
 }
 
+int CDrawArcHeritage::CalcSize(ViewContext* view, int, TextAlignments& alignments, TextAnchors& anchors,
+                               CDrawObj* excluded)
+{
+    for (const bool types : {true, false}) {
+        StoreMcdLabelPoint(view, anchors, types, true, {0}, excluded);
+        ComputeLabelPoint(view, anchors[std::size_t(TextAnchorIndex(2, types))], alignments[4], alignments[5], false,
+                          true, types, false, excluded);
+    }
+    return 0;
+}
+
 CDrawHeritage* CDrawArcHeritage::GetHeritage()
 {
     return static_cast<CDrawHeritage*>(heritageCache.Get([this]() -> CDrawObj* {

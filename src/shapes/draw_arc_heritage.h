@@ -30,6 +30,10 @@ public:
     // Selectable in the MCD; in UML only when its node has a single entity link (the
     // generalisations stand for the others); never in the MLD.
     bool IsSelectable(ViewContext* view) override;
+    // Label points with and without data types: the MCD's on the end that is not an
+    // association, and the MLD's by its own rule.
+    int CalcSize(ViewContext* view, int textKind, TextAlignments& alignments, TextAnchors& anchors,
+                 CDrawObj* excluded = nullptr) override;
 
     // The inheritance node at an end of the chain, or null.
     CDrawHeritage* GetHeritage();

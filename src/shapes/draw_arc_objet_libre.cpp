@@ -70,6 +70,22 @@ bool CDrawArcObjetLibre::IsShownWithIllustrations(ViewContext* view)
     return !view || view->m_bAfficherTitre;
 }
 
+bool CDrawArcObjetLibre::IsVisible(ViewContext* view) { return IsSelectable(view) && IsShownWithIllustrations(view); }
+
+bool CDrawArcObjetLibre::IsSelectable(ViewContext* view) { return IsInActiveView(view) && IsShownInMld(view); }
+
+bool CDrawArcObjetLibre::TextHasHandles() { return true; }
+
+int CDrawArcObjetLibre::CalcSize(ViewContext* view, int, TextAlignments&, TextAnchors& anchors, CDrawObj* excluded)
+{
+    const bool types = view && view->m_bAfficherType;
+    StoreMcdLabelPoint(view, anchors, types, false, {0, 1, 2}, excluded);
+    for (int presentation = 0; presentation < 3; ++presentation)
+        anchors[std::size_t(TextAnchorIndex(presentation, !types))] =
+            anchors[std::size_t(TextAnchorIndex(presentation, types))];
+    return 0;
+}
+
 CDrawObj* CDrawArcObjetLibre::GetRegle()
 {
     return regleCache.Get([this] { return FindEnd(DrawKind::Regle); });

@@ -22,6 +22,15 @@ public:
     bool IsCassureLissee() override;
     // Shown only while the window shows illustrations.
     bool IsShownWithIllustrations(ViewContext* view) override;
+    // Shown in every presentation while the window shows illustrations, in its
+    // urbanisation view; selectable in that view whatever the switch.
+    bool IsVisible(ViewContext* view) override;
+    bool IsSelectable(ViewContext* view) override;
+    // Its label is a free text on the link's first segment.
+    bool TextHasHandles() override;
+    // One label point of the MCD rule for every presentation, with and without types.
+    int CalcSize(ViewContext* view, int textKind, TextAlignments& alignments, TextAnchors& anchors,
+                 CDrawObj* excluded = nullptr) override;
 
     // Reads the head's items up to the first of the link's kind: the label of the last
     // one read, and "Lissage cassure" when any of them has it.

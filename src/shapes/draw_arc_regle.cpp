@@ -59,6 +59,20 @@ bool CDrawArcRegle::IsShownInUml(ViewContext* view)
     }) != 0;
 }
 
+bool CDrawArcRegle::IsVisible(ViewContext* view)
+{
+    return IsInActiveView(view) && IsShownInMld(view) && !(view && view->m_bMLD);
+}
+
+bool CDrawArcRegle::IsSelectable(ViewContext* view) { return IsVisible(view) && IsShownInUml(view); }
+
+int CDrawArcRegle::CalcSize(ViewContext* view, int, TextAlignments&, TextAnchors& anchors, CDrawObj* excluded)
+{
+    for (const bool types : {true, false})
+        StoreMcdLabelPoint(view, anchors, types, false, {0, 1}, excluded);
+    return 0;
+}
+
 QString CDrawArcRegle::GetShortLabel(CUnParametre* item)
 {
     if (!item || GetType() != DrawType::ArcRegle || item->nGenre != PARAM_REGLE)

@@ -27,6 +27,13 @@ public:
     // Always shown outside UML; in UML hidden when it touches a CIF or an inheritance node
     // without constraint.
     bool IsShownInUml(ViewContext* view);
+    // Shown outside the MLD in the window's urbanisation view (drawn only where
+    // IsShownInUml allows); selectable where it is drawn.
+    bool IsVisible(ViewContext* view) override;
+    bool IsSelectable(ViewContext* view) override;
+    // Two label points of the MCD rule, with and without data types, for the MCD and UML.
+    int CalcSize(ViewContext* view, int textKind, TextAlignments& alignments, TextAnchors& anchors,
+                 CDrawObj* excluded = nullptr) override;
 
     // The item's label, in every presentation.
     QString GetShortLabel(CUnParametre* item) override;

@@ -57,7 +57,8 @@ CDrawArc* MakeLinkNode(CZizarirDoc* doc, int kind)
     case DrawKind::ArcContrainte: return new CDrawArcContrainte(doc);
     case DrawKind::ArcCif: return new CDrawArcCif(doc);
     case DrawKind::ArcHeritage: return new CDrawArcHeritage(doc);
-    default: return nullptr;
+    // Any other chain (a UML generalisation given as the segment) gets a plain node.
+    default: return new CDrawArc(doc);
     }
 }
 
@@ -76,8 +77,6 @@ CDrawArc* BreakLinkAtPoint(CZizarirDoc& doc, ViewContext* view, const CPoint& po
     if (!b)
         return nullptr;
     CDrawArc* node = MakeLinkNode(&doc, a->m_nKind);
-    if (!node)
-        return nullptr;
     doc.AddObject(node);
     node->rattach.nAncre = 0;
     CRect snapped(at.x, at.y, at.x, at.y);

@@ -26,7 +26,7 @@ struct LinkSegmentHit {
 LinkSegmentHit FindLinkSegmentAt(CZizarirDoc& doc, ViewContext* view, const CPoint& point);
 
 // A new free node of the class a stored link kind is made with, as new links of that
-// class are made; null for a kind no link class has.
+// class are made; a plain link node for any other kind.
 CDrawArc* MakeLinkNode(CZizarirDoc* doc, int kind);
 
 // Breaks a link at `point`: with `segment` given, between it and its next node, at

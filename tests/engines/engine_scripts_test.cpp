@@ -334,4 +334,81 @@ std::vector<ScriptCase> Cases()
 INSTANTIATE_TEST_SUITE_P(Engines, EngineScript, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<ScriptCase>& info) { return info.param.Name(); });
 
+// Every key in ALTER TABLE on MariaDB, in the common form (one ALTER TABLE statement per
+// table with all its keys, a counter's key among them): each refusal below is a place
+// where the MySQL and MariaDB scripts depart from that form, and their own script of the
+// same model runs without error.
+TEST(MariaDbKeysInAlterTable, TheCommonFormIsRefusedWhereTheScriptDeparts)
+{
+    QString why;
+    bool failed = false;
+    std::unique_ptr<SqlEngine> engine = MakeEngine(EngineKind::MariaDb, &why, &failed);
+    if (!engine) {
+        if (failed)
+            FAIL() << why.toStdString();
+        GTEST_SKIP() << why.toStdString();
+    }
+    auto refused = [](const ScriptRun& run, const QRegularExpression& refusal) {
+        return std::any_of(run.errors.begin(), run.errors.end(),
+                           [&](const QString& m) { return refusal.match(m).hasMatch(); });
+    };
+
+    // A counter's key added by ALTER TABLE: the table is refused when it is created. (The
+    // writer never puts an AUTO_INCREMENT key in ALTER TABLE, so the common form is written
+    // out here.)
+    QString error;
+    const QString counterSpace = QStringLiteral("mariadb_keys_in_alter_counter_common");
+    ASSERT_TRUE(engine->CreateSpace(counterSpace, &error)) << error.toStdString();
+    const ScriptRun counter = engine->Run(counterSpace, QByteArrayLiteral("CREATE TABLE T(\r\n"
+                                                                         "   id INT AUTO_INCREMENT,\r\n"
+                                                                         "   nom VARCHAR(30)\r\n"
+                                                                         ");\r\n"
+                                                                         "\r\n"
+                                                                         "ALTER TABLE T\r\n"
+                                                                         "   ADD PRIMARY KEY(id);\r\n"));
+    ASSERT_TRUE(counter.completed) << Describe(counter).toStdString();
+    EXPECT_TRUE(refused(counter, Message(QStringLiteral("^ERROR 1075: Incorrect table definition; there can be only "
+                                                        "one auto column and it must be defined as a key"))))
+        << Describe(counter).toStdString();
+
+    // Foreign keys whose key is not in place when their statement runs: the common form,
+    // as the writer gives it for other systems, is refused.
+    const QRegularExpression foreignKeyRefused =
+        Message(QStringLiteral("^ERROR 1005: Can't create table .*\\(errno: 150 "));
+    const struct {
+        const char* name;
+        ModelId model;
+        QRegularExpression refusal;
+    } cases[] = {
+        {"counter", ModelId::Types, QRegularExpression()},
+        {"reflexive", ModelId::Buildings, foreignKeyRefused},
+        {"forward", ModelId::Forward, foreignKeyRefused},
+    };
+    for (const auto& c : cases) {
+        for (const bool common : {true, false}) {
+            if (common && c.model == ModelId::Types)
+                continue; // written out above
+            std::unique_ptr<LogicalModel> model = BuildModel(c.model, SGBD_MARIADB, SQL_COMMENT_NONE);
+            MldWriteOptions options;
+            options.bExportSql = 1;
+            options.nPositionContrainte = CONSTRAINT_IN_ALTER;
+            options.nSgbd = common ? -1 : SGBD_MARIADB;
+            const QString space = QStringLiteral("mariadb_keys_in_alter_%1_%2")
+                                      .arg(QLatin1String(c.name), common ? QStringLiteral("common")
+                                                                         : QStringLiteral("mariadb"));
+            const QString file = testsupport::outputDir() + QLatin1Char('/') + space + QStringLiteral(".sql");
+            const ExportOutcome outcome = ExportSqlScript(file, model->mld, options, SqlScriptSettings());
+            ASSERT_FALSE(outcome.failed) << outcome.message.toStdString();
+            ASSERT_TRUE(engine->CreateSpace(space, &error)) << error.toStdString();
+            const ScriptRun run = engine->Run(space, FileBytes(file));
+            ASSERT_TRUE(run.completed) << Describe(run).toStdString();
+            if (common) {
+                EXPECT_TRUE(refused(run, c.refusal)) << c.name << "\n" << Describe(run).toStdString();
+            } else {
+                EXPECT_TRUE(run.errors.isEmpty()) << c.name << "\n" << Describe(run).toStdString();
+            }
+        }
+    }
+}
+
 } // namespace

@@ -1,6 +1,9 @@
 // Export jobs run as the worker runs them, on a conceptual model derived for real: what
 // the file holds, what the panes show meanwhile.
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 #include <QTemporaryDir>
 
 #include "derivation_fixture.h"
@@ -33,16 +36,26 @@ protected:
         m_client = client;
     }
 
-    GenerationResult Run(const QString& sqlPath, const QString& xmlPath)
+    // An export job as the document launches it.
+    std::unique_ptr<GenerationJob> ExportJob(const QString& sqlPath, const QString& xmlPath)
     {
         t.launcher.jobs.clear();
         doc.Checkpoint(true, true);
         EXPECT_FALSE(t.launcher.jobs.empty());
-        GenerationJob& job = *t.launcher.jobs.back();
-        job.sqlPath = sqlPath;
-        job.xmlPath = xmlPath;
-        newest = job.id;
-        return RunGenerationJob(job, StopToken(newest, closing, job.id, true));
+        std::unique_ptr<GenerationJob> job = std::move(t.launcher.jobs.back());
+        job->sqlPath = sqlPath;
+        job->xmlPath = xmlPath;
+        return job;
+    }
+
+    // The worker's run, then the delivery of its result, which writes the file.
+    GenerationResult Run(const QString& sqlPath, const QString& xmlPath)
+    {
+        const std::unique_ptr<GenerationJob> job = ExportJob(sqlPath, xmlPath);
+        newest = job->id;
+        GenerationResult result = RunGenerationJob(*job, StopToken(newest, closing, job->id, true));
+        WriteExportFile(result);
+        return result;
     }
 
     static QString FileText(const QString& path)
@@ -98,6 +111,51 @@ TEST_F(ExportJobTest, MySqlScriptFileHasItsLineCommentsBlank)
                                              "   nom VARCHAR(30), -- Nom d'usage\r\n"
                                              "   PRIMARY KEY(id_client)\r\n"
                                              ");\r\n"));
+}
+
+TEST_F(ExportJobTest, AnExportWritesItsFileOnlyWithItsMessage)
+{
+    doc.m_settings.FormatSGBD = SGBD_POSTGRESQL;
+    const QString path = dir.filePath(QStringLiteral("script.sql"));
+    std::atomic<bool> ran{false};
+    QStringList shown;
+    auto run = [&](const GenerationJob& job, const StopToken& stop) {
+        GenerationResult result = RunGenerationJob(job, stop);
+        ran = true;
+        return result;
+    };
+    auto pump = [](const std::function<bool()>& done) {
+        QElapsedTimer timer;
+        timer.start();
+        while (!done() && timer.elapsed() < 10000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::msleep(1);
+        }
+        QCoreApplication::processEvents();
+    };
+
+    // The document closes after the job made its script, before its result reaches the
+    // user-interface thread: no file, no message.
+    {
+        GenerationService service(run, [&](GenerationResult& r) { shown << r.exportMessage; });
+        service.Launch(ExportJob(path, QString()));
+        QElapsedTimer timer;
+        timer.start();
+        while (!ran.load() && timer.elapsed() < 10000)
+            QThread::msleep(1);
+        ASSERT_TRUE(ran.load());
+        service.StopAndWait(&doc);
+        pump([] { return false; });
+        EXPECT_FALSE(QFile::exists(path));
+        EXPECT_TRUE(shown.isEmpty());
+    }
+
+    // Delivered while the document is open: the whole file and its message.
+    GenerationService service(run, [&](GenerationResult& r) { shown << r.exportMessage; });
+    service.Launch(ExportJob(path, QString()));
+    pump([&] { return !shown.isEmpty(); });
+    EXPECT_EQ(shown, QStringList{SqlExportDoneMessage(path)});
+    EXPECT_TRUE(FileText(path).startsWith(QStringLiteral("CREATE TABLE Client(\r\n")));
 }
 
 } // namespace

@@ -12,7 +12,8 @@
 
 namespace {
 
-// Runs the job of the document's latest change notification as its worker would.
+// Runs the job of the document's latest change notification as its worker would, then
+// writes its export file as its delivery on the user-interface thread does.
 struct RunnerFixture {
     TestDocument t;
     std::atomic<quint64> newest{0};
@@ -28,7 +29,9 @@ struct RunnerFixture {
         job.xmlPath = xmlPath;
         newest = job.id;
         const StopToken token(newest, closing, job.id, !sqlPath.isEmpty() || !xmlPath.isEmpty());
-        return RunGenerationJob(job, token);
+        GenerationResult result = RunGenerationJob(job, token);
+        WriteExportFile(result);
+        return result;
     }
 };
 

@@ -500,10 +500,25 @@ const QString kSponsoredCreates = QStringLiteral(
 
 } // namespace
 
-TEST(SqlTableWriter, MySqlForeignKeysInAlterTableComeAfterEveryKey)
+TEST(SqlTableWriter, MySqlForeignKeysInAlterTableWaitOnlyForKeysNotInPlace)
 {
-    // MySQL and MariaDB check a foreign key when it is added: the key it refers to, of its
-    // own table too, must already be there, so the foreign keys get statements of their own.
+    // One ALTER TABLE statement per table with all its keys, as on every system, when
+    // every foreign key refers to a table whose key an earlier statement added.
+    for (int sgbd : {SGBD_MYSQL, SGBD_MARIADB}) {
+        OrderModel m(sgbd);
+        EXPECT_TRUE(Script(m.model.mld, KeysInAlter(sgbd))
+                        .endsWith(QStringLiteral("ALTER TABLE CLIENT\n"
+                                                 "   ADD PRIMARY KEY(num_client);\n"
+                                                 "\n"
+                                                 "ALTER TABLE COMMANDE\n"
+                                                 "   ADD PRIMARY KEY(num_commande),\n"
+                                                 "   ADD UNIQUE(reference),\n"
+                                                 "   ADD FOREIGN KEY(num_client) REFERENCES CLIENT(num_client);\n")))
+            << sgbd;
+    }
+    // MySQL and MariaDB check a foreign key when it is added, and refuse one whose key is
+    // added in the same statement: a reflexive foreign key gets a statement of its own
+    // after all the others.
     for (int sgbd : {SGBD_MYSQL, SGBD_MARIADB}) {
         SponsoredOrders m(sgbd);
         EXPECT_EQ(Script(m.model.mld, KeysInAlter(sgbd)),
@@ -514,14 +529,30 @@ TEST(SqlTableWriter, MySqlForeignKeysInAlterTableComeAfterEveryKey)
                                        "\n"
                                        "ALTER TABLE COMMANDE\n"
                                        "   ADD PRIMARY KEY(num_commande),\n"
-                                       "   ADD UNIQUE(reference);\n"
+                                       "   ADD UNIQUE(reference),\n"
+                                       "   ADD FOREIGN KEY(num_client) REFERENCES CLIENT(num_client);\n"
                                        "\n"
                                        "ALTER TABLE CLIENT\n"
-                                       "   ADD FOREIGN KEY(num_client_parrain) REFERENCES CLIENT(num_client);\n"
-                                       "\n"
-                                       "ALTER TABLE COMMANDE\n"
-                                       "   ADD FOREIGN KEY(num_client) REFERENCES CLIENT(num_client);\n"))
+                                       "   ADD FOREIGN KEY(num_client_parrain) REFERENCES CLIENT(num_client);\n"))
             << sgbd;
+    }
+    // So does a foreign key towards a table further down.
+    {
+        Model model(SGBD_MARIADB);
+        MldTable* commande = model.Table(QStringLiteral("COMMANDE"));
+        model.Key(commande->contenu, QStringLiteral("num_commande"), model.Attribute(Integer()));
+        MldTable* client = model.Table(QStringLiteral("CLIENT"));
+        model.Key(client->contenu, QStringLiteral("num_client"), model.Attribute(Integer()));
+        model.ForeignKey(*commande, *client);
+        EXPECT_TRUE(Script(model.mld, KeysInAlter(SGBD_MARIADB))
+                        .endsWith(QStringLiteral("ALTER TABLE COMMANDE\n"
+                                                 "   ADD PRIMARY KEY(num_commande);\n"
+                                                 "\n"
+                                                 "ALTER TABLE CLIENT\n"
+                                                 "   ADD PRIMARY KEY(num_client);\n"
+                                                 "\n"
+                                                 "ALTER TABLE COMMANDE\n"
+                                                 "   ADD FOREIGN KEY(num_client) REFERENCES CLIENT(num_client);\n")));
     }
     // Other systems keep one statement per table (the type texts do not matter here).
     SponsoredOrders m(SGBD_MYSQL);
@@ -573,9 +604,7 @@ TEST(SqlTableWriter, AutoIncrementKeyStaysInCreateTable)
                              ");\n"
                              "\n"
                              "ALTER TABLE COMMANDE\n"
-                             "   ADD PRIMARY KEY(num_commande);\n"
-                             "\n"
-                             "ALTER TABLE COMMANDE\n"
+                             "   ADD PRIMARY KEY(num_commande),\n"
                              "   ADD FOREIGN KEY(num_client) REFERENCES CLIENT(num_client);\n"));
 }
 

@@ -88,6 +88,30 @@ TEST(SqlVbaForm, AlterStatementsQuotesCommentsAndComplements)
                              "End Sub"));
 }
 
+TEST(SqlVbaForm, ATableWithAWarningKeepsItsAfterTableComplement)
+{
+    OrderModel m(SGBD_ACCESS);
+    // A CIF's check message marks the table: it gets no statement.
+    m.commande->contenu.AddColonne(QStringLiteral(" Attention ! CIF"), QString(), QString(), QString(), nullptr, 0,
+                                   1, QString(), QString(), QString(), 0, 0, 0);
+    SqlScriptSettings s;
+    s.complements.SetText(ComplementsScript::ApresTable, QStringLiteral("' fin de [nom_table]"));
+    EXPECT_EQ(VbaScript(m.model.mld, Options(), s),
+              QStringLiteral("Sub Create_Tables()\n"
+                             "\n"
+                             "DoCmd.RunSQL \"CREATE TABLE CLIENT(\" & _\n"
+                             "   \"num_client INT,\" & _\n"
+                             "   \"nom VARCHAR(50),\" & _\n"
+                             "   \"PRIMARY KEY(num_client)\" & _\n"
+                             "\");\"   \n"
+                             "' fin de CLIENT\n"
+                             "' fin de COMMANDE\n"
+                             "\n"
+                             "End Sub"));
+    // The plain script has the complement inside the statement only: nothing of COMMANDE.
+    EXPECT_FALSE(Script(m.model.mld, Options(), s).contains(QStringLiteral("COMMANDE")));
+}
+
 TEST(SqlVbaForm, LongStatementsAreBuiltInAStringVariable)
 {
     Model model(SGBD_ACCESS);

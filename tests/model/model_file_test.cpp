@@ -63,6 +63,23 @@ TEST_F(ModelFileTest, AModelReadsBackEqualAndWritesTheSameBytesAgain)
     EXPECT_EQ(FirstDifference(SaveModel(windowless.t.doc), saved), -1);
 }
 
+TEST_F(ModelFileTest, AModelSavedBeforeItsWindowsFirstDisplayKeepsTheSwitchesOff)
+{
+    // A window shows no illustration, attribute nor data type until its first display
+    // takes the document's switches; a model saved before stores what it shows.
+    ViewContext window;
+    doc.DetachView(&t.view);
+    doc.AttachView(&window);
+    doc.ResetSettings();
+    const QByteArray saved = SaveModel(doc);
+    doc.DetachView(&window);
+    Reader r;
+    r.t.doc.LoadModel(saved, QStringLiteral("m.duz"));
+    EXPECT_EQ(r.t.doc.m_settings.AfficherType, 0);
+    EXPECT_EQ(r.t.doc.m_settings.AfficherRubrique, 0);
+    EXPECT_EQ(r.t.doc.m_settings.AfficherTitre, 0);
+}
+
 TEST_F(ModelFileTest, AnEmptyModelIsItsItemsInOrder)
 {
     doc.ResetSettings();

@@ -426,31 +426,106 @@ TEST_F(LinkTest, AChainWithoutElementAtAnEndHasNoSuchEndAndKeepsItsOrientation)
     EXPECT_EQ(between[1]->GetEntite(), client);
 }
 
+// An end element that places the anchor of a link reaching it: it keeps what it was
+// given and, when asked, turns the anchor into a free point where the pointer is.
+class AnchoringElement : public TestElement {
+public:
+    using TestElement::TestElement;
+    int InitLinkAnchor(const CPoint& point, CRattach& anchor) override
+    {
+        given = point;
+        numberGiven = anchor.nAncre;
+        if (freePoint) {
+            anchor.nAncre = 0;
+            anchor.pt = point;
+        }
+        return answer;
+    }
+    CPoint given{-1, -1};
+    int numberGiven = -1;
+    bool freePoint = false;
+    int answer = 7;
+};
+
 TEST_F(LinkTest, AttachToNearestTakesTheElementTheFinderGives)
 {
-    TestElement* passer = Association(QStringLiteral("Passer"));
+    auto* passer = new AnchoringElement(&doc, DrawKind::Relation);
+    doc.AddObject(passer);
     TestElement* client = Entity(QStringLiteral("Client"));
     CDrawArc node(&doc);
+    node.rattach.pt = CPoint(30, 40);
     QList<int> masks;
     auto finder = [&](ViewContext*, const CPoint&, int mask) -> CDrawObj* {
         masks.append(mask);
         return mask & DrawKind::Entite ? client : (mask & DrawKind::Relation ? passer : nullptr);
     };
 
-    EXPECT_EQ(node.AttachToNearest(&view, CPoint(4, 5), DrawKind::Relation, finder), passer);
+    // The element prepares the anchor from the pointer, once the node is its own with
+    // anchor number 1, and its answer is the answer.
+    EXPECT_EQ(node.AttachToNearest(&view, CPoint(4, 5), DrawKind::Relation, finder), 7);
     EXPECT_EQ(node.m_pProprietaire, passer);
+    EXPECT_EQ(passer->given, CPoint(4, 5));
+    EXPECT_EQ(passer->numberGiven, 1);
     EXPECT_EQ(node.rattach.nAncre, 1);
     EXPECT_TRUE(passer->m_liens.contains(&node));
-    // Without a mask the node looks for its owner's kind again.
-    EXPECT_EQ(node.AttachToNearest(&view, CPoint(4, 5), 0, finder), passer);
+    // The pointer is not the anchor's point: only the element places it.
+    EXPECT_EQ(node.rattach.pt, CPoint(30, 40));
+
+    // Without a mask the node looks for its owner's kind again; this time the element
+    // makes the anchor a free point at the pointer.
+    passer->freePoint = true;
+    passer->answer = 0;
+    EXPECT_EQ(node.AttachToNearest(&view, CPoint(8, 9), 0, finder), 0);
+    EXPECT_EQ(node.rattach.nAncre, 0);
+    EXPECT_EQ(node.rattach.pt, CPoint(8, 9));
     node.SetOwner(nullptr);
-    // Without owner either, for any kind a link may end on.
-    EXPECT_EQ(node.AttachToNearest(&view, CPoint(4, 5), 0, finder), client);
+    // Without owner either, for any kind a link may end on; an element that does not
+    // place anchors answers 0 and leaves the point.
+    node.rattach.pt = CPoint(30, 40);
+    EXPECT_EQ(node.AttachToNearest(&view, CPoint(4, 5), 0, finder), 0);
+    EXPECT_EQ(node.m_pProprietaire, client);
+    EXPECT_EQ(node.rattach.nAncre, 1);
+    EXPECT_EQ(node.rattach.pt, CPoint(30, 40));
     EXPECT_EQ(masks, (QList<int>{DrawKind::Relation, DrawKind::Relation, 0x6C499D}));
     EXPECT_FALSE(passer->m_liens.contains(&node));
     node.SetOwner(nullptr);
-    EXPECT_EQ(node.AttachToNearest(&view, CPoint(4, 5), DrawKind::Image, finder), nullptr);
+    EXPECT_EQ(node.AttachToNearest(&view, CPoint(4, 5), DrawKind::Image, finder), 0);
     EXPECT_EQ(node.m_pProprietaire, nullptr);
+}
+
+TEST_F(LinkTest, ARectangleMeetsANodesSquareOrItsIncomingSegment)
+{
+    // Two free nodes at (0, 0) and (200, 0).
+    auto nodes = Link(nullptr, nullptr);
+    CDrawArc* head = nodes.front();
+    CDrawArc* tail = nodes.back();
+    tail->rattach.pt = CPoint(200, 0);
+
+    struct Case {
+        const char* name;
+        CRect rect;
+        bool headMeets;
+        bool tailMeets;
+        int tailSegmentHit;
+    };
+    const Case cases[] = {
+        {"across the middle of the segment", CRect(90, -10, 110, 10), false, true, 1},
+        {"given right to left, bottom to top", CRect(110, 10, 90, -10), false, true, 1},
+        {"on the head's point", CRect(-3, -3, 3, 3), true, false, 0},
+        {"touching the head's square only", CRect(5, 5, 20, 20), true, false, 0},
+        {"on the tail's point", CRect(195, -3, 205, 3), false, true, 0},
+        {"a corner 3 below the segment", CRect(100, 3, 110, 13), false, true, 1},
+        {"a corner 5 below the segment", CRect(100, 5, 110, 15), false, false, 0},
+        {"beyond the tail", CRect(220, -10, 240, 10), false, false, 0},
+    };
+    for (const Case& c : cases) {
+        int headHit = 0;
+        int tailHit = 0;
+        EXPECT_EQ(head->IntersectsRect(c.rect, &view, &headHit), c.headMeets) << c.name;
+        EXPECT_EQ(headHit, 0) << c.name;
+        EXPECT_EQ(tail->IntersectsRect(c.rect, &view, &tailHit), c.tailMeets) << c.name;
+        EXPECT_EQ(tailHit, c.tailSegmentHit) << c.name;
+    }
 }
 
 // ---- Copy and removal -------------------------------------------------------------------

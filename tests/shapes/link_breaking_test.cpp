@@ -7,6 +7,7 @@
 #include "shapes/draw_arc_cif.h"
 #include "shapes/draw_arc_contrainte.h"
 #include "shapes/draw_arc_heritage.h"
+#include "shapes/draw_arc_heritage_uml.h"
 #include "shapes/draw_arc_objet_libre.h"
 #include "shapes/draw_arc_regle.h"
 #include "shapes/leg_items.h"
@@ -164,6 +165,17 @@ TEST_F(LinkBreakingTest, NewNodeHasTheClassOfTheLink)
         EXPECT_EQ(node->m_pCorps, nullptr);
         EXPECT_EQ(Items(head).size(), 1);
     }
+
+    // Any other chain (a UML generalisation given as the segment) gets a plain link node.
+    CDrawArc* generalisation = Link<CDrawArcHeritageUML>(At(DrawKind::Entite, {0, 300}),
+                                                         At(DrawKind::Entite, {200, 300})).front();
+    CDrawArc* node = BreakLinkAtPoint(doc, &view, CPoint(100, 300), generalisation);
+    ASSERT_NE(node, nullptr);
+    EXPECT_EQ(typeid(*node), typeid(CDrawArc));
+    EXPECT_EQ(node->m_nKind, DrawKind::Arc);
+    EXPECT_EQ(node->rattach.nAncre, 0);
+    EXPECT_EQ(generalisation->m_pSuivant, node);
+    EXPECT_EQ(node->m_pSuivant->m_pPrecedent, node);
 }
 
 TEST_F(LinkBreakingTest, GivenSegmentIsBrokenAtThePointItself)

@@ -8,6 +8,7 @@
 #include "shapes/draw_arc_contrainte.h"
 #include "shapes/draw_arc_objet_libre.h"
 #include "shapes/draw_arc_regle.h"
+#include "support/placed_element.h"
 
 namespace {
 
@@ -179,4 +180,144 @@ TEST_F(LinkTest, AnIllustrationLinkTakesItsLabelFromItsFirstItemOfKind)
     items.append(NewItem(PARAM_RUBRIQUE, QStringLiteral("seul")));
     tail->InvalidateCaches();
     EXPECT_EQ(tail->GetLibelle(), QStringLiteral("seul"));
+}
+
+namespace {
+
+// A window of the test document in a presentation: 0 MCD, 1 UML, 2 MLD.
+void Present(ViewContext& view, int presentation)
+{
+    view.m_bUML = presentation == 1;
+    view.m_bMLD = presentation == 2;
+}
+
+} // namespace
+
+TEST_F(LinkTest, TypedLinksShowAndAnswerTheMouseInTheirOwnPresentations)
+{
+    auto at = [&](int kind, int x) { return AddPlacedElement(doc, kind, CPoint(x, 0)); };
+    // Every link runs from (0, 0) to (400, 0); the rectangle meets its middle.
+    const CRect middle(195, -5, 205, 5);
+    struct Expected { bool visible, selectable, hit; };
+    struct Case {
+        const char* name;
+        CDrawArc* tail;
+        bool illustrations;
+        Expected byPresentation[3]; // MCD, UML, MLD
+    };
+    const Case cases[] = {
+        {"CIF link", Link<CDrawArcCif>(at(DrawKind::Cif, 0), at(DrawKind::Entite, 400)).back(), true,
+         {{true, true, true}, {false, false, false}, {false, false, false}}},
+        {"constraint link", Link<CDrawArcContrainte>(at(DrawKind::Contrainte, 0), at(DrawKind::Relation, 400)).back(),
+         true, {{true, true, true}, {true, true, true}, {false, true, false}}},
+        {"rule link to an entity", Link<CDrawArcRegle>(at(DrawKind::Regle, 0), at(DrawKind::Entite, 400)).back(), true,
+         {{true, true, true}, {true, true, true}, {false, false, true}}},
+        {"rule link to a CIF", Link<CDrawArcRegle>(at(DrawKind::Regle, 0), at(DrawKind::Cif, 400)).back(), true,
+         {{true, true, true}, {true, false, true}, {false, false, true}}},
+        {"illustration link", Link<CDrawArcObjetLibre>(at(DrawKind::Titre, 0), at(DrawKind::Titre, 400)).back(), true,
+         {{true, true, true}, {true, true, true}, {true, true, true}}},
+        {"illustration link, illustrations hidden",
+         Link<CDrawArcObjetLibre>(at(DrawKind::Titre, 0), at(DrawKind::Titre, 400)).back(), false,
+         {{false, true, true}, {false, true, true}, {false, true, true}}},
+    };
+    for (const Case& c : cases) {
+        view.m_bAfficherTitre = c.illustrations ? 1 : 0;
+        for (int p = 0; p < 3; ++p) {
+            Present(view, p);
+            c.tail->InvalidateCaches();
+            const Expected& e = c.byPresentation[p];
+            EXPECT_EQ(c.tail->IsVisible(&view), e.visible) << c.name << " in presentation " << p;
+            EXPECT_EQ(c.tail->IsSelectable(&view), e.selectable) << c.name << " in presentation " << p;
+            EXPECT_EQ(c.tail->IntersectsRect(middle, &view), e.hit) << c.name << " in presentation " << p;
+        }
+        // Outside the window's urbanisation view, none shows nor is selected.
+        Present(view, 0);
+        doc.m_nVueMax = 2;
+        view.m_nMasqueVues = 4;
+        for (CDrawObj* n = c.tail; n; n = n->m_pPrecedent)
+            n->m_nMasqueVues = 2;
+        EXPECT_FALSE(c.tail->IsVisible(&view)) << c.name;
+        EXPECT_FALSE(c.tail->IsSelectable(&view)) << c.name;
+        view.m_nMasqueVues = 0;
+        doc.m_nVueMax = 0;
+    }
+}
+
+TEST_F(LinkTest, TypedLinkLabelsSitOnTheSegmentThatLeavesTheirEnd)
+{
+    auto at = [&](int kind, int x) { return AddPlacedElement(doc, kind, CPoint(x, 0)); };
+    auto mcdAnchors = [&](CDrawArc* head) {
+        TextAlignments alignments;
+        alignments.fill(6);
+        TextAnchors anchors;
+        anchors.fill(CPoint(0, 0));
+        head->CalcSize(&view, TEXT_BODY, alignments, anchors);
+        EXPECT_EQ(alignments, (TextAlignments{6, 6, 6, 6, 6, 6})); // the MCD rule aligns nothing
+        return anchors;
+    };
+    // The label belongs to the association side in these settings: the CIF and
+    // constraint links still put theirs on the end that is not an association.
+    doc.m_settings.TexteArcQuelCote = 1;
+
+    // An association (0, 0), a bend (300, 0), a CIF (600, 0): from the CIF, whose box ends
+    // at 550, the first segment is long enough.
+    CDrawArc* cif = Link<CDrawArcCif>(at(DrawKind::Relation, 0), at(DrawKind::Cif, 600), {CPoint(300, 0)}).front();
+    TextAnchors a = mcdAnchors(cif);
+    EXPECT_EQ(a[TextAnchorIndex(0, true)], CPoint(425, 0));
+    EXPECT_EQ(a[TextAnchorIndex(0, false)], CPoint(425, 0));
+    EXPECT_EQ(a[TextAnchorIndex(1, false)], CPoint(0, 0)); // no label in UML: left as it was
+
+    // A rule link follows the setting: its label leaves the association, for the MCD and UML.
+    CDrawArc* rule = Link<CDrawArcRegle>(at(DrawKind::Entite, 1000), at(DrawKind::Relation, 1600),
+                                         {CPoint(1300, 0)}).front();
+    a = mcdAnchors(rule);
+    EXPECT_EQ(a[TextAnchorIndex(0, true)], CPoint(1425, 0));
+    EXPECT_EQ(a[TextAnchorIndex(1, false)], CPoint(1425, 0));
+    EXPECT_EQ(a[TextAnchorIndex(2, false)], CPoint(0, 0));
+
+    // A segment shorter than the distance (40) passes the label on; a link between
+    // illustrations keeps it on its first segment, whose text is a free label.
+    doc.m_settings.TexteArcQuelCote = 0;
+    view.m_bAfficherTitre = 1;
+    CDrawArc* shortRule = Link<CDrawArcRegle>(at(DrawKind::Regle, 2000), at(DrawKind::Titre, 2400),
+                                              {CPoint(2080, 0)}).front();
+    EXPECT_EQ(mcdAnchors(shortRule)[TextAnchorIndex(0, true)], CPoint(2215, 0));
+    CDrawArc* free = Link<CDrawArcObjetLibre>(at(DrawKind::Titre, 3000), at(DrawKind::Titre, 3400),
+                                              {CPoint(3080, 0)}).front();
+    a = mcdAnchors(free);
+    for (int p = 0; p < 3; ++p) {
+        EXPECT_EQ(a[TextAnchorIndex(p, true)], CPoint(3065, 0)) << p;
+        EXPECT_EQ(a[TextAnchorIndex(p, false)], CPoint(3065, 0)) << p;
+    }
+}
+
+TEST_F(LinkTest, AUmlLabelStandsBesideTheLineAtItsDistance)
+{
+    auto at = [&](int kind, int x, int y) { return AddPlacedElement(doc, kind, CPoint(x, y)); };
+    auto uml = [&](CDrawArc* head, CPoint& point) {
+        int horizontal = 6;
+        int vertical = 6;
+        EXPECT_TRUE(head->ComputeLabelPoint(&view, point, horizontal, vertical, true, false, false, false, nullptr));
+        return std::make_pair(horizontal, vertical);
+    };
+    CPoint point;
+    // Leaving the entity's right side horizontally: above the line without role, on it
+    // with one.
+    CDrawArc* flat = Link(at(DrawKind::Entite, 0, 0), at(DrawKind::Relation, 300, 0)).front();
+    EXPECT_EQ(uml(flat, point), std::make_pair(0, 8));
+    EXPECT_EQ(point, CPoint(60, 0));
+    flat->SetRole(QStringLiteral("client"), 1, 0, 0);
+    EXPECT_EQ(uml(flat, point), std::make_pair(0, 6));
+
+    // Leaving its bottom downwards: below, shifted to the right.
+    CDrawArc* down = Link(at(DrawKind::Entite, 1000, 0), at(DrawKind::Relation, 1000, 300)).front();
+    EXPECT_EQ(uml(down, point), std::make_pair(0, 0));
+    EXPECT_EQ(point, CPoint(1005, 35));
+
+    // No end element: no label.
+    CDrawArc* loose = Link(nullptr, at(DrawKind::Relation, 2000, 0)).front();
+    int horizontal = 6;
+    int vertical = 6;
+    EXPECT_FALSE(loose->ComputeLabelPoint(&view, point, horizontal, vertical, true, false, false, false, nullptr));
+    EXPECT_EQ(point, CPoint(-9999, -9999));
 }

@@ -62,6 +62,14 @@ public:
 // A window of a document for tests: records the model-change posts and places the mouse.
 class FakeView : public ViewContext {
 public:
+    // A window after its first display, showing illustrations, attributes and data types.
+    FakeView()
+    {
+        m_bAfficherTitre = 1;
+        m_bAfficherRubrique = 1;
+        m_bAfficherType = 1;
+    }
+
     void PostModelChanged(int what) override { posted.append(what); }
     CPoint LogicalCursorPos() const override { return mouse; }
 

@@ -21,11 +21,12 @@ public:
     // Presentation: UML, MLD, or neither (MCD).
     int m_bUML = 0;
     int m_bMLD = 0;
-    // Display switches: illustrations, attributes, attribute data types, handles, and the
-    // text switch without which no element text is visible.
-    int m_bAfficherTitre = 1;
-    int m_bAfficherRubrique = 1;
-    int m_bAfficherType = 1;
+    // Display switches: illustrations, attributes, attribute data types (off until the
+    // window's first display takes the document's), handles, and the text switch without
+    // which no element text is visible.
+    int m_bAfficherTitre = 0;
+    int m_bAfficherRubrique = 0;
+    int m_bAfficherType = 0;
     int m_bAfficherPoignees = 1;
     int m_bTextesVisibles = 1;
     // Urbanisation mask of the window: bit 0 the global view, bit n view number n; 0 = all.
