@@ -5,6 +5,7 @@
 
 #include "model/draw_texte.h"
 #include "model/generation_job.h"
+#include "model/output_zoom.h"
 #include "model/services/output_sink.h"
 #include "model/services/user_prompt.h"
 #include "model/services/view_context.h"
@@ -124,6 +125,10 @@ void ApplyGenerationResult(CZizarirDoc& doc, GenerationResult& result)
             body->lstApresMld = std::exchange(rows.after, {});
         }
     }
+    // The panes' zooms are brought back into range with each result, whatever a file or
+    // an older version stored; the panes then show the texts at those zooms.
+    doc.m_settings.ZoomMLD = ClampOutputZoom(doc.m_settings.ZoomMLD);
+    doc.m_settings.ZoomLDD = ClampOutputZoom(doc.m_settings.ZoomLDD);
     if (OutputSink* output = doc.Services().output)
         output->ShowOutputs(&doc, result.mld, result.sql);
     for (ViewContext* view : doc.Views()) {

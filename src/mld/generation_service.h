@@ -68,6 +68,6 @@ private:
 
 // Applies a result to its document: the message of its export (shown even when the result
 // is otherwise dropped as superseded), the error indicator, each element's derived rows
-// (elements are found by identifier; rows of elements gone since are dropped), the output
-// panes and a refresh of the windows.
+// (elements are found by identifier; rows of elements gone since are dropped), the zooms of
+// the output panes brought back into range, the output panes and a refresh of the windows.
 void ApplyGenerationResult(CZizarirDoc& doc, GenerationResult& result);

@@ -99,13 +99,18 @@ void ApplyCharFormat(QTextDocument& document, int start, int end, const TextStyl
                     style.faceName, style.heightTwips, style.colour, style.raised);
 }
 
-void SetStyledText(QTextDocument& document, const StyledText& text, const ModelSettings& settings)
+void SetStyledText(QTextDocument& document, const StyledText& text, const ModelSettings& settings,
+                   int zoomPercent)
 {
     document.setPlainText(text.Text());
     const TwipsHeights heights = ComputeTwipsHeights(settings);
     for (const StyledRun& run : text.Runs()) {
         TextStyle style;
-        if (GetTextStyle(settings, heights, run.style, style))
-            ApplyCharFormat(document, run.start, run.end, style);
+        if (!GetTextStyle(settings, heights, run.style, style))
+            continue;
+        if (zoomPercent != 100 && zoomPercent > 0)
+            style.heightTwips = int(std::min<long long>(
+                (static_cast<long long>(style.heightTwips) * zoomPercent + 50) / 100, INT_MAX));
+        ApplyCharFormat(document, run.start, run.end, style);
     }
 }

@@ -87,4 +87,6 @@ void ApplyCharFormat(QTextDocument& document, int start, int end, const TextStyl
 
 // Replaces the document's text with `text` and formats each run with its style resolved
 // against the settings. Runs whose style number is not in the table keep the default.
-void SetStyledText(QTextDocument& document, const StyledText& text, const ModelSettings& settings);
+// `zoomPercent` scales the styles' heights (the output panes' zoom).
+void SetStyledText(QTextDocument& document, const StyledText& text, const ModelSettings& settings,
+                   int zoomPercent = 100);

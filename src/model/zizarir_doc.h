@@ -76,6 +76,9 @@ public:
     int m_bVueMLDFleche = 0;
     int m_bVueMLDCrowsFoot = 0;
     std::atomic<int> m_nErreursMLD{0};       // error count of the last applied generation
+    // Remembered while the document is open, never stored: the last text searched (the
+    // diagram and both output panes share it) and the texts of the last attribute rename
+    // (the characters to replace, their replacement).
     QString m_strRecherche, m_strDialogue1, m_strDialogue2;
     int m_nVueMax = 0;
     int m_bVerifierModele = 1;

@@ -1,0 +1,104 @@
+// Opening a model of generated entities from disk until its two output panes hold the
+// textual MLD and the SQL script: the file read, the change notification, the job on its
+// worker and the styled texts set into the panes on the user-interface thread.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include "app/output_edit_mld.h"
+#include "app/output_edit_sql.h"
+#include "app/output_panes.h"
+#include "app/output_wnd_mld.h"
+#include "app/output_wnd_sql.h"
+#include "mld/generation_runner.h"
+#include "mld/generation_service.h"
+#include "mld/sql_types.h"
+#include "model/serial_classes.h"
+#include "support/generated_mcd.h"
+
+namespace {
+
+void BM_OpenToPanes(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("modele.duz"));
+    {
+        CZizarirDoc maker;
+        maker.m_settings.Reset();
+        maker.m_settings.FormatSGBD = SGBD_POSTGRESQL;
+        bench_model::Generate(maker, int(state.range(0)));
+        if (!maker.OnSaveDocument(path)) {
+            state.SkipWithError("the model could not be written");
+            return;
+        }
+    }
+
+    // The two panes as the main window docks them.
+    COutputWndMLD mldPane;
+    COutputWndSQL sqlPane;
+    mldPane.resize(900, 250);
+    sqlPane.resize(450, 600);
+    mldPane.show();
+    sqlPane.show();
+    OutputPanes panes(&mldPane, &sqlPane);
+
+    qint64 openNs = 0;
+    qint64 panesNs = 0;
+    qsizetype chars = 0;
+    for (auto _ : state) {
+        std::unique_ptr<CZizarirDoc> doc;
+        bool applied = false;
+        GenerationService service(RunGenerationJob, [&](GenerationResult& result) {
+            QElapsedTimer shown;
+            shown.start();
+            ApplyGenerationResult(*doc, result);
+            panesNs += shown.nsecsElapsed();
+            applied = true;
+        });
+        DocumentServices services;
+        services.generation = &service;
+        services.output = &panes;
+        doc = std::make_unique<CZizarirDoc>(services);
+
+        QElapsedTimer open;
+        open.start();
+        if (!doc->OnOpenDocument(path)) {
+            state.SkipWithError("the model could not be read");
+            return;
+        }
+        openNs += open.nsecsElapsed();
+        panes.CreateTabs(doc.get(), doc->GetTitle());
+        doc->Checkpoint(true, true);
+        while (!applied)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+
+        state.PauseTiming();
+        chars = panes.MldEdit(doc.get())->document()->characterCount() +
+                panes.SqlEdit(doc.get())->document()->characterCount();
+        doc->OnCloseDocument();
+        doc.reset();
+        state.ResumeTiming();
+    }
+    state.counters["open_ms"] = benchmark::Counter(double(openNs) / 1e6, benchmark::Counter::kAvgIterations);
+    state.counters["panes_ms"] = benchmark::Counter(double(panesNs) / 1e6, benchmark::Counter::kAvgIterations);
+    state.counters["pane_chars"] = double(chars);
+}
+
+} // namespace
+
+BENCHMARK(BM_OpenToPanes)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    registerSerialClasses();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,237 @@
+#include "app/output_edit_base.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMessageBox>
+#include <QTextCursor>
+#include <QWheelEvent>
+
+#include <cmath>
+
+#include "common/text_helpers.h"
+#include "dialogs/dlg_recherche.h"
+#include "model/output_zoom.h"
+#include "model/services/user_prompt.h"
+#include "model/zizarir_doc.h"
+
+namespace {
+
+bool IsCopyKey(const QKeyEvent* e)
+{
+    const bool ctrl = e->modifiers() & Qt::ControlModifier;
+    return ctrl && (e->key() == Qt::Key_C || e->key() == Qt::Key_Insert);
+}
+
+bool IsFindKey(const QKeyEvent* e)
+{
+    return (e->modifiers() & Qt::ControlModifier) && e->key() == Qt::Key_F;
+}
+
+// F3 alone finds the next match; Ctrl+F3 is left to others.
+bool IsFindNextKey(const QKeyEvent* e)
+{
+    return e->key() == Qt::Key_F3 && !(e->modifiers() & Qt::ControlModifier);
+}
+
+QFont Zoomed(QFont font, int zoom)
+{
+    if (font.pixelSize() > 0)
+        font.setPixelSize(std::max(1, int(std::lround(font.pixelSize() * zoom / 100.0))));
+    else if (font.pointSizeF() > 0)
+        font.setPointSizeF(font.pointSizeF() * zoom / 100.0);
+    return font;
+}
+
+} // namespace
+
+COutputEditBase::COutputEditBase(CZizarirDoc* doc, QWidget* parent)
+    : QTextEdit(parent)
+    , m_pDoc(doc)
+{
+    setReadOnly(true);
+    setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    setLineWrapMode(QTextEdit::NoWrap);
+    setUndoRedoEnabled(false);
+    setContextMenuPolicy(Qt::DefaultContextMenu);
+}
+
+COutputEditBase::~COutputEditBase() = default;
+
+int COutputEditBase::CurrentZoom() const
+{
+    // What a damaged file stored is shown in range even before a generation writes it back.
+    return m_pDoc ? ClampOutputZoom(ZoomSetting(m_pDoc->m_settings)) : 100;
+}
+
+void COutputEditBase::ShowOutput(const StyledText& text)
+{
+    m_contenu = text;
+    Render();
+}
+
+void COutputEditBase::ApplyZoom()
+{
+    Render();
+}
+
+void COutputEditBase::ApplyBaseFont()
+{
+    document()->setDefaultFont(Zoomed(BaseFont(), m_nZoomAffiche));
+}
+
+void COutputEditBase::Render()
+{
+    m_nZoomAffiche = CurrentZoom();
+    ApplyBaseFont();
+    if (m_pDoc)
+        SetStyledText(*document(), m_contenu, m_pDoc->m_settings, m_nZoomAffiche);
+    else
+        document()->setPlainText(m_contenu.Text());
+    QTextCursor start(document());
+    setTextCursor(start);
+}
+
+void COutputEditBase::OnCopier()
+{
+    copy();
+}
+
+void COutputEditBase::OnRechercher()
+{
+    if (!m_pDoc)
+        return;
+    auto* dialog = new CDlgRecherche(&m_pDoc->m_strRecherche, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    connect(dialog, &QDialog::finished, this, [this](int result) { FinishFind(result == QDialog::Accepted); });
+    dialog->open();
+}
+
+void COutputEditBase::FinishFind(bool accepted)
+{
+    if (accepted && m_pDoc) {
+        const QString searched = m_pDoc->m_strRecherche;
+        m_nPosRecherche = FindFolded(searched, 0);
+        if (m_nPosRecherche < 0) {
+            SelectMatch(0, 0);
+            const QString message = QStringLiteral("Impossible de trouver ") + searched;
+            if (UserPrompt* prompt = m_pDoc->Services().prompt) {
+                prompt->ShowMessage(message, UserPrompt::Icon::Information);
+            } else {
+                auto* box = new QMessageBox(QMessageBox::Information, QStringLiteral("Zizarir"), message,
+                                            QMessageBox::Ok, this);
+                box->setAttribute(Qt::WA_DeleteOnClose);
+                box->open();
+            }
+        } else {
+            SelectMatch(m_nPosRecherche, int(searched.size()));
+        }
+    }
+    setFocus(Qt::OtherFocusReason);
+}
+
+void COutputEditBase::OnRechercherSuivant()
+{
+    if (!m_pDoc)
+        return;
+    const QString searched = m_pDoc->m_strRecherche;
+    m_nPosRecherche = FindFolded(searched, m_nPosRecherche + 1);
+    if (m_nPosRecherche < 0)
+        m_nPosRecherche = FindFolded(searched, m_nPosRecherche + 1); // from the start again
+    if (m_nPosRecherche < 0)
+        SelectMatch(0, 0);
+    else
+        SelectMatch(m_nPosRecherche, int(searched.size()));
+}
+
+int COutputEditBase::FindFolded(const QString& searched, int from) const
+{
+    // Folding keeps one character for one, so a position in the folded text is a position
+    // in the edit; a line break is one character, as the edit counts it.
+    const QString text = toPlainText();
+    if (from < 0 || from > text.size())
+        return -1;
+    return int(ToLowerCase(text, true).indexOf(ToLowerCase(searched, true), from));
+}
+
+void COutputEditBase::SelectMatch(int position, int length)
+{
+    QTextCursor cursor(document());
+    const int last = std::max(0, document()->characterCount() - 1);
+    cursor.setPosition(std::clamp(position, 0, last));
+    cursor.setPosition(std::clamp(position + length, 0, last), QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+}
+
+void COutputEditBase::OnMasquer()
+{
+    Q_EMIT hideRequested();
+}
+
+QMenu* COutputEditBase::CreateContextMenu(QWidget* parent)
+{
+    auto* menu = new QMenu(parent);
+    menu->setObjectName(QStringLiteral("Fenêtre contextuelle"));
+    menu->addAction(QStringLiteral("&Copier (Ctrl+C)"), this, &COutputEditBase::OnCopier);
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("Rechercher (Ctrl+F)"), this, &COutputEditBase::OnRechercher);
+    menu->addAction(QStringLiteral("Suivant (F3)"), this, &COutputEditBase::OnRechercherSuivant);
+    menu->addSeparator();
+    menu->addAction(QStringLiteral("&Masquer"), this, &COutputEditBase::OnMasquer);
+    return menu;
+}
+
+void COutputEditBase::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = CreateContextMenu(this);
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
+    setFocus(Qt::PopupFocusReason);
+    event->accept();
+}
+
+bool COutputEditBase::event(QEvent* event)
+{
+    // The edit's keys win over the window's shortcuts of the same keys while it has the focus.
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (IsCopyKey(key) || IsFindKey(key) || IsFindNextKey(key)) {
+            event->accept();
+            return true;
+        }
+    }
+    return QTextEdit::event(event);
+}
+
+void COutputEditBase::keyPressEvent(QKeyEvent* event)
+{
+    if (IsCopyKey(event)) {
+        OnCopier();
+    } else if (IsFindKey(event)) {
+        OnRechercher();
+    } else if (IsFindNextKey(event)) {
+        OnRechercherSuivant();
+    } else {
+        QTextEdit::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+}
+
+void COutputEditBase::wheelEvent(QWheelEvent* event)
+{
+    if (!(event->modifiers() & Qt::ControlModifier) || !m_pDoc) {
+        QTextEdit::wheelEvent(event);
+        return;
+    }
+    // One step per wheel event, whatever its distance.
+    const QPoint delta = event->angleDelta();
+    const int distance = delta.y() != 0 ? delta.y() : delta.x();
+    std::int32_t& zoom = ZoomSetting(m_pDoc->m_settings);
+    zoom = StepOutputZoom(zoom, ZoomStep(), distance > 0);
+    ApplyZoom();
+    // The zoom is saved with the model.
+    m_pDoc->SetModifiedFlag(true);
+    event->accept();
+}

@@ -1,0 +1,78 @@
+#pragma once
+// What the two output edits (textual MLD, SQL script) share: a read-only rich text showing
+// the generator's styled runs for one document, copy, the search through "Recherche" and
+// F3, the context menu, "Masquer", and the zoom by Ctrl+wheel kept in the document's
+// settings.
+#include <QTextEdit>
+
+#include <cstdint>
+
+#include "mld/styled_text.h"
+
+class CZizarirDoc;
+class QMenu;
+struct ModelSettings;
+
+class COutputEditBase : public QTextEdit {
+    Q_OBJECT
+public:
+    ~COutputEditBase() override;
+
+    CZizarirDoc* Document() const { return m_pDoc; }
+    // Position of the last match of a search in this edit: 0 at first, -1 after a search
+    // that found nothing.
+    int SearchPosition() const { return m_nPosRecherche; }
+
+    // Shows a newly generated text at the document's zoom; the selection goes to the start.
+    void ShowOutput(const StyledText& text);
+    // Shows the current text again at the document's zoom for this kind of pane.
+    void ApplyZoom();
+    // Takes the base font again (the text outside the styled runs).
+    void ApplyBaseFont();
+    // The zoom this edit shows, in percent.
+    int ShownZoom() const { return m_nZoomAffiche; }
+
+    // The commands of the context menu and the keyboard.
+    void OnCopier();
+    // Asks for the text in "Recherche" (the document's search text as default) and selects
+    // its first occurrence; the dialog is modal to the window but does not block the caller.
+    void OnRechercher();
+    void OnRechercherSuivant();
+    void OnMasquer();
+
+    // The context menu as the edit shows it (the caller owns it).
+    QMenu* CreateContextMenu(QWidget* parent);
+
+Q_SIGNALS:
+    // "Masquer": the pane holding this edit is to be hidden.
+    void hideRequested();
+
+protected:
+    COutputEditBase(CZizarirDoc* doc, QWidget* parent);
+
+    // Zoom percent per Ctrl+wheel notch.
+    virtual int ZoomStep() const = 0;
+    // The document's zoom setting of this kind of pane.
+    virtual std::int32_t& ZoomSetting(ModelSettings& settings) const = 0;
+    // The font of the text the styled runs leave as it is, at zoom 100.
+    virtual QFont BaseFont() const = 0;
+
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    int CurrentZoom() const;
+    void Render();
+    void FinishFind(bool accepted);
+    // The first position of `searched` from `from` in the edit's text, both folded without
+    // case or accents; -1 when none (or when `from` lies beyond the end).
+    int FindFolded(const QString& searched, int from) const;
+    void SelectMatch(int position, int length);
+
+    CZizarirDoc* m_pDoc;
+    int m_nPosRecherche = 0;
+    int m_nZoomAffiche = 100;
+    StyledText m_contenu;
+};
