@@ -23,6 +23,8 @@
 #include <memory>
 
 #include "app/action_table.h"
+#include "app/output_wnd_mld.h"
+#include "app/output_wnd_sql.h"
 #include "app/ribbon_bar.h"
 #include "app/ribbon_icons.h"
 #include "app/settings_profile.h"
@@ -194,17 +196,19 @@ void CMainFrame::CreateDockingWindows()
         addDockWidget(area, dock);
         return dock;
     };
-    // The output panes and the properties pane take these spots in later steps of the
-    // program: the textual MLD, the SQL script and the document's settings.
-    m_pMldPane = makePane(QStringLiteral("MLD"), QStringLiteral("paneMLD"),
-                          PaneSpot(QStringLiteral("mldPaneSpot"), QStringLiteral("MLD"), this), Qt::BottomDockWidgetArea,
+    m_pOutputMLD = new COutputWndMLD(this);
+    m_pOutputSQL = new COutputWndSQL(this);
+    m_pMldPane = makePane(QStringLiteral("MLD"), QStringLiteral("paneMLD"), m_pOutputMLD, Qt::BottomDockWidgetArea,
                           QSize(100, 200));
-    m_pSqlPane = makePane(QStringLiteral("LDD"), QStringLiteral("paneLDD"),
-                          PaneSpot(QStringLiteral("sqlPaneSpot"), QStringLiteral("LDD"), this), Qt::RightDockWidgetArea,
+    m_pSqlPane = makePane(QStringLiteral("LDD"), QStringLiteral("paneLDD"), m_pOutputSQL, Qt::RightDockWidgetArea,
                           QSize(330, 100));
+    // The properties pane takes this spot in a later step of the program.
     m_pPropertiesPane = makePane(QStringLiteral("Propriétés"), QStringLiteral("paneProprietes"),
                                  PaneSpot(QStringLiteral("propertiesPaneSpot"), QStringLiteral("Propriétés"), this),
                                  Qt::LeftDockWidgetArea, QSize(330, 200));
+    // "Masquer" in a pane's menu hides the pane.
+    connect(m_pOutputMLD, &COutputWndBase::hideRequested, m_pMldPane, &QWidget::hide);
+    connect(m_pOutputSQL, &COutputWndBase::hideRequested, m_pSqlPane, &QWidget::hide);
     resizeDocks({m_pSqlPane, m_pPropertiesPane}, {330, 260}, Qt::Horizontal);
     resizeDocks({m_pMldPane}, {160}, Qt::Vertical);
 
@@ -364,7 +368,8 @@ void CMainFrame::UpdateActions()
     QMdiSubWindow* window = m_pMdiArea->activeSubWindow();
     const bool hasDocument = window && m_documentOf && m_documentOf(window);
     using namespace cmd;
-    for (int id : {ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_CLOSE, ID_WINDOW_NEW, ID_NEW_VIEW_WINDOW, ID_EDIT_VUE_ACTIVE})
+    for (int id : {ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_CLOSE, ID_WINDOW_NEW, ID_NEW_VIEW_WINDOW, ID_EDIT_VUE_ACTIVE,
+                   IDC_EDIT_TYPES_PREDEF, IDC_EDIT_COMPL})
         m_actions.value(id)->setEnabled(hasDocument);
 }
 

@@ -12,6 +12,8 @@
 #include "platform/geometry.h"
 
 class CMFCRibbonBarZizarir;
+class COutputWndMLD;
+class COutputWndSQL;
 class CZizarirDoc;
 class QAction;
 class QDockWidget;
@@ -46,6 +48,9 @@ public:
     QDockWidget* MldPane() const { return m_pMldPane; }
     QDockWidget* SqlPane() const { return m_pSqlPane; }
     QDockWidget* PropertiesPane() const { return m_pPropertiesPane; }
+    // The output panes inside the "MLD" and "LDD" docks.
+    COutputWndMLD* OutputMLD() const { return m_pOutputMLD; }
+    COutputWndSQL* OutputSQL() const { return m_pOutputSQL; }
     QLabel* StatusText() const { return m_pStatusText; }
     QLabel* PositionText() const { return m_pPositionText; }
 
@@ -100,6 +105,8 @@ private:
     QDockWidget* m_pMldPane = nullptr;
     QDockWidget* m_pSqlPane = nullptr;
     QDockWidget* m_pPropertiesPane = nullptr;
+    COutputWndMLD* m_pOutputMLD = nullptr;
+    COutputWndSQL* m_pOutputSQL = nullptr;
     QLabel* m_pStatusText = nullptr;
     QLabel* m_pPositionText = nullptr;
     QList<BoutonVue> m_boutonsVues;

@@ -3,11 +3,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 
 #include "app/file_dialog_chooser.h"
 #include "app/keyboard_state.h"
 #include "app/main_frame.h"
 #include "app/message_box_prompt.h"
+#include "app/output_panes.h"
 #include "app/placement_store.h"
 #include "app/recent_file_list.h"
 #include "app/ribbon_bar.h"
@@ -68,8 +71,9 @@ CZizarirApp::CZizarirApp(QObject* parent)
 
 CZizarirApp::~CZizarirApp()
 {
-    // The documents go before the window that shows them.
+    // The documents go before the panes and the window that show them.
     m_pDocManager.reset();
+    m_pOutputPanes.reset();
     m_pMainFrame.reset();
 }
 
@@ -95,9 +99,16 @@ bool CZizarirApp::InitInstance(const QStringList& arguments, const QString& star
     services.prompt = m_pPrompt.get();
     services.files = m_pChooser.get();
     services.keyboard = m_pKeyboard.get();
-    // The output panes and the properties pane join these services when they exist.
+    m_pOutputPanes = std::make_unique<OutputPanes>(m_pMainFrame->OutputMLD(), m_pMainFrame->OutputSQL());
+    services.output = m_pOutputPanes.get();
+    // The properties pane joins these services when it exists.
     m_pDocManager = std::make_unique<CZizarirDocManager>(m_pMainFrame.get(), services, m_pPlacements.get(),
                                                          m_pRecentFiles.get());
+    // The panes show the tabs of the document whose window is active.
+    connect(m_pMainFrame->MdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+        if (CZizarirDoc* doc = m_pDocManager->DocumentOf(window))
+            m_pOutputPanes->ActivateDocument(doc);
+    });
 
     CMFCRibbonBarZizarir* ribbon = m_pMainFrame->RibbonBar();
     ribbon->SetRecentFiles(m_pRecentFiles->Files());

@@ -14,6 +14,7 @@ class CZizarirDocManager;
 class FileDialogChooser;
 class KeyboardState;
 class MessageBoxPrompt;
+class OutputPanes;
 class PlacementStore;
 class RecentFileList;
 class SettingsProfile;
@@ -46,6 +47,7 @@ public:
     CMainFrame* MainFrame() const { return m_pMainFrame.get(); }
     CZizarirDocManager* DocManager() const { return m_pDocManager.get(); }
     RecentFileList* RecentFiles() const { return m_pRecentFiles.get(); }
+    OutputPanes* Panes() const { return m_pOutputPanes.get(); }
     bool NetworkStarted() const { return m_bNetworkStarted; }
 
     // Shared with the main window and the About boxes.
@@ -65,6 +67,7 @@ private:
     std::unique_ptr<PlacementStore> m_pPlacements;
     std::unique_ptr<RecentFileList> m_pRecentFiles;
     std::unique_ptr<CMainFrame> m_pMainFrame;
+    std::unique_ptr<OutputPanes> m_pOutputPanes;
     std::unique_ptr<CZizarirDocManager> m_pDocManager;
     bool m_bNetworkStarted = false;
 };

@@ -10,6 +10,8 @@
 #include "app/placement_store.h"
 #include "app/recent_file_list.h"
 #include "common/constants.h"
+#include "dialogs/dlg_complement_script_sql.h"
+#include "dialogs/dlg_types_libres.h"
 #include "common/files.h"
 #include "mld/generation_runner.h"
 #include "mld/generation_service.h"
@@ -95,6 +97,19 @@ void CZizarirDocManager::OnCommand(int commandId)
     case cmd::ID_FILE_CLOSE: CloseDocument(ActiveDocument()); break;
     case cmd::ID_WINDOW_NEW: OnNewViewWindow(true); break;
     case cmd::ID_NEW_VIEW_WINDOW: OnNewViewWindow(false); break;
+    case cmd::IDC_EDIT_TYPES_PREDEF:
+        if (CZizarirDoc* doc = ActiveDocument()) {
+            // The dialog edits a copy and writes it back on OK itself.
+            CDlgTypesLibres dialog(doc, m_pFrame);
+            dialog.exec();
+        }
+        break;
+    case cmd::IDC_EDIT_COMPL:
+        if (CZizarirDoc* doc = ActiveDocument()) {
+            CDlgComplementScriptSQL dialog(doc, m_pFrame);
+            dialog.exec();
+        }
+        break;
     default: break;
     }
 }

@@ -5,7 +5,20 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <QAction>
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTimer>
+
+#include "app/action_table.h"
 #include "app/main_frame.h"
+#include "app/output_edit_mld.h"
+#include "app/output_edit_sql.h"
+#include "app/output_panes.h"
+#include "app/output_wnd_mld.h"
+#include "app/output_wnd_sql.h"
+#include "dialogs/dlg_complement_script_sql.h"
 #include "app/zizarir_app.h"
 #include "app/zizarir_doc_manager.h"
 #include "shell_fixture.h"
@@ -80,6 +93,61 @@ TEST(App, APlainStartOpensNoDocumentAndAFileArgumentOpensIt)
         EXPECT_FALSE(app.MainFrame()->isVisible());
         EXPECT_TRUE(app.DocManager()->Documents().isEmpty());
     }
+    QSettings().clear();
+    ForgetOpenDirectory();
+}
+
+TEST(App, PanesShowTheOpenedModelAndADialogsChangeRefreshesThem)
+{
+    QSettings().clear();
+    QTemporaryDir dir;
+    const QString model = QDir(dir.path()).filePath(QStringLiteral("clients.duz"));
+    ASSERT_TRUE(WriteFile(model, SampleModelBytes({QStringLiteral("Client")})));
+    CZizarirApp app;
+    ASSERT_TRUE(app.InitInstance({model}, dir.path()));
+    CZizarirDoc* doc = app.DocManager()->ActiveDocument();
+    ASSERT_NE(doc, nullptr);
+    QTabWidget* mldTabs = app.MainFrame()->OutputMLD()->Tabs();
+    QTabWidget* sqlTabs = app.MainFrame()->OutputSQL()->Tabs();
+    ASSERT_EQ(mldTabs->count(), 1);
+    EXPECT_EQ(mldTabs->tabText(0), QStringLiteral("clients.duz"));
+    const auto sqlText = [&] { return app.Panes()->SqlEdit(doc)->toPlainText(); };
+    ASSERT_TRUE(PumpUntil([&] { return app.Panes()->MldEdit(doc)->toPlainText().contains(QStringLiteral("Client")); }));
+    ASSERT_TRUE(PumpUntil([&] { return sqlText().contains(QStringLiteral("CREATE TABLE")); }));
+
+    // "Compléments script LDD" from the "Fichier" menu: the text reaches the SQL pane.
+    QAction* complements = app.MainFrame()->Action(cmd::IDC_EDIT_COMPL);
+    ASSERT_TRUE(complements->isEnabled());
+    // The dialog runs modally: a timer fills it and presses OK once it shows.
+    bool answered = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&answered, &poll] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<CDlgComplementScriptSQL*>(w);
+            if (!dialog || !dialog->isVisible())
+                continue;
+            poll.stop();
+            dialog->TextEdit(ComplementsScript::DebutScript)->setPlainText(QStringLiteral("-- début du script"));
+            dialog->accept();
+            answered = true;
+        }
+    });
+    poll.start(20);
+    QTimer::singleShot(10000, [] { // never hang: whatever dialog is open gives up
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    complements->trigger();
+    ASSERT_TRUE(answered);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_TRUE(PumpUntil([&] { return sqlText().contains(QStringLiteral("-- début du script")); }))
+        << sqlText().toStdString();
+
+    // Closing the document removes its tabs (its change is dropped: no save question).
+    doc->SetModifiedFlag(false);
+    ASSERT_TRUE(app.DocManager()->CloseDocument(doc));
+    EXPECT_EQ(mldTabs->count(), 0);
+    EXPECT_EQ(sqlTabs->count(), 0);
     QSettings().clear();
     ForgetOpenDirectory();
 }

@@ -167,11 +167,14 @@ TEST(MainFrame, CommandsOfLaterStepsAreDisabledAndTheFileCommandsFollowTheActive
     EXPECT_FALSE(s.frame->Action(cmd::ID_FILE_SAVE)->isEnabled());
     EXPECT_FALSE(s.frame->Action(cmd::ID_FILE_CLOSE)->isEnabled());
     EXPECT_FALSE(ribbon->Control(33222)->isEnabled());
+    EXPECT_FALSE(s.frame->Action(cmd::IDC_EDIT_COMPL)->isEnabled());
 
     ASSERT_NE(s.docs->OpenDocumentFile(s.WriteModel(QStringLiteral("a.duz"))), nullptr);
     EXPECT_TRUE(s.frame->Action(cmd::ID_FILE_SAVE)->isEnabled());
     EXPECT_TRUE(s.frame->Action(cmd::ID_FILE_CLOSE)->isEnabled());
     EXPECT_TRUE(ribbon->Control(33222)->isEnabled());
+    EXPECT_TRUE(s.frame->Action(cmd::IDC_EDIT_TYPES_PREDEF)->isEnabled());
+    EXPECT_TRUE(s.frame->Action(cmd::IDC_EDIT_COMPL)->isEnabled());
 
     s.frame->Action(cmd::ID_FILE_CLOSE)->trigger();
     EXPECT_TRUE(s.docs->Documents().isEmpty());
