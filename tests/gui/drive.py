@@ -118,6 +118,15 @@ for name in ("MLD", "LDD", "Propriétés"):
     wait_for(lambda: find(app, name), "the pane " + name, timeout=10)
 wait_for(lambda: find(app, "Prêt", roles=("label",)), "Prêt in the status bar", timeout=10)
 
+# The panes hold the model's logical model and SQL script, read as a screen reader reads them.
+def pane_text(name):
+    node = find(app, name, roles=("text",))
+    return node.queryText().getText(0, -1) if node else ""
+
+
+wait_for(lambda: "Commande = (" in pane_text("MLD exemple.duz"), "the MLD pane's text")
+wait_for(lambda: "CREATE TABLE Client" in pane_text("LDD exemple.duz"), "the LDD pane's text")
+
 # The "Fichier" menu holds "Ouvrir...".
 fichier = wait_for(lambda: find(app, "Fichier", roles=("menu", "menu item")), "the Fichier menu")
 press(fichier, ("Press", "press", "click", "Toggle", "ShowMenu", "showMenu"))
