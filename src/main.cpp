@@ -1,20 +1,18 @@
 #include <QApplication>
-#include <QMainWindow>
 
+#include "app/zizarir_app.h"
 #include "model/serial_classes.h"
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QCoreApplication::setOrganizationName(QStringLiteral("Zizarir"));
-    QCoreApplication::setApplicationName(QStringLiteral("Zizarir"));
-    QCoreApplication::setApplicationVersion(QStringLiteral("4.1.0"));
-
     registerSerialClasses();
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Zizarir"));
-    window.resize(1200, 800);
-    window.show();
-    return app.exec();
+    CZizarirApp theApp;
+    if (!theApp.InitInstance(QApplication::arguments().mid(1))) {
+        theApp.ExitInstance();
+        return 1;
+    }
+    const int code = QApplication::exec();
+    return theApp.ExitInstance() == 0 ? code : 1;
 }

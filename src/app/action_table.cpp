@@ -1,0 +1,155 @@
+#include "app/action_table.h"
+
+#include <QHash>
+
+namespace {
+
+// Commands carried out by the shell itself; the rest come with the diagram view, the
+// dialogs, printing and the About boxes.
+ActionRow Row(int id, const char* text, bool available = false, const char* shortcut = "", bool checkable = false)
+{
+    return ActionRow{id, QString::fromUtf8(text), QString::fromUtf8(shortcut), checkable, available};
+}
+
+std::vector<ActionRow> BuildTable()
+{
+    using namespace cmd;
+    return {
+        // Fichier
+        Row(ID_FILE_NEW, "&Nouveau", true, "Ctrl+N"),
+        Row(ID_FILE_OPEN, "&Ouvrir...", true, "Ctrl+O"),
+        Row(ID_FILE_SAVE, "&Enregistrer", true, "Ctrl+S"),
+        Row(ID_FILE_SAVE_AS, "Enregistrer &sous...", true),
+        Row(ID_FILE_CLOSE, "&Fermer", true),
+        Row(ID_FILE_PRINT, "&Imprimer", false, "Ctrl+P"),
+        Row(ID_FILE_PRINT_DIRECT, "&Imprimer rapidement"),
+        Row(ID_FILE_PRINT_PREVIEW, "Aperçu &de l'impression"),
+        Row(ID_FILE_PRINT_SETUP, "Config&uration de l'impression"),
+        Row(ID_EDIT_EXPORT_MENU, "E&xporter"),
+        Row(ID_EDIT_EXPORT_CLIPBOARD, "&Modèle graphique vers le presse-papiers"),
+        Row(ID_EDIT_EXPORT_JPG, "Modèle &graphique au format image..."),
+        Row(ID_EDIT_EXPORT_MLD, "MLD &textuel au format XML..."),
+        Row(ID_EDIT_EXPORT_SQL, "&Script LDD au format TXT..."),
+        Row(ID_EDIT_SQL_MENU, "&Paramètres LDD"),
+        Row(ID_EDIT_EXPORT_SGBD, "&Configuration du SGBD personnalisé"),
+        Row(IDC_EDIT_TYPES_PREDEF, "&Types libres prédéfinis", true),
+        Row(IDC_EDIT_COMPL, "Compléments script &LDD", true),
+        Row(ID_EDIT_VUES, "&Urbanisation"),
+        Row(ID_EDIT_RETRO, "&Rétroconception", false, "Ctrl+R"),
+        Row(IDC_EDIT_A_PROPOS, "&À propos"),
+        Row(ID_EDIT_ANNULER_ZIZARIR, "Annuler"),
+        Row(ID_EDIT_RETABLIR_ZIZARIR, "Rétablir"),
+        Row(ID_APP_EXIT, "&Quitter", true),
+        Row(ID_APP_ABOUT, "À propos de Zizarir"),
+        // Looks, with neutral names
+        Row(ID_VIEW_APPLOOK_VS_2008, "Par défaut", true, "", true),
+        Row(ID_VIEW_APPLOOK_OFF_2007_BLUE, "Style &bleu", true, "", true),
+        Row(ID_VIEW_APPLOOK_OFF_2007_BLACK, "Style &noir", true, "", true),
+        Row(ID_VIEW_APPLOOK_OFF_2007_SILVER, "Style a&rgenté", true, "", true),
+        Row(ID_VIEW_APPLOOK_OFF_2007_AQUA, "Style cya&n", true, "", true),
+        Row(ID_VIEW_APPLOOK_WINDOWS_7, "&Classique", true, "", true),
+        // Formalisme: the three buttons show a picture; "." is their text
+        Row(ID_MCD, "."),
+        Row(ID_MCD_STANDARD, "Standard"),
+        Row(ID_MCD_FLECHE, "Flèche pour DF"),
+        Row(ID_MCD_SIMPLIFIE, "Asso simplifiée"),
+        Row(ID_UML, "."),
+        Row(ID_UML_STANDARD, "Standard"),
+        Row(ID_UML_SIMPLIFIE, "Simplifié"),
+        Row(ID_MLD, "."),
+        Row(ID_MLD_STANDARD, "Standard"),
+        Row(ID_MLD_CROWSFOOT, "Crow’s foot"),
+        // Affichage
+        Row(ID_AFFICHER_RUBRIQUE, "Rubriques", false, "", true),
+        Row(ID_AFFICHER_TYPE, "Types données", false, "", true),
+        Row(ID_AFFICHER_TITRE, "Illustrations", false, "", true),
+        Row(ID_ZOOM, "Zoom      100%"),
+        Row(ID_AJUSTER, "Ajuster à la fenêtre"),
+        Row(ID_MCD_ZOOM, "Zoom"),
+        Row(ID_ZOOM_50, "50%"),
+        Row(ID_ZOOM_100, "100%"),
+        Row(ID_ZOOM_150, "150%"),
+        // Pointeur
+        Row(ID_DRAW_SELECT, "Sélection"),
+        Row(ID_DRAW_PROF, "Prof"),
+        // MCD
+        Row(ID_DRAW_ENTITE, "Entité"),
+        Row(ID_DRAW_RELATION, "Association"),
+        Row(ID_DRAW_HERITAGE, "Héritage"),
+        Row(ID_DRAW_CONTRAINTE, "Contrainte"),
+        Row(ID_DRAW_CIF, "CIF"),
+        Row(ID_DRAW_REGLE, "Règle"),
+        Row(ID_DRAW_ARC, "Lien"),
+        Row(ID_DRAW_CASSER_ARC, "Cassure"),
+        Row(ID_DRAW_VIGNETTE, "Sous-modèle"),
+        // Illustration
+        Row(ID_DRAW_TITRE, "Texte"),
+        Row(ID_DRAW_TRAIT, "Ligne"),
+        Row(ID_DRAW_FLECHE, "Flèche"),
+        Row(ID_DRAW_RECTANGLE, "Rectangle"),
+        Row(ID_DRAW_ELLIPSE, "Ellipse"),
+        Row(ID_DRAW_CRAYON, "Crayon"),
+        Row(ID_DRAW_IMAGE, "Image"),
+        // Edition: picture-only buttons; the text names them for screen readers and tooltips
+        Row(ID_EDIT_CUT_ZIZARIR, "Couper"),
+        Row(ID_EDIT_COPY_ZIZARIR, "Copier"),
+        Row(ID_EDIT_PASTE_ZIZARIR, "Coller"),
+        Row(ID_SELECT_EFFACER_ZIZARIR, "Supprimer"),
+        Row(ID_SELECT_ALL, "Tout sélectionner"),
+        Row(ID_SELECT_INVERT, "Inverser la sélection"),
+        Row(ID_PREMIER, "Premier plan"),
+        Row(ID_DEVANT, "Avancer"),
+        Row(ID_LIBRE_PREMIER, "Illustrations au premier plan"),
+        Row(ID_DERNIER, "Arrière-plan"),
+        Row(ID_DERRIERE, "Reculer"),
+        Row(ID_LIBRE_DERNIER, "Illustrations à l'arrière-plan"),
+        Row(ID_ALIGN_GAUCHE, "Aligner à gauche"),
+        Row(ID_ALIGN_CENTRE_X, "Centrer horizontalement"),
+        Row(ID_ALIGN_DROITE, "Aligner à droite"),
+        Row(ID_ALIGN_HAUT, "Aligner en haut"),
+        Row(ID_ALIGN_CENTRE_Y, "Centrer verticalement"),
+        Row(ID_ALIGN_BAS, "Aligner en bas"),
+        Row(ID_GRILLE_100, "Grille"),
+        Row(ID_GRILLE_50, "Demi-grille"),
+        Row(ID_GRILLE_0, "Sans grille"),
+        // Fenêtres
+        Row(ID_EDIT_VUE_ACTIVE, "Vue", true),
+        Row(ID_WINDOW_MANAGER, "Organiser", true),
+        Row(ID_WINDOW_NEW, "&Nouvelle fenêtre", true),
+        Row(ID_PROPRIETE, "Propriétés", true, "", true),
+        Row(ID_MLD_TEXTUEL, "MLD textuel", true, "", true),
+        Row(ID_SQL, "Script LDD", true, "", true),
+        Row(ID_NEW_VIEW_WINDOW, "Nouvelle vue", true),
+    };
+}
+
+} // namespace
+
+const std::vector<ActionRow>& ActionTable()
+{
+    static const std::vector<ActionRow> table = BuildTable();
+    return table;
+}
+
+const ActionRow* FindActionRow(int id)
+{
+    static const QHash<int, const ActionRow*> index = [] {
+        QHash<int, const ActionRow*> h;
+        for (const ActionRow& row : ActionTable())
+            h.insert(row.id, &row);
+        return h;
+    }();
+    return index.value(id, nullptr);
+}
+
+QString PlainText(const QString& text)
+{
+    QString plain;
+    plain.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('&') && i + 1 < text.size())
+            ++i; // "&&" keeps one "&", "&x" keeps "x"
+        plain.append(text.at(i));
+    }
+    return plain;
+}

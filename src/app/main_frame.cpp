@@ -1,0 +1,448 @@
+#include "app/main_frame.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QDockWidget>
+#include <QHBoxLayout>
+#include <QKeySequence>
+#include <QLabel>
+#include <QListWidget>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QPushButton>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QVBoxLayout>
+
+#include <memory>
+
+#include "app/action_table.h"
+#include "app/output_wnd_mld.h"
+#include "app/output_wnd_sql.h"
+#include "app/ribbon_bar.h"
+#include "app/ribbon_icons.h"
+#include "app/settings_profile.h"
+#include "model/services/view_context.h"
+#include "model/une_vue_urbanisme.h"
+#include "model/zizarir_doc.h"
+
+namespace {
+
+const QString kApplicationLook = QStringLiteral("ApplicationLook");
+constexpr int kDefaultLook = cmd::ID_VIEW_APPLOOK_VS_2008;
+// The status bar reserves room for this many letters "I" in the pointer position.
+constexpr int kPositionLetters = 77;
+
+QPalette StandardPalette(const QString& styleName)
+{
+    const std::unique_ptr<QStyle> style(QStyleFactory::create(styleName));
+    return style ? style->standardPalette() : QPalette();
+}
+
+QPalette LightPalette(QColor window, QColor button, QColor highlight)
+{
+    QPalette palette = StandardPalette(QStringLiteral("Fusion"));
+    palette.setColor(QPalette::Window, window);
+    palette.setColor(QPalette::Button, button);
+    palette.setColor(QPalette::Highlight, highlight);
+    return palette;
+}
+
+QPalette DarkPalette()
+{
+    QPalette palette;
+    const QColor text(0xEE, 0xEE, 0xEE);
+    const QColor disabled(0x80, 0x80, 0x80);
+    palette.setColor(QPalette::Window, QColor(0x3A, 0x3A, 0x3E));
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Base, QColor(0x2A, 0x2A, 0x2E));
+    palette.setColor(QPalette::AlternateBase, QColor(0x33, 0x33, 0x38));
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::Button, QColor(0x48, 0x48, 0x4E));
+    palette.setColor(QPalette::ButtonText, text);
+    palette.setColor(QPalette::ToolTipBase, QColor(0x48, 0x48, 0x4E));
+    palette.setColor(QPalette::ToolTipText, text);
+    palette.setColor(QPalette::Highlight, QColor(0x5A, 0x80, 0xC8));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::PlaceholderText, QColor(0xB0, 0xB0, 0xB0));
+    for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, disabled);
+    return palette;
+}
+
+// An empty spot that holds the place of a pane.
+QWidget* PaneSpot(const QString& objectName, const QString& accessibleName, QWidget* parent)
+{
+    auto* spot = new QWidget(parent);
+    spot->setObjectName(objectName);
+    spot->setAccessibleName(accessibleName);
+    return spot;
+}
+
+} // namespace
+
+CMainFrame::CMainFrame(SettingsProfile* profile, QWidget* parent)
+    : QMainWindow(parent)
+    , m_pProfile(profile)
+{
+    setObjectName(QStringLiteral("mainFrame"));
+    setWindowTitle(QStringLiteral("Zizarir"));
+    if (m_pProfile)
+        m_nAppLook = m_pProfile->ReadInt(kWorkspaceSection, kApplicationLook, kDefaultLook);
+
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen) {
+        const QRect frame = FrameRectForWorkArea(screen->availableGeometry());
+        resize(frame.size());
+        move(frame.topLeft());
+    }
+
+    CreateActions();
+    m_pRibbon = new CMFCRibbonBarZizarir(m_actions, this);
+    setMenuWidget(m_pRibbon);
+
+    m_pMdiArea = new QMdiArea(this);
+    m_pMdiArea->setObjectName(QStringLiteral("mdiArea"));
+    m_pMdiArea->setAccessibleName(QStringLiteral("Modèles"));
+    m_pMdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_pMdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    setCentralWidget(m_pMdiArea);
+    connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+        if (window && m_documentOf && m_viewOf) {
+            CZizarirDoc* doc = m_documentOf(window);
+            UpdateVueButtons(doc);
+            UpdateNotationControls(m_viewOf(window), doc);
+        }
+        UpdateActions();
+    });
+
+    CreateStatusBar();
+    CreateDockingWindows();
+    OnApplicationLook(m_nAppLook);
+    UpdateActions();
+    m_pStatusText->setText(QStringLiteral("Prêt"));
+}
+
+CMainFrame::~CMainFrame() = default;
+
+QRect CMainFrame::FrameRectForWorkArea(const QRect& workArea)
+{
+    // Right and bottom are exclusive, as the window system counts them.
+    const int left = workArea.left(), top = workArea.top();
+    const int right = left + workArea.width(), bottom = top + workArea.height();
+    const int width = int((right - left) * 3.25 * 0.25);
+    const int height = int((bottom - top) * 3.25 * 0.25);
+    return QRect((right + left) / 2 - width / 2, (top + bottom) / 2 - height / 2, width, height);
+}
+
+void CMainFrame::CreateActions()
+{
+    for (const ActionRow& row : ActionTable()) {
+        auto* action = new QAction(CommandIcon(row.id), row.text, this);
+        action->setObjectName(QStringLiteral("action%1").arg(row.id));
+        action->setProperty("commandId", row.id);
+        action->setCheckable(row.checkable);
+        if (!row.shortcut.isEmpty())
+            action->setShortcut(QKeySequence(row.shortcut));
+        // The Edition buttons show a picture only; their text is their tooltip.
+        action->setToolTip(PlainText(row.text));
+        action->setEnabled(row.available);
+        const int id = row.id;
+        connect(action, &QAction::triggered, this, [this, id] { Q_EMIT commandTriggered(id); });
+        m_actions.insert(row.id, action);
+        addAction(action); // shortcuts work wherever the focus is in the window
+    }
+    using namespace cmd;
+    for (int look : {ID_VIEW_APPLOOK_VS_2008, ID_VIEW_APPLOOK_OFF_2007_BLUE, ID_VIEW_APPLOOK_OFF_2007_BLACK,
+                     ID_VIEW_APPLOOK_OFF_2007_SILVER, ID_VIEW_APPLOOK_OFF_2007_AQUA, ID_VIEW_APPLOOK_WINDOWS_7})
+        connect(m_actions.value(look), &QAction::triggered, this, [this, look] { OnApplicationLook(look); });
+    connect(m_actions.value(ID_APP_EXIT), &QAction::triggered, this, &QWidget::close);
+    connect(m_actions.value(ID_WINDOW_MANAGER), &QAction::triggered, this, &CMainFrame::OnWindowManager);
+}
+
+void CMainFrame::CreateStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("statusBar"));
+    m_pStatusText = new QLabel(bar);
+    m_pStatusText->setObjectName(QStringLiteral("statusPane1"));
+    m_pStatusText->setMinimumWidth(m_pStatusText->fontMetrics().horizontalAdvance(QString(kPositionLetters, QLatin1Char('I'))));
+    bar->addWidget(m_pStatusText, 1);
+    m_pPositionText = new QLabel(bar);
+    m_pPositionText->setObjectName(QStringLiteral("statusPane2"));
+    m_pPositionText->setMinimumWidth(m_pPositionText->fontMetrics().horizontalAdvance(QString(kPositionLetters, QLatin1Char('I'))));
+    bar->addPermanentWidget(m_pPositionText);
+}
+
+void CMainFrame::CreateDockingWindows()
+{
+    const auto makePane = [this](const QString& caption, const QString& objectName, QWidget* spot,
+                                 Qt::DockWidgetArea area, QSize size) {
+        auto* dock = new QDockWidget(caption, this);
+        dock->setObjectName(objectName);
+        dock->setAccessibleName(caption);
+        dock->setAllowedAreas(Qt::AllDockWidgetAreas);
+        dock->setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
+                          QDockWidget::DockWidgetFloatable);
+        spot->setParent(dock);
+        spot->setMinimumSize(size / 2);
+        dock->setWidget(spot);
+        addDockWidget(area, dock);
+        return dock;
+    };
+    m_pOutputMLD = new COutputWndMLD(this);
+    m_pOutputSQL = new COutputWndSQL(this);
+    m_pMldPane = makePane(QStringLiteral("MLD"), QStringLiteral("paneMLD"), m_pOutputMLD, Qt::BottomDockWidgetArea,
+                          QSize(100, 200));
+    m_pSqlPane = makePane(QStringLiteral("LDD"), QStringLiteral("paneLDD"), m_pOutputSQL, Qt::RightDockWidgetArea,
+                          QSize(330, 100));
+    // The properties pane takes this spot in a later step of the program.
+    m_pPropertiesPane = makePane(QStringLiteral("Propriétés"), QStringLiteral("paneProprietes"),
+                                 PaneSpot(QStringLiteral("propertiesPaneSpot"), QStringLiteral("Propriétés"), this),
+                                 Qt::LeftDockWidgetArea, QSize(330, 200));
+    // "Masquer" in a pane's menu hides the pane.
+    connect(m_pOutputMLD, &COutputWndBase::hideRequested, m_pMldPane, &QWidget::hide);
+    connect(m_pOutputSQL, &COutputWndBase::hideRequested, m_pSqlPane, &QWidget::hide);
+    resizeDocks({m_pSqlPane, m_pPropertiesPane}, {330, 260}, Qt::Horizontal);
+    resizeDocks({m_pMldPane}, {160}, Qt::Vertical);
+
+    // The pane check boxes show a pane when hidden and hide it when shown.
+    using namespace cmd;
+    const std::pair<int, QDockWidget*> toggles[] = {
+        {ID_PROPRIETE, m_pPropertiesPane}, {ID_MLD_TEXTUEL, m_pMldPane}, {ID_SQL, m_pSqlPane}};
+    for (const auto& [id, dock] : toggles) {
+        QAction* action = m_actions.value(id);
+        QDockWidget* pane = dock;
+        action->setChecked(true);
+        connect(action, &QAction::triggered, pane, [pane](bool show) { pane->setVisible(show); });
+        connect(pane, &QDockWidget::visibilityChanged, action, [action, pane] {
+            action->setChecked(!pane->isHidden());
+        });
+    }
+}
+
+void CMainFrame::ShowMousePosition(const CPoint& pt)
+{
+    m_pPositionText->setText(QStringLiteral("x=%1  y=%2").arg(pt.x).arg(pt.y));
+}
+
+void CMainFrame::OnApplicationLook(int id)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_nAppLook = id;
+    using namespace cmd;
+    QString styleName = QStringLiteral("Fusion");
+    QPalette palette;
+    bool keepPalette = false;
+    switch (id) {
+    case ID_VIEW_APPLOOK_VS_2008:
+        palette = StandardPalette(styleName);
+        break;
+    case ID_VIEW_APPLOOK_OFF_2007_BLUE:
+        palette = LightPalette(QColor(0xDC, 0xE7, 0xF5), QColor(0xE6, 0xEE, 0xF8), QColor(0x3D, 0x6F, 0xB4));
+        break;
+    case ID_VIEW_APPLOOK_OFF_2007_BLACK:
+        palette = DarkPalette();
+        break;
+    case ID_VIEW_APPLOOK_OFF_2007_SILVER:
+        palette = LightPalette(QColor(0xE6, 0xE7, 0xEB), QColor(0xEE, 0xEF, 0xF2), QColor(0x70, 0x80, 0x98));
+        break;
+    case ID_VIEW_APPLOOK_OFF_2007_AQUA:
+        palette = LightPalette(QColor(0xDA, 0xF1, 0xF3), QColor(0xE4, 0xF6, 0xF7), QColor(0x23, 0x96, 0xA6));
+        break;
+    case ID_VIEW_APPLOOK_WINDOWS_7:
+        styleName = QStringLiteral("Windows");
+        break;
+    default:
+        // A value from elsewhere: the current style and palette stay.
+        keepPalette = true;
+        break;
+    }
+    if (!keepPalette) {
+        if (QStyle* style = QStyleFactory::create(styleName)) {
+            if (id == ID_VIEW_APPLOOK_WINDOWS_7)
+                palette = style->standardPalette();
+            QApplication::setStyle(style);
+        }
+        QApplication::setPalette(palette);
+    }
+    for (const ActionRow& row : ActionTable()) {
+        if (row.id >= 205 && row.id <= 219)
+            m_actions.value(row.id)->setChecked(row.id == m_nAppLook);
+    }
+    if (m_pProfile)
+        m_pProfile->WriteInt(kWorkspaceSection, kApplicationLook, id);
+    QApplication::restoreOverrideCursor();
+}
+
+void CMainFrame::UpdateVueButtons(CZizarirDoc* doc)
+{
+    if (!doc)
+        return;
+    m_boutonsVues.clear();
+    QMenu* menu = m_pRibbon->VueMenu();
+    menu->clear();
+    const auto add = [this, menu](int number, int command, const QString& name) {
+        QAction* item = menu->addAction(number == 0 ? QStringLiteral("Globale") : name);
+        item->setCheckable(true);
+        item->setProperty("commandId", command);
+        connect(item, &QAction::triggered, this, [this, command] { OnVueCommand(command); });
+        m_boutonsVues.append(BoutonVue{item, number, command, name});
+    };
+    add(0, cmd::ID_VUE_GLOBALE, QString());
+    menu->addSeparator();
+    int command = cmd::ID_VUE_PREMIERE;
+    for (const CUneVueUrbanisme* vue : doc->m_vuesUrbanisme) {
+        if (command > cmd::ID_VUE_DERNIERE)
+            break;
+        add(vue->nNumero, command++, vue->strNom);
+    }
+    // The marks show the active window's views whenever the drop-down opens.
+    disconnect(menu, &QMenu::aboutToShow, this, nullptr);
+    connect(menu, &QMenu::aboutToShow, this, [this] {
+        ViewContext* view = m_viewOf ? m_viewOf(m_pMdiArea->activeSubWindow()) : nullptr;
+        const int mask = view ? view->m_nMasqueVues : 1;
+        for (const BoutonVue& b : m_boutonsVues) {
+            const bool shown = b.nNumero == 0 ? (mask == 0 || (mask & 1)) : (mask & (1 << b.nNumero)) != 0;
+            b.pBouton->setChecked(shown);
+        }
+    });
+}
+
+void CMainFrame::OnVueCommand(int commandId)
+{
+    QMdiSubWindow* window = m_pMdiArea->activeSubWindow();
+    ViewContext* view = m_viewOf ? m_viewOf(window) : nullptr;
+    if (!view)
+        return;
+    for (const BoutonVue& b : m_boutonsVues) {
+        if (b.nCommande != commandId || b.nNumero < 0 || b.nNumero > 30)
+            continue;
+        int mask = view->m_nMasqueVues ^ (1 << b.nNumero);
+        if (commandId != cmd::ID_VUE_GLOBALE && (mask & ~1))
+            mask &= ~1;
+        view->m_nMasqueVues = mask == 0 ? 1 : mask;
+        UpdateNotationControls(view, m_documentOf ? m_documentOf(window) : nullptr);
+        view->InvalidateAllElements();
+        return;
+    }
+}
+
+bool CMainFrame::UpdateNotationControls(ViewContext* view, CZizarirDoc* doc)
+{
+    if (!view || !doc)
+        return false;
+    const QString mcd = doc->GetAfficherFlecheSiDFLabel();
+    const int mcdImage = mcd == QStringLiteral("Non") ? 19
+                         : mcd == QStringLiteral("Flèche") ? 20
+                         : mcd == QStringLiteral("Asso simplifiée") ? 21
+                                                                  : -1;
+    const int umlImage = doc->m_settings.AffichageUMLSimplifie ? 23 : 22;
+    const QString mld = doc->GetArcFormatLienMLDLabel();
+    const int mldImage = mld == QStringLiteral("Flèche DF") ? 24 : mld == QStringLiteral("Crow's foot") ? 25 : -1;
+    const int mask = view->m_nMasqueVues;
+    const int vueImage = mask == 0 || (mask & 1) ? 28 : 29;
+
+    bool changed = false;
+    using namespace cmd;
+    for (const auto& [id, image] : {std::pair{ID_MCD, mcdImage}, std::pair{ID_UML, umlImage},
+                                    std::pair{ID_MLD, mldImage}, std::pair{ID_EDIT_VUE_ACTIVE, vueImage}}) {
+        if (m_pRibbon->LargeImage(id) == image)
+            continue;
+        m_pRibbon->SetLargeImage(id, image);
+        changed = true;
+    }
+    if (changed)
+        m_pRibbon->update();
+    return changed;
+}
+
+void CMainFrame::UpdateActions()
+{
+    QMdiSubWindow* window = m_pMdiArea->activeSubWindow();
+    const bool hasDocument = window && m_documentOf && m_documentOf(window);
+    using namespace cmd;
+    for (int id : {ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_CLOSE, ID_WINDOW_NEW, ID_NEW_VIEW_WINDOW, ID_EDIT_VUE_ACTIVE,
+                   IDC_EDIT_TYPES_PREDEF, IDC_EDIT_COMPL})
+        m_actions.value(id)->setEnabled(hasDocument);
+}
+
+void CMainFrame::SaveOpenList()
+{
+    QString list;
+    QList<QMdiSubWindow*> windows = m_pMdiArea->subWindowList(QMdiArea::StackingOrder);
+    // The active window is on top of the stack: the list starts there.
+    for (auto it = windows.crbegin(); it != windows.crend(); ++it) {
+        CZizarirDoc* doc = m_documentOf ? m_documentOf(*it) : nullptr;
+        if (!doc)
+            continue;
+        if (!list.isEmpty())
+            list += QLatin1Char(';');
+        list += doc->GetPathName();
+    }
+    if (m_pProfile)
+        m_pProfile->WriteString(QStringLiteral("UsedList"), QStringLiteral("OpenList"), list);
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    SaveOpenList();
+    if (m_closeGuard && !m_closeGuard()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void CMainFrame::OnWindowManager()
+{
+    // The windows dialog: activate or close the chosen diagram windows.
+    QDialog dialog(this);
+    dialog.setWindowTitle(QStringLiteral("Fenêtres"));
+    auto* list = new QListWidget(&dialog);
+    list->setAccessibleName(QStringLiteral("Sélectionner une fenêtre"));
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    const QList<QMdiSubWindow*> windows = m_pMdiArea->subWindowList(QMdiArea::CreationOrder);
+    for (QMdiSubWindow* w : windows) {
+        list->addItem(w->windowTitle());
+        if (w == m_pMdiArea->activeSubWindow())
+            list->setCurrentRow(list->count() - 1);
+    }
+    auto* activate = new QPushButton(QStringLiteral("Activer"), &dialog);
+    auto* close = new QPushButton(QStringLiteral("Fermer la ou les fenêtres"), &dialog);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dialog);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+    auto* side = new QVBoxLayout;
+    side->addWidget(activate);
+    side->addWidget(close);
+    side->addStretch();
+    side->addWidget(buttons);
+    auto* layout = new QHBoxLayout(&dialog);
+    layout->addWidget(list, 1);
+    layout->addLayout(side);
+    const auto selected = [list, windows] {
+        QList<QMdiSubWindow*> chosen;
+        for (const QModelIndex& index : list->selectionModel()->selectedRows())
+            chosen.append(windows.value(index.row()));
+        return chosen;
+    };
+    connect(activate, &QPushButton::clicked, &dialog, [this, selected, &dialog] {
+        const QList<QMdiSubWindow*> chosen = selected();
+        if (!chosen.isEmpty())
+            m_pMdiArea->setActiveSubWindow(chosen.first());
+        dialog.accept();
+    });
+    connect(close, &QPushButton::clicked, &dialog, [selected, &dialog] {
+        for (QMdiSubWindow* w : selected())
+            w->close();
+        dialog.accept();
+    });
+    connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    dialog.exec();
+}

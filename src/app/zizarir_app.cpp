@@ -1,0 +1,144 @@
+#include "app/zizarir_app.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "app/file_dialog_chooser.h"
+#include "app/keyboard_state.h"
+#include "app/main_frame.h"
+#include "app/message_box_prompt.h"
+#include "app/output_panes.h"
+#include "app/placement_store.h"
+#include "app/recent_file_list.h"
+#include "app/ribbon_bar.h"
+#include "app/settings_profile.h"
+#include "app/zizarir_doc_manager.h"
+#include "common/files.h"
+#include "common/trig_tables.h"
+#include "mld/sql_names.h"
+#include "model/services/document_services.h"
+
+const QString kServerAddressSection = QStringLiteral("Settings");
+const QString kServerAddressEntry = QStringLiteral("ServerAddress");
+
+CZizarirApp::CommandLineInfo CZizarirApp::ParseCommandLine(const QStringList& arguments)
+{
+    CommandLineInfo info;
+    QStringList parameters;
+    bool print = false, printTo = false;
+    for (const QString& argument : arguments) {
+        const QString flag = argument.toLower();
+        if (flag == QStringLiteral("/p") || flag == QStringLiteral("-p"))
+            print = true;
+        else if (flag == QStringLiteral("/pt") || flag == QStringLiteral("-pt"))
+            printTo = true;
+        else if (!argument.startsWith(QLatin1Char('-'))) // other switches are the window system's
+            parameters.append(argument);
+    }
+    if (parameters.isEmpty())
+        return info;
+    info.file = parameters.first();
+    info.shell = CommandLineInfo::Shell::FileOpen;
+    if (printTo && parameters.size() >= 2) {
+        info.shell = CommandLineInfo::Shell::FilePrintTo;
+        info.printer = parameters.at(1);
+    } else if (print || printTo) {
+        info.shell = CommandLineInfo::Shell::FilePrint;
+    }
+    return info;
+}
+
+bool CZizarirApp::ShouldStartNetwork(const QString& startFolder, const QString& serverAddress)
+{
+    if (serverAddress.trimmed().isEmpty())
+        return false;
+    return !QFileInfo::exists(QDir(startFolder).filePath(QStringLiteral("NO_CONNEXION")));
+}
+
+CZizarirApp::CZizarirApp(QObject* parent)
+    : QObject(parent)
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("Zizarir"));
+    QCoreApplication::setApplicationName(QStringLiteral("Zizarir"));
+    QCoreApplication::setApplicationVersion(QStringLiteral("4.1.0"));
+    // The drawing code reads its sines and cosines from tables filled once, here.
+    SinTable();
+    CosTable();
+}
+
+CZizarirApp::~CZizarirApp()
+{
+    // The documents go before the panes and the window that show them.
+    m_pDocManager.reset();
+    m_pOutputPanes.reset();
+    m_pMainFrame.reset();
+}
+
+bool CZizarirApp::InitInstance(const QStringList& arguments, const QString& startFolder)
+{
+    InitSqlReservedWords();
+    InitStartDirectory(startFolder);
+
+    m_pProfile = std::make_unique<SettingsProfile>();
+    m_pPrompt = std::make_unique<MessageBoxPrompt>();
+    m_pChooser = std::make_unique<FileDialogChooser>();
+    m_pKeyboard = std::make_unique<KeyboardState>();
+    m_pPlacements = std::make_unique<PlacementStore>();
+    m_pRecentFiles = std::make_unique<RecentFileList>();
+
+    m_pMainFrame = std::make_unique<CMainFrame>(m_pProfile.get());
+    m_nAppLook = unsigned(m_pMainFrame->AppLook());
+    m_pPrompt->SetParent(m_pMainFrame.get());
+    m_pChooser->SetParent(m_pMainFrame.get());
+
+    DocumentServices services;
+    services.profile = m_pProfile.get();
+    services.prompt = m_pPrompt.get();
+    services.files = m_pChooser.get();
+    services.keyboard = m_pKeyboard.get();
+    m_pOutputPanes = std::make_unique<OutputPanes>(m_pMainFrame->OutputMLD(), m_pMainFrame->OutputSQL());
+    services.output = m_pOutputPanes.get();
+    // The properties pane joins these services when it exists.
+    m_pDocManager = std::make_unique<CZizarirDocManager>(m_pMainFrame.get(), services, m_pPlacements.get(),
+                                                         m_pRecentFiles.get());
+    // The panes show the tabs of the document whose window is active.
+    connect(m_pMainFrame->MdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+        if (CZizarirDoc* doc = m_pDocManager->DocumentOf(window))
+            m_pOutputPanes->ActivateDocument(doc);
+    });
+
+    CMFCRibbonBarZizarir* ribbon = m_pMainFrame->RibbonBar();
+    ribbon->SetRecentFiles(m_pRecentFiles->Files());
+    connect(m_pRecentFiles.get(), &RecentFileList::changed, ribbon,
+            [this, ribbon] { ribbon->SetRecentFiles(m_pRecentFiles->Files()); });
+    connect(ribbon, &CMFCRibbonBarZizarir::recentFileChosen, this, [this](const QString& path) {
+        // A recent file that cannot be read any more leaves the list.
+        if (!m_pDocManager->OpenDocumentFile(path))
+            m_pRecentFiles->Remove(path);
+    });
+
+    const CommandLineInfo info = ParseCommandLine(arguments);
+    if (info.shell != CommandLineInfo::Shell::FileNew && !ProcessShellCommand(info))
+        return false;
+
+    m_pMainFrame->show();
+    m_pMainFrame->activateWindow();
+
+    m_bNetworkStarted = ShouldStartNetwork(GetStartDirectory(),
+                                           m_pProfile->ReadString(kServerAddressSection, kServerAddressEntry));
+    return true;
+}
+
+bool CZizarirApp::ProcessShellCommand(const CommandLineInfo& info)
+{
+    // Printing comes with the diagram view; until then the file named for printing opens.
+    return m_pDocManager->OpenDocumentFile(info.file) != nullptr;
+}
+
+int CZizarirApp::ExitInstance()
+{
+    return 0;
+}

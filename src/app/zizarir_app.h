@@ -1,0 +1,78 @@
+#pragma once
+// The application object over the running QApplication: the start-up in its fixed order
+// (reserved words, start folder, profile, recent files, document manager, main window,
+// command line, first display, network), the state the main window and the About boxes
+// share, and the shutdown.
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+class CMainFrame;
+class CZizarirDocManager;
+class FileDialogChooser;
+class KeyboardState;
+class MessageBoxPrompt;
+class OutputPanes;
+class PlacementStore;
+class RecentFileList;
+class SettingsProfile;
+
+class CZizarirApp : public QObject {
+    Q_OBJECT
+public:
+    // What the command line asks: nothing (a plain start), open a file, print it, or
+    // print it on a named printer.
+    struct CommandLineInfo {
+        enum class Shell { FileNew, FileOpen, FilePrint, FilePrintTo };
+        Shell shell = Shell::FileNew;
+        QString file;
+        QString printer;
+    };
+    static CommandLineInfo ParseCommandLine(const QStringList& arguments);
+
+    // The network part runs only with a server address configured and no file or folder
+    // "NO_CONNEXION" in the start folder.
+    static bool ShouldStartNetwork(const QString& startFolder, const QString& serverAddress);
+
+    explicit CZizarirApp(QObject* parent = nullptr);
+    ~CZizarirApp() override;
+
+    // The whole start-up; false ends the program (the reason has been shown). `arguments`
+    // excludes the program's name. `startFolder` overrides the current folder (tests).
+    bool InitInstance(const QStringList& arguments, const QString& startFolder = QString());
+    int ExitInstance();
+
+    CMainFrame* MainFrame() const { return m_pMainFrame.get(); }
+    CZizarirDocManager* DocManager() const { return m_pDocManager.get(); }
+    RecentFileList* RecentFiles() const { return m_pRecentFiles.get(); }
+    OutputPanes* Panes() const { return m_pOutputPanes.get(); }
+    bool NetworkStarted() const { return m_bNetworkStarted; }
+
+    // Shared with the main window and the About boxes.
+    unsigned m_nAppLook = 0;
+    bool m_bHiColorIcons = true;
+    bool m_bNouvelleVersion = false;
+    int m_nNumeroImage = 1;
+    QString m_strLienImage;
+
+private:
+    bool ProcessShellCommand(const CommandLineInfo& info);
+
+    std::unique_ptr<SettingsProfile> m_pProfile;
+    std::unique_ptr<MessageBoxPrompt> m_pPrompt;
+    std::unique_ptr<FileDialogChooser> m_pChooser;
+    std::unique_ptr<KeyboardState> m_pKeyboard;
+    std::unique_ptr<PlacementStore> m_pPlacements;
+    std::unique_ptr<RecentFileList> m_pRecentFiles;
+    std::unique_ptr<CMainFrame> m_pMainFrame;
+    std::unique_ptr<OutputPanes> m_pOutputPanes;
+    std::unique_ptr<CZizarirDocManager> m_pDocManager;
+    bool m_bNetworkStarted = false;
+};
+
+// The profile entry of the update server's address ("Settings", "ServerAddress"); empty
+// means no network.
+extern const QString kServerAddressSection;
+extern const QString kServerAddressEntry;

@@ -1,0 +1,400 @@
+#include "app/zizarir_doc_manager.h"
+
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QMdiArea>
+
+#include "app/action_table.h"
+#include "app/child_frame.h"
+#include "app/main_frame.h"
+#include "app/placement_store.h"
+#include "app/recent_file_list.h"
+#include "common/constants.h"
+#include "dialogs/dlg_complement_script_sql.h"
+#include "dialogs/dlg_types_libres.h"
+#include "common/files.h"
+#include "mld/generation_runner.h"
+#include "mld/generation_service.h"
+#include "model/services/file_chooser.h"
+#include "model/services/output_sink.h"
+#include "model/services/user_prompt.h"
+#include "model/zizarir_doc.h"
+
+namespace {
+
+const QString kFilter = QStringLiteral("Zizarir Files (*.duz);;Tous les fichiers (*)");
+const QString kOpenTitle = QStringLiteral("Ouvrir");
+const QString kSaveAsTitle = QStringLiteral("Enregistrer sous");
+const QString kModelPattern = QStringLiteral("*.duz");
+
+// One file, whatever name it was reached by.
+QString FileKey(const QString& path)
+{
+    if (path.isEmpty())
+        return {};
+    const QFileInfo info(path);
+    const QString canonical = info.canonicalFilePath();
+    return canonical.isEmpty() ? info.absoluteFilePath() : canonical;
+}
+
+} // namespace
+
+struct CZizarirDocManager::Entry {
+    // Declared first, destroyed last: the generation service stops its jobs before the
+    // document they would write into goes.
+    std::unique_ptr<CZizarirDoc> doc;
+    std::unique_ptr<GenerationService> generation;
+};
+
+CZizarirDocManager::CZizarirDocManager(CMainFrame* frame, const DocumentServices& services,
+                                       PlacementStore* placements, RecentFileList* recentFiles, QObject* parent)
+    : QObject(parent)
+    , m_pFrame(frame)
+    , m_services(services)
+    , m_pPlacements(placements)
+    , m_pRecentFiles(recentFiles)
+{
+    m_services.placements = placements;
+    m_services.recentFiles = recentFiles;
+    connect(m_pFrame->MdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+        if (auto* frame = qobject_cast<CChildFrame*>(window))
+            if (CZizarirDoc* doc = DocumentOf(frame))
+                doc->SetActiveView(frame->View());
+    });
+    m_pFrame->SetDocumentOf([this](QMdiSubWindow* window) { return DocumentOf(window); });
+    m_pFrame->SetViewOf([this](QMdiSubWindow* window) -> ViewContext* {
+        auto* frame = qobject_cast<CChildFrame*>(window);
+        return frame && DocumentOf(frame) ? frame->View() : nullptr;
+    });
+    m_pFrame->SetCloseGuard([this] { return CloseAll(); });
+    connect(m_pFrame, &CMainFrame::commandTriggered, this, &CZizarirDocManager::OnCommand);
+}
+
+CZizarirDocManager::~CZizarirDocManager()
+{
+    m_pFrame->SetCloseGuard({});
+    m_pFrame->SetDocumentOf({});
+    m_pFrame->SetViewOf({});
+    // The windows go first, let go by their documents: nothing may reach a window or a
+    // document being destroyed.
+    m_bClosingDocument = true;
+    for (QMdiSubWindow* window : m_pFrame->MdiArea()->subWindowList()) {
+        auto* frame = qobject_cast<CChildFrame*>(window);
+        if (CZizarirDoc* doc = DocumentOf(frame))
+            doc->DetachView(frame->View());
+        delete window;
+    }
+    m_entries.clear();
+}
+
+void CZizarirDocManager::OnCommand(int commandId)
+{
+    switch (commandId) {
+    case cmd::ID_FILE_NEW: OnFileNew(); break;
+    case cmd::ID_FILE_OPEN: OnFileOpen(); break;
+    case cmd::ID_FILE_SAVE: OnFileSave(ActiveDocument()); break;
+    case cmd::ID_FILE_SAVE_AS: OnFileSaveAs(ActiveDocument()); break;
+    case cmd::ID_FILE_CLOSE: CloseDocument(ActiveDocument()); break;
+    case cmd::ID_WINDOW_NEW: OnNewViewWindow(true); break;
+    case cmd::ID_NEW_VIEW_WINDOW: OnNewViewWindow(false); break;
+    case cmd::IDC_EDIT_TYPES_PREDEF:
+        if (CZizarirDoc* doc = ActiveDocument()) {
+            // The dialog edits a copy and writes it back on OK itself.
+            CDlgTypesLibres dialog(doc, m_pFrame);
+            dialog.exec();
+        }
+        break;
+    case cmd::IDC_EDIT_COMPL:
+        if (CZizarirDoc* doc = ActiveDocument()) {
+            CDlgComplementScriptSQL dialog(doc, m_pFrame);
+            dialog.exec();
+        }
+        break;
+    default: break;
+    }
+}
+
+CZizarirDocManager::Entry* CZizarirDocManager::NewEntry()
+{
+    auto entry = std::make_unique<Entry>();
+    entry->doc = std::make_unique<CZizarirDoc>();
+    CZizarirDoc* doc = entry->doc.get();
+    entry->generation = std::make_unique<GenerationService>(
+        RunGenerationJob, [doc](GenerationResult& result) { ApplyGenerationResult(*doc, result); });
+    DocumentServices services = m_services;
+    services.generation = entry->generation.get();
+    doc->SetServices(services);
+    m_entries.push_back(std::move(entry));
+    return m_entries.back().get();
+}
+
+void CZizarirDocManager::DropEntry(CZizarirDoc* doc)
+{
+    for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
+        if ((*it)->doc.get() == doc) {
+            m_entries.erase(it);
+            break;
+        }
+    }
+    m_pFrame->UpdateActions();
+}
+
+CZizarirDoc* CZizarirDocManager::OnFileNew()
+{
+    Entry* entry = NewEntry();
+    CZizarirDoc* doc = entry->doc.get();
+    doc->SetTitle(QStringLiteral("Zizarir%1").arg(++m_nUntitled));
+    if (!doc->OnNewDocument()) {
+        DropEntry(doc);
+        return nullptr;
+    }
+    CreateFrame(doc);
+    doc->Checkpoint(true, true);
+    return doc;
+}
+
+CZizarirDoc* CZizarirDocManager::OnFileOpen()
+{
+    QString path;
+    if (!DoPromptFileName(path, kOpenTitle, true))
+        return nullptr;
+    return OpenDocumentFile(path);
+}
+
+bool CZizarirDocManager::DoPromptFileName(QString& fileName, const QString& title, bool open)
+{
+    if (!m_services.files)
+        return false;
+    const QString openFolder = GetOpenDirectory(m_services.profile);
+    QString folder, name, extension;
+    SplitPath(fileName, nullptr, &folder, &name, &extension);
+    if (folder.isEmpty())
+        folder = openFolder;
+    if (name.isEmpty() && extension.isEmpty()) {
+        name = QStringLiteral("*");
+        extension = QStringLiteral(".duz");
+    }
+    const QString proposal = folder + name + extension;
+    const QString chosen = open ? m_services.files->ChooseFileToOpen(title, folder, kFilter)
+                                : m_services.files->ChooseFileToSave(title, proposal, kFilter);
+    if (chosen.isEmpty())
+        return false;
+    QString chosenFolder, chosenName, chosenExtension;
+    SplitPath(chosen, nullptr, &chosenFolder, &chosenName, &chosenExtension);
+    fileName = chosen;
+    if (chosenExtension.isEmpty())
+        fileName += MODEL_EXTENSION;
+    SetOpenDirectory(chosenFolder, m_services.profile);
+    return true;
+}
+
+CZizarirDoc* CZizarirDocManager::OpenDocumentFile(const QString& path)
+{
+    // A model already open is only brought forward: a second document on one file would
+    // let two windows overwrite each other's saves.
+    const QString key = FileKey(path);
+    for (const auto& entry : m_entries) {
+        if (!key.isEmpty() && FileKey(entry->doc->GetPathName()) == key) {
+            const QList<CChildFrame*> frames = FramesOf(entry->doc.get());
+            if (!frames.isEmpty())
+                m_pFrame->MdiArea()->setActiveSubWindow(frames.first());
+            return entry->doc.get();
+        }
+    }
+
+    Entry* entry = NewEntry();
+    CZizarirDoc* doc = entry->doc.get();
+    if (!doc->OnOpenDocument(path)) {
+        DropEntry(doc);
+        return nullptr;
+    }
+    CreateFrame(doc);
+    const int count = m_pPlacements ? m_pPlacements->LoadViewCount(path) : 1;
+    for (int i = 1; i < count; ++i)
+        OnNewViewWindow(false);
+    // The first change notification derives the model and takes the first undo state.
+    doc->Checkpoint(true, true);
+    return doc;
+}
+
+bool CZizarirDocManager::OnFileSave(CZizarirDoc* doc)
+{
+    if (!doc)
+        return false;
+    if (doc->GetPathName().isEmpty())
+        return OnFileSaveAs(doc);
+    return doc->DoSave(doc->GetPathName(), true);
+}
+
+bool CZizarirDocManager::OnFileSaveAs(CZizarirDoc* doc)
+{
+    if (!doc)
+        return false;
+    QString name = doc->GetPathName().isEmpty() ? doc->GetTitle() + QStringLiteral(".duz") : doc->GetPathName();
+    if (!DoPromptFileName(name, kSaveAsTitle, false))
+        return false;
+    QString folder, base, extension;
+    SplitPath(name, nullptr, &folder, &base, &extension);
+    if (extension == MODEL_EXTENSION)
+        name = folder + base + QStringLiteral(".duz");
+    // Saving over the file of another open document would leave two documents on it.
+    const QString key = FileKey(name);
+    for (const auto& entry : m_entries) {
+        if (entry->doc.get() != doc && FileKey(entry->doc->GetPathName()) == key) {
+            if (UserPrompt* prompt = m_services.prompt)
+                prompt->ShowMessage(QStringLiteral("Le fichier « %1 » est déjà ouvert dans une autre fenêtre.").arg(name),
+                                    UserPrompt::Icon::Warning);
+            return false;
+        }
+    }
+    const bool saved = doc->DoSave(name, true);
+    RetitleFrames(doc);
+    return saved;
+}
+
+bool CZizarirDocManager::SaveModified(CZizarirDoc* doc)
+{
+    if (!doc->IsModified() || !m_services.prompt)
+        return true;
+    const QString question = QStringLiteral("Enregistrer les modifications apportées à %1 ?").arg(doc->GetTitle());
+    switch (m_services.prompt->AskYesNoCancel(question)) {
+    case UserPrompt::Answer::Yes: return OnFileSave(doc);
+    case UserPrompt::Answer::No: return true;
+    default: return false;
+    }
+}
+
+bool CZizarirDocManager::CloseDocument(CZizarirDoc* doc)
+{
+    if (!doc)
+        return false;
+    if (!SaveModified(doc))
+        return false;
+    const QList<CChildFrame*> frames = FramesOf(doc);
+    doc->OnCloseDocument();
+    m_bClosingDocument = true;
+    for (CChildFrame* frame : frames)
+        frame->close();
+    m_bClosingDocument = false;
+    DropEntry(doc);
+    return true;
+}
+
+bool CZizarirDocManager::CloseAll()
+{
+    for (CZizarirDoc* doc : Documents()) {
+        if (!SaveModified(doc))
+            return false;
+    }
+    for (CZizarirDoc* doc : Documents()) {
+        doc->SetModifiedFlag(false); // answered above
+        CloseDocument(doc);
+    }
+    return true;
+}
+
+CChildFrame* CZizarirDocManager::OnNewViewWindow(bool tile)
+{
+    CZizarirDoc* doc = ActiveDocument();
+    if (!doc)
+        return nullptr;
+    QMdiSubWindow* previous = m_pFrame->MdiArea()->activeSubWindow();
+    CChildFrame* frame = CreateFrame(doc);
+    if (tile) {
+        m_pFrame->MdiArea()->setActiveSubWindow(previous);
+        m_pFrame->MdiArea()->tileSubWindows();
+    }
+    return frame;
+}
+
+CChildFrame* CZizarirDocManager::CreateFrame(CZizarirDoc* doc)
+{
+    const bool first = FramesOf(doc).isEmpty();
+    auto* frame = new CChildFrame(doc);
+    m_pFrame->MdiArea()->addSubWindow(frame);
+    doc->AttachView(frame->View());
+    if (first && m_services.output)
+        m_services.output->CreateTabs(doc, doc->GetTitle());
+    connect(frame, &CChildFrame::closing, this, &CZizarirDocManager::OnFrameClosing);
+    connect(frame->View(), &DiagramPlaceholder::mouseMoved, m_pFrame, &CMainFrame::ShowMousePosition);
+    RetitleFrames(doc);
+    // Three quarters of the area, as much as a window of a model needs at the least.
+    frame->resize(m_pFrame->MdiArea()->size().expandedTo(QSize(640, 440)) * 3 / 4);
+    frame->show();
+    m_pFrame->MdiArea()->setActiveSubWindow(frame);
+    doc->SetActiveView(frame->View());
+    m_pFrame->UpdateActions();
+    return frame;
+}
+
+void CZizarirDocManager::OnFrameClosing(CChildFrame* frame, QCloseEvent* event)
+{
+    if (m_bClosingDocument)
+        return; // the document is closing as a whole
+    CZizarirDoc* doc = DocumentOf(frame);
+    if (!doc)
+        return;
+    const QList<CChildFrame*> frames = FramesOf(doc);
+    if (frames.size() > 1) {
+        doc->PreCloseFrame(frame->View());
+        RetitleFrames(doc);
+        return;
+    }
+    if (!SaveModified(doc)) {
+        event->ignore();
+        return;
+    }
+    doc->OnCloseDocument();
+    DropEntry(doc);
+}
+
+void CZizarirDocManager::RetitleFrames(CZizarirDoc* doc)
+{
+    const QList<CChildFrame*> frames = FramesOf(doc);
+    for (qsizetype i = 0; i < frames.size(); ++i) {
+        QString title = doc->GetTitle();
+        if (frames.size() > 1)
+            title += QStringLiteral(":%1").arg(i + 1);
+        frames.at(i)->setWindowTitle(title);
+    }
+}
+
+CZizarirDoc* CZizarirDocManager::ActiveDocument() const
+{
+    return DocumentOf(m_pFrame->MdiArea()->activeSubWindow());
+}
+
+CChildFrame* CZizarirDocManager::ActiveFrame() const
+{
+    return qobject_cast<CChildFrame*>(m_pFrame->MdiArea()->activeSubWindow());
+}
+
+QList<CZizarirDoc*> CZizarirDocManager::Documents() const
+{
+    QList<CZizarirDoc*> docs;
+    for (const auto& entry : m_entries)
+        docs.append(entry->doc.get());
+    return docs;
+}
+
+QList<CChildFrame*> CZizarirDocManager::FramesOf(const CZizarirDoc* doc) const
+{
+    QList<CChildFrame*> frames;
+    for (QMdiSubWindow* window : m_pFrame->MdiArea()->subWindowList(QMdiArea::CreationOrder)) {
+        auto* frame = qobject_cast<CChildFrame*>(window);
+        if (frame && frame->Document() == doc && frame->View() && doc->Views().contains(frame->View()))
+            frames.append(frame);
+    }
+    return frames;
+}
+
+CZizarirDoc* CZizarirDocManager::DocumentOf(QMdiSubWindow* window) const
+{
+    auto* frame = qobject_cast<CChildFrame*>(window);
+    if (!frame)
+        return nullptr;
+    for (const auto& entry : m_entries)
+        if (entry->doc.get() == frame->Document())
+            return entry->doc.get();
+    return nullptr;
+}

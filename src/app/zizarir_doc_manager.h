@@ -1,0 +1,77 @@
+#pragma once
+// The open documents and their windows: new, open (from the file dialog, the recent files
+// or the command line), save, save as and close. Each file is open at most once: opening
+// it again activates its window. A model reopens with as many windows as it had when it
+// was last closed. Each document gets its services and its own generation service.
+#include <QObject>
+
+#include <memory>
+#include <vector>
+
+#include "model/services/document_services.h"
+
+class CChildFrame;
+class CMainFrame;
+class CZizarirDoc;
+class GenerationService;
+class PlacementStore;
+class QCloseEvent;
+class QMdiSubWindow;
+class RecentFileList;
+
+class CZizarirDocManager : public QObject {
+    Q_OBJECT
+public:
+    // `services` holds what every document shares (prompt, files, profile…); the manager
+    // adds each document's generation service.
+    CZizarirDocManager(CMainFrame* frame, const DocumentServices& services, PlacementStore* placements,
+                       RecentFileList* recentFiles, QObject* parent = nullptr);
+    ~CZizarirDocManager() override;
+
+    // The shell's file commands, by command id; other ids are ignored.
+    void OnCommand(int commandId);
+
+    CZizarirDoc* OnFileNew();
+    CZizarirDoc* OnFileOpen();
+    // Asks for a model file in the remembered folder on "*.duz": true when confirmed, with
+    // the chosen path in `fileName` (".Duz" added to a name without extension).
+    bool DoPromptFileName(QString& fileName, const QString& title, bool open);
+    // Opens the file, or activates the window of the document already showing it. Null
+    // when it could not be read (the document has said why).
+    CZizarirDoc* OpenDocumentFile(const QString& path);
+    bool OnFileSave(CZizarirDoc* doc);
+    bool OnFileSaveAs(CZizarirDoc* doc);
+    // Closes the document with all its windows, after the save question when it changed;
+    // false when the user cancelled.
+    bool CloseDocument(CZizarirDoc* doc);
+    // One more window on the active document; with `tile`, the previously active window
+    // stays active and the windows are tiled.
+    CChildFrame* OnNewViewWindow(bool tile = false);
+    // Before the main window closes: the save questions, then every document closes.
+    // False when the user cancelled.
+    bool CloseAll();
+
+    CZizarirDoc* ActiveDocument() const;
+    CChildFrame* ActiveFrame() const;
+    QList<CZizarirDoc*> Documents() const;
+    QList<CChildFrame*> FramesOf(const CZizarirDoc* doc) const;
+    CZizarirDoc* DocumentOf(QMdiSubWindow* window) const;
+
+private:
+    struct Entry;
+    Entry* NewEntry();
+    void DropEntry(CZizarirDoc* doc);
+    CChildFrame* CreateFrame(CZizarirDoc* doc);
+    void OnFrameClosing(CChildFrame* frame, QCloseEvent* event);
+    // Yes saves, No goes on, Cancel stops; true to go on.
+    bool SaveModified(CZizarirDoc* doc);
+    void RetitleFrames(CZizarirDoc* doc);
+
+    CMainFrame* m_pFrame;
+    DocumentServices m_services;
+    PlacementStore* m_pPlacements;
+    RecentFileList* m_pRecentFiles;
+    std::vector<std::unique_ptr<Entry>> m_entries;
+    int m_nUntitled = 0;
+    bool m_bClosingDocument = false;
+};

@@ -1,0 +1,153 @@
+// The application object: the command line, the network decision and the start-up.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <QAction>
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTimer>
+
+#include "app/action_table.h"
+#include "app/main_frame.h"
+#include "app/output_edit_mld.h"
+#include "app/output_edit_sql.h"
+#include "app/output_panes.h"
+#include "app/output_wnd_mld.h"
+#include "app/output_wnd_sql.h"
+#include "dialogs/dlg_complement_script_sql.h"
+#include "app/zizarir_app.h"
+#include "app/zizarir_doc_manager.h"
+#include "shell_fixture.h"
+
+using Shell = CZizarirApp::CommandLineInfo::Shell;
+
+TEST(App, CommandLineNamesAFileToOpenOrToPrint)
+{
+    struct Case {
+        QStringList arguments;
+        Shell shell;
+        QString file, printer;
+    };
+    const Case cases[] = {
+        {{}, Shell::FileNew, {}, {}},
+        {{QStringLiteral("modele.duz")}, Shell::FileOpen, QStringLiteral("modele.duz"), {}},
+        {{QStringLiteral("/p"), QStringLiteral("modele.duz")}, Shell::FilePrint, QStringLiteral("modele.duz"), {}},
+        {{QStringLiteral("/pt"), QStringLiteral("modele.duz"), QStringLiteral("Bureau")}, Shell::FilePrintTo,
+         QStringLiteral("modele.duz"), QStringLiteral("Bureau")},
+        // A path of a missing file is still a file: opening it reports it.
+        {{QStringLiteral("/tmp/absent/m.duz")}, Shell::FileOpen, QStringLiteral("/tmp/absent/m.duz"), {}},
+        {{QStringLiteral("-platform"), QStringLiteral("/P"), QStringLiteral("a.duz")}, Shell::FilePrint,
+         QStringLiteral("a.duz"), {}},
+    };
+    for (const Case& c : cases) {
+        const CZizarirApp::CommandLineInfo info = CZizarirApp::ParseCommandLine(c.arguments);
+        EXPECT_EQ(info.shell, c.shell) << c.arguments.join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(info.file, c.file);
+        EXPECT_EQ(info.printer, c.printer);
+    }
+}
+
+TEST(App, NetworkOnlyWithAServerAndWithoutTheMarker)
+{
+    QTemporaryDir dir;
+    EXPECT_FALSE(CZizarirApp::ShouldStartNetwork(dir.path(), QString()));
+    EXPECT_FALSE(CZizarirApp::ShouldStartNetwork(dir.path(), QStringLiteral("  ")));
+    EXPECT_TRUE(CZizarirApp::ShouldStartNetwork(dir.path(), QStringLiteral("https://exemple.org")));
+    // A file or a folder of that name.
+    QDir(dir.path()).mkdir(QStringLiteral("NO_CONNEXION"));
+    EXPECT_FALSE(CZizarirApp::ShouldStartNetwork(dir.path(), QStringLiteral("https://exemple.org")));
+    QDir(dir.path()).rmdir(QStringLiteral("NO_CONNEXION"));
+    QFile marker(QDir(dir.path()).filePath(QStringLiteral("NO_CONNEXION")));
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    EXPECT_FALSE(CZizarirApp::ShouldStartNetwork(dir.path(), QStringLiteral("https://exemple.org")));
+}
+
+TEST(App, APlainStartOpensNoDocumentAndAFileArgumentOpensIt)
+{
+    QSettings().clear();
+    QTemporaryDir dir;
+    {
+        CZizarirApp app;
+        ASSERT_TRUE(app.InitInstance({}, dir.path()));
+        EXPECT_TRUE(app.MainFrame()->isVisible());
+        EXPECT_TRUE(app.DocManager()->Documents().isEmpty());
+        EXPECT_FALSE(app.NetworkStarted());
+        EXPECT_EQ(app.m_nAppLook, 210u);
+    }
+    const QString model = QDir(dir.path()).filePath(QStringLiteral("m.duz"));
+    ASSERT_TRUE(WriteFile(model, SampleModelBytes({QStringLiteral("Client")})));
+    QSettings().setValue(QStringLiteral("Settings/ServerAddress"), QStringLiteral("https://exemple.org"));
+    {
+        CZizarirApp app;
+        ASSERT_TRUE(app.InitInstance({model}, dir.path()));
+        ASSERT_EQ(app.DocManager()->Documents().size(), 1);
+        EXPECT_EQ(app.DocManager()->ActiveDocument()->GetPathName(), model);
+        EXPECT_TRUE(app.NetworkStarted());
+        // Quitting through the menu closes the documents and the window.
+        app.MainFrame()->Action(57665)->trigger();
+        EXPECT_FALSE(app.MainFrame()->isVisible());
+        EXPECT_TRUE(app.DocManager()->Documents().isEmpty());
+    }
+    QSettings().clear();
+    ForgetOpenDirectory();
+}
+
+TEST(App, PanesShowTheOpenedModelAndADialogsChangeRefreshesThem)
+{
+    QSettings().clear();
+    QTemporaryDir dir;
+    const QString model = QDir(dir.path()).filePath(QStringLiteral("clients.duz"));
+    ASSERT_TRUE(WriteFile(model, SampleModelBytes({QStringLiteral("Client")})));
+    CZizarirApp app;
+    ASSERT_TRUE(app.InitInstance({model}, dir.path()));
+    CZizarirDoc* doc = app.DocManager()->ActiveDocument();
+    ASSERT_NE(doc, nullptr);
+    QTabWidget* mldTabs = app.MainFrame()->OutputMLD()->Tabs();
+    QTabWidget* sqlTabs = app.MainFrame()->OutputSQL()->Tabs();
+    ASSERT_EQ(mldTabs->count(), 1);
+    EXPECT_EQ(mldTabs->tabText(0), QStringLiteral("clients.duz"));
+    const auto sqlText = [&] { return app.Panes()->SqlEdit(doc)->toPlainText(); };
+    ASSERT_TRUE(PumpUntil([&] { return app.Panes()->MldEdit(doc)->toPlainText().contains(QStringLiteral("Client")); }));
+    ASSERT_TRUE(PumpUntil([&] { return sqlText().contains(QStringLiteral("CREATE TABLE")); }));
+
+    // "Compléments script LDD" from the "Fichier" menu: the text reaches the SQL pane.
+    QAction* complements = app.MainFrame()->Action(cmd::IDC_EDIT_COMPL);
+    ASSERT_TRUE(complements->isEnabled());
+    // The dialog runs modally: a timer fills it and presses OK once it shows.
+    bool answered = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&answered, &poll] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<CDlgComplementScriptSQL*>(w);
+            if (!dialog || !dialog->isVisible())
+                continue;
+            poll.stop();
+            dialog->TextEdit(ComplementsScript::DebutScript)->setPlainText(QStringLiteral("-- début du script"));
+            dialog->accept();
+            answered = true;
+        }
+    });
+    poll.start(20);
+    QTimer::singleShot(10000, [] { // never hang: whatever dialog is open gives up
+        if (QWidget* modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    complements->trigger();
+    ASSERT_TRUE(answered);
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_TRUE(PumpUntil([&] { return sqlText().contains(QStringLiteral("-- début du script")); }))
+        << sqlText().toStdString();
+
+    // Closing the document removes its tabs (its change is dropped: no save question).
+    doc->SetModifiedFlag(false);
+    ASSERT_TRUE(app.DocManager()->CloseDocument(doc));
+    EXPECT_EQ(mldTabs->count(), 0);
+    EXPECT_EQ(sqlTabs->count(), 0);
+    QSettings().clear();
+    ForgetOpenDirectory();
+}

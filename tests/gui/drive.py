@@ -1,0 +1,149 @@
+"""Drives the running program through the accessibility bus, as a screen reader would:
+finds its controls by the names a person reads, checks a screenshot, quits by the menu."""
+import os
+import subprocess
+import sys
+import time
+
+import pyatspi
+
+app_pid = int(sys.argv[1])
+out = sys.argv[2]
+
+
+def fail(message):
+    print("FAIL: " + message)
+    try:
+        subprocess.run(["import", "-window", "root", os.path.join(out, "failure.png")], timeout=30)
+        dump(program(), 0)
+    except Exception as error:
+        print("no dump:", error)
+    sys.exit(1)
+
+
+def dump(node, depth):
+    """The tree of accessible objects, for the log of a failure."""
+    if node is None or depth > 12:
+        return
+    print("  " * depth + "%s %r" % (node.getRoleName(), node.name))
+    for i in range(node.childCount):
+        dump(node.getChildAtIndex(i), depth + 1)
+
+
+def wait_for(probe, what, timeout=30.0):
+    """Polls `probe` until it returns something, at most `timeout` seconds."""
+    end = time.time() + timeout
+    while time.time() < end:
+        try:
+            found = probe()
+        except Exception:  # the tree changes while it is walked
+            found = None
+        if found:
+            return found
+        time.sleep(0.25)
+    fail("timed out waiting for " + what)
+
+
+def program():
+    desktop = pyatspi.Registry.getDesktop(0)
+    for i in range(desktop.childCount):
+        a = desktop.getChildAtIndex(i)
+        if a is not None and a.name.lower() == "zizarir":
+            return a
+    return None
+
+
+def find(root, name, roles=None, showing=False, exclude=()):
+    """The first descendant with that name (and one of those roles, none of the excluded
+    ones), breadth first."""
+    queue = [root]
+    seen = 0
+    while queue and seen < 5000:
+        node = queue.pop(0)
+        seen += 1
+        if node is None:
+            continue
+        try:
+            role = node.getRoleName()
+            if node.name == name and (roles is None or role in roles) and role not in exclude:
+                if not showing or node.getState().contains(pyatspi.STATE_SHOWING):
+                    return node
+            for i in range(node.childCount):
+                queue.append(node.getChildAtIndex(i))
+        except Exception:
+            continue
+    return None
+
+
+def press(node, preferred=("press", "Press", "click")):
+    action = node.queryAction()
+    names = [action.getName(i) for i in range(action.nActions)]
+    for wanted in preferred:
+        if wanted in names:
+            action.doAction(names.index(wanted))
+            return
+    action.doAction(0)
+
+
+def screenshot_is_blank(path_ppm):
+    with open(path_ppm, "rb") as f:
+        data = f.read()
+    # P6 header: magic, width, height, maxval, each followed by white space.
+    fields = []
+    pos = 0
+    while len(fields) < 4:
+        while data[pos:pos + 1].isspace():
+            pos += 1
+        start = pos
+        while not data[pos:pos + 1].isspace():
+            pos += 1
+        fields.append(data[start:pos])
+    pixels = data[pos + 1:]
+    colours = set()
+    for i in range(0, len(pixels) - 2, 3 * 97):
+        colours.add(pixels[i:i + 3])
+    return len(colours) < 20, len(colours)
+
+
+app = wait_for(program, "the program on the accessibility bus")
+print("found", app.name)
+
+# The sample model opened from the command line has its window.
+wait_for(lambda: find(app, "exemple.duz"), "the window of the model")
+
+# The ribbon's buttons, by what a person reads on them.
+for name in ("Entité", "Association", "Sélection", "Texte", "Organiser", "Vue"):
+    wait_for(lambda: find(app, name), "the ribbon button " + name, timeout=10)
+for name in ("MLD", "LDD", "Propriétés"):
+    wait_for(lambda: find(app, name), "the pane " + name, timeout=10)
+wait_for(lambda: find(app, "Prêt", roles=("label",)), "Prêt in the status bar", timeout=10)
+
+# The panes hold the model's logical model and SQL script, read as a screen reader reads them.
+def pane_text(name):
+    node = find(app, name, roles=("text",))
+    return node.queryText().getText(0, -1) if node else ""
+
+
+wait_for(lambda: "Commande = (" in pane_text("MLD exemple.duz"), "the MLD pane's text")
+wait_for(lambda: "CREATE TABLE Client" in pane_text("LDD exemple.duz"), "the LDD pane's text")
+
+# The "Fichier" menu holds "Ouvrir...".
+fichier = wait_for(lambda: find(app, "Fichier", roles=("menu", "menu item")), "the Fichier menu")
+press(fichier, ("Press", "press", "click", "Toggle", "ShowMenu", "showMenu"))
+wait_for(lambda: find(app, "Ouvrir...", roles=("menu item",), showing=True), "Ouvrir... in the Fichier menu", 10)
+wait_for(lambda: find(app, "Documents récents", showing=True), "the recent documents", 10)
+
+shot = os.path.join(out, "main-window.png")
+ppm = os.path.join(out, "main-window.ppm")
+subprocess.run(["import", "-window", "root", shot], check=True, timeout=30)
+subprocess.run(["import", "-window", "root", "ppm:" + ppm], check=True, timeout=30)
+blank, colours = screenshot_is_blank(ppm)
+os.remove(ppm)
+if blank:
+    fail("the screenshot is blank (%d colours)" % colours)
+print("screenshot with", colours, "colours sampled:", shot)
+
+# Quit through the menu.
+quit_item = wait_for(lambda: find(app, "Quitter", roles=("menu item",), showing=True), "Quitter", 10)
+press(quit_item)
+print("PASS")

@@ -1,0 +1,73 @@
+#!/usr/bin/env bash
+# The end-to-end test: the real program on a sample model under a virtual X server,
+# driven through the accessibility bus by drive.py.
+# Usage: run_gui_test.sh ZIZARIR MAKE_SAMPLE_MODEL OUTPUT_FOLDER
+set -uo pipefail
+here="$(cd "$(dirname "$0")" && pwd)"
+zizarir="$(realpath "$1")"
+make_sample="$(realpath "$2")"
+mkdir -p "$3"; out="$(realpath "$3")"
+
+for tool in xvfb-run xauth dbus-launch import xdotool; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIP: $tool is missing (scripts/setup installs it)"
+    exit 77
+  fi
+done
+if [ ! -x /usr/libexec/at-spi-bus-launcher ] || ! /usr/bin/python3 -c 'import pyatspi' 2>/dev/null; then
+  echo "SKIP: the accessibility bus or pyatspi is missing (scripts/setup installs them)"
+  exit 77
+fi
+
+mkdir -p "$out"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+"$make_sample" "$work/exemple.duz" || { echo "FAIL: the sample model could not be written"; exit 1; }
+
+# Inside the virtual display: a private session bus, the accessibility bus, the program.
+cat > "$work/session.sh" <<'INNER'
+set -u
+zizarir="$(realpath "$1")"; model="$2"; out="$3"; here="$4"; home="$5"
+export HOME="$home" XDG_CONFIG_HOME="$home/config" XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache"
+export XDG_RUNTIME_DIR="$home/runtime"
+mkdir -p "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 NO_AT_BRIDGE=0
+# System libraries keep some allocations for the life of the process.
+export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0"
+eval "$(dbus-launch --sh-syntax)"
+/usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
+bus=$!
+# The accessibility bus answers within a few seconds.
+for _ in $(seq 1 50); do
+  dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1 && break
+  sleep 0.1
+done
+cd "$home"
+"$zizarir" "$model" >"$out/zizarir.log" 2>&1 &
+app=$!
+/usr/bin/python3 "$here/drive.py" "$app" "$out"
+status=$?
+# The program quits through its menu; a bounded wait, then it is stopped.
+for _ in $(seq 1 100); do
+  kill -0 "$app" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$app" 2>/dev/null; then
+  echo "FAIL: the program did not quit through its menu"
+  kill "$app" 2>/dev/null
+  status=1
+else
+  wait "$app"
+  code=$?
+  if [ "$code" -ne 0 ] && [ "$status" -eq 0 ]; then
+    echo "FAIL: the program ended with code $code"; cat "$out/zizarir.log"
+    status=1
+  fi
+fi
+kill "$bus" 2>/dev/null
+kill "$DBUS_SESSION_BUS_PID" 2>/dev/null
+exit $status
+INNER
+
+mkdir -p "$work/home"
+xvfb-run -a -s "-screen 0 1400x900x24" bash "$work/session.sh" "$zizarir" "$work/exemple.duz" "$out" "$here" "$work/home"
