@@ -36,13 +36,7 @@ Token NextToken(const QString& text, int pos, const SqlQuotes& quotes)
     if (pos >= n)
         return {n, n};
     const QChar c = text.at(pos);
-    QChar close;
-    if (!quotes.open.isEmpty() && c == quotes.open.at(0) && !quotes.close.isEmpty())
-        close = quotes.close.at(0);
-    else if (c == u'"' || c == u'`')
-        close = c;
-    else if (c == u'[')
-        close = u']';
+    const QChar close = SqlNameCloser(c, quotes);
     if (!close.isNull()) {
         const qsizetype end = text.indexOf(close, pos + 1);
         return {pos, end < 0 ? n : int(end) + 1};

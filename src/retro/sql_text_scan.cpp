@@ -299,6 +299,17 @@ QString CollapseSqlBlanks(const QString& text, const SqlQuotes& quotes)
     return result;
 }
 
+QChar SqlNameCloser(QChar c, const SqlQuotes& quotes)
+{
+    if (!quotes.open.isEmpty() && c == quotes.open.at(0) && !quotes.close.isEmpty())
+        return quotes.close.at(0);
+    if (c == u'"' || c == u'`')
+        return c;
+    if (c == u'[')
+        return u']';
+    return {};
+}
+
 bool IsSingleSqlName(const QString& text, const SqlQuotes& quotes)
 {
     const QString name = TrimSqlBlanks(text);
@@ -307,13 +318,7 @@ bool IsSingleSqlName(const QString& text, const SqlQuotes& quotes)
     const int n = int(name.size());
     for (int i = 0; i < n;) {
         const QChar c = name.at(i);
-        QChar close;
-        if (!quotes.open.isEmpty() && c == quotes.open.at(0) && !quotes.close.isEmpty())
-            close = quotes.close.at(0);
-        else if (c == u'"' || c == u'`')
-            close = c;
-        else if (c == u'[')
-            close = u']';
+        const QChar close = SqlNameCloser(c, quotes);
         if (!close.isNull()) {
             const qsizetype end = name.indexOf(close, i + 1);
             if (end < 0)

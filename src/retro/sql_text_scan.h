@@ -14,6 +14,10 @@ struct SqlQuotes {
     static SqlQuotes FromSetting(const QString& setting);
 };
 
+// The character that closes a name opened by `c`: the document's quote pair, double quotes,
+// back quotes or brackets; a null character when `c` opens no quoted name.
+QChar SqlNameCloser(QChar c, const SqlQuotes& quotes);
+
 // Kinds of span that searches step over.
 enum SqlSpanFlag : unsigned {
     SPAN_NOM_PROTEGE = 0x1,   // quoted name: the document's quote pair, a doubled closer inside

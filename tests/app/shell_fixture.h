@@ -25,21 +25,9 @@
 #include "model/zizarir_doc.h"
 #include "platform/archive.h"
 #include "support/fake_services.h"
+#include "support/pump_events.h"
 #include "support/fake_shell.h"
 
-// Lets queued work run for at most `ms` milliseconds or until `done` holds.
-template<class Done>
-bool PumpUntil(Done done, int ms = 10000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    QCoreApplication::processEvents();
-    return done();
-}
 
 // The bytes of a model holding one entity per name, each with an identifier.
 inline QByteArray SampleModelBytes(const QStringList& entities)

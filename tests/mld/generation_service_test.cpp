@@ -7,23 +7,10 @@
 
 #include "mld/generation_service.h"
 #include "support/fake_services.h"
+#include "support/pump_events.h"
 #include "support/test_elements.h"
 
 namespace {
-
-// Lets the queued deliveries of finished jobs run, for at most `ms` milliseconds or until
-// `done` holds.
-template<class Done>
-void PumpUntil(Done done, int ms = 5000)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!done() && timer.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QThread::msleep(1);
-    }
-    QCoreApplication::processEvents();
-}
 
 std::unique_ptr<GenerationJob> Job(quint64 id, const QString& sqlPath = {})
 {
