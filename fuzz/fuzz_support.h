@@ -32,7 +32,13 @@ inline void StartQt()
 // A message is the outcome the reader must give on bad input: counted, never shown.
 class Prompt : public UserPrompt {
 public:
-    void ShowMessage(const QString&, Icon) override { ++messages; }
+    void ShowMessage(const QString& text, Icon) override
+    {
+        ++messages;
+        // Set ZIZARIR_FUZZ_VERBOSE to see them when replaying a finding.
+        if (qEnvironmentVariableIsSet("ZIZARIR_FUZZ_VERBOSE"))
+            qWarning("%s", qPrintable(text));
+    }
     bool AskYesNo(const QString&) override { return false; }
     bool AskRetry(const QString&) override { return false; }
     bool AskCorrectIgnore(const QString&) override { return false; }

@@ -425,6 +425,22 @@ ObjectList CZizarirDoc::ReadStaged(Archive& ar, bool freshNumbering)
         owned[size_t(i)]->SerializeLinks(ar);
     m_pLookup = nullptr;
 
+    // Two elements of a damaged file may share a number: references went to the first
+    // one, and the others get numbers of their own, so that a save written from this
+    // model names the same elements when it is read again.
+    if (!m_bIdAlternatif) {
+        QSet<int> seen;
+        seen.reserve(staged.size());
+        for (CDrawObj* e : staged) {
+            if (e->m_nId < 1 || seen.contains(e->m_nId)) {
+                if (staging.maxId == std::numeric_limits<int>::max())
+                    throw ArchiveError(ArchiveError::Kind::BadFormat);
+                e->m_nId = ++staging.maxId;
+            }
+            seen.insert(e->m_nId);
+        }
+    }
+
     for (CDrawObj* e : staged)
         e->m_liens.clear();
     for (CDrawObj* e : staged)

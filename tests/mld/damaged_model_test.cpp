@@ -5,7 +5,9 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 
@@ -333,6 +335,47 @@ TEST_F(DamagedModelTest, CoordinatesBeyondAnySheetAreRefused)
                 EXPECT_GT(target.doc.m_objets.size(), before) << c.value;
         }
     }
+}
+
+// Two elements of a file sharing a number: references go to the first, and the second
+// gets a number of its own, so that whatever order a later save writes the elements in,
+// the saved model reads back with the same texts in the same slots.
+TEST_F(DamagedModelTest, ElementsSharingANumberAreNumberedApart)
+{
+    CDrawEntite* client = Entity(QStringLiteral("Client"), QStringLiteral("id"));
+    CDrawEntite* produit = Entity(QStringLiteral("Produit"), QStringLiteral("ref"));
+    // A stray text, after both entities, numbered as the first entity's title.
+    auto* stray = new CDrawTexte(&doc, QStringLiteral("égaré"), produit, TEXT_COMMENT);
+    doc.AddObject(stray);
+    stray->m_nId = client->m_pTitre->m_nId;
+    Archive ar;
+    doc.Serialize(ar);
+
+    TestDocument opened;
+    ASSERT_TRUE(opened.doc.LoadModel(ar.TakeData(), QStringLiteral("m.duz")));
+    QSet<int> numbers;
+    QStringList titles;
+    for (CDrawObj* e : opened.doc.m_objets) {
+        numbers.insert(e->m_nId);
+        if (e->m_nKind == DrawKind::Entite)
+            titles.append(e->m_pTitre->lstLignes.join(u'/'));
+    }
+    EXPECT_EQ(numbers.size(), opened.doc.m_objets.size());
+    EXPECT_EQ(titles, (QStringList{QStringLiteral("Client"), QStringLiteral("Produit")}));
+
+    // Written in another order (the stray text first), the model reads back the same.
+    ObjectList reordered = opened.doc.m_objets;
+    std::rotate(reordered.begin(), reordered.end() - 1, reordered.end());
+    opened.doc.m_objets = reordered;
+    Archive saved;
+    opened.doc.Serialize(saved);
+    TestDocument again;
+    ASSERT_TRUE(again.doc.LoadModel(saved.TakeData(), QStringLiteral("m.duz")));
+    QStringList againTitles;
+    for (CDrawObj* e : again.doc.m_objets)
+        if (e->m_nKind == DrawKind::Entite)
+            againTitles.append(e->m_pTitre->lstLignes.join(u'/'));
+    EXPECT_EQ(againTitles, titles);
 }
 
 // The seed corpora of the fuzz targets (scripts/fuzz): valid model files, clipboard
