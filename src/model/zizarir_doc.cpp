@@ -889,18 +889,32 @@ bool CZizarirDoc::Paste(ViewContext* view, const QByteArray& stream)
     RecalcObjects(view);
 
     bool found = false;
-    int left = 0, top = 0;
+    CRect extent;
     for (CDrawObj* e : pasted) {
         const CRect r = e->GetRect(view);
         if (IsSentinel(r))
             continue;
-        left = found ? std::min(left, r.left) : r.left;
-        top = found ? std::min(top, r.top) : r.top;
+        if (!found)
+            extent = r;
+        extent.left = std::min(extent.left, r.left);
+        extent.top = std::min(extent.top, r.top);
+        extent.right = std::max(extent.right, r.right);
+        extent.bottom = std::max(extent.bottom, r.bottom);
         found = true;
     }
     if (found && view) {
         const CPoint mouse = view->LogicalCursorPos();
-        const CSize offset = SnapOffset(CSize(mouse.x - left, mouse.y - top));
+        CSize offset = SnapOffset(CSize(mouse.x - extent.left, mouse.y - extent.top));
+        // The pasted group stays within the positions a model file may hold, or the next
+        // undo state or save could not be read back.
+        const int limit = Archive::kCoordinateLimit;
+        const auto keepInside = [limit](int delta, int low, int high) {
+            const int from = -limit - std::min(low, high);
+            const int to = limit - std::max(low, high);
+            return from > to ? 0 : std::clamp(delta, from, to);
+        };
+        offset.cx = keepInside(offset.cx, extent.left, extent.right);
+        offset.cy = keepInside(offset.cy, extent.top, extent.bottom);
         for (CDrawObj* e : pasted)
             e->MoveBy(offset, view);
     }

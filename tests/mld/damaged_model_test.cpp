@@ -327,12 +327,21 @@ TEST_F(DamagedModelTest, CoordinatesBeyondAnySheetAreRefused)
             TestDocument target;
             ASSERT_TRUE(target.doc.LoadModel(model, QStringLiteral("m.duz")));
             const qsizetype before = target.doc.m_objets.size();
+            // The pointer at the far corner would put the pasted group past the limit.
+            target.view.mouse = CPoint(Archive::kCoordinateLimit, Archive::kCoordinateLimit);
             EXPECT_EQ(target.doc.Paste(&target.view, stream), c.accepted) << c.value;
             EXPECT_EQ(target.prompt.messages, c.accepted ? QStringList() : QStringList{kPasteRefused}) << c.value;
-            if (!c.accepted)
+            if (!c.accepted) {
                 EXPECT_EQ(target.doc.m_objets.size(), before) << c.value;
-            else
-                EXPECT_GT(target.doc.m_objets.size(), before) << c.value;
+                continue;
+            }
+            EXPECT_GT(target.doc.m_objets.size(), before) << c.value;
+            // What was pasted stays where a saved model can hold it.
+            Archive saved;
+            target.doc.Serialize(saved);
+            TestDocument reread;
+            EXPECT_TRUE(reread.doc.LoadModel(saved.TakeData(), QStringLiteral("m.duz"))) << c.value;
+            EXPECT_EQ(reread.prompt.messages, QStringList()) << c.value;
         }
     }
 }
