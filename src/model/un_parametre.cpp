@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -15,7 +16,17 @@
 
 StoredDateTime StoredDateTime::CurrentLocal()
 {
-    const QDateTime now = QDateTime::currentDateTime();
+    // The local zone is looked up in the zone file at every call, and reading a model makes
+    // thousands of records: its offset is taken at most once a second on each thread.
+    thread_local qint64 offsetSecond = std::numeric_limits<qint64>::min();
+    thread_local int offset = 0;
+    const QDateTime utc = QDateTime::currentDateTimeUtc();
+    if (utc.toSecsSinceEpoch() != offsetSecond) {
+        offsetSecond = utc.toSecsSinceEpoch();
+        offset = QDateTime::currentDateTime().offsetFromUtc();
+    }
+    // A UTC value whose fields read as the local wall-clock time.
+    const QDateTime now = utc.addSecs(offset);
     constexpr double msPerDay = 24.0 * 60 * 60 * 1000;
     StoredDateTime value;
     value.dJours = double(QDate(1899, 12, 30).daysTo(now.date()))
