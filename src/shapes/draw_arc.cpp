@@ -1,6 +1,7 @@
 #include "shapes/draw_arc.h"
 
 #include <QList>
+#include <QSet>
 
 #include <algorithm>
 #include <bit>
@@ -401,16 +402,34 @@ bool CDrawArc::IsInSelection(ViewContext* view)
 {
     if (!view)
         return false;
-    CDrawObj* head = GetHead();
-    bool selected = false;
-    int guard = 0;
-    for (CDrawObj* n = head; n && !selected && guard < kMaxChain; n = n->m_pSuivant, ++guard)
-        selected = view->IsSelected(n);
-    if (!selected)
-        return false;
-    CDrawObj* first = head->m_pProprietaire;
-    CDrawObj* last = GetTail()->m_pProprietaire;
-    return first && last && first->IsInSelection(view) && last->IsInSelection(view);
+    // A link is in the selection when one of its segments is selected and both its ends
+    // are. Ends that are links themselves are checked from a list, each once, so that a
+    // long run of links attached to links cannot exhaust the stack.
+    std::vector<CDrawArc*> pending{this};
+    QSet<const CDrawArc*> checked;
+    while (!pending.empty()) {
+        CDrawArc* arc = pending.back();
+        pending.pop_back();
+        if (checked.contains(arc))
+            continue;
+        checked.insert(arc);
+        CDrawObj* head = arc->GetHead();
+        bool selected = false;
+        int guard = 0;
+        for (CDrawObj* n = head; n && !selected && guard < kMaxChain; n = n->m_pSuivant, ++guard)
+            selected = view->IsSelected(n);
+        if (!selected)
+            return false;
+        for (CDrawObj* end : {head->m_pProprietaire, arc->GetTail()->m_pProprietaire}) {
+            if (!end)
+                return false;
+            if (auto* link = dynamic_cast<CDrawArc*>(end))
+                pending.push_back(link);
+            else if (!end->IsInSelection(view))
+                return false;
+        }
+    }
+    return true;
 }
 
 void CDrawArc::CollectForCopy(ViewContext* view)

@@ -761,3 +761,24 @@ TEST_F(LinkTest, AttachedNodesFollowTheirElementAndFreeNodesTheirPoint)
     EXPECT_EQ(bend->rattach.pt, CPoint(250, 60));
     EXPECT_EQ(end->rattach.pt, CPoint(300, 200));
 }
+
+// A long run of links each attached at both ends to the one before it: whether the last
+// is in the selection is answered without exhausting the stack, and one unselected link
+// anywhere down the run leaves it out.
+TEST_F(LinkTest, LinksOnLinksAreCheckedWithoutDeepRecursion)
+{
+    auto* a = new SelectedOnlyElement(&doc, DrawKind::Entite);
+    auto* b = new SelectedOnlyElement(&doc, DrawKind::Entite);
+    doc.AddObject(a);
+    doc.AddObject(b);
+    view.m_lstSelection = {a, b};
+    std::vector<CDrawArc*> heads{Link(a, b).front()};
+    for (int i = 0; i < 40000; ++i)
+        heads.push_back(Link(heads.back(), heads.back()).front());
+    for (CDrawArc* head : heads)
+        view.m_lstSelection.append(head);
+
+    EXPECT_TRUE(heads.back()->IsInSelection(&view));
+    view.m_lstSelection.removeAll(heads[5]);
+    EXPECT_FALSE(heads.back()->IsInSelection(&view));
+}
