@@ -1,9 +1,12 @@
 #include "app/child_frame.h"
 
 #include <QCloseEvent>
+#include <QMoveEvent>
+#include <QResizeEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "app/window_placement_record.h"
 #include "platform/mul_div.h"
 
 DiagramPlaceholder::DiagramPlaceholder(QWidget* parent)
@@ -30,6 +33,12 @@ void DiagramPlaceholder::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), QColor(0xF0, 0xF0, 0xF0));
 }
 
+QByteArray DiagramPlaceholder::PlacementRecord() const
+{
+    const CChildFrame* frame = CChildFrame::FrameOf(this);
+    return frame ? frame->PlacementRecord() : QByteArray();
+}
+
 CChildFrame::CChildFrame(CZizarirDoc* doc, QWidget* parent)
     : QMdiSubWindow(parent)
     , m_pDoc(doc)
@@ -46,4 +55,65 @@ void CChildFrame::closeEvent(QCloseEvent* event)
     Q_EMIT closing(this, event);
     if (event->isAccepted())
         QMdiSubWindow::closeEvent(event);
+}
+
+const CChildFrame* CChildFrame::FrameOf(const QWidget* view)
+{
+    for (const QWidget* w = view; w; w = w->parentWidget())
+        if (auto* frame = qobject_cast<const CChildFrame*>(w))
+            return frame;
+    return nullptr;
+}
+
+void CChildFrame::moveEvent(QMoveEvent* event)
+{
+    QMdiSubWindow::moveEvent(event);
+    RememberNormalGeometry();
+}
+
+void CChildFrame::resizeEvent(QResizeEvent* event)
+{
+    QMdiSubWindow::resizeEvent(event);
+    RememberNormalGeometry();
+}
+
+void CChildFrame::RememberNormalGeometry()
+{
+    if (!isMaximized() && !isMinimized() && !isShaded())
+        m_rcNormal = geometry();
+}
+
+QByteArray CChildFrame::PlacementRecord() const
+{
+    WindowPlacementRecord record;
+    record.showCmd = isMaximized() ? kShowMaximized : isMinimized() ? kShowMinimized : kShowNormal;
+    const QRect normal = m_rcNormal.isValid() ? m_rcNormal : geometry();
+    record.rcNormalPosition = CRect(normal);
+    record.view = m_pView->PlacementState();
+    return EncodeWindowRecord(record);
+}
+
+bool CChildFrame::RestorePlacement(const QByteArray& bytes, int version)
+{
+    const std::optional<WindowPlacementRecord> record = DecodeWindowRecord(bytes, version, m_pView->PlacementState());
+    if (!record)
+        return false;
+    m_pView->ApplyPlacementState(record->view);
+
+    const CRect& r = record->rcNormalPosition;
+    const QWidget* area = parentWidget();
+    const QRect bounds = area ? area->rect() : QRect();
+    const bool inside = r.right > r.left && r.bottom > r.top && bounds.contains(QPoint(r.left, r.top));
+    if (inside) {
+        showNormal();
+        setGeometry(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top));
+        m_rcNormal = geometry();
+        if (record->showCmd == kShowMaximized)
+            showMaximized();
+        else if (record->showCmd == kShowMinimized)
+            showMinimized();
+    }
+    m_pView->UpdateScrollSizes();
+    m_pView->InvalidateAllElements();
+    return true;
 }

@@ -39,3 +39,10 @@ QByteArray PlacementStore::LoadPlacement(const QString& documentPath, int index)
 {
     return QSettings().value(Group(documentPath) + QStringLiteral("WindowPlacement%1").arg(index)).toByteArray();
 }
+
+int PlacementStore::LoadVersion(const QString& documentPath, int index) const
+{
+    bool ok = false;
+    const int version = QSettings().value(Group(documentPath) + QStringLiteral("VersionMainFrame%1").arg(index)).toInt(&ok);
+    return ok ? version : 0;
+}

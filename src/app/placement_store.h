@@ -16,4 +16,6 @@ public:
     // is out of range.
     int LoadViewCount(const QString& documentPath) const;
     QByteArray LoadPlacement(const QString& documentPath, int index) const;
+    // The version record `index` was written with: 0 when none was stored.
+    int LoadVersion(const QString& documentPath, int index) const;
 };

@@ -321,6 +321,12 @@ CChildFrame* CZizarirDocManager::CreateFrame(CZizarirDoc* doc)
     // Three quarters of the area, as much as a window of a model needs at the least.
     frame->resize(m_pFrame->MdiArea()->size().expandedTo(QSize(640, 440)) * 3 / 4);
     frame->show();
+    // The n-th window opened on a file takes the n-th record kept of it.
+    const QString path = doc->GetPathName();
+    if (m_pPlacements && !path.isEmpty()) {
+        const int index = int(FramesOf(doc).size());
+        frame->RestorePlacement(m_pPlacements->LoadPlacement(path, index), m_pPlacements->LoadVersion(path, index));
+    }
     m_pFrame->MdiArea()->setActiveSubWindow(frame);
     doc->SetActiveView(frame->View());
     m_pFrame->UpdateActions();

@@ -14,6 +14,20 @@ class CDrawTexte;
 class CUnParametre;
 class CZizarirDoc;
 
+// The display state of a window that its document remembers when it closes and gives back
+// when the window opens again.
+struct ViewPlacementState {
+    int bAfficherTitre = 0;
+    int bAfficherRubrique = 0;
+    int bAfficherType = 0;
+    CSize zoomNum{100, 100};
+    CSize zoomDen{100, 100};
+    int bUML = 0;
+    int bMLD = 0;
+    CPoint scroll;
+    int nMasqueVues = 0;
+};
+
 class ViewContext {
 public:
     virtual ~ViewContext() = default;
@@ -104,6 +118,32 @@ public:
     virtual CPoint LogicalCursorPos() const { return CPoint(0, 0); }
     // The placement and display state of the window, remembered when its document closes.
     virtual QByteArray PlacementRecord() const { return {}; }
+    // The display state alone, read for that record and applied from it. A window that
+    // scrolls adds its scroll position and refreshes itself.
+    virtual ViewPlacementState PlacementState() const
+    {
+        ViewPlacementState state;
+        state.bAfficherTitre = m_bAfficherTitre;
+        state.bAfficherRubrique = m_bAfficherRubrique;
+        state.bAfficherType = m_bAfficherType;
+        state.zoomNum = m_zoomNum;
+        state.zoomDen = m_zoomDen;
+        state.bUML = m_bUML;
+        state.bMLD = m_bMLD;
+        state.nMasqueVues = m_nMasqueVues;
+        return state;
+    }
+    virtual void ApplyPlacementState(const ViewPlacementState& state)
+    {
+        m_bAfficherTitre = state.bAfficherTitre;
+        m_bAfficherRubrique = state.bAfficherRubrique;
+        m_bAfficherType = state.bAfficherType;
+        m_zoomNum = state.zoomNum;
+        m_zoomDen = state.zoomDen;
+        m_bUML = state.bUML;
+        m_bMLD = state.bMLD;
+        m_nMasqueVues = state.nMasqueVues;
+    }
 
 protected:
     // Percent scale including the screen resolution.
