@@ -34,6 +34,8 @@ constexpr int ID_EDIT_ANNULER_ZIZARIR = 33139;
 constexpr int ID_EDIT_RETABLIR_ZIZARIR = 33134;
 constexpr int ID_APP_EXIT = 57665;
 constexpr int ID_APP_ABOUT = 57664;
+// Shown at the end of the tab row once a newer version is known; opens the About box.
+constexpr int ID_NOUVELLE_VERSION = 33188;
 // Looks
 constexpr int ID_VIEW_APPLOOK_VS_2008 = 210;
 constexpr int ID_VIEW_APPLOOK_OFF_2007_BLUE = 215;

@@ -12,6 +12,7 @@
 #include <QSlider>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -353,6 +354,7 @@ QWidget* CMFCRibbonBarZizarir::BuildTabRow()
 {
     auto* tabRow = new QWidget(this);
     auto* row = new QHBoxLayout(tabRow);
+    m_pTabRowLayout = row;
     row->setContentsMargins(2, 0, 4, 0);
     row->setSpacing(4);
 
@@ -395,6 +397,32 @@ QWidget* CMFCRibbonBarZizarir::BuildTabRow()
     Register(ID_APP_ABOUT, about);
     row->addWidget(about);
     return tabRow;
+}
+
+void CMFCRibbonBarZizarir::ShowNewVersionButton()
+{
+    if (m_pNewVersionButton)
+        return;
+    using namespace cmd;
+    m_pNewVersionButton = new QToolButton(m_pTabRowLayout->parentWidget());
+    m_pNewVersionButton->setDefaultAction(ActionOf(ID_NOUVELLE_VERSION));
+    m_pNewVersionButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    m_pNewVersionButton->setIconSize(QSize(kSmallIcon, kSmallIcon));
+    m_pNewVersionButton->setAutoRaise(true);
+    m_pNewVersionButton->setToolTip(QStringLiteral("Une nouvelle version de Zizarir est disponible"));
+    m_pNewVersionButton->setAccessibleName(PlainText(FindActionRow(ID_NOUVELLE_VERSION)->text));
+    Register(ID_NOUVELLE_VERSION, m_pNewVersionButton);
+    m_pTabRowLayout->addWidget(m_pNewVersionButton);
+    m_pNewVersionButton->show();
+
+    const QIcon lit = CommandIcon(ID_NOUVELLE_VERSION);
+    const QIcon dim(lit.pixmap(QSize(kSmallIcon, kSmallIcon), QIcon::Disabled));
+    m_pBlinkTimer = new QTimer(this);
+    connect(m_pBlinkTimer, &QTimer::timeout, this, [this, lit, dim] {
+        m_pNewVersionButton->setIcon(m_nBlinkState ? lit : dim);
+        m_nBlinkState = !m_nBlinkState;
+    });
+    m_pBlinkTimer->start(1000);
 }
 
 void CMFCRibbonBarZizarir::BuildFileMenu()

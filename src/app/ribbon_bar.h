@@ -9,6 +9,8 @@
 
 class QAction;
 class QCheckBox;
+class QHBoxLayout;
+class QTimer;
 class QLabel;
 class QMenu;
 class QMenuBar;
@@ -46,6 +48,11 @@ public:
     // Folds panels into single buttons until the ribbon fits `width`.
     void FoldToWidth(int width);
     bool IsFolded(const QString& caption) const;
+
+    // The button "Nouvelle version disponible" at the end of the tab row, blinking once a
+    // second from then on; added once.
+    void ShowNewVersionButton();
+    QToolButton* NewVersionButton() const { return m_pNewVersionButton; }
 
     // The "Documents récents" entries, newest first.
     void SetRecentFiles(const QStringList& paths);
@@ -90,4 +97,8 @@ private:
     QWidget* m_pQuickAccess = nullptr;
     QSlider* m_pZoomSlider = nullptr;
     QLabel* m_pZoomLabel = nullptr;
+    QHBoxLayout* m_pTabRowLayout = nullptr;
+    QToolButton* m_pNewVersionButton = nullptr;
+    QTimer* m_pBlinkTimer = nullptr;
+    int m_nBlinkState = 0;
 };

@@ -4,6 +4,7 @@
 #include <QPainterPath>
 #include <QPixmap>
 
+#include <cmath>
 #include <functional>
 
 #include "app/action_table.h"
@@ -413,6 +414,21 @@ QIcon CommandIcon(int id)
             p.drawRect(QRectF(11, 13, 18, 15));
             p.setBrush(kAssociation);
             p.drawRect(QRectF(11, 13, 18, 4));
+        });
+    case ID_NOUVELLE_VERSION:
+        return Draw([](QPainter& p) {
+            QPainterPath star;
+            for (int i = 0; i < 10; ++i) {
+                const double r = i % 2 ? 6.0 : 14.0, a = M_PI / 2 + i * M_PI / 5;
+                const QPointF pt(16 + r * std::cos(a), 17 - r * std::sin(a));
+                if (i == 0)
+                    star.moveTo(pt);
+                else
+                    star.lineTo(pt);
+            }
+            star.closeSubpath();
+            p.setBrush(QColor(0xF2, 0xB1, 0x34));
+            p.drawPath(star);
         });
     default:
         return QIcon();

@@ -5,7 +5,13 @@
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QRandomGenerator>
+#include <QTimer>
+#include <QStandardPaths>
 
+#include "app/about_dlg.h"
+#include "app/action_table.h"
+#include "app/desktop_integration.h"
 #include "app/file_dialog_chooser.h"
 #include "app/keyboard_state.h"
 #include "app/main_frame.h"
@@ -15,8 +21,10 @@
 #include "app/recent_file_list.h"
 #include "app/ribbon_bar.h"
 #include "app/settings_profile.h"
+#include "app/update_check.h"
 #include "app/zizarir_doc_manager.h"
 #include "common/files.h"
+#include "common/number_helpers.h"
 #include "common/trig_tables.h"
 #include "mld/sql_names.h"
 #include "model/services/document_services.h"
@@ -71,6 +79,7 @@ CZizarirApp::CZizarirApp(QObject* parent)
 
 CZizarirApp::~CZizarirApp()
 {
+    m_pUpdateCheck.reset();
     // The documents go before the panes and the window that show them.
     m_pDocManager.reset();
     m_pOutputPanes.reset();
@@ -120,6 +129,17 @@ bool CZizarirApp::InitInstance(const QStringList& arguments, const QString& star
             m_pRecentFiles->Remove(path);
     });
 
+    // Model files open with this program from the desktop; Ctrl held at start writes the
+    // association again.
+    DesktopIntegration(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation),
+                       QCoreApplication::applicationFilePath())
+        .Repair(m_pKeyboard->IsControlDown());
+
+    connect(m_pMainFrame.get(), &CMainFrame::commandTriggered, this, [this](int id) {
+        if (id == cmd::ID_APP_ABOUT || id == cmd::IDC_EDIT_A_PROPOS || id == cmd::ID_NOUVELLE_VERSION)
+            OnAppAbout();
+    });
+
     const CommandLineInfo info = ParseCommandLine(arguments);
     if (info.shell != CommandLineInfo::Shell::FileNew && !ProcessShellCommand(info))
         return false;
@@ -127,9 +147,56 @@ bool CZizarirApp::InitInstance(const QStringList& arguments, const QString& star
     m_pMainFrame->show();
     m_pMainFrame->activateWindow();
 
-    m_bNetworkStarted = ShouldStartNetwork(GetStartDirectory(),
-                                           m_pProfile->ReadString(kServerAddressSection, kServerAddressEntry));
+    const QString server = m_pProfile->ReadString(kServerAddressSection, kServerAddressEntry);
+    m_bNetworkStarted = ShouldStartNetwork(GetStartDirectory(), server);
+    if (m_bNetworkStarted) {
+        const int dismissed = TextToInt(m_pProfile->ReadString(QStringLiteral("ZadivIdidiza"), QStringLiteral("Numero")));
+        m_pUpdateCheck = std::make_unique<CUpdateCheck>(server, NewsPictureFolder(), dismissed);
+        connect(m_pUpdateCheck.get(), &CUpdateCheck::newVersion, this, &CZizarirApp::OnNewVersion);
+        connect(m_pUpdateCheck.get(), &CUpdateCheck::upToDate, this, &CZizarirApp::OnUpToDate);
+        connect(m_pUpdateCheck.get(), &CUpdateCheck::newsImage, this, &CZizarirApp::OnNewsImage);
+        m_pUpdateCheck->Start();
+    }
     return true;
+}
+
+QString CZizarirApp::NewsPictureFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+}
+
+void CZizarirApp::OnAppAbout()
+{
+    CAboutDlg dialog(m_bNouvelleVersion, m_pMainFrame.get());
+    dialog.exec();
+}
+
+void CZizarirApp::OnAboutImage()
+{
+    const QString picture = m_pUpdateCheck ? m_pUpdateCheck->PicturePath()
+                                           : QDir(NewsPictureFolder()).filePath(CUpdateCheck::kPictureName);
+    ShowNewsPicture(m_strLienImage, picture, m_nNumeroImage, m_pProfile.get(), m_pMainFrame.get());
+}
+
+void CZizarirApp::OnNewVersion()
+{
+    m_bNouvelleVersion = true;
+    m_pMainFrame->RibbonBar()->ShowNewVersionButton();
+    QTimer::singleShot(0, this, &CZizarirApp::OnAppAbout);
+}
+
+void CZizarirApp::OnUpToDate(int percentage)
+{
+    m_bNouvelleVersion = false;
+    if (percentage >= QRandomGenerator::global()->bounded(100) + 1)
+        QTimer::singleShot(0, this, &CZizarirApp::OnAppAbout);
+}
+
+void CZizarirApp::OnNewsImage(int number, const QString& link)
+{
+    m_nNumeroImage = number;
+    m_strLienImage = link;
+    QTimer::singleShot(0, this, &CZizarirApp::OnAboutImage);
 }
 
 bool CZizarirApp::ProcessShellCommand(const CommandLineInfo& info)

@@ -10,6 +10,7 @@
 #include <memory>
 
 class CMainFrame;
+class CUpdateCheck;
 class CZizarirDocManager;
 class FileDialogChooser;
 class KeyboardState;
@@ -49,6 +50,20 @@ public:
     RecentFileList* RecentFiles() const { return m_pRecentFiles.get(); }
     OutputPanes* Panes() const { return m_pOutputPanes.get(); }
     bool NetworkStarted() const { return m_bNetworkStarted; }
+    CUpdateCheck* UpdateCheck() const { return m_pUpdateCheck.get(); }
+
+    // The About box, with the picture of a newer version when one is known.
+    void OnAppAbout();
+    // The news picture box; "Ne plus afficher" dismisses the picture for good.
+    void OnAboutImage();
+    // What the update check reports: a newer version (the blinking button, then the About
+    // box), an up-to-date program (the About box, by a chance of `percentage` in 100), a
+    // news picture (its box).
+    void OnNewVersion();
+    void OnUpToDate(int percentage);
+    void OnNewsImage(int number, const QString& link);
+    // Where the news picture is kept.
+    static QString NewsPictureFolder();
 
     // Shared with the main window and the About boxes.
     unsigned m_nAppLook = 0;
@@ -69,6 +84,7 @@ private:
     std::unique_ptr<CMainFrame> m_pMainFrame;
     std::unique_ptr<OutputPanes> m_pOutputPanes;
     std::unique_ptr<CZizarirDocManager> m_pDocManager;
+    std::unique_ptr<CUpdateCheck> m_pUpdateCheck;
     bool m_bNetworkStarted = false;
 };
 
