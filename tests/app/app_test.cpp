@@ -10,7 +10,11 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTimer>
+#include <QToolButton>
 
+#include <functional>
+
+#include "app/about_dlg.h"
 #include "app/action_table.h"
 #include "app/main_frame.h"
 #include "app/output_edit_mld.h"
@@ -18,6 +22,7 @@
 #include "app/output_panes.h"
 #include "app/output_wnd_mld.h"
 #include "app/output_wnd_sql.h"
+#include "app/ribbon_bar.h"
 #include "dialogs/dlg_complement_script_sql.h"
 #include "app/zizarir_app.h"
 #include "app/zizarir_doc_manager.h"
@@ -81,7 +86,8 @@ TEST(App, APlainStartOpensNoDocumentAndAFileArgumentOpensIt)
     }
     const QString model = QDir(dir.path()).filePath(QStringLiteral("m.duz"));
     ASSERT_TRUE(WriteFile(model, SampleModelBytes({QStringLiteral("Client")})));
-    QSettings().setValue(QStringLiteral("Settings/ServerAddress"), QStringLiteral("https://exemple.org"));
+    // A closed port of this machine: the update check starts and ends quietly, offline.
+    QSettings().setValue(QStringLiteral("Settings/ServerAddress"), QStringLiteral("http://127.0.0.1:9/"));
     {
         CZizarirApp app;
         ASSERT_TRUE(app.InitInstance({model}, dir.path()));
@@ -150,4 +156,48 @@ TEST(App, PanesShowTheOpenedModelAndADialogsChangeRefreshesThem)
     EXPECT_EQ(sqlTabs->count(), 0);
     QSettings().clear();
     ForgetOpenDirectory();
+}
+
+TEST(App, TheUpdateCheckAnswersReachTheRibbonAndTheAboutBoxes)
+{
+    QSettings().clear();
+    QTemporaryDir dir;
+    CZizarirApp app;
+    ASSERT_TRUE(app.InitInstance({}, dir.path()));
+    // Every box that opens is noted and closed.
+    QStringList shown;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&shown] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (auto* about = qobject_cast<CAboutDlg*>(modal))
+            shown.append(QStringLiteral("à propos %1").arg(about->m_bNouvelleVersion));
+        else if (auto* news = qobject_cast<CAboutDlgImage*>(modal))
+            shown.append(QStringLiteral("image %1").arg(news->m_zones.size()));
+        if (modal)
+            modal->close();
+    });
+    closer.start(10);
+    const auto boxesAfter = [&shown](const std::function<void()>& action) {
+        shown.clear();
+        action();
+        PumpUntil([&shown] { return !shown.isEmpty(); }, 500);
+        return shown;
+    };
+
+    EXPECT_EQ(boxesAfter([&] { app.OnUpToDate(0); }), QStringList());
+    EXPECT_EQ(boxesAfter([&] { app.OnUpToDate(100); }), QStringList{QStringLiteral("à propos 0")});
+    EXPECT_EQ(app.MainFrame()->RibbonBar()->NewVersionButton(), nullptr);
+
+    EXPECT_EQ(boxesAfter([&] { app.OnNewVersion(); }), QStringList{QStringLiteral("à propos 1")});
+    QToolButton* button = app.MainFrame()->RibbonBar()->NewVersionButton();
+    ASSERT_NE(button, nullptr);
+    EXPECT_TRUE(button->isVisible());
+    EXPECT_EQ(boxesAfter([&] { button->click(); }), QStringList{QStringLiteral("à propos 1")});
+    EXPECT_EQ(boxesAfter([&] { app.MainFrame()->Action(cmd::IDC_EDIT_A_PROPOS)->trigger(); }),
+              QStringList{QStringLiteral("à propos 1")});
+
+    EXPECT_EQ(boxesAfter([&] { app.OnNewsImage(12, QStringLiteral("10;20;30;40;https://exemple.org/")); }),
+              QStringList{QStringLiteral("image 1")});
+    EXPECT_EQ(app.m_nNumeroImage, 12);
+    closer.stop();
 }
