@@ -681,7 +681,8 @@ void CPropertiesWnd::RestoreGroupState(CZizarirDoc* doc)
 
 void CPropertiesWnd::SaveGroupState(CZizarirDoc* doc)
 {
-    if (m_bRestaurationGroupes || !doc)
+    // The groups on show are those of the shown model only.
+    if (m_bRestaurationGroupes || !doc || doc != m_pDoc)
         return;
     int bits = 0x01;
     for (int g = 0; g < kGroupCount; ++g)

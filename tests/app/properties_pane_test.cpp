@@ -23,6 +23,7 @@
 #include "common/widgets/property_grid.h"
 #include "mld/generation_runner.h"
 #include "mld/generation_service.h"
+#include "model/sgbd_perso.h"
 #include "platform/gdi_qt.h"
 #include "shell_fixture.h"
 
@@ -330,6 +331,31 @@ TEST_F(PropertiesPaneTest, TheTargetDatabaseRewritesTheSqlPaneOtherSettingsOnlyW
     EXPECT_TRUE(QTest::qWaitFor([&] { return SqlText().contains(QStringLiteral("actif BOOLEAN")); }, 20000))
         << T(SqlText());
     EXPECT_EQ(doc->m_undoStack.size(), undoSteps);
+}
+
+TEST_F(PropertiesPaneTest, TheCustomProfileIsListedByItsOwnNameWhenItHasOne)
+{
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("   "), QStringLiteral("Personnalisé")},
+        {QStringLiteral(" Mon SGBD "), QStringLiteral(" Mon SGBD ")},
+    };
+    for (const auto& [name, listed] : cases) {
+        doc->m_sgbdPerso.SetSlot(SgbdPerso::kNameSlot, name);
+        pane.FillFromDocument(doc.get());
+        EXPECT_EQ(Item(kMld, QStringLiteral("SGBD cible"))->Choices().value(9), listed) << T(name);
+    }
+    pane.Grid()->CommitValue(Item(kMld, QStringLiteral("SGBD cible")), QStringLiteral(" Mon SGBD "));
+    EXPECT_EQ(doc->m_settings.FormatSGBD, 20);
+}
+
+TEST_F(PropertiesPaneTest, SavingAnotherModelLeavesItsOwnGroups)
+{
+    CZizarirDoc other;
+    other.m_settings.GroupesProprietesOuverts = 0x41;
+    pane.Group(0)->setExpanded(true);
+    pane.SaveGroupState(&other);
+    EXPECT_EQ(other.m_settings.GroupesProprietesOuverts, 0x41);
+    EXPECT_EQ(doc->m_settings.GroupesProprietesOuverts, 0x03);
 }
 
 TEST_F(PropertiesPaneTest, TypingInTheGridStoresTheNumber)
