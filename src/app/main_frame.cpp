@@ -25,6 +25,7 @@
 #include "app/action_table.h"
 #include "app/output_wnd_mld.h"
 #include "app/output_wnd_sql.h"
+#include "app/properties_pane.h"
 #include "app/ribbon_bar.h"
 #include "app/ribbon_icons.h"
 #include "app/settings_profile.h"
@@ -74,15 +75,6 @@ QPalette DarkPalette()
     for (QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
         palette.setColor(QPalette::Disabled, role, disabled);
     return palette;
-}
-
-// An empty spot that holds the place of a pane.
-QWidget* PaneSpot(const QString& objectName, const QString& accessibleName, QWidget* parent)
-{
-    auto* spot = new QWidget(parent);
-    spot->setObjectName(objectName);
-    spot->setAccessibleName(accessibleName);
-    return spot;
 }
 
 } // namespace
@@ -202,9 +194,9 @@ void CMainFrame::CreateDockingWindows()
                           QSize(100, 200));
     m_pSqlPane = makePane(QStringLiteral("LDD"), QStringLiteral("paneLDD"), m_pOutputSQL, Qt::RightDockWidgetArea,
                           QSize(330, 100));
-    // The properties pane takes this spot in a later step of the program.
-    m_pPropertiesPane = makePane(QStringLiteral("Propriétés"), QStringLiteral("paneProprietes"),
-                                 PaneSpot(QStringLiteral("propertiesPaneSpot"), QStringLiteral("Propriétés"), this),
+    m_pProperties = new CPropertiesWnd(this);
+    m_pProperties->SetStatusBar(statusBar());
+    m_pPropertiesPane = makePane(QStringLiteral("Propriétés"), QStringLiteral("paneProprietes"), m_pProperties,
                                  Qt::LeftDockWidgetArea, QSize(330, 200));
     // "Masquer" in a pane's menu hides the pane.
     connect(m_pOutputMLD, &COutputWndBase::hideRequested, m_pMldPane, &QWidget::hide);

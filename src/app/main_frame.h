@@ -14,6 +14,7 @@
 class CMFCRibbonBarZizarir;
 class COutputWndMLD;
 class COutputWndSQL;
+class CPropertiesWnd;
 class CZizarirDoc;
 class QAction;
 class QDockWidget;
@@ -48,6 +49,8 @@ public:
     QDockWidget* MldPane() const { return m_pMldPane; }
     QDockWidget* SqlPane() const { return m_pSqlPane; }
     QDockWidget* PropertiesPane() const { return m_pPropertiesPane; }
+    // The settings grid inside the "Propriétés" dock.
+    CPropertiesWnd* Properties() const { return m_pProperties; }
     // The output panes inside the "MLD" and "LDD" docks.
     COutputWndMLD* OutputMLD() const { return m_pOutputMLD; }
     COutputWndSQL* OutputSQL() const { return m_pOutputSQL; }
@@ -105,6 +108,7 @@ private:
     QDockWidget* m_pMldPane = nullptr;
     QDockWidget* m_pSqlPane = nullptr;
     QDockWidget* m_pPropertiesPane = nullptr;
+    CPropertiesWnd* m_pProperties = nullptr;
     COutputWndMLD* m_pOutputMLD = nullptr;
     COutputWndSQL* m_pOutputSQL = nullptr;
     QLabel* m_pStatusText = nullptr;

@@ -18,6 +18,7 @@
 #include "app/message_box_prompt.h"
 #include "app/output_panes.h"
 #include "app/placement_store.h"
+#include "app/properties_pane.h"
 #include "app/recent_file_list.h"
 #include "app/ribbon_bar.h"
 #include "app/settings_profile.h"
@@ -110,7 +111,7 @@ bool CZizarirApp::InitInstance(const QStringList& arguments, const QString& star
     services.keyboard = m_pKeyboard.get();
     m_pOutputPanes = std::make_unique<OutputPanes>(m_pMainFrame->OutputMLD(), m_pMainFrame->OutputSQL());
     services.output = m_pOutputPanes.get();
-    // The properties pane joins these services when it exists.
+    services.properties = m_pMainFrame->Properties();
     m_pDocManager = std::make_unique<CZizarirDocManager>(m_pMainFrame.get(), services, m_pPlacements.get(),
                                                          m_pRecentFiles.get());
     // The panes show the tabs of the document whose window is active.

@@ -17,6 +17,7 @@
 #include "mld/generation_service.h"
 #include "model/services/file_chooser.h"
 #include "model/services/output_sink.h"
+#include "model/services/properties_pane.h"
 #include "model/services/user_prompt.h"
 #include "model/zizarir_doc.h"
 
@@ -58,8 +59,12 @@ CZizarirDocManager::CZizarirDocManager(CMainFrame* frame, const DocumentServices
     m_services.recentFiles = recentFiles;
     connect(m_pFrame->MdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
         if (auto* frame = qobject_cast<CChildFrame*>(window))
-            if (CZizarirDoc* doc = DocumentOf(frame))
+            if (CZizarirDoc* doc = DocumentOf(frame)) {
                 doc->SetActiveView(frame->View());
+                // The settings pane follows the active window, with that model's groups.
+                if (m_services.properties)
+                    m_services.properties->ShowDocument(doc);
+            }
     });
     m_pFrame->SetDocumentOf([this](QMdiSubWindow* window) { return DocumentOf(window); });
     m_pFrame->SetViewOf([this](QMdiSubWindow* window) -> ViewContext* {

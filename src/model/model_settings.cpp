@@ -214,7 +214,7 @@ void ModelSettings::Reset(const ProfileService& profile)
     ZoomLDD = 100;
     const std::uint8_t widths[12] = {40, 122, 122, 134, 73, 60, 125, 125, 152, 73, 60, 0};
     std::memcpy(LargeursColonnes, widths, sizeof widths);
-    Reserve2 = 255;
+    GroupesProprietesOuverts = 255;
 
     // Preferences. A profile is edited by hand, so every value read is brought into the
     // range its setting keeps: numbers are clamped, unknown choice codes give the first

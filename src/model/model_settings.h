@@ -225,7 +225,8 @@ struct ModelSettings {
     // Column widths of the attribute list of the entity and association dialogs: bytes 0-5
     // with the identifier column, 6-10 without it, 11 unused.
     std::uint8_t LargeursColonnes[12] = {};
-    std::int32_t Reserve2 = 0; // carried, not interpreted
+    // The properties pane's expanded groups: 0x01 always, then one bit per group from 0x02.
+    std::int32_t GroupesProprietesOuverts = 0;
     LOGFONTW PoliceRetro;
     COLORREF CouleurPoliceRetro = 0;
     std::int32_t PositionContrainteCle = 0;
@@ -460,7 +461,7 @@ ZIZARIR_SETTINGS_AT(Reserved1878, 1878);
 ZIZARIR_SETTINGS_AT(NatureType, 1884);
 ZIZARIR_SETTINGS_AT(DiezeDansMLDGraphique, 1888);
 ZIZARIR_SETTINGS_AT(LargeursColonnes, 1892);
-ZIZARIR_SETTINGS_AT(Reserve2, 1904);
+ZIZARIR_SETTINGS_AT(GroupesProprietesOuverts, 1904);
 ZIZARIR_SETTINGS_AT(PoliceRetro, 1908);
 ZIZARIR_SETTINGS_AT(CouleurPoliceRetro, 2000);
 ZIZARIR_SETTINGS_AT(PositionContrainteCle, 2004);

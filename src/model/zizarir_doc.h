@@ -89,6 +89,12 @@ public:
     int m_nHauteur = 10000;
     int m_nModeMapping = 8;
     COLORREF m_crFondDocument = 0xF0F0F0;
+    // Arrow heads (length, width) of the arrow sizes 0, 1 and 2.
+    struct TeteFleche {
+        int nLongueur = 0;
+        int nLargeur = 0;
+    };
+    std::array<TeteFleche, 3> m_teteFleche{{{5, 9}, {11, 12}, {17, 12}}};
     // Name counters of new elements, one per kind (the UML class shares the entity's).
     enum Compteur {
         CompteurLien, CompteurRelation, CompteurTitre, CompteurEntite, CompteurImage, CompteurProf,
@@ -283,6 +289,9 @@ public:
     QString GetIdentifiantAutomatiqueLabel() const;
     QString GetNatureTypeLabel() const;
     QString GetFormatSGBDLabel() const;
+    // The refresh that follows a setter (1 to 4); the properties pane runs it after the
+    // settings it writes itself.
+    void RefreshAfterSetting(int kind);
 
 Q_SIGNALS:
     void modifiedChanged(bool modified);
@@ -295,8 +304,6 @@ private:
     void ReadModel(Archive& ar);
     // Takes over the content of a model read completely into `loaded`.
     void AdoptModel(CZizarirDoc& loaded);
-    // The refresh that follows a setter (1 to 4).
-    void RefreshAfterSetting(int kind);
     void StoreChoice(std::int32_t& field, int code, int refresh);
     // Serialises the element list into a snapshot in alternate-identifier mode.
     QByteArray TakeSnapshot(QByteArray spare = {});

@@ -172,8 +172,8 @@ void UpgradeSettings(ModelSettings& s, int v, const ProfileService* profile)
     if (v < 50)
         s.PoliceRetro = s.PoliceScriptLDD;
     s.HauteurAutoMaximumEntite = std::max(s.HauteurAutoMaximumEntite, s.HauteurMiniEntite);
-    if (s.Reserve2 == 0)
-        s.Reserve2 = 255;
+    if (s.GroupesProprietesOuverts == 0)
+        s.GroupesProprietesOuverts = 255;
 }
 
 void ReadTexts(Archive& ar, int count, QStringList& texts)

@@ -127,6 +127,42 @@ def pane_text(name):
 wait_for(lambda: "Commande = (" in pane_text("MLD exemple.duz"), "the MLD pane's text")
 wait_for(lambda: "CREATE TABLE Client" in pane_text("LDD exemple.duz"), "the LDD pane's text")
 
+def xdo(*args):
+    subprocess.run(["xdotool"] + list(args), check=True, timeout=30)
+
+
+def on_screen(node):
+    """The node's extents when it lies on the screen."""
+    x, y, w, h = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return (x, y, w, h) if w > 0 and h > 0 and 0 <= y < 900 and 0 <= x < 1400 else None
+
+
+def change_a_setting_in_the_properties_pane():
+    """Names the keys "PK_..." through the "Propriétés" pane, as a person does with the
+    mouse and the keyboard, and reads the result in the LDD pane; then saves the model so
+    that quitting asks nothing."""
+    cells = ("table cell", "tree item")
+    x, y, w, h = wait_for(lambda: on_screen(find(app, "Entités", roles=cells)), "the group Entités of the pane", 10)
+    xdo("mousemove", str(x + min(w // 2, 40)), str(y + h // 2), "click", "1")
+    # Collapse the four groups above "MLD - LDD", which stays expanded.
+    xdo("key", "--delay", "80", "Left", "Down", "Left", "Down", "Left", "Down", "Left")
+    x, y, w, h = wait_for(lambda: on_screen(find(app, "Nom contrainte clé", roles=cells)),
+                          "the item Nom contrainte clé on the screen", 10)
+    # A click on the value opens its list; a letter picks "Préfixé (PK_ / FK_ / AK_)".
+    xdo("mousemove", str(x + w + 30), str(y + h // 2), "click", "1")
+    xdo("key", "--delay", "150", "p")
+    wait_for(lambda: "CONSTRAINT PK_Client PRIMARY KEY" in pane_text("LDD exemple.duz"),
+             "the LDD pane's text with the prefixed key names", 20)
+    # The model named on the program's command line is written again.
+    with open("/proc/%d/cmdline" % app_pid, "rb") as f:
+        model = f.read().split(b"\0")[1].decode()
+    before = os.stat(model).st_mtime_ns
+    xdo("key", "ctrl+s")
+    wait_for(lambda: os.stat(model).st_mtime_ns != before, "the model saved", 10)
+
+
+change_a_setting_in_the_properties_pane()
+
 # The "Fichier" menu holds "Ouvrir...".
 fichier = wait_for(lambda: find(app, "Fichier", roles=("menu", "menu item")), "the Fichier menu")
 press(fichier, ("Press", "press", "click", "Toggle", "ShowMenu", "showMenu"))

@@ -309,7 +309,7 @@ TEST_F(ModelFileTest, ValuesOutOfRangeAreBroughtBackWhenRead)
          [](const CZizarirDoc& d, const ViewContext&) { return d.m_settings.HauteurTitreRelation == 30; }},
         {"automatic height below minimum", [](CZizarirDoc& d) { d.m_settings.HauteurAutoMaximumEntite = 10; d.m_settings.HauteurMiniEntite = 60; },
          [](const CZizarirDoc& d, const ViewContext&) { return d.m_settings.HauteurAutoMaximumEntite == 60; }},
-        {"reserve", [](CZizarirDoc& d) { d.m_settings.Reserve2 = 0; }, [](const CZizarirDoc& d, const ViewContext&) { return d.m_settings.Reserve2 == 255; }},
+        {"reserve", [](CZizarirDoc& d) { d.m_settings.GroupesProprietesOuverts = 0; }, [](const CZizarirDoc& d, const ViewContext&) { return d.m_settings.GroupesProprietesOuverts == 255; }},
     };
     for (const auto& c : cases) {
         TestDocument source;
