@@ -42,14 +42,14 @@ CInfoBulle::CInfoBulle(QObject* parent)
 
 CInfoBulle::~CInfoBulle()
 {
-    delete m_balloon;
+    delete m_balloon.data();
 }
 
 bool CInfoBulle::Create(QWidget* parent)
 {
     if (!parent)
         return false;
-    delete m_balloon;
+    delete m_balloon.data();
     m_parent = parent;
     m_balloon = new BalloonWidget(parent);
     m_balloon->setObjectName(QStringLiteral("infoBulle"));

@@ -37,7 +37,7 @@ protected:
 
 private:
     QPointer<QWidget> m_parent;
-    QWidget* m_balloon = nullptr;
+    QPointer<QWidget> m_balloon; // a child of the parent: it may go first
     QLabel* m_titre = nullptr;
     QLabel* m_texte = nullptr;
     QString m_strTitre;
