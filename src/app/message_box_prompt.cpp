@@ -4,6 +4,8 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include "common/widgets/dlg_message_corriger_ignorer.h"
+
 namespace {
 
 const QString kTitle = QStringLiteral("Zizarir");
@@ -68,10 +70,5 @@ bool MessageBoxPrompt::AskRetry(const QString& text)
 
 bool MessageBoxPrompt::AskCorrectIgnore(const QString& text)
 {
-    QMessageBox box(QMessageBox::Warning, kTitle, text, QMessageBox::NoButton, m_parent);
-    QPushButton* correct = box.addButton(QStringLiteral("Corriger"), QMessageBox::AcceptRole);
-    box.addButton(QStringLiteral("Ignorer"), QMessageBox::RejectRole);
-    box.setDefaultButton(correct);
-    box.exec();
-    return box.clickedButton() == correct;
+    return ShowCorrigerIgnorer(text, m_parent);
 }

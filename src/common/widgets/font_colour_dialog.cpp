@@ -1,0 +1,96 @@
+#include "common/widgets/font_colour_dialog.h"
+
+#include <QColorDialog>
+#include <QDialogButtonBox>
+#include <QFontDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "common/font_helpers.h"
+#include "platform/gdi_qt.h"
+
+CFontColourDialog::CFontColourDialog(const LOGFONTW& font, COLORREF colour, QWidget* parent)
+    : QDialog(parent)
+    , m_font(font)
+    , m_couleur(colour)
+{
+    setWindowTitle(QStringLiteral("Police"));
+    auto* layout = new QVBoxLayout(this);
+    // The system chooser, embedded without its own buttons.
+    m_fonts = new QFontDialog(fontFromLogFont(font), this);
+    m_fonts->setObjectName(QStringLiteral("police"));
+    m_fonts->setWindowFlags(Qt::Widget);
+    m_fonts->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
+    layout->addWidget(m_fonts);
+    connect(m_fonts, &QFontDialog::currentFontChanged, this, [this] { m_bPoliceChoisie = true; });
+
+    auto* row = new QHBoxLayout;
+    auto* label = new QLabel(QStringLiteral("Couleur :"), this);
+    m_boutonCouleur = new QPushButton(this);
+    m_boutonCouleur->setObjectName(QStringLiteral("couleur"));
+    m_boutonCouleur->setAccessibleName(QStringLiteral("Couleur"));
+    m_boutonCouleur->setFixedWidth(60);
+    label->setBuddy(m_boutonCouleur);
+    row->addWidget(label);
+    row->addWidget(m_boutonCouleur);
+    row->addStretch(1);
+    layout->addLayout(row);
+    connect(m_boutonCouleur, &QPushButton::clicked, this, &CFontColourDialog::ChooseColour);
+    SetColour(colour);
+
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* ok = buttons->addButton(QStringLiteral("OK"), QDialogButtonBox::AcceptRole);
+    ok->setObjectName(QStringLiteral("ok"));
+    ok->setDefault(true);
+    buttons->addButton(QStringLiteral("Annuler"), QDialogButtonBox::RejectRole)->setObjectName(QStringLiteral("annuler"));
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+}
+
+void CFontColourDialog::SetColour(COLORREF colour)
+{
+    m_couleur = colour;
+    m_boutonCouleur->setStyleSheet(
+        QStringLiteral("background-color: %1").arg(colorFromColorref(colour).name()));
+}
+
+void CFontColourDialog::ChooseColour()
+{
+    COLORREF colour = m_couleur;
+    if (PickColour(colour, this))
+        SetColour(colour);
+}
+
+LOGFONTW CFontColourDialog::LogFont() const
+{
+    LOGFONTW result = m_font;
+    // A font left as it was keeps its description to the unit (the chooser may show a
+    // stand-in family for a face this machine lacks).
+    if (!m_bPoliceChoisie)
+        return result;
+    COLORREF ignored = 0;
+    AssignLogFont(result, ignored, logFontFromFont(m_fonts->currentFont()), 0);
+    return result;
+}
+
+bool PickColour(COLORREF& colour, QWidget* parent)
+{
+    const QColor chosen = QColorDialog::getColor(colorFromColorref(colour), parent, QStringLiteral("Couleurs"));
+    if (!chosen.isValid())
+        return false;
+    colour = colorrefFromColor(chosen);
+    return true;
+}
+
+bool PickFont(LOGFONTW& font, COLORREF& colour, QWidget* parent)
+{
+    CFontColourDialog dialog(font, colour, parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    font = dialog.LogFont();
+    colour = dialog.Colour();
+    return true;
+}

@@ -1,0 +1,496 @@
+#include "dialogs/dlg_texte_forme.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QSet>
+#include <QSpinBox>
+#include <QTimer>
+
+#include <vector>
+
+#include "common/font_helpers.h"
+#include "common/text_helpers.h"
+#include "common/widgets/font_colour_dialog.h"
+#include "dialogs/color_button_zizarir.h"
+#include "dialogs/urbanisation_button_zizarir.h"
+#include "model/draw_kinds.h"
+#include "model/draw_texte.h"
+#include "model/services/user_prompt.h"
+#include "model/services/view_context.h"
+#include "model/une_vue_urbanisme.h"
+#include "model/zizarir_doc.h"
+#include "platform/archive.h"
+
+namespace {
+
+// The segments of an element's chain from the last back to the first; a lone element is
+// its own chain. A damaged chain that loops is walked once.
+std::vector<CDrawObj*> ChainFromLast(CDrawObj* element)
+{
+    QSet<CDrawObj*> seen;
+    CDrawObj* last = element;
+    seen.insert(last);
+    while (last->m_pSuivant && !seen.contains(last->m_pSuivant)) {
+        last = last->m_pSuivant;
+        seen.insert(last);
+    }
+    std::vector<CDrawObj*> chain;
+    seen.clear();
+    for (CDrawObj* e = last; e && !seen.contains(e); e = e->m_pPrecedent) {
+        seen.insert(e);
+        chain.push_back(e);
+    }
+    return chain;
+}
+
+// Alignment codes of the element's texts: left 0, centred 6, right 2.
+constexpr int kAlignCodes[] = {0, 6, 2};
+
+// The illustrations and pictures shape no logical model: their edits need no generation.
+constexpr int kIllustrations = DrawType::Titre | DrawType::Image | DrawType::Trait | DrawType::Fleche
+    | DrawType::Rectangle | DrawType::Ellipse | DrawType::Prof | DrawType::Crayon;
+
+void LoadFont(CTexteForme& forme, const FontBlock& block)
+{
+    forme.lfPolice = LOGFONTW{};
+    AssignLogFont(forme.lfPolice, forme.couleur, block.lf, block.crTexte);
+}
+
+} // namespace
+
+CDlgTexteForme::CDlgTexteForme(ViewContext* view, CDrawObj* element, int category, QWidget* parent)
+    : QDialog(parent)
+    , m_pView(view)
+    , m_nCategorie(category)
+    , m_pObjet(element)
+    , m_boutonCouleur(new CMFCColorButtonZizarir(this))
+    , m_boutonUrbanisation(new CMFCUrbanisationButtonZizarir(this))
+    , m_infoBulle(this)
+{
+    m_boutonCouleur->hide();
+    m_boutonUrbanisation->hide();
+    connect(m_boutonUrbanisation, &CMFCUrbanisationButtonZizarir::viewsChanged, this, [this] { UpdatePreview(); });
+}
+
+CDlgTexteForme::~CDlgTexteForme() = default;
+
+CZizarirDoc* CDlgTexteForme::Document() const
+{
+    return m_pObjet ? m_pObjet->m_pDoc : nullptr;
+}
+
+int CDlgTexteForme::Presentation() const
+{
+    // As the element's document-colour flags are read: the MLD of a window first.
+    if (m_pView && m_pView->m_bMLD)
+        return 2;
+    if (m_pView && m_pView->m_bUML)
+        return 1;
+    return 0;
+}
+
+bool CDlgTexteForme::AcceptsElement() const
+{
+    return m_pObjet && (m_pObjet->GetType() & m_nCategorie) != 0;
+}
+
+void CDlgTexteForme::SetAutoMode(bool autoMode, int, bool)
+{
+    m_bModeAuto = autoMode;
+}
+
+int CDlgTexteForme::Run()
+{
+    if (!m_bModeAuto)
+        return exec();
+    // Hidden: the preset is applied and confirmed at once.
+    InitDialog();
+    OnDialogShown();
+    accept();
+    return result();
+}
+
+void CDlgTexteForme::showEvent(QShowEvent* event)
+{
+    InitDialog();
+    QDialog::showEvent(event);
+    if (!m_bPret) {
+        m_bPret = true;
+        QTimer::singleShot(0, this, &CDlgTexteForme::OnDialogReady);
+    }
+}
+
+void CDlgTexteForme::OnDialogReady()
+{
+    OnDialogShown();
+}
+
+void CDlgTexteForme::InitDialog()
+{
+    if (m_bInitialise)
+        return;
+    for (CTexteForme& forme : m_texteForme)
+        forme.lfPolice = LOGFONTW{};
+    m_strNomLogique.clear();
+    m_strNomLogiqueInitial.clear();
+
+    if (m_pObjet && m_pObjet->m_nKind == DrawKind::Texte && m_pObjet->m_pProprietaire)
+        m_pObjet = m_pObjet->m_pProprietaire;
+
+    if (AcceptsElement()) {
+        for (int n = 1; n < kVues; ++n)
+            m_bVues[std::size_t(n)] = (m_pObjet->m_nMasqueVues >> n) & 1;
+        LoadFromSelection();
+
+        if (CDrawTexte* titre = m_pObjet->GetTitleText()) {
+            CTexteForme& forme = m_texteForme[TexteTitre];
+            forme.strTexte = JoinLines(titre->lstLignes, false);
+            forme.bPoliceDefaut = titre->fbPolice.bDefaut;
+            LoadFont(forme, titre->fbPolice);
+            m_strNomLogique = m_strNomLogiqueInitial = titre->strNomLogique;
+        }
+        if (CDrawTexte* corps = m_pObjet->GetBodyText()) {
+            CTexteForme& forme = m_texteForme[TexteCorps];
+            CopyParametreList(forme.listeParametres, corps->lstParametres);
+            forme.bPoliceDefaut = corps->fbPolice.bDefaut;
+            LoadFont(forme, corps->OwnFontBlock());
+        }
+        if (CDrawTexte* commentaire = m_pObjet->GetCommentText()) {
+            CTexteForme& forme = m_texteForme[TexteCommentaire];
+            forme.strTexte = JoinLines(commentaire->lstLignes, false);
+            forme.bPoliceDefaut = commentaire->fbPolice.bDefaut;
+            LoadFont(forme, commentaire->OwnFontBlock());
+        }
+
+        const int p = Presentation();
+        const LOGPEN* pens[] = {&m_pObjet->m_logpenMCD, &m_pObjet->m_logpenUML, &m_pObjet->m_logpenMLD};
+        m_nEpaisseur = pens[p]->lopnWidth.x;
+        m_couleurTrait = m_pObjet->GetPenColour(m_pView, false);
+        m_couleurFond = m_pObjet->GetFillColour(m_pView, false);
+        m_couleurFond2 = m_pObjet->GetFill2Colour(m_pView, false);
+        m_bAfficherFondDefaut = m_pObjet->m_bFondDoc != 0;
+        m_bAfficherTraitDefaut = m_pObjet->m_bTraitDoc != 0;
+        m_bAfficherFond = m_pObjet->m_bFond != 0;
+        m_bAfficherTrait = m_pObjet->m_bTrait != 0;
+        static constexpr int penFlags[] = {CDrawObj::PenMCD, CDrawObj::PenUML, CDrawObj::PenMLD};
+        static constexpr int fillFlags[] = {CDrawObj::FillMCD, CDrawObj::FillUML, CDrawObj::FillMLD};
+        static constexpr int fill2Flags[] = {CDrawObj::Fill2MCD, CDrawObj::Fill2UML, CDrawObj::Fill2MLD};
+        m_bTraitDefaut = m_pObjet->m_bCouleurDoc[std::size_t(penFlags[p])] != 0;
+        m_bFondDefaut = m_pObjet->m_bCouleurDoc[std::size_t(fillFlags[p])] != 0;
+        m_bFond2Defaut = m_pObjet->m_bCouleurDoc[std::size_t(fill2Flags[p])] != 0;
+
+        const bool couleur[] = {m_bCouleurMcd, m_bCouleurUml, m_bCouleurMld};
+        const bool couleur2[] = {m_bCouleur2Mcd, m_bCouleur2Uml, m_bCouleur2Mld};
+        if (couleur[p]) {
+            m_boutonCouleur->SetOwner(this);
+            m_boutonCouleur->SetOtherText(QStringLiteral("Autre..."));
+            if (m_bCouleurTrait)
+                m_boutonCouleur->SetFirstColour(true, m_couleurTrait, m_pObjet->GetPenColour(m_pView, true),
+                                                QStringLiteral("Par défaut"));
+            else
+                m_boutonCouleur->SetFirstColour(false, m_couleurFond, m_pObjet->GetFillColour(m_pView, true),
+                                                QStringLiteral("Par défaut"));
+            if (couleur2[p])
+                m_boutonCouleur->SetSecondColour(m_couleurFond2, m_pObjet->GetFill2Colour(m_pView, true),
+                                                 QStringLiteral("Par défaut"));
+            m_boutonCouleur->show();
+        }
+        if (m_bUrbanisation)
+            m_boutonUrbanisation->SetUp(Document(), this);
+    }
+
+    m_bInitialise = true;
+    m_infoBulle.Create(this);
+    InitControls();
+    DoDataExchange(false);
+    UpdatePreview();
+}
+
+bool CDlgTexteForme::DoDataExchange(bool)
+{
+    return true;
+}
+
+void CDlgTexteForme::OnValuesChanged()
+{
+    DoDataExchange(true);
+    UpdatePreview();
+}
+
+void CDlgTexteForme::UpdatePreview()
+{
+    if (!m_bUrbanisation || !Document())
+        return;
+    QStringList names;
+    for (const CUneVueUrbanisme* vue : Document()->m_vuesUrbanisme) {
+        if (vue->nNumero >= 1 && vue->nNumero < kVues && m_bVues[std::size_t(vue->nNumero)])
+            names.append(vue->strNom);
+    }
+    m_infoBulle.AddTool(names.join(QLatin1Char('\n')), QStringLiteral("Urbanisation :"), m_boutonUrbanisation);
+}
+
+void CDlgTexteForme::accept()
+{
+    // An invalid field stops here with the focus on it: nothing is written.
+    if (!DoDataExchange(true)) {
+        if (m_bModeAuto)
+            reject();
+        return;
+    }
+    if (m_bModeAuto)
+        ApplyAutoPreset();
+    if (!Validate()) {
+        if (m_bModeAuto)
+            reject();
+        return;
+    }
+
+    CZizarirDoc* doc = Document();
+    const QByteArray before = ModelBytes();
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    ApplyCommonValues();
+    if (doc) {
+        for (CDrawObj* e : doc->m_objets)
+            e->ResetLayoutCache(true);
+        if (m_pView)
+            m_pView->InvalidateAllElements();
+        doc->UpdateAllViews();
+        // One dialog, one undo step; nothing changed, nothing recorded.
+        if (ModelBytes() != before) {
+            doc->SetModifiedFlag(true);
+            doc->Checkpoint((m_nCategorie & ~kIllustrations) != 0, true);
+        }
+    }
+    QApplication::restoreOverrideCursor();
+    QDialog::accept();
+}
+
+QByteArray CDlgTexteForme::ModelBytes() const
+{
+    CZizarirDoc* doc = Document();
+    if (!doc)
+        return {};
+    Archive ar;
+    doc->Serialize(ar);
+    return ar.TakeData();
+}
+
+void CDlgTexteForme::ApplyCommonValues()
+{
+    if (m_pObjet && m_pObjet->m_nKind == DrawKind::Texte && m_pObjet->m_pProprietaire)
+        m_pObjet = m_pObjet->m_pProprietaire;
+    if (!AcceptsElement())
+        return;
+    const std::vector<CDrawObj*> chain = ChainFromLast(m_pObjet);
+
+    if (m_bUrbanisation && m_bVuesModifiees) {
+        for (CDrawObj* segment : chain) {
+            int mask = segment->m_nMasqueVues;
+            for (int n = 1; n < kVues; ++n)
+                mask = m_bVues[std::size_t(n)] ? (mask | (1 << n)) : (mask & ~(1 << n));
+            segment->m_nMasqueVues = mask;
+        }
+    }
+    if (CZizarirDoc* doc = Document()) {
+        for (CDrawObj* e : doc->m_objets)
+            e->InvalidateCaches();
+    }
+    ApplyToSelection();
+
+    const int p = Presentation();
+    static constexpr int penFlags[] = {CDrawObj::PenMCD, CDrawObj::PenUML, CDrawObj::PenMLD};
+    static constexpr int fillFlags[] = {CDrawObj::FillMCD, CDrawObj::FillUML, CDrawObj::FillMLD};
+    static constexpr int fill2Flags[] = {CDrawObj::Fill2MCD, CDrawObj::Fill2UML, CDrawObj::Fill2MLD};
+    for (CDrawObj* segment : chain) {
+        if (m_nEpaisseur != 0) {
+            for (LOGPEN* pen : {&segment->m_logpen, &segment->m_logpenMCD, &segment->m_logpenUML, &segment->m_logpenMLD})
+                pen->lopnWidth = GdiPoint{m_nEpaisseur, m_nEpaisseur};
+        }
+        if (m_bFondModifie)
+            segment->m_bCouleurDoc[std::size_t(fillFlags[p])] = m_bFondDefaut;
+        if (m_bFond2Modifie)
+            segment->m_bCouleurDoc[std::size_t(fill2Flags[p])] = m_bFond2Defaut;
+        segment->m_bCouleurDoc[std::size_t(penFlags[p])] = m_bTraitDefaut;
+        segment->m_bFondDoc = m_bAfficherFondDefaut;
+        segment->m_bTraitDoc = m_bAfficherTraitDefaut;
+        segment->m_bFond = m_bAfficherFond;
+        segment->m_bTrait = m_bAfficherTrait;
+        if (m_bFondModifie && !m_bFondDefaut)
+            segment->SetFillColour(m_pView, m_couleurFond);
+        if (m_bFond2Modifie && !m_bFond2Defaut)
+            segment->SetFill2Colour(m_pView, m_couleurFond2);
+        if (m_bTraitModifie && !m_bTraitDefaut)
+            segment->SetPenColour(m_pView, m_couleurTrait);
+    }
+
+    if (CDrawTexte* titre = m_pObjet->GetTitleText()) {
+        const CTexteForme& forme = m_texteForme[TexteTitre];
+        titre->fbPolice.bDefaut = forme.bPoliceDefaut;
+        if (forme.bPoliceModifiee)
+            titre->SetFont(forme.lfPolice, forme.couleur);
+        // An emptied name keeps the old one.
+        if (!forme.strTexte.isEmpty())
+            titre->lstLignes = SplitLines(forme.strTexte);
+        titre->strNomLogique = m_strNomLogique;
+    }
+    if (CDrawTexte* corps = m_pObjet->GetBodyText()) {
+        const CTexteForme& forme = m_texteForme[TexteCorps];
+        corps->fbPolice.bDefaut = forme.bPoliceDefaut;
+        if (forme.bPoliceModifiee)
+            corps->SetFont(forme.lfPolice, forme.couleur);
+        CopyParametreList(corps->lstParametres, forme.listeParametres);
+    }
+    if (CDrawTexte* commentaire = m_pObjet->GetCommentText())
+        commentaire->lstLignes = SplitLines(m_texteForme[TexteCommentaire].strTexte);
+}
+
+void CDlgTexteForme::OnColourPen()
+{
+    if (PickColour(m_couleurTrait, this)) {
+        m_bTraitModifie = true;
+        OnValuesChanged();
+    }
+}
+
+void CDlgTexteForme::OnColourFill()
+{
+    if (PickColour(m_couleurFond, this)) {
+        m_bFondModifie = m_bFond2Modifie = true;
+        OnValuesChanged();
+    }
+}
+
+void CDlgTexteForme::OnFont()
+{
+    CTexteForme& forme = m_texteForme[TexteTitre];
+    if (PickFont(forme.lfPolice, forme.couleur, this)) {
+        forme.bPoliceModifiee = true;
+        OnValuesChanged();
+    }
+}
+
+QString CDlgTexteForme::FormatNomDejaExistant(int own, int other)
+{
+    const QString autre = own == other ? QStringLiteral("autre ") : QString();
+    QString place;
+    // The later test wins when several bits are set.
+    const std::pair<int, QString> places[] = {
+        {DrawType::Entite, QStringLiteral("dans une ") + autre + QStringLiteral("entité")},
+        {DrawType::Relation, QStringLiteral("dans une ") + autre + QStringLiteral("association")},
+        {DrawType::Contrainte, QStringLiteral("dans une ") + autre + QStringLiteral("contrainte")},
+        {DrawType::Cif, QStringLiteral("dans une ") + autre + QStringLiteral("cif")},
+        {DrawType::Heritage, QStringLiteral("dans un ") + autre + QStringLiteral("héritage")},
+        {DrawType::Regle, QStringLiteral("dans une ") + autre + QStringLiteral("règle")},
+    };
+    for (const auto& [bit, text] : places) {
+        if (other & bit)
+            place = text;
+    }
+    QString message = place;
+    const std::pair<int, QString> heads[] = {
+        {DrawType::Entite, QStringLiteral("Nom de l'entité déjà existant ")},
+        {DrawType::Relation, QStringLiteral("Nom de l'association déjà existant ")},
+        {DrawType::Contrainte, QStringLiteral("Nom de la contrainte déjà existant ")},
+        {DrawType::Cif, QStringLiteral("Nom de la cif déjà existant ")},
+        {DrawType::Heritage, QStringLiteral("Nom de l'héritage déjà existant ")},
+        {DrawType::Regle, QStringLiteral("Nom de la règle déjà existant ")},
+    };
+    for (const auto& [bit, text] : heads) {
+        if (own & bit)
+            message.prepend(text);
+    }
+    return message;
+}
+
+// ---- Field helpers ------------------------------------------------------------------------
+
+void CDlgTexteForme::ExchangeText(bool save, QLineEdit* edit, QString& value)
+{
+    if (!edit)
+        return;
+    if (save)
+        value = edit->text();
+    else
+        edit->setText(value);
+}
+
+void CDlgTexteForme::ExchangeText(bool save, QPlainTextEdit* edit, QString& value)
+{
+    if (!edit)
+        return;
+    if (save) {
+        value = edit->toPlainText();
+        value.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    } else {
+        QString shown = value;
+        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        edit->setPlainText(shown);
+    }
+}
+
+void CDlgTexteForme::ExchangeCheck(bool save, QAbstractButton* box, bool& value)
+{
+    if (!box)
+        return;
+    if (save)
+        value = box->isChecked();
+    else
+        box->setChecked(value);
+}
+
+bool CDlgTexteForme::ExchangeNumber(bool save, QLineEdit* edit, int& value, int minimum, int maximum)
+{
+    if (!edit)
+        return true;
+    if (!save) {
+        edit->setText(QString::number(value));
+        return true;
+    }
+    bool ok = false;
+    const int number = edit->text().trimmed().toInt(&ok);
+    if (!ok || number < minimum || number > maximum)
+        return Refuse(edit, QStringLiteral("Entrez un nombre entier compris entre %1 et %2.").arg(minimum).arg(maximum));
+    value = number;
+    return true;
+}
+
+bool CDlgTexteForme::ExchangeNumber(bool save, QSpinBox* spin, int& value)
+{
+    if (!spin)
+        return true;
+    if (!save) {
+        spin->setValue(value);
+        return true;
+    }
+    if (!spin->hasAcceptableInput())
+        return Refuse(spin, QStringLiteral("Entrez un nombre entier compris entre %1 et %2.")
+                                .arg(spin->minimum())
+                                .arg(spin->maximum()));
+    value = spin->value();
+    return true;
+}
+
+bool CDlgTexteForme::Refuse(QWidget* field, const QString& message)
+{
+    ShowMessage(message);
+    if (field) {
+        field->setFocus(Qt::OtherFocusReason);
+        if (auto* edit = qobject_cast<QLineEdit*>(field))
+            edit->selectAll();
+        else if (auto* spin = qobject_cast<QSpinBox*>(field))
+            spin->selectAll();
+    }
+    return false;
+}
+
+void CDlgTexteForme::ShowMessage(const QString& message)
+{
+    CZizarirDoc* doc = Document();
+    if (doc && doc->Services().prompt)
+        doc->Services().prompt->ShowMessage(message, UserPrompt::Icon::Warning);
+    else
+        QMessageBox::warning(this, QStringLiteral("Zizarir"), message);
+}

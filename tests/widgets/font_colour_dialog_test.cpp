@@ -1,0 +1,67 @@
+// The font chooser with a colour: what it gives back of the description it was given.
+#include <gtest/gtest.h>
+
+#include <QFontDialog>
+#include <QPushButton>
+#include <QTest>
+
+#include "common/widgets/font_colour_dialog.h"
+#include "platform/gdi_qt.h"
+
+namespace {
+
+LOGFONTW Described()
+{
+    LOGFONTW lf{};
+    lf.lfHeight = -13;
+    lf.lfWeight = FW_NORMAL;
+    lf.lfCharSet = 238; // kept whatever is chosen
+    lf.lfPitchAndFamily = FF_SWISS;
+    setFaceName(lf, u"Arial");
+    return lf;
+}
+
+TEST(FontColourDialogTest, AnUntouchedChoiceGivesBackTheDescriptionUnchanged)
+{
+    const LOGFONTW lf = Described();
+    CFontColourDialog dialog(lf, RGB(10, 20, 30));
+    const LOGFONTW result = dialog.LogFont();
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(&result), sizeof result),
+              QByteArray(reinterpret_cast<const char*>(&lf), sizeof lf));
+    EXPECT_EQ(dialog.Colour(), RGB(10, 20, 30));
+}
+
+TEST(FontColourDialogTest, TakesTheChosenFontAndColourAndKeepsTheRest)
+{
+    CFontColourDialog dialog(Described(), 0);
+    QFont chosen(QStringLiteral("DejaVu Sans"), 12);
+    chosen.setBold(true);
+    chosen.setUnderline(true);
+    chosen.setStrikeOut(true);
+    dialog.FontChooser()->setCurrentFont(chosen);
+    dialog.SetColour(RGB(200, 0, 0));
+
+    const LOGFONTW result = dialog.LogFont();
+    EXPECT_EQ(faceNameOf(result), QStringLiteral("DejaVu Sans"));
+    EXPECT_EQ(result.lfWeight, FW_BOLD);
+    EXPECT_EQ(result.lfItalic, 0);
+    EXPECT_EQ(result.lfUnderline, 1);
+    EXPECT_EQ(result.lfStrikeOut, 1);
+    EXPECT_NE(result.lfHeight, -13);
+    EXPECT_EQ(result.lfCharSet, 238);
+    EXPECT_EQ(result.lfPitchAndFamily, FF_SWISS);
+    EXPECT_EQ(dialog.Colour(), RGB(200, 0, 0));
+}
+
+TEST(FontColourDialogTest, CancelAndOkEndTheDialog)
+{
+    for (const bool ok : {false, true}) {
+        CFontColourDialog dialog(Described(), 0);
+        dialog.show();
+        QTest::mouseClick(dialog.findChild<QPushButton*>(ok ? QStringLiteral("ok") : QStringLiteral("annuler")),
+                          Qt::LeftButton);
+        EXPECT_EQ(dialog.result(), ok ? QDialog::Accepted : QDialog::Rejected);
+    }
+}
+
+} // namespace
