@@ -76,6 +76,18 @@ TEST(IllustrationDrawing, RectangleAndEllipseWithFillOutlineAndShadow)
         EXPECT_EQ(canvas.at(p.at.x(), p.at.y()), p.colour) << p.what;
     canvas.save(QStringLiteral("rectangle_ellipse"));
 
+    // The same in the UML and the MLD presentations.
+    for (const auto& [uml, mld] : {std::pair{1, 0}, std::pair{0, 1}}) {
+        d.view.m_bUML = uml;
+        d.view.m_bMLD = mld;
+        RenderCanvas other(QSize(300, 220));
+        Paint(d, other);
+        EXPECT_EQ(other.at(70, 55), Rgb(kFill)) << uml;
+        EXPECT_EQ(other.at(210, 55), Rgb(kFill)) << uml;
+        EXPECT_EQ(other.at(124, 55), Rgb(kShadow)) << uml;
+    }
+    d.view.m_bUML = d.view.m_bMLD = 0;
+
     // With the illustrations switch off nothing shows.
     d.view.m_bAfficherTitre = 0;
     RenderCanvas off(QSize(300, 220));

@@ -248,3 +248,71 @@ TEST(IllustrationVisibility, TheIllustrationsSwitchHidesAllButThumbnailsAndPrese
     d.view.m_bUML = 1;
     EXPECT_FALSE(shapes[4]->IsVisible(&d.view));
 }
+
+TEST(IllustrationGeometry, HitTestsFollowTheShapes)
+{
+    IllustrationDocument d;
+    auto* rectangle = d.Drawn<CDrawRectangle>(DrawType::Rectangle, CPoint(100, 100), CPoint(200, 150));
+    auto* presenter = d.Add<CDrawProf>(DrawType::Prof, CPoint(0, 0));
+    // Tip (0, 0), bend at the frame's top-left corner (100, 0), end above the picture.
+    const CPoint end = presenter->PointerEnd();
+    ASSERT_EQ(end, CPoint(149, 85));
+    auto* stroke = d.Stroke({CPoint(300, 300), CPoint(340, 300), CPoint(380, 300)});
+    const struct {
+        CDrawObj* element;
+        CRect query;
+        bool hit;
+        const char* what;
+    } cases[] = {
+        {rectangle, CRect(150, 120, 151, 121), true, "inside the box"},
+        {rectangle, CRect(201, 120, 210, 130), false, "right of the box"},
+        {rectangle, CRect(90, 90, 101, 101), true, "over a corner"},
+        {presenter, CRect(50, 4, 60, 14), true, "4 units below the pointer"},
+        {presenter, CRect(50, 6, 60, 16), false, "6 units below the pointer"},
+        {presenter, CRect(200, 150, 201, 151), true, "on the picture"},
+        {presenter, CRect(110, 150, 111, 151), false, "in the frame, beside the picture"},
+        {stroke, CRect(295, 295, 296, 296), true, "near the stroke's start"},
+        {stroke, CRect(360, 303, 361, 304), true, "close to the line"},
+        {stroke, CRect(360, 320, 361, 321), false, "away from the line"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.element->IntersectsRect(c.query, &d.view), c.hit) << c.what;
+    // Facing the other way, the picture moves to the frame's left.
+    presenter->Mirror();
+    EXPECT_EQ(presenter->PictureRect(), CRect(100, 85, 200, 185));
+}
+
+TEST(IllustrationGeometry, TextBlockAnchorsItsTextByItsAlignments)
+{
+    IllustrationDocument d;
+    auto* block = d.Drawn<CDrawTitre>(DrawType::Titre, CPoint(100, 100), CPoint(300, 200));
+    ASSERT_EQ(d.doc.m_settings.HauteurLargeurArrondi, 10);
+    const struct {
+        int horizontal, vertical;
+        CPoint anchor;
+    } cases[] = {
+        {int(TA_LEFT), 0, CPoint(105, 105)},  // margin 5 + rounding 10 / 12
+        {int(TA_CENTER), 6, CPoint(200, 150)},
+        {int(TA_RIGHT), 8, CPoint(295, 195)},
+        {1, 3, CPoint(105, 105)},              // other codes: 5 from the top-left corner
+    };
+    for (const auto& c : cases) {
+        block->nAlignement = c.horizontal;
+        block->nAlignVertical = std::int16_t(c.vertical);
+        TextAlignments alignments{};
+        TextAnchors anchors{};
+        block->CalcSize(&d.view, TEXT_TITLE, alignments, anchors);
+        EXPECT_EQ(anchors[0], c.anchor) << c.horizontal;
+        EXPECT_EQ(alignments[0], c.horizontal);
+        EXPECT_EQ(alignments[1], c.vertical);
+    }
+    // Its own rounding of 60 widens the margin by 5.
+    block->bArrondiDefaut = 0;
+    block->nArrondi = 60;
+    block->nAlignement = int(TA_LEFT);
+    block->nAlignVertical = 0;
+    TextAlignments alignments{};
+    TextAnchors anchors{};
+    block->CalcSize(&d.view, TEXT_TITLE, alignments, anchors);
+    EXPECT_EQ(anchors[0], CPoint(110, 110));
+}
