@@ -19,6 +19,12 @@
 #include "shapes/draw_arc_heritage_uml.h"
 #include "shapes/draw_arc_objet_libre.h"
 #include "shapes/draw_arc_regle.h"
+#include "shapes/draw_crayon.h"
+#include "shapes/draw_ellipse.h"
+#include "shapes/draw_image.h"
+#include "shapes/draw_prof.h"
+#include "shapes/draw_rectangle.h"
+#include "shapes/draw_titre.h"
 
 // The stored classes, in the order they are registered:
 //   CUneVueUrbanisme, CDrawArc, CDrawArcCif, CDrawArcContrainte, CDrawArcHeritage,
@@ -41,11 +47,17 @@ void registerSerialClasses()
     RegisterSerialClass<CDrawObj>("CDrawObj");
     RegisterSerialClass<CDrawCif>("CDrawCif");
     RegisterSerialClass<CDrawContrainte>("CDrawContrainte");
+    RegisterSerialClass<CDrawCrayon>("CDrawCrayon");
+    RegisterSerialClass<CDrawEllipse>("CDrawEllipse");
     RegisterSerialClass<CDrawEntite>("CDrawEntite");
     RegisterSerialClass<CDrawEntiteUML>("CDrawEntiteUML");
     RegisterSerialClass<CDrawHeritage>("CDrawHeritage");
+    RegisterSerialClass<CDrawImage>("CDrawImage");
+    RegisterSerialClass<CDrawProf>("CDrawProf");
+    RegisterSerialClass<CDrawRectangle>("CDrawRectangle");
     RegisterSerialClass<CDrawRegle>("CDrawRegle");
     RegisterSerialClass<CDrawRelation>("CDrawRelation");
     RegisterSerialClass<CDrawTexte>("CDrawTexte");
+    RegisterSerialClass<CDrawTitre>("CDrawTitre");
     RegisterSerialClass<CRattach>("CRattach");
 }

@@ -196,6 +196,8 @@ void CZizarirDoc::Serialize(Archive& ar)
     // file was read.
     CZizarirDoc loaded(m_services);
     loaded.m_bFullLoad = m_bFullLoad;
+    // Pictures named relative to the model are found beside the file being read.
+    loaded.m_strPathName = m_strPathName;
     // Files older than the string records leave this document's ones in place.
     loaded.m_sgbdPerso = m_sgbdPerso;
     loaded.m_typesLibres = m_typesLibres;
@@ -223,6 +225,13 @@ void CZizarirDoc::Serialize(Archive& ar)
 
 bool CZizarirDoc::LoadModel(const QByteArray& data, const QString& path)
 {
+    // While it is read, the model is the file at `path` (its pictures lie beside it).
+    const QString previousPath = std::exchange(m_strPathName, path);
+    struct RestorePath {
+        QString& path;
+        QString previous;
+        ~RestorePath() { path = previous; }
+    } restorePath{m_strPathName, previousPath};
     try {
         Archive ar(data);
         Serialize(ar);

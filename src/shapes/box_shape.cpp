@@ -1,0 +1,155 @@
+#include "shapes/box_shape.h"
+
+#include "common/pen_helpers.h"
+#include "mcd/element_geometry.h"
+#include "platform/draw_context.h"
+#include "model/draw_texte.h"
+#include "model/model_settings.h"
+#include "model/services/view_context.h"
+#include "model/un_parametre.h"
+#include "model/zizarir_doc.h"
+#include "shapes/illustration.h"
+
+CBoxShape::CBoxShape(CZizarirDoc* doc, int kind)
+    : CDrawObj(doc, kind)
+{
+}
+
+void CBoxShape::BoxChanged()
+{
+    ResetLayoutCache(false);
+    for (CDrawTexte* text : {m_pTitre, m_pCorps, m_pCommentaire})
+        if (text)
+            text->ResetLayoutCache(false);
+}
+
+CRect CBoxShape::DrawnRect(int shadowSize, bool widen) const
+{
+    CRect r = rect;
+    if (widen) {
+        ++r.right;
+        ++r.bottom;
+    }
+    if (shadowSize > 0)
+        r.OffsetRect(shadowSize + 1, shadowSize + 1);
+    return r;
+}
+
+bool CBoxShape::IsInSelection(ViewContext* view) { return view && view->IsSelected(this); }
+
+void CBoxShape::MoveBy(const CSize& offset, ViewContext* view)
+{
+    if (offset == CSize())
+        return;
+    rect.OffsetRect(offset);
+    BoxChanged();
+    CDrawObj::MoveBy(offset, view);
+}
+
+void CBoxShape::MoveHandleTo(int handle, const CPoint& point, ViewContext* view)
+{
+    MoveBoxHandle(rect, handle, point);
+    BoxChanged();
+    CDrawObj::MoveHandleTo(handle, point, view);
+}
+
+bool CBoxShape::IsSelectable(ViewContext* view) { return IllustrationShown(*this, view); }
+bool CBoxShape::IsVisible(ViewContext* view) { return IllustrationShown(*this, view); }
+bool CBoxShape::IsShownInView(ViewContext* view) { return !view || view->m_bAfficherTitre; }
+bool CBoxShape::IsShownWithIllustrations(ViewContext* view) { return IsShownInView(view); }
+
+bool CBoxShape::IsLinkable() { return IsVisible(m_pDoc ? m_pDoc->GetActiveView() : nullptr); }
+
+bool CBoxShape::IntersectsRect(const CRect& query, ViewContext*, int*) { return BoxIntersects(rect, query); }
+
+int CBoxShape::GetHandleCount() { return 8; }
+CPoint CBoxShape::GetHandle(int index) { return BoxHandle(rect, index); }
+QString CBoxShape::GetHandleCursor(int index) { return BoxHandleCursor(index); }
+
+void CBoxShape::CalcRects(ViewContext*, RectSet& rects)
+{
+    CRect box = Normalised(rect);
+    AddShadowToRect(box);
+    rects.fill(box);
+}
+
+bool CBoxShape::AcceptsLinkedSelection(ViewContext* view, CDrawObj*, CDrawObj* from)
+{
+    return !view || !from || from->m_nKind == m_nKind;
+}
+
+int CBoxShape::DistanceTo(const CPoint& point, ViewContext*) { return BoxDistance(rect, point); }
+CPoint CBoxShape::GetCentre(ViewContext*) { return SnapPointToGrid(m_pDoc, rect.CenterPoint()); }
+
+void CBoxShape::SetPenColour(ViewContext*, COLORREF colour) { SetPenColourEverywhere(*this, colour); }
+void CBoxShape::SetFillColour(ViewContext*, COLORREF colour) { SetFillColourEverywhere(*this, colour, false); }
+void CBoxShape::SetFill2Colour(ViewContext*, COLORREF colour) { SetFillColourEverywhere(*this, colour, true); }
+
+QString CBoxShape::GetShortLabel(CUnParametre* item) { return item ? item->strNom : QString(); }
+
+void CBoxShape::SavePenWidths()
+{
+    CDrawObj::SavePenWidths();
+    rectSauve = rect;
+}
+
+void CBoxShape::RestorePenWidths()
+{
+    CDrawObj::RestorePenWidths();
+    rect = rectSauve;
+    BoxChanged();
+}
+
+void CBoxShape::ScalePenWidths(double factor)
+{
+    CDrawObj::ScalePenWidths(factor);
+    rect = ScaleSize(rect, factor);
+    BoxChanged();
+}
+
+bool PlainBoxDrawn(CBoxShape& element, ViewContext* view, DrawContext& dc, bool shadow, int ownShadow)
+{
+    if (!element.IsVisible(view))
+        return false;
+    if (shadow && !(element.IsFillShown() && ownShadow > 0))
+        return false;
+    return IsRectVisible(dc, element.GetRect(view));
+}
+
+void DrawPlainBox(CBoxShape& element, ViewContext* view, DrawContext& dc, bool shadow, const PlainBoxStyle& style)
+{
+    const bool fill = element.IsFillShown();
+    const bool outline = element.IsOutlineShown();
+    if (!fill && !outline)
+        return;
+    const int s = element.GetShadowSize(shadow);
+    element.m_nOmbre = s;
+    if (shadow && s <= 0)
+        return;
+    const GdiBrush brush = shadow ? GdiBrush::solid(style.shadowColour) : GdiBrush::fromLogBrush(element.m_logbrush);
+    element.m_logpen.lopnWidth = {style.width, style.width};
+    CRect r = element.rect;
+    r.NormalizeRect();
+    ++r.right;
+    ++r.bottom;
+    if (s > 0)
+        r.OffsetRect(s + 1, s + 1);
+
+    const GdiBrush previousBrush = dc.SelectBrush(fill ? brush : GdiBrush::null());
+    const GdiPen previousPen = dc.SelectPen(GdiPen::null());
+    GdiPen pen;
+    const bool outlined = !shadow && (outline || element.m_bEmphase)
+        && CreateStylePen(pen, PenStyleOfLineStyle(style.style), style.width, element.m_logpen.lopnColor, kPasTiret);
+    if (outlined) {
+        dc.SelectPen(pen);
+        element.BeginEmphasis(view, dc, false);
+    }
+    if (style.ellipse)
+        dc.Ellipse(r);
+    else
+        dc.RoundRect(r, CPoint(style.rounding, style.rounding));
+    if (outlined)
+        element.EndEmphasis(dc);
+    dc.SelectPen(previousPen);
+    dc.SelectBrush(previousBrush);
+}

@@ -1,0 +1,65 @@
+#pragma once
+// The illustrations drawn inside a box (rectangle, ellipse, text block, picture): the box,
+// its eight handles, moves, hit test, distance, centre, bounds, visibility with the
+// illustrations switch, selection of like shapes, colours set in every presentation, and
+// the box kept aside while a picture export scales the drawing.
+#include "model/draw_obj.h"
+
+class CBoxShape : public CDrawObj {
+public:
+    CBoxShape() = default;
+    CBoxShape(CZizarirDoc* doc, int kind);
+
+    CRect rect;          // left, top, right, bottom
+    CRect rectSauve;     // kept while a picture export scales the drawing
+
+    bool IsInSelection(ViewContext* view) override;
+    void MoveBy(const CSize& offset, ViewContext* view) override;
+    void MoveHandleTo(int handle, const CPoint& point, ViewContext* view) override;
+    bool IsSelectable(ViewContext* view) override;
+    bool IsVisible(ViewContext* view) override;
+    bool IsShownInView(ViewContext* view) override;
+    bool IsShownWithIllustrations(ViewContext* view) override;
+    bool IsLinkable() override;
+    bool IntersectsRect(const CRect& query, ViewContext* view, int* segmentHit = nullptr) override;
+    int GetHandleCount() override;
+    CPoint GetHandle(int index) override;
+    QString GetHandleCursor(int index) override;
+    void CalcRects(ViewContext* view, RectSet& rects) override;
+    bool AcceptsLinkedSelection(ViewContext* view, CDrawObj* origin, CDrawObj* from) override;
+    int DistanceTo(const CPoint& point, ViewContext* view) override;
+    CPoint GetCentre(ViewContext* view) override;
+    void SetPenColour(ViewContext* view, COLORREF colour) override;
+    void SetFillColour(ViewContext* view, COLORREF colour) override;
+    void SetFill2Colour(ViewContext* view, COLORREF colour) override;
+    QString GetShortLabel(CUnParametre* item) override;
+    void SavePenWidths() override;
+    void RestorePenWidths() override;
+    void ScalePenWidths(double factor) override;
+
+protected:
+    // The box moved or changed size: the cached rectangles of the shape and its texts go.
+    void BoxChanged();
+    // The rectangle the shape is drawn in: one unit further right and down, moved by the
+    // shadow offset when `shadowSize` is positive.
+    CRect DrawnRect(int shadowSize, bool widen) const;
+};
+
+// The outline of a rectangle (corners rounded by `rounding`) or an ellipse: pen width and
+// style code, own shadow size and colour.
+struct PlainBoxStyle {
+    int width = 1;
+    int style = 0;
+    int shadow = 0;
+    COLORREF shadowColour = 0;
+    int rounding = 0;
+    bool ellipse = false;
+};
+
+// Draws a rectangle or an ellipse shape for one pass: nothing when neither its fill nor
+// its outline shows; in the shadow pass the filled shadow only; else the fill (when shown)
+// and the outline (when shown or emphasised) in the shape's own style.
+void DrawPlainBox(CBoxShape& element, ViewContext* view, DrawContext& dc, bool shadow, const PlainBoxStyle& style);
+// The drawing entry of rectangle and ellipse: nothing when hidden, off the clip, or asked
+// for a shadow that does not show.
+bool PlainBoxDrawn(CBoxShape& element, ViewContext* view, DrawContext& dc, bool shadow, int ownShadow);

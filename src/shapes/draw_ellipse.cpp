@@ -1,0 +1,136 @@
+#include "shapes/draw_ellipse.h"
+
+#include "common/constants.h"
+#include "common/geometry_helpers.h"
+#include "mcd/element_geometry.h"
+#include "model/zizarir_doc.h"
+#include "platform/archive.h"
+#include "shapes/illustration.h"
+
+CDrawEllipse::CDrawEllipse()
+{
+    m_nKind = DrawKind::Ellipse;
+    m_bOmbre = 1;
+    m_bFond = 0;
+    m_bTrait = 1;
+    m_bCouleurDoc.fill(0);
+    InitIllustrationPens(*this);
+}
+
+CDrawEllipse::CDrawEllipse(CZizarirDoc* doc, const CRect& r)
+    : CDrawEllipse()
+{
+    m_pDoc = doc;
+    rect = r;
+    if (!doc)
+        return;
+    const ModelSettings& s = doc->m_settings;
+    nEpaisseur = s.EllipseEpaisseur;
+    nStyle = s.EllipseStyle;
+    nOmbre = s.EllipseEpaisseurOmbre;
+    crOmbre = s.EllipseCouleurOmbre;
+    TakeShapeColours(*this, s.EllipseCouleurContour, s.EllipseCouleurFond);
+    m_bTrait = s.EllipseAfficherContour ? 1 : 0;
+    m_bFond = s.EllipseAfficherFond ? 1 : 0;
+    doc->SnapToGrid(rect);
+    TakeActiveViewMask(*this, doc);
+}
+
+void CDrawEllipse::Serialize(Archive& ar)
+{
+    CDrawObj::Serialize(ar);
+    CZizarirDoc* doc = ar.GetDocument() ? ar.GetDocument() : m_pDoc;
+    const bool alternate = doc && doc->m_bIdAlternatif;
+    if (ar.IsStoring()) {
+        ar.WriteWord(0);
+        ar << qint32(rect.left) << qint32(rect.top) << qint32(rect.right) << qint32(rect.bottom);
+        ar << qint32(nEpaisseur) << qint32(nStyle) << qint32(0) << qint32(nOmbre)
+           << quint32(crOmbre);
+        if (alternate)
+            ar << qint32(rect.top) << qint32(rect.bottom);
+        return;
+    }
+    ar.ReadWord();
+    ReadBox(ar, rect);
+    nEpaisseur = ar.ReadInt();
+    nStyle = ar.ReadInt();
+    ar.ReadInt();
+    nOmbre = ar.ReadInt();
+    crOmbre = COLORREF(ar.ReadInt());
+    if (alternate) {
+        rect.top = ar.ReadCoordinate();
+        rect.bottom = ar.ReadCoordinate();
+    }
+    if (doc)
+        ++doc->m_compteurs[CZizarirDoc::CompteurEllipse];
+}
+
+CDrawObj* CDrawEllipse::CopyTo(CDrawObj* target, CloneList& list)
+{
+    if (target)
+        return nullptr;
+    return MakeClone<CDrawEllipse>(list);
+}
+
+void CDrawEllipse::Draw(ViewContext* view, DrawContext& dc, bool shadow)
+{
+    if (!PlainBoxDrawn(*this, view, dc, shadow, nOmbre))
+        return;
+    CDrawObj::Draw(view, dc, shadow);
+    DrawObject(view, dc, shadow);
+}
+
+void CDrawEllipse::DrawObject(ViewContext* view, DrawContext& dc, bool shadow)
+{
+    CDrawObj::DrawObject(view, dc, shadow);
+    DrawPlainBox(*this, view, dc, shadow, {nEpaisseur, nStyle, nOmbre, crOmbre, 0, true});
+}
+
+bool CDrawEllipse::IsFillShown() const { return m_bFond != 0; }
+bool CDrawEllipse::IsOutlineShown() const { return m_bTrait != 0; }
+
+bool CDrawEllipse::GetBorderPoint(ViewContext*, const CPoint& inner, const CPoint& outer, CPoint& out, bool shadow)
+{
+    const CRect box = Normalised(rect);
+    return IntersectLineRoundRect(inner, outer, box, box.Width(), box.Height(),
+        shadow && IsFillShown() ? nOmbre : 0, out);
+}
+
+int CDrawEllipse::CalcSize(ViewContext*, int, TextAlignments& alignments, TextAnchors& anchors, CDrawObj*)
+{
+    anchors.fill(PlainBoxTextAnchor(rect, nAlignement));
+    alignments[0] = alignments[2] = alignments[4] = nAlignement;
+    return 0;
+}
+
+void CDrawEllipse::OnDisplayChanged(ViewContext* view, int handle)
+{
+    ResetTextLayout(view);
+    EnforceBoxMinimum(rect, handle, 10, 10);
+    BoxChanged();
+}
+
+int CDrawEllipse::GetType() const { return DrawType::Ellipse; }
+
+int CDrawEllipse::GetShadowSize(bool shadowPass) { return shadowPass && IsFillShown() ? nOmbre : 0; }
+
+void CDrawEllipse::SavePenWidths()
+{
+    CBoxShape::SavePenWidths();
+    nEpaisseurSauvee = nEpaisseur;
+    nOmbreSauvee = nOmbre;
+}
+
+void CDrawEllipse::RestorePenWidths()
+{
+    CBoxShape::RestorePenWidths();
+    nEpaisseur = nEpaisseurSauvee;
+    nOmbre = nOmbreSauvee;
+}
+
+void CDrawEllipse::ScalePenWidths(double factor)
+{
+    CBoxShape::ScalePenWidths(factor);
+    nEpaisseur = ScaleSize(nEpaisseur, factor);
+    nOmbre = ScaleSize(nOmbre, factor);
+}

@@ -1,0 +1,140 @@
+#include "shapes/draw_rectangle.h"
+
+#include "common/constants.h"
+#include "common/geometry_helpers.h"
+#include "mcd/element_geometry.h"
+#include "model/zizarir_doc.h"
+#include "platform/archive.h"
+#include "shapes/illustration.h"
+
+CDrawRectangle::CDrawRectangle()
+{
+    m_nKind = DrawKind::Rectangle;
+    m_bOmbre = 1;
+    m_bFond = 0;
+    m_bTrait = 1;
+    m_bCouleurDoc.fill(0);
+    InitIllustrationPens(*this);
+}
+
+CDrawRectangle::CDrawRectangle(CZizarirDoc* doc, const CRect& r)
+    : CDrawRectangle()
+{
+    m_pDoc = doc;
+    rect = r;
+    if (!doc)
+        return;
+    const ModelSettings& s = doc->m_settings;
+    nEpaisseur = s.RectangleEpaisseur;
+    nStyle = s.RectangleStyle;
+    nOmbre = s.RectangleEpaisseurOmbre;
+    crOmbre = s.RectangleCouleurOmbre;
+    nArrondi = s.RectangleArrondi;
+    TakeShapeColours(*this, s.RectangleCouleurContour, s.RectangleCouleurFond);
+    m_bTrait = s.RectangleAfficherContour ? 1 : 0;
+    m_bFond = s.RectangleAfficherFond ? 1 : 0;
+    doc->SnapToGrid(rect);
+    TakeActiveViewMask(*this, doc);
+}
+
+void CDrawRectangle::Serialize(Archive& ar)
+{
+    CDrawObj::Serialize(ar);
+    CZizarirDoc* doc = ar.GetDocument() ? ar.GetDocument() : m_pDoc;
+    const bool alternate = doc && doc->m_bIdAlternatif;
+    if (ar.IsStoring()) {
+        ar.WriteWord(0);
+        ar << qint32(rect.left) << qint32(rect.top) << qint32(rect.right) << qint32(rect.bottom);
+        ar << qint32(nEpaisseur) << qint32(nStyle) << qint32(0) << qint32(nArrondi) << qint32(nOmbre)
+           << quint32(crOmbre);
+        if (alternate)
+            ar << qint32(rect.top) << qint32(rect.bottom);
+        return;
+    }
+    ar.ReadWord();
+    ReadBox(ar, rect);
+    nEpaisseur = ar.ReadInt();
+    nStyle = ar.ReadInt();
+    ar.ReadInt();
+    nArrondi = ar.ReadInt();
+    nOmbre = ar.ReadInt();
+    crOmbre = COLORREF(ar.ReadInt());
+    if (alternate) {
+        rect.top = ar.ReadCoordinate();
+        rect.bottom = ar.ReadCoordinate();
+    }
+    if (doc)
+        ++doc->m_compteurs[CZizarirDoc::CompteurRectangle];
+}
+
+CDrawObj* CDrawRectangle::CopyTo(CDrawObj* target, CloneList& list)
+{
+    if (target)
+        return nullptr;
+    return MakeClone<CDrawRectangle>(list);
+}
+
+void CDrawRectangle::Draw(ViewContext* view, DrawContext& dc, bool shadow)
+{
+    if (!PlainBoxDrawn(*this, view, dc, shadow, nOmbre))
+        return;
+    CDrawObj::Draw(view, dc, shadow);
+    DrawObject(view, dc, shadow);
+}
+
+void CDrawRectangle::DrawObject(ViewContext* view, DrawContext& dc, bool shadow)
+{
+    CDrawObj::DrawObject(view, dc, shadow);
+    DrawPlainBox(*this, view, dc, shadow, {nEpaisseur, nStyle, nOmbre, crOmbre, nArrondi, false});
+}
+
+bool CDrawRectangle::IsFillShown() const { return m_bFond != 0; }
+bool CDrawRectangle::IsOutlineShown() const { return m_bTrait != 0; }
+
+bool CDrawRectangle::GetBorderPoint(ViewContext*, const CPoint& inner, const CPoint& outer, CPoint& out, bool shadow)
+{
+    return IntersectLineRoundRect(inner, outer, Normalised(rect), nArrondi, nArrondi,
+        shadow && IsFillShown() ? nOmbre : 0, out);
+}
+
+int CDrawRectangle::CalcSize(ViewContext*, int, TextAlignments& alignments, TextAnchors& anchors, CDrawObj*)
+{
+    anchors.fill(PlainBoxTextAnchor(rect, nAlignement));
+    alignments[0] = alignments[2] = alignments[4] = nAlignement;
+    return 0;
+}
+
+void CDrawRectangle::OnDisplayChanged(ViewContext* view, int handle)
+{
+    ResetTextLayout(view);
+    EnforceBoxMinimum(rect, handle, 10, 10);
+    BoxChanged();
+}
+
+int CDrawRectangle::GetType() const { return DrawType::Rectangle; }
+
+int CDrawRectangle::GetShadowSize(bool shadowPass) { return shadowPass && IsFillShown() ? nOmbre : 0; }
+
+void CDrawRectangle::SavePenWidths()
+{
+    CBoxShape::SavePenWidths();
+    nEpaisseurSauvee = nEpaisseur;
+    nOmbreSauvee = nOmbre;
+    nArrondiSauve = nArrondi;
+}
+
+void CDrawRectangle::RestorePenWidths()
+{
+    CBoxShape::RestorePenWidths();
+    nEpaisseur = nEpaisseurSauvee;
+    nOmbre = nOmbreSauvee;
+    nArrondi = nArrondiSauve;
+}
+
+void CDrawRectangle::ScalePenWidths(double factor)
+{
+    CBoxShape::ScalePenWidths(factor);
+    nEpaisseur = ScaleSize(nEpaisseur, factor);
+    nOmbre = ScaleSize(nOmbre, factor);
+    nArrondi = ScaleSize(nArrondi, factor);
+}

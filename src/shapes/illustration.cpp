@@ -1,0 +1,164 @@
+#include "shapes/illustration.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
+#include "mcd/element_geometry.h"
+#include "model/draw_obj.h"
+#include "model/services/view_context.h"
+#include "model/zizarir_doc.h"
+#include "platform/archive.h"
+
+std::uint32_t PenStyleOfLineStyle(int code)
+{
+    switch (code) {
+    case 1: return PS_DOT;
+    case 2: return PS_DASHDOTDOT;
+    case 3: return PS_DASHDOT;
+    case 4: return PS_DASH;
+    default: return PS_SOLID;
+    }
+}
+
+bool IllustrationShown(CDrawObj& element, ViewContext* view)
+{
+    const bool illustrations = !view || view->m_bAfficherTitre;
+    return illustrations && element.IsInActiveView(view) && element.IsShownInMld(view);
+}
+
+void TakeActiveViewMask(CDrawObj& element, CZizarirDoc* doc)
+{
+    if (!doc)
+        return;
+    if (ViewContext* view = doc->GetActiveView())
+        element.m_nMasqueVues = view->m_nMasqueVues & ~1;
+}
+
+void SetPenColourEverywhere(CDrawObj& element, COLORREF colour)
+{
+    element.m_logpenMCD.lopnColor = element.m_logpenUML.lopnColor = element.m_logpenMLD.lopnColor = colour;
+    if (element.m_pDoc)
+        element.m_pDoc->SetModifiedFlag();
+}
+
+void SetFillColourEverywhere(CDrawObj& element, COLORREF colour, bool second)
+{
+    if (second)
+        element.m_logbrush2MCD.lbColor = element.m_logbrush2UML.lbColor = element.m_logbrush2MLD.lbColor = colour;
+    else
+        element.m_logbrushMCD.lbColor = element.m_logbrushUML.lbColor = element.m_logbrushMLD.lbColor = colour;
+    if (element.m_pDoc)
+        element.m_pDoc->SetModifiedFlag();
+}
+
+CPoint BoxHandle(const CRect& b, int handle)
+{
+    const int cx = (b.left + b.right) / 2;
+    const int cy = (b.top + b.bottom) / 2;
+    switch (handle) {
+    case 2: return CPoint(cx, b.bottom);
+    case 3: return CPoint(b.left, b.bottom);
+    case 4: return CPoint(b.left, cy);
+    case 5: return CPoint(b.left, b.top);
+    case 6: return CPoint(cx, b.top);
+    case 7: return CPoint(b.right, b.top);
+    case 8: return CPoint(b.right, cy);
+    default: return CPoint(b.right, b.bottom);
+    }
+}
+
+void MoveBoxHandle(CRect& r, int handle, CPoint p)
+{
+    switch (handle) {
+    case 2: r.bottom = p.y; break;
+    case 3: r.left = p.x; r.bottom = p.y; break;
+    case 4: r.left = p.x; break;
+    case 5: r.left = p.x; r.top = p.y; break;
+    case 6: r.top = p.y; break;
+    case 7: r.right = p.x; r.top = p.y; break;
+    case 8: r.right = p.x; break;
+    default: r.right = p.x; r.bottom = p.y; break;
+    }
+}
+
+void EnforceBoxMinimum(CRect& r, int handle, int width, int height)
+{
+    if (r.right - r.left < width) {
+        if (handle == 3 || handle == 4 || handle == 5)
+            r.left = r.right - width;
+        else if (handle != 2 && handle != 6)
+            r.right = r.left + width;
+    }
+    if (r.bottom - r.top < height) {
+        if (handle == 5 || handle == 6 || handle == 7)
+            r.top = r.bottom - height;
+        else if (handle != 4 && handle != 8)
+            r.bottom = r.top + height;
+    }
+    if (r.right < r.left)
+        r.right = r.left;
+    if (r.bottom < r.top)
+        r.bottom = r.top;
+}
+
+bool BoxIntersects(const CRect& box, const CRect& query)
+{
+    CRect r = Normalised(box);
+    if (r.Width() == 0)
+        r.right = r.left + 1;
+    if (r.Height() == 0)
+        r.bottom = r.top + 1;
+    CRect overlap;
+    return overlap.IntersectRect(r, Normalised(query));
+}
+
+int BoxDistance(const CRect& box, CPoint point)
+{
+    const CRect r = Normalised(box);
+    const std::int64_t dx = std::int64_t(std::clamp(point.x, r.left, r.right)) - point.x;
+    const std::int64_t dy = std::int64_t(std::clamp(point.y, r.top, r.bottom)) - point.y;
+    return int(std::min<std::int64_t>(dx * dx + dy * dy, std::numeric_limits<int>::max()));
+}
+
+void InitIllustrationPens(CDrawObj& e)
+{
+    for (LOGPEN* pen : {&e.m_logpen, &e.m_logpenMCD, &e.m_logpenUML, &e.m_logpenMLD}) {
+        pen->lopnStyle = PS_INSIDEFRAME;
+        pen->lopnWidth = {1, 1};
+        pen->lopnColor = 0;
+    }
+    TakeShapeColours(e, 0, 0xFFFFFF);
+    for (LOGBRUSH* b : {&e.m_logbrush, &e.m_logbrush2, &e.m_logbrushMCD, &e.m_logbrush2MCD, &e.m_logbrushUML,
+                        &e.m_logbrush2UML, &e.m_logbrushMLD, &e.m_logbrush2MLD}) {
+        b->lbStyle = BS_SOLID;
+        b->lbHatch = 0;
+    }
+}
+
+void TakeShapeColours(CDrawObj& e, COLORREF outline, COLORREF fill)
+{
+    for (LOGPEN* pen : {&e.m_logpen, &e.m_logpenMCD, &e.m_logpenUML, &e.m_logpenMLD})
+        pen->lopnColor = outline;
+    for (LOGBRUSH* b : {&e.m_logbrush, &e.m_logbrush2, &e.m_logbrushMCD, &e.m_logbrush2MCD, &e.m_logbrushUML,
+                        &e.m_logbrush2UML, &e.m_logbrushMLD, &e.m_logbrush2MLD})
+        b->lbColor = fill;
+}
+
+void ReadBox(Archive& ar, CRect& box)
+{
+    box.left = ar.ReadCoordinate();
+    box.top = ar.ReadCoordinate();
+    box.right = ar.ReadCoordinate();
+    box.bottom = ar.ReadCoordinate();
+}
+
+CPoint PlainBoxTextAnchor(const CRect& b, int alignment)
+{
+    int x = b.left + 5;
+    if (alignment == int(TA_RIGHT))
+        x = b.right - 5;
+    else if (alignment == int(TA_CENTER))
+        x = (b.left + b.right) / 2;
+    return CPoint(x, (b.top + b.bottom) / 2);
+}
