@@ -1,30 +1,12 @@
 #pragma once
-// A diagram window of a document in the main window's multiple-document area. Until the
-// diagram view exists, the window holds a plain sheet that stands for it: it is the
-// window's state for the document (presentation, zoom, views shown) and reports the
-// pointer's position.
+// A diagram window of a document in the main window's multiple-document area: it holds
+// the document's view and is titled with the document's name, its window number when the
+// document has several, and the urbanisation views it shows.
 #include <QMdiSubWindow>
-#include <QWidget>
 
-#include "model/services/view_context.h"
+#include "view/zizarir_view.h"
 
 class CZizarirDoc;
-
-class DiagramPlaceholder : public QWidget, public ViewContext {
-    Q_OBJECT
-public:
-    explicit DiagramPlaceholder(QWidget* parent = nullptr);
-
-    void InvalidateAllElements() override { update(); }
-
-Q_SIGNALS:
-    // The pointer's position in model units.
-    void mouseMoved(const CPoint& logical);
-
-protected:
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-};
 
 class CChildFrame : public QMdiSubWindow {
     Q_OBJECT
@@ -32,7 +14,12 @@ public:
     CChildFrame(CZizarirDoc* doc, QWidget* parent = nullptr);
 
     CZizarirDoc* Document() const { return m_pDoc; }
-    DiagramPlaceholder* View() const { return m_pView; }
+    CZizarirView* View() const { return m_pView; }
+
+    // "Ventes:2 [Stock, Achat]": the document's title, ":n" when `windowNumber` is above
+    // 0, then the names of the views of the window's mask unless it shows "Globale".
+    static QString FrameTitle(const CZizarirDoc* doc, int windowNumber, int viewMask);
+    void OnUpdateFrameTitle(int windowNumber);
 
 Q_SIGNALS:
     // The window is about to close; `event` may be ignored to keep it open.
@@ -43,5 +30,5 @@ protected:
 
 private:
     CZizarirDoc* m_pDoc;
-    DiagramPlaceholder* m_pView;
+    CZizarirView* m_pView;
 };

@@ -6,6 +6,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
+#include "app/child_frame.h"
 #include "app/file_dialog_chooser.h"
 #include "app/keyboard_state.h"
 #include "app/main_frame.h"
@@ -20,6 +21,9 @@
 #include "common/trig_tables.h"
 #include "mld/sql_names.h"
 #include "model/services/document_services.h"
+#include "model/services/user_prompt.h"
+#include "model/zizarir_doc.h"
+#include "view/zizarir_view.h"
 
 const QString kServerAddressSection = QStringLiteral("Settings");
 const QString kServerAddressEntry = QStringLiteral("ServerAddress");
@@ -134,8 +138,23 @@ bool CZizarirApp::InitInstance(const QStringList& arguments, const QString& star
 
 bool CZizarirApp::ProcessShellCommand(const CommandLineInfo& info)
 {
-    // Printing comes with the diagram view; until then the file named for printing opens.
-    return m_pDocManager->OpenDocumentFile(info.file) != nullptr;
+    CZizarirDoc* doc = m_pDocManager->OpenDocumentFile(info.file);
+    if (!doc)
+        return false;
+    if (info.shell == CommandLineInfo::Shell::FileOpen)
+        return true;
+    // Printing from the command line prints the model on one page and ends the program.
+    CChildFrame* frame = m_pDocManager->ActiveFrame();
+    const QString printer = info.shell == CommandLineInfo::Shell::FilePrintTo ? info.printer : QString();
+    if (frame && !frame->View()->PrintDirect(printer))
+        m_pPrompt->ShowMessage(printer.isEmpty() ? QStringLiteral("Aucune imprimante n'est disponible.")
+                                                 : QStringLiteral("L'imprimante « %1 » est introuvable.").arg(printer),
+                               UserPrompt::Icon::Warning);
+    else
+        m_bImpressionTerminee = true;
+    doc->SetModifiedFlag(false);
+    m_pDocManager->CloseDocument(doc);
+    return false;
 }
 
 int CZizarirApp::ExitInstance()

@@ -49,6 +49,8 @@ public:
     RecentFileList* RecentFiles() const { return m_pRecentFiles.get(); }
     OutputPanes* Panes() const { return m_pOutputPanes.get(); }
     bool NetworkStarted() const { return m_bNetworkStarted; }
+    // The command line asked for a print, which was made: the program ends without error.
+    bool PrintedFromCommandLine() const { return m_bImpressionTerminee; }
 
     // Shared with the main window and the About boxes.
     unsigned m_nAppLook = 0;
@@ -70,6 +72,7 @@ private:
     std::unique_ptr<OutputPanes> m_pOutputPanes;
     std::unique_ptr<CZizarirDocManager> m_pDocManager;
     bool m_bNetworkStarted = false;
+    bool m_bImpressionTerminee = false;
 };
 
 // The profile entry of the update server's address ("Settings", "ServerAddress"); empty
