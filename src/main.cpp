@@ -11,7 +11,7 @@ int main(int argc, char** argv)
     CZizarirApp theApp;
     if (!theApp.InitInstance(QApplication::arguments().mid(1))) {
         theApp.ExitInstance();
-        return 1;
+        return theApp.PrintedFromCommandLine() ? 0 : 1;
     }
     const int code = QApplication::exec();
     return theApp.ExitInstance() == 0 ? code : 1;

@@ -3,50 +3,49 @@
 #include <QCloseEvent>
 #include <QMoveEvent>
 #include <QResizeEvent>
-#include <QMouseEvent>
-#include <QPainter>
 
 #include "app/window_placement_record.h"
-#include "platform/mul_div.h"
 
-DiagramPlaceholder::DiagramPlaceholder(QWidget* parent)
-    : QWidget(parent)
-{
-    setMouseTracking(true);
-    setAutoFillBackground(true);
-    setMinimumSize(200, 150);
-}
+#include "model/une_vue_urbanisme.h"
+#include "model/zizarir_doc.h"
+#include "view/zizarir_view.h"
 
-void DiagramPlaceholder::mouseMoveEvent(QMouseEvent* event)
-{
-    const QPoint p = event->position().toPoint();
-    // Device to model units through the window's scale.
-    const int sx = m_zoomNum.cx > 0 ? m_zoomNum.cx : 100, sy = m_zoomNum.cy > 0 ? m_zoomNum.cy : 100;
-    const int dx = m_zoomDen.cx > 0 ? m_zoomDen.cx : 100, dy = m_zoomDen.cy > 0 ? m_zoomDen.cy : 100;
-    Q_EMIT mouseMoved(CPoint(MulDiv(p.x(), dx, sx), MulDiv(p.y(), dy, sy)));
-    QWidget::mouseMoveEvent(event);
-}
-
-void DiagramPlaceholder::paintEvent(QPaintEvent*)
-{
-    QPainter painter(this);
-    painter.fillRect(rect(), QColor(0xF0, 0xF0, 0xF0));
-}
-
-QByteArray DiagramPlaceholder::PlacementRecord() const
-{
-    const CChildFrame* frame = CChildFrame::FrameOf(this);
-    return frame ? frame->PlacementRecord() : QByteArray();
-}
+namespace {
+// Room the window title was given; a longer title is not lengthened further.
+constexpr int kTitleRoom = 516;
+} // namespace
 
 CChildFrame::CChildFrame(CZizarirDoc* doc, QWidget* parent)
     : QMdiSubWindow(parent)
     , m_pDoc(doc)
-    , m_pView(new DiagramPlaceholder(this))
+    , m_pView(new CZizarirView(doc, this))
 {
     setAttribute(Qt::WA_DeleteOnClose);
-    m_pView->setAccessibleName(QStringLiteral("Schéma"));
     setWidget(m_pView);
+}
+
+QString CChildFrame::FrameTitle(const CZizarirDoc* doc, int windowNumber, int viewMask)
+{
+    QString title = doc ? doc->GetTitle() : QString();
+    if (windowNumber > 0) {
+        const QString suffix = QStringLiteral(":%1").arg(windowNumber);
+        if (title.size() + suffix.size() < kTitleRoom)
+            title += suffix;
+    }
+    if (doc && viewMask != 0 && !(viewMask & 1)) {
+        QStringList names;
+        for (const CUneVueUrbanisme* vue : doc->m_vuesUrbanisme)
+            if (vue->nNumero > 0 && vue->nNumero < 31 && (viewMask & (1 << vue->nNumero)))
+                names.append(vue->strNom);
+        if (!names.isEmpty())
+            title += QStringLiteral(" [%1]").arg(names.join(QStringLiteral(", ")));
+    }
+    return title;
+}
+
+void CChildFrame::OnUpdateFrameTitle(int windowNumber)
+{
+    setWindowTitle(FrameTitle(m_pDoc, windowNumber, m_pView->m_nMasqueVues));
 }
 
 void CChildFrame::closeEvent(QCloseEvent* event)

@@ -1,31 +1,12 @@
 #pragma once
-// A diagram window of a document in the main window's multiple-document area. Until the
-// diagram view exists, the window holds a plain sheet that stands for it: it is the
-// window's state for the document (presentation, zoom, views shown) and reports the
-// pointer's position.
+// A diagram window of a document in the main window's multiple-document area: it holds
+// the document's view and is titled with the document's name, its window number when the
+// document has several, and the urbanisation views it shows.
 #include <QMdiSubWindow>
-#include <QWidget>
 
-#include "model/services/view_context.h"
+#include "view/zizarir_view.h"
 
 class CZizarirDoc;
-
-class DiagramPlaceholder : public QWidget, public ViewContext {
-    Q_OBJECT
-public:
-    explicit DiagramPlaceholder(QWidget* parent = nullptr);
-
-    void InvalidateAllElements() override { update(); }
-    QByteArray PlacementRecord() const override;
-
-Q_SIGNALS:
-    // The pointer's position in model units.
-    void mouseMoved(const CPoint& logical);
-
-protected:
-    void mouseMoveEvent(QMouseEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-};
 
 class CChildFrame : public QMdiSubWindow {
     Q_OBJECT
@@ -33,7 +14,12 @@ public:
     CChildFrame(CZizarirDoc* doc, QWidget* parent = nullptr);
 
     CZizarirDoc* Document() const { return m_pDoc; }
-    DiagramPlaceholder* View() const { return m_pView; }
+    CZizarirView* View() const { return m_pView; }
+
+    // "Ventes:2 [Stock, Achat]": the document's title, ":n" when `windowNumber` is above
+    // 0, then the names of the views of the window's mask unless it shows "Globale".
+    static QString FrameTitle(const CZizarirDoc* doc, int windowNumber, int viewMask);
+    void OnUpdateFrameTitle(int windowNumber);
 
     // The record its document keeps of this window: the frame's normal rectangle in the
     // area and its show state, and the view's display state.
@@ -58,7 +44,7 @@ private:
     void RememberNormalGeometry();
 
     CZizarirDoc* m_pDoc;
-    DiagramPlaceholder* m_pView;
+    CZizarirView* m_pView;
     // The geometry of the frame when last neither maximised nor minimised: a child
     // window's own normal geometry is not kept by the toolkit.
     QRect m_rcNormal;

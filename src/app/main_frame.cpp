@@ -322,6 +322,7 @@ void CMainFrame::OnVueCommand(int commandId)
         view->m_nMasqueVues = mask == 0 ? 1 : mask;
         UpdateNotationControls(view, m_documentOf ? m_documentOf(window) : nullptr);
         view->InvalidateAllElements();
+        Q_EMIT viewMaskChanged(window);
         return;
     }
 }
@@ -361,8 +362,31 @@ void CMainFrame::UpdateActions()
     const bool hasDocument = window && m_documentOf && m_documentOf(window);
     using namespace cmd;
     for (int id : {ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_CLOSE, ID_WINDOW_NEW, ID_NEW_VIEW_WINDOW, ID_EDIT_VUE_ACTIVE,
-                   IDC_EDIT_TYPES_PREDEF, IDC_EDIT_COMPL})
+                   IDC_EDIT_TYPES_PREDEF, IDC_EDIT_COMPL, ID_FILE_PRINT, ID_FILE_PRINT_DIRECT, ID_FILE_PRINT_PREVIEW,
+                   ID_MCD, ID_MCD_STANDARD, ID_MCD_FLECHE, ID_MCD_SIMPLIFIE, ID_UML, ID_UML_STANDARD,
+                   ID_UML_SIMPLIFIE, ID_MLD, ID_MLD_STANDARD, ID_MLD_CROWSFOOT, ID_ZOOM, ID_MCD_ZOOM, ID_AJUSTER,
+                   ID_ZOOM_50, ID_ZOOM_100, ID_ZOOM_150})
         m_actions.value(id)->setEnabled(hasDocument);
+
+    // The presentation of the active window and the notations of its document.
+    const ViewContext* view = hasDocument && m_viewOf ? m_viewOf(window) : nullptr;
+    const CZizarirDoc* doc = view ? m_documentOf(window) : nullptr;
+    const bool mcd = view && !view->m_bUML && !view->m_bMLD;
+    const bool uml = view && view->m_bUML;
+    const bool mld = view && view->m_bMLD && !view->m_bUML;
+    const QString mcdLabel = doc ? doc->GetAfficherFlecheSiDFLabel() : QString();
+    const QString mldLabel = doc ? doc->GetArcFormatLienMLDLabel() : QString();
+    const int umlSimplified = doc ? doc->m_settings.AffichageUMLSimplifie : 0;
+    const std::pair<int, bool> marks[] = {
+        {ID_MCD, mcd}, {ID_UML, uml}, {ID_MLD, mld},
+        {ID_MCD_STANDARD, mcd && mcdLabel == QStringLiteral("Non")},
+        {ID_MCD_FLECHE, mcd && mcdLabel == QStringLiteral("Flèche")},
+        {ID_MCD_SIMPLIFIE, mcd && mcdLabel == QStringLiteral("Asso simplifiée")},
+        {ID_UML_STANDARD, uml && umlSimplified == 0}, {ID_UML_SIMPLIFIE, uml && umlSimplified == 1},
+        {ID_MLD_STANDARD, mld && mldLabel == QStringLiteral("Flèche DF")},
+        {ID_MLD_CROWSFOOT, mld && mldLabel == QStringLiteral("Crow's foot")}};
+    for (const auto& [id, checked] : marks)
+        m_actions.value(id)->setChecked(checked);
 }
 
 void CMainFrame::SaveOpenList()

@@ -89,6 +89,8 @@ public:
 Q_SIGNALS:
     // Every action of the command table, by id, when it is triggered.
     void commandTriggered(int commandId);
+    // The "Vue" drop-down changed the views a window shows.
+    void viewMaskChanged(QMdiSubWindow* window);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

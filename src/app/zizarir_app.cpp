@@ -12,6 +12,7 @@
 #include "app/about_dlg.h"
 #include "app/action_table.h"
 #include "app/desktop_integration.h"
+#include "app/child_frame.h"
 #include "app/file_dialog_chooser.h"
 #include "app/keyboard_state.h"
 #include "app/main_frame.h"
@@ -29,6 +30,9 @@
 #include "common/trig_tables.h"
 #include "mld/sql_names.h"
 #include "model/services/document_services.h"
+#include "model/services/user_prompt.h"
+#include "model/zizarir_doc.h"
+#include "view/zizarir_view.h"
 
 const QString kServerAddressSection = QStringLiteral("Settings");
 const QString kServerAddressEntry = QStringLiteral("ServerAddress");
@@ -202,8 +206,23 @@ void CZizarirApp::OnNewsImage(int number, const QString& link)
 
 bool CZizarirApp::ProcessShellCommand(const CommandLineInfo& info)
 {
-    // Printing comes with the diagram view; until then the file named for printing opens.
-    return m_pDocManager->OpenDocumentFile(info.file) != nullptr;
+    CZizarirDoc* doc = m_pDocManager->OpenDocumentFile(info.file);
+    if (!doc)
+        return false;
+    if (info.shell == CommandLineInfo::Shell::FileOpen)
+        return true;
+    // Printing from the command line prints the model on one page and ends the program.
+    CChildFrame* frame = m_pDocManager->ActiveFrame();
+    const QString printer = info.shell == CommandLineInfo::Shell::FilePrintTo ? info.printer : QString();
+    if (frame && !frame->View()->PrintDirect(printer))
+        m_pPrompt->ShowMessage(printer.isEmpty() ? QStringLiteral("Aucune imprimante n'est disponible.")
+                                                 : QStringLiteral("L'imprimante « %1 » est introuvable.").arg(printer),
+                               UserPrompt::Icon::Warning);
+    else
+        m_bImpressionTerminee = true;
+    doc->SetModifiedFlag(false);
+    m_pDocManager->CloseDocument(doc);
+    return false;
 }
 
 int CZizarirApp::ExitInstance()

@@ -64,6 +64,8 @@ public:
     void OnNewsImage(int number, const QString& link);
     // Where the news picture is kept.
     static QString NewsPictureFolder();
+    // The command line asked for a print, which was made: the program ends without error.
+    bool PrintedFromCommandLine() const { return m_bImpressionTerminee; }
 
     // Shared with the main window and the About boxes.
     unsigned m_nAppLook = 0;
@@ -86,6 +88,7 @@ private:
     std::unique_ptr<CZizarirDocManager> m_pDocManager;
     std::unique_ptr<CUpdateCheck> m_pUpdateCheck;
     bool m_bNetworkStarted = false;
+    bool m_bImpressionTerminee = false;
 };
 
 // The profile entry of the update server's address ("Settings", "ServerAddress"); empty

@@ -2,13 +2,17 @@
 
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QDockWidget>
+#include <QLabel>
 #include <QMdiArea>
+#include <QSlider>
 
 #include "app/action_table.h"
 #include "app/child_frame.h"
 #include "app/main_frame.h"
 #include "app/placement_store.h"
 #include "app/recent_file_list.h"
+#include "app/ribbon_bar.h"
 #include "common/constants.h"
 #include "dialogs/dlg_complement_script_sql.h"
 #include "dialogs/dlg_types_libres.h"
@@ -20,6 +24,7 @@
 #include "model/services/properties_pane.h"
 #include "model/services/user_prompt.h"
 #include "model/zizarir_doc.h"
+#include "view/zizarir_view.h"
 
 namespace {
 
@@ -57,14 +62,16 @@ CZizarirDocManager::CZizarirDocManager(CMainFrame* frame, const DocumentServices
 {
     m_services.placements = placements;
     m_services.recentFiles = recentFiles;
-    connect(m_pFrame->MdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
-        if (auto* frame = qobject_cast<CChildFrame*>(window))
-            if (CZizarirDoc* doc = DocumentOf(frame)) {
-                doc->SetActiveView(frame->View());
-                // The settings pane follows the active window, with that model's groups.
-                if (m_services.properties)
-                    m_services.properties->ShowDocument(doc);
-            }
+    connect(m_pFrame->MdiArea(), &QMdiArea::subWindowActivated, this, &CZizarirDocManager::OnFrameActivated);
+    // The zoom slider zooms the active window about its centre.
+    connect(m_pFrame->RibbonBar()->ZoomSlider(), &QSlider::valueChanged, this, [this](int value) {
+        if (CChildFrame* frame = ActiveFrame())
+            if (DocumentOf(frame) && frame->View()->Zoom() != value)
+                frame->View()->ZoomAroundCentre(value);
+    });
+    connect(m_pFrame, &CMainFrame::viewMaskChanged, this, [this](QMdiSubWindow* window) {
+        if (CZizarirDoc* doc = DocumentOf(window))
+            RetitleFrames(doc);
     });
     m_pFrame->SetDocumentOf([this](QMdiSubWindow* window) { return DocumentOf(window); });
     m_pFrame->SetViewOf([this](QMdiSubWindow* window) -> ViewContext* {
@@ -115,7 +122,16 @@ void CZizarirDocManager::OnCommand(int commandId)
             dialog.exec();
         }
         break;
-    default: break;
+    case cmd::ID_FILE_PRINT_DIRECT:
+        if (CChildFrame* frame = ActiveFrame(); frame && DocumentOf(frame) && !frame->View()->PrintDirect(QString())
+            && m_services.prompt)
+            m_services.prompt->ShowMessage(QStringLiteral("Aucune imprimante n'est disponible."),
+                                           UserPrompt::Icon::Warning);
+        break;
+    default:
+        if (CChildFrame* frame = ActiveFrame(); frame && DocumentOf(frame))
+            frame->View()->OnCommand(commandId);
+        break;
     }
 }
 
@@ -321,11 +337,29 @@ CChildFrame* CZizarirDocManager::CreateFrame(CZizarirDoc* doc)
     if (first && m_services.output)
         m_services.output->CreateTabs(doc, doc->GetTitle());
     connect(frame, &CChildFrame::closing, this, &CZizarirDocManager::OnFrameClosing);
-    connect(frame->View(), &DiagramPlaceholder::mouseMoved, m_pFrame, &CMainFrame::ShowMousePosition);
+    CZizarirView* view = frame->View();
+    connect(view, &CZizarirView::mouseMoved, m_pFrame, &CMainFrame::ShowMousePosition);
+    connect(view, &CZizarirView::notationChanged, this, [this, view, doc] {
+        m_pFrame->UpdateNotationControls(view, doc);
+        m_pFrame->UpdateActions();
+    });
+    view->SetPanes({m_pFrame->MldPane(), m_pFrame->SqlPane(), m_pFrame->PropertiesPane()});
+    if (first) {
+        // The ribbon's zoom shows the zoom of the document's active window.
+        connect(doc, &CZizarirDoc::zoomDisplayChanged, this, [this, doc](int percent, const QString& label) {
+            if (ActiveDocument() != doc)
+                return;
+            CMFCRibbonBarZizarir* ribbon = m_pFrame->RibbonBar();
+            const QSignalBlocker block(ribbon->ZoomSlider());
+            ribbon->ZoomSlider()->setValue(percent);
+            ribbon->ZoomLabel()->setText(label);
+        });
+    }
     RetitleFrames(doc);
     // Three quarters of the area, as much as a window of a model needs at the least.
     frame->resize(m_pFrame->MdiArea()->size().expandedTo(QSize(640, 440)) * 3 / 4);
     frame->show();
+    view->OnInitialUpdate();
     // The n-th window opened on a file takes the n-th record kept of it.
     const QString path = doc->GetPathName();
     if (m_pPlacements && !path.isEmpty()) {
@@ -362,12 +396,28 @@ void CZizarirDocManager::OnFrameClosing(CChildFrame* frame, QCloseEvent* event)
 void CZizarirDocManager::RetitleFrames(CZizarirDoc* doc)
 {
     const QList<CChildFrame*> frames = FramesOf(doc);
-    for (qsizetype i = 0; i < frames.size(); ++i) {
-        QString title = doc->GetTitle();
-        if (frames.size() > 1)
-            title += QStringLiteral(":%1").arg(i + 1);
-        frames.at(i)->setWindowTitle(title);
+    // The windows are numbered only when there are several.
+    for (qsizetype i = 0; i < frames.size(); ++i)
+        frames.at(i)->OnUpdateFrameTitle(frames.size() > 1 ? int(i) + 1 : 0);
+}
+
+void CZizarirDocManager::OnFrameActivated(QMdiSubWindow* window)
+{
+    auto* active = qobject_cast<CChildFrame*>(window);
+    for (QMdiSubWindow* w : m_pFrame->MdiArea()->subWindowList()) {
+        auto* frame = qobject_cast<CChildFrame*>(w);
+        if (frame && frame != active && DocumentOf(frame))
+            frame->View()->OnActivateView(false);
     }
+    CZizarirDoc* doc = DocumentOf(active);
+    if (!doc)
+        return;
+    doc->SetActiveView(active->View());
+    active->View()->OnActivateView(true);
+    doc->UpdateZoomDisplay(nullptr);
+    // The settings pane follows the active window, with that model's groups.
+    if (m_services.properties)
+        m_services.properties->ShowDocument(doc);
 }
 
 CZizarirDoc* CZizarirDocManager::ActiveDocument() const

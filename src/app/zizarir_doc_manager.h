@@ -66,6 +66,9 @@ private:
     // Yes saves, No goes on, Cancel stops; true to go on.
     bool SaveModified(CZizarirDoc* doc);
     void RetitleFrames(CZizarirDoc* doc);
+    // A window comes forward: its view becomes the document's active one, the others of
+    // the area are deactivated, and the ribbon's zoom follows.
+    void OnFrameActivated(QMdiSubWindow* window);
 
     CMainFrame* m_pFrame;
     DocumentServices m_services;

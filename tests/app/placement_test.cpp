@@ -24,7 +24,7 @@ using Seen = std::tuple<int, int, int, int, int, int, int, int, int>;
 Seen SeenOf(const CChildFrame* f)
 {
     const QRect g = f->geometry();
-    const DiagramPlaceholder* v = f->View();
+    const CZizarirView* v = f->View();
     return {g.x(), g.y(), g.width(), g.height(), v->m_zoomNum.cx, v->m_bUML, v->m_bMLD, v->m_nMasqueVues,
             v->m_bAfficherRubrique};
 }
@@ -78,7 +78,7 @@ TEST(Placement, AModelClosedWithThreeWindowsReopensWithThemAsTheyWere)
     ASSERT_EQ(frames.size(), 3);
     for (int i = 0; i < 3; ++i) {
         frames[i]->setGeometry(QRect(10 + 40 * i, 20 + 30 * i, 300 + 10 * i, 200 + 10 * i));
-        DiagramPlaceholder* v = frames[i]->View();
+        CZizarirView* v = frames[i]->View();
         v->m_zoomNum = CSize(50 + 50 * i, 50 + 50 * i);
         v->m_bUML = i == 1;
         v->m_bMLD = i == 2;

@@ -85,7 +85,8 @@ def press(node, preferred=("press", "Press", "click")):
     action.doAction(0)
 
 
-def screenshot_is_blank(path_ppm):
+def read_ppm(path_ppm):
+    """Width, height and the RGB bytes of a binary PPM picture."""
     with open(path_ppm, "rb") as f:
         data = f.read()
     # P6 header: magic, width, height, maxval, each followed by white space.
@@ -98,11 +99,31 @@ def screenshot_is_blank(path_ppm):
         while not data[pos:pos + 1].isspace():
             pos += 1
         fields.append(data[start:pos])
-    pixels = data[pos + 1:]
+    if int(fields[3]) != 255:
+        fail("the screenshot has %s levels per colour, not 255" % fields[3].decode())
+    return int(fields[1]), int(fields[2]), data[pos + 1:]
+
+
+def screenshot_is_blank(picture):
+    width, height, pixels = picture
     colours = set()
     for i in range(0, len(pixels) - 2, 3 * 97):
         colours.add(pixels[i:i + 3])
     return len(colours) < 20, len(colours)
+
+
+def count_colour(picture, box, rgb):
+    """Pixels of exactly that colour inside the box (x, y, width, height)."""
+    width, height, pixels = picture
+    x0, y0, w, h = box
+    wanted = bytes(rgb)
+    count = 0
+    for y in range(max(y0, 0), min(y0 + h, height)):
+        row = y * width * 3
+        for x in range(max(x0, 0), min(x0 + w, width)):
+            if pixels[row + 3 * x:row + 3 * x + 3] == wanted:
+                count += 1
+    return count
 
 
 app = wait_for(program, "the program on the accessibility bus")
@@ -172,12 +193,23 @@ wait_for(lambda: find(app, "Documents récents", showing=True), "the recent docu
 shot = os.path.join(out, "main-window.png")
 ppm = os.path.join(out, "main-window.ppm")
 subprocess.run(["import", "-window", "root", shot], check=True, timeout=30)
-subprocess.run(["import", "-window", "root", "ppm:" + ppm], check=True, timeout=30)
-blank, colours = screenshot_is_blank(ppm)
+subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:" + ppm], check=True, timeout=30)
+picture = read_ppm(ppm)
 os.remove(ppm)
+blank, colours = screenshot_is_blank(picture)
 if blank:
     fail("the screenshot is blank (%d colours)" % colours)
 print("screenshot with", colours, "colours sampled:", shot)
+
+# The model is drawn in its window: the title bands of its two entities, in the default
+# title colour, inside the diagram's area, and the association in its own colour.
+sheet = wait_for(lambda: find(app, "Schéma", showing=True), "the diagram of the model", 10)
+box = sheet.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+area = (box.x, box.y, box.width, box.height)
+titles = count_colour(picture, area, (255, 223, 128))
+print("diagram at", area, "with", titles, "pixels of entity titles")
+if titles < 1500:
+    fail("the entities are not drawn in the model's window (%d title pixels)" % titles)
 
 # Quit through the menu.
 quit_item = wait_for(lambda: find(app, "Quitter", roles=("menu item",), showing=True), "Quitter", 10)

@@ -1,66 +1,53 @@
-// STAND-INS: the shared colour popup, font dialog and line-style and arrow combos are not
-// in this tree yet. Until they are, these plain Qt dialogs and lists take their place;
-// replacing the bodies below with the shared controls is the whole swap.
 #include "common/widgets/property_editor_factory.h"
 
-#include <QAction>
-#include <QColorDialog>
-#include <QComboBox>
 #include <QCursor>
-#include <QFontDialog>
-#include <QMenu>
+#include <QEventLoop>
 
-#include "platform/gdi_qt.h"
+#include "common/widgets/color_popup_menu.h"
+#include "common/widgets/combo_box_fleche.h"
+#include "common/widgets/combo_box_style_trait.h"
+#include "common/widgets/font_colour_dialog.h"
 
 namespace PropertyEditorFactory {
 
 std::optional<int> ChooseColour(QWidget* parent, int current, COLORREF defaultColour)
 {
-    QMenu menu(parent);
-    QAction* byDefault = menu.addAction(QStringLiteral("Par défaut"));
-    byDefault->setIcon([defaultColour] {
-        QPixmap swatch(16, 16);
-        swatch.fill(colorFromColorref(defaultColour));
-        return QIcon(swatch);
-    }());
-    QAction* other = menu.addAction(QStringLiteral("Autre..."));
-    QAction* chosen = menu.exec(QCursor::pos());
-    if (chosen == byDefault)
-        return -1;
-    if (chosen != other)
-        return std::nullopt;
-    const QColor colour = QColorDialog::getColor(colorFromColorref(COLORREF(current == -1 ? defaultColour : current)),
-                                                 parent, QStringLiteral("Couleurs"));
-    if (!colour.isValid())
-        return std::nullopt;
-    return int(colorrefFromColor(colour));
+    // The palette deletes itself when it closes, with or without a choice.
+    auto* popup = new CMFCColorPopupMenuZizarir(COLORREF(current == -1 ? defaultColour : current), defaultColour,
+                                                QStringLiteral("Par défaut"), QStringLiteral("Autre..."), parent);
+    std::optional<int> picked;
+    QEventLoop loop;
+    QObject::connect(popup, &CMFCColorPopupMenuZizarir::colourPicked, popup,
+                     [&picked](qint64 colour) { picked = int(colour); });
+    QObject::connect(popup, &QObject::destroyed, &loop, &QEventLoop::quit);
+    popup->ShowAt(QCursor::pos());
+    loop.exec();
+    return picked;
 }
 
 bool ChooseFont(QWidget* parent, LOGFONTW& font, int& colour)
 {
-    bool ok = false;
-    const QFont chosen = QFontDialog::getFont(&ok, fontFromLogFont(font), parent, QStringLiteral("Police"));
-    if (!ok)
+    COLORREF chosen = COLORREF(colour);
+    if (!PickFont(font, chosen, parent))
         return false;
-    font = logFontFromFont(chosen);
-    (void)colour; // the plain font dialog has no colour: it stays
+    colour = int(chosen);
     return true;
 }
 
 QComboBox* CreateLineStyleCombo(QWidget* parent)
 {
-    auto* combo = new QComboBox(parent);
-    for (int style = 0; style < 5; ++style)
-        combo->addItem(QString::number(style), style);
+    auto* combo = new CComboBoxStyleTrait(parent);
+    combo->FillItems(5);
     return combo;
 }
 
 QComboBox* CreateArrowCombo(QWidget* parent, const ArrowSample& sample)
 {
-    (void)sample; // the plain list shows the sizes as numbers
-    auto* combo = new QComboBox(parent);
+    auto* combo = new CComboBoxFleche(parent);
     for (int size = 0; size < 3; ++size)
-        combo->addItem(QString::number(size), size);
+        combo->SetHead(size, sample.longueurs[size], sample.largeurs[size]);
+    combo->SetIndent(sample.nForme);
+    combo->FillItems(3);
     return combo;
 }
 

@@ -1,0 +1,194 @@
+#pragma once
+// The diagram window of a document: it maps model units to pixels at its own zoom, scrolls,
+// keeps its own presentation and selection, paints the elements as they draw themselves,
+// and prints the drawing on one page. Several windows may show one document.
+#include <QAbstractScrollArea>
+#include <QPointer>
+#include <QTransform>
+
+#include <functional>
+#include <vector>
+
+#include "common/text_measurer.h"
+#include "model/draw_texte.h"
+#include "model/services/view_context.h"
+
+class CDrawObj;
+class CZizarirDoc;
+class DrawContext;
+class QPrinter;
+
+class CZizarirView : public QAbstractScrollArea, public ViewContext, public TextMeasuringView {
+    Q_OBJECT
+public:
+    // Direction codes of the stepping operations.
+    enum Direction { Up = 1, Down = 2, Left = 4, Right = 8 };
+    // Hints of OnUpdate.
+    enum Hint { HintRedraw = 0, HintSelect = 1, HintInvalidateList = 2, HintReselect = 3 };
+    static constexpr int ZOOM_MIN = 10;
+    static constexpr int ZOOM_MAX = 800;
+    static constexpr int WHEEL_ZOOM_MAX = 200;
+
+    explicit CZizarirView(CZizarirDoc* doc, QWidget* parent = nullptr);
+    ~CZizarirView() override;
+
+    CZizarirDoc* GetDocument() const { return m_pDoc; }
+
+    // First display: display switches from the document, layout, scroll range, zoom shown.
+    void OnInitialUpdate();
+
+    // ---- Mapping --------------------------------------------------------------------------
+    // Model units to viewport pixels at the current zoom and scroll position, with the
+    // rounding the elements were laid out for (halves away from zero).
+    CPoint LPtoDP(CPoint logical) const;
+    CPoint DPtoLP(CPoint device) const;
+    CRect LPtoDP(const CRect& logical) const;
+    CRect DPtoLP(const CRect& device) const;
+    CRect DocToClient(const CRect& logical) const override;
+    // The same mapping as a transform, for painting.
+    QTransform Mapping() const;
+    // Gives a drawing context the window's mapping.
+    void PrepareDC(DrawContext& dc) const;
+    // Scroll position, whole scrolled size, page and line steps, in pixels.
+    CPoint ScrollPosition() const;
+    void ScrollToPosition(CPoint device);
+    CSize TotalSize() const { return m_totalDev; }
+    CSize PageSize() const { return m_pageDev; }
+    CSize LineSize() const { return m_lineDev; }
+
+    // ---- Zoom and scrolling -----------------------------------------------------------------
+    int Zoom() const { return m_zoomNum.cx; }
+    // The zoom engine: `modeX`/`modeY` bits 1 near edge, 2 centre, 4 keep `anchor` (client
+    // point) still; the constraint bits 4 centre when growing, 2 keep the far edge, 1 the
+    // near edge, "below" applying when the old zoom was below the fitting zoom.
+    void SetZoom(int zoom, int modeX, int modeY, QPoint anchor, int cxBelow, int cxAbove, int cyBelow, int cyAbove,
+                 bool selection);
+    // The slider and the preset commands: the window centre stays still.
+    void ZoomAroundCentre(int zoom);
+    void ZoomToFit(bool search);
+    // Bounds in model units of what the window shows (or, with `selection` and two or more
+    // selected elements or chains, of the selection); the number of selected ones met.
+    int GetDrawingBounds(CRect& bounds, bool selection);
+    void UpdateScrollSizes() override;
+    bool WheelScroll(int delta, bool vertical);
+    // `amount` 1 a line, 2 a page, 3 the whole size.
+    void ScrollStep(int direction, int amount);
+    // Scrolls when a dragged point (client) nears an edge; the distance scrolled.
+    CSize AutoScroll(QPoint client);
+
+    // ---- Selection ------------------------------------------------------------------------
+    void Select(CDrawObj* element, bool add, bool withChainNeighbour = false, bool invalidate = true);
+    // `rect` in client pixels.
+    void SelectInRect(const CRect& rect);
+    void Unselect(CDrawObj* element);
+    void ClearAttributeState();
+    void PickAttribute(CDrawObj* element, CPoint logical);
+    // Redraws the elements' areas; with `bounds`, their union in model units.
+    void InvalidateList(const QList<CDrawObj*>& list, CRect* bounds = nullptr);
+    void InvalidateElement(CDrawObj* element);
+    bool MoveSelectionStep(int direction, bool stepAttribute);
+    void OnUpdate(int hint, CDrawObj* element = nullptr, const QList<CDrawObj*>* list = nullptr);
+    void OnActivateView(bool activate);
+    bool IsActive() const { return m_bActive != 0; }
+    // The topmost element the window shows under a model point, or null.
+    CDrawObj* ObjectAt(CPoint logical);
+
+    // ---- Presentations and commands --------------------------------------------------------
+    // Switches the window to MCD (false, false), UML or MLD, and clears its selection.
+    void SetPresentation(bool uml, bool mld);
+    // The view's commands by id: presentations, notations, zoom presets, printing. False
+    // for any other id.
+    bool OnCommand(int commandId);
+    void RecalcObjects();
+
+    // ---- Notifications --------------------------------------------------------------------
+    // 1 regenerate and snapshot, 2 snapshot only, 3 show the zoom; queued.
+    void PostModelChanged(int what) override;
+    void OnModelChanged(int what);
+    void InvalidateDeviceRect(const CRect& device) override;
+    void InvalidateAllElements() override;
+    CPoint LogicalCursorPos() const override;
+    // The record of this window its document keeps when it closes (its frame writes it),
+    // and the display state with the scroll position.
+    QByteArray PlacementRecord() const override;
+    ViewPlacementState PlacementState() const override;
+    void ApplyPlacementState(const ViewPlacementState& state) override;
+
+    // ---- Painting and printing --------------------------------------------------------------
+    // Paints the part `deviceClip` (viewport pixels) of the drawing.
+    void Paint(QPainter& painter, const QRect& deviceClip);
+    void DrawGrid(DrawContext& dc, const CRect& clip);
+    // Elements asked to draw by the last paint (benchmarks and tests).
+    int DrawnCount() const { return m_nDessines; }
+    // Draws the printable elements fitted on one page of `printer`; `preview` for the preview.
+    void PrintTo(QPrinter* printer, bool preview);
+    void OnFilePrint();
+    void OnFilePrintPreview();
+    // Prints without a dialog on the named printer (the default one when empty); false
+    // when there is no such printer.
+    bool PrintDirect(const QString& printerName);
+    // The docked panes hidden while printing and shown again after.
+    void SetPanes(const QList<QWidget*>& panes);
+    CRect PrintRect() const { return m_rectImpression; }
+
+    // Feedback of the current tool, drawn over the finished picture.
+    void SetToolFeedback(std::function<void(CZizarirView*, DrawContext&)> feedback) { m_toolFeedback = std::move(feedback); }
+
+    const TextMeasurer& GetTextMeasurer() const override { return m_measurer; }
+
+Q_SIGNALS:
+    // The pointer's position in model units.
+    void mouseMoved(const CPoint& logical);
+    // The presentation or a notation changed: the ribbon follows.
+    void notationChanged();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    struct Extents {
+        CSize windowExt{1, 1};
+        CSize viewportExt{1, 1};
+        CPoint windowOrg;
+        CPoint viewportOrg;
+    };
+    Extents ScreenExtents(CPoint scroll) const;
+    static CPoint Map(CPoint p, const Extents& e);
+    static CPoint Unmap(CPoint p, const Extents& e);
+    void ApplyExtents(DrawContext& dc, const Extents& e) const;
+    void SetScrollBars(CPoint position);
+    bool SelectStep(CDrawObj* element);
+    CRect PaintBounds(CDrawObj* element);
+    void DrawElements(DrawContext& dc, const CRect& modelClip, bool printing);
+    void BeginPrinting();
+    void EndPrinting();
+    void SetNotation(int commandId);
+
+    CZizarirDoc* m_pDoc;
+    QtTextMeasurer m_measurer;
+    int m_bActive = 0;
+    int m_bDefilementAuto = 0;
+    CPoint m_ptDefilement;
+    CSize m_zoomNumSauve{0, 0};
+    CSize m_zoomDenSauve{0, 0};
+    CRect m_rectImpression;
+    QList<QPointer<QWidget>> m_panes;
+    QList<bool> m_panesVisible;
+    CSize m_totalDev;
+    CSize m_pageDev;
+    CSize m_lineDev;
+    bool m_bPrintMapping = false;
+    Extents m_printExtents;
+    int m_nDessines = 0;
+    // Where each element of the list may draw, kept between paints that only expose
+    // (scrolling, uncovering); any redraw the model or the elements ask for drops it.
+    std::vector<CRect> m_paintBounds;
+    bool m_bPaintBoundsValid = false;
+    QPoint m_lastMouse{-1, -1};
+    std::function<void(CZizarirView*, DrawContext&)> m_toolFeedback;
+};

@@ -1,0 +1,97 @@
+// The view's commands: presentations and their notations, zoom presets and printing.
+#include "app/action_table.h"
+#include "model/zizarir_doc.h"
+#include "view/zizarir_view.h"
+
+namespace {
+
+const QString kNon = QStringLiteral("Non");
+const QString kFleche = QStringLiteral("Flèche");
+const QString kAssoSimplifiee = QStringLiteral("Asso simplifiée");
+const QString kFlecheDF = QStringLiteral("Flèche DF");
+const QString kCrowsFoot = QStringLiteral("Crow's foot");
+
+} // namespace
+
+void CZizarirView::SetPresentation(bool uml, bool mld)
+{
+    m_bUML = uml ? 1 : 0;
+    m_bMLD = mld && !uml ? 1 : 0;
+    if (m_pDoc)
+        m_pDoc->UpdatePresentationFlags(false, false, nullptr);
+    Select(nullptr, false, false, true);
+    RecalcObjects();
+    if (m_pDoc)
+        m_pDoc->UpdateAllViews();
+    UpdateScrollSizes();
+    Q_EMIT notationChanged();
+}
+
+void CZizarirView::SetNotation(int commandId)
+{
+    using namespace cmd;
+    CZizarirDoc* doc = m_pDoc;
+    const bool inMcd = !m_bUML && !m_bMLD, inUml = m_bUML != 0, inMld = m_bMLD != 0;
+    // A setter runs only when the value really changes: it refreshes every window.
+    const auto setMcd = [doc](const QString& label) {
+        if (doc->GetAfficherFlecheSiDFLabel() != label)
+            doc->SetAfficherFlecheSiDF(label);
+    };
+    const auto setUml = [doc](int simplified) {
+        if (doc->m_settings.AffichageUMLSimplifie != simplified)
+            doc->SetAffichageUMLSimplifie(simplified);
+    };
+    const auto setMld = [doc](const QString& label) {
+        if (doc->GetArcFormatLienMLDLabel() != label)
+            doc->SetArcFormatLienMLD(label);
+    };
+    switch (commandId) {
+    case ID_MCD:
+        if (inMcd) {
+            const QString label = doc->GetAfficherFlecheSiDFLabel();
+            setMcd(label == kNon ? kFleche : label == kFleche ? kAssoSimplifiee : kNon);
+        }
+        SetPresentation(false, false);
+        break;
+    case ID_MCD_STANDARD: setMcd(kNon); SetPresentation(false, false); break;
+    case ID_MCD_FLECHE: setMcd(kFleche); SetPresentation(false, false); break;
+    case ID_MCD_SIMPLIFIE: setMcd(kAssoSimplifiee); SetPresentation(false, false); break;
+    case ID_UML:
+        if (inUml)
+            setUml(doc->m_settings.AffichageUMLSimplifie ? 0 : 1);
+        SetPresentation(true, false);
+        break;
+    case ID_UML_STANDARD: setUml(0); SetPresentation(true, false); break;
+    case ID_UML_SIMPLIFIE: setUml(1); SetPresentation(true, false); break;
+    case ID_MLD:
+        if (inMld)
+            setMld(doc->GetArcFormatLienMLDLabel() == kFlecheDF ? kCrowsFoot : kFlecheDF);
+        SetPresentation(false, true);
+        break;
+    case ID_MLD_STANDARD: setMld(kFlecheDF); SetPresentation(false, true); break;
+    case ID_MLD_CROWSFOOT: setMld(kCrowsFoot); SetPresentation(false, true); break;
+    default: break;
+    }
+}
+
+bool CZizarirView::OnCommand(int commandId)
+{
+    using namespace cmd;
+    if (!m_pDoc)
+        return false;
+    switch (commandId) {
+    case ID_MCD: case ID_MCD_STANDARD: case ID_MCD_FLECHE: case ID_MCD_SIMPLIFIE:
+    case ID_UML: case ID_UML_STANDARD: case ID_UML_SIMPLIFIE:
+    case ID_MLD: case ID_MLD_STANDARD: case ID_MLD_CROWSFOOT:
+        SetNotation(commandId);
+        return true;
+    case ID_ZOOM_50: ZoomAroundCentre(50); return true;
+    case ID_ZOOM_100: ZoomAroundCentre(100); return true;
+    case ID_ZOOM_150: ZoomAroundCentre(150); return true;
+    case ID_AJUSTER: ZoomToFit(false); return true;
+    case ID_FILE_PRINT: OnFilePrint(); return true;
+    case ID_FILE_PRINT_DIRECT: PrintDirect(QString()); return true;
+    case ID_FILE_PRINT_PREVIEW: OnFilePrintPreview(); return true;
+    default: return false;
+    }
+}

@@ -1,0 +1,292 @@
+// Painting of the diagram window and printing of the drawing on one page.
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+#include "model/draw_kinds.h"
+#include "model/zizarir_doc.h"
+#include "platform/draw_context.h"
+#include "platform/mul_div.h"
+#include "view/zizarir_view.h"
+
+namespace {
+
+// Room around an element's visible rectangle for its shadow and emphasis, and around a
+// link for its end marks and labels, which lie outside its segments' boxes.
+constexpr int kElementMargin = 24;
+constexpr int kLinkMargin = 60;
+
+} // namespace
+
+void CZizarirView::paintEvent(QPaintEvent* event)
+{
+    QPainter painter(viewport());
+    Paint(painter, event->rect());
+}
+
+CRect CZizarirView::PaintBounds(CDrawObj* e)
+{
+    if (!e->m_pPrecedent && !e->m_pSuivant) {
+        CRect r = e->GetVisibleRect(this);
+        if (!IsSentinel(r))
+            r.InflateRect(kElementMargin, kElementMargin);
+        return r;
+    }
+    // The tail of a chain draws the whole link; a chain without any place draws nothing.
+    CDrawObj* node = e;
+    int guard = 0;
+    while (node->m_pPrecedent && guard++ < 100000)
+        node = node->m_pPrecedent;
+    CRect r(0, 0, 0, 0);
+    bool found = false;
+    for (guard = 0; node && guard < 100000; node = node->m_pSuivant, ++guard) {
+        const CRect n = node->GetVisibleRect(this);
+        if (IsSentinel(n))
+            continue;
+        if (!found) {
+            r = n;
+            found = true;
+            continue;
+        }
+        r.left = std::min(r.left, n.left);
+        r.top = std::min(r.top, n.top);
+        r.right = std::max(r.right, n.right);
+        r.bottom = std::max(r.bottom, n.bottom);
+    }
+    if (!found)
+        return CRect(0, 0, 0, 0);
+    r.InflateRect(kLinkMargin, kLinkMargin);
+    return r;
+}
+
+void CZizarirView::Paint(QPainter& painter, const QRect& deviceClip)
+{
+    if (!m_pDoc)
+        return;
+    painter.setClipRect(deviceClip);
+    DrawContext dc(&painter, m_nDpi, m_nDpi);
+    PrepareDC(dc);
+    const CRect device(deviceClip.left(), deviceClip.top(), deviceClip.left() + deviceClip.width(),
+                       deviceClip.top() + deviceClip.height());
+    CRect clip = DPtoLP(device);
+    clip.NormalizeRect();
+    CRect background = clip;
+    background.InflateRect(1, 1);
+    dc.FillSolidRect(background, m_pDoc->m_crFondDocument);
+    if (m_pDoc->m_bAfficherGrille)
+        DrawGrid(dc, clip);
+    DrawElements(dc, clip, false);
+    if (m_toolFeedback && !m_bDefilementAuto)
+        m_toolFeedback(this, dc);
+}
+
+void CZizarirView::DrawGrid(DrawContext& dc, const CRect& clip)
+{
+    const int g = std::clamp(m_pDoc->m_nGrille, CZizarirDoc::GRILLE_MIN, CZizarirDoc::GRILLE_MAX);
+    const COLORREF oldBk = dc.SetBkColor(m_pDoc->m_crFondDocument);
+    const GdiBrush oldBrush = dc.GetCurrentBrush();
+    dc.SelectStockObject(NULL_BRUSH);
+    // One unit drawn, g - 1 skipped from a multiple of g: a dot at every intersection.
+    GdiPen pen(PS_GEOMETRIC | PS_USERSTYLE, 1, m_pDoc->m_crGrille);
+    pen.userStyle = {1, g - 1};
+    const GdiPen oldPen = dc.SelectPen(pen);
+    const int x0 = std::max(clip.left - clip.left % g - g, 0);
+    const int y0 = std::max(clip.top - clip.top % g - g, 0);
+    for (int x = x0; x < clip.right; x += g) {
+        dc.MoveTo(x, y0);
+        dc.LineTo(x, clip.bottom);
+    }
+    dc.SelectPen(oldPen);
+    dc.SelectBrush(oldBrush);
+    dc.SetBkColor(oldBk);
+}
+
+void CZizarirView::DrawElements(DrawContext& dc, const CRect& clip, bool printing)
+{
+    const ObjectList elements = m_pDoc->m_objets;
+    // Only the elements that meet the clip are asked to draw.
+    std::vector<char> shown(size_t(elements.size()), 1);
+    if (!printing) {
+        if (!m_bPaintBoundsValid || m_paintBounds.size() != size_t(elements.size())) {
+            m_paintBounds.resize(size_t(elements.size()));
+            for (qsizetype i = 0; i < elements.size(); ++i) {
+                CDrawObj* e = elements.at(i);
+                CRect r = PaintBounds(e);
+                // An element text without a place draws nothing; another element without
+                // a rectangle of its own is drawn, as it may not say where it draws.
+                if (IsSentinel(r) && !(e->GetType() & DrawType::Texte))
+                    r = CRect(INT_MIN / 2, INT_MIN / 2, INT_MAX / 2, INT_MAX / 2);
+                m_paintBounds[size_t(i)] = r;
+            }
+            m_bPaintBoundsValid = true;
+        }
+        for (size_t i = 0; i < m_paintBounds.size(); ++i) {
+            const CRect& r = m_paintBounds[i];
+            shown[i] = r.left < clip.right && clip.left < r.right && r.top < clip.bottom && clip.top < r.bottom;
+        }
+    }
+    m_nDessines = 0;
+    for (qsizetype i = 0; i < elements.size(); ++i) {
+        CDrawObj* e = elements.at(i);
+        e->m_bEmphase = 0;
+        if (shown[size_t(i)])
+            e->Draw(this, dc, true);
+    }
+    if (m_pDoc->m_settings.EpaississementSelection && !printing) {
+        for (CDrawObj* s : m_lstSelection) {
+            int guard = 0;
+            for (CDrawObj* c = s; c && guard < 100000; c = c->m_pSuivant, ++guard)
+                c->m_bEmphase = 1;
+        }
+    }
+    CDrawObj* last = m_pRubrique && m_bGlisserEnCours ? m_pTexteRubrique : nullptr;
+    for (qsizetype i = 0; i < elements.size(); ++i) {
+        CDrawObj* e = elements.at(i);
+        if (!shown[size_t(i)] || e == last)
+            continue;
+        e->Draw(this, dc, false);
+        ++m_nDessines;
+    }
+    // The body holding the dragged attribute comes over everything else.
+    if (last && elements.contains(last)) {
+        last->Draw(this, dc, false);
+        ++m_nDessines;
+    }
+    if (!printing)
+        for (CDrawObj* s : m_lstSelection)
+            s->DrawHandles(this, dc);
+}
+
+// ---- Printing -----------------------------------------------------------------------------
+
+void CZizarirView::SetPanes(const QList<QWidget*>& panes)
+{
+    m_panes.clear();
+    for (QWidget* w : panes)
+        m_panes.append(QPointer<QWidget>(w));
+}
+
+void CZizarirView::BeginPrinting()
+{
+    m_bImpression = 0;
+    m_panesVisible.clear();
+    for (const QPointer<QWidget>& pane : m_panes)
+        m_panesVisible.append(pane && !pane->isHidden());
+    for (const QPointer<QWidget>& pane : m_panes)
+        if (pane)
+            pane->hide();
+    m_zoomNumSauve = m_zoomNum;
+    m_zoomDenSauve = m_zoomDen;
+    // The union of the rectangles of what the window shows.
+    int left = -1, top = -1, right = 0, bottom = 0;
+    for (CDrawObj* e : m_pDoc->m_objets) {
+        if (!e->IsVisible(this))
+            continue;
+        const CRect r = e->GetRect(this);
+        if (IsSentinel(r))
+            continue;
+        if (left == -1 || r.left < left)
+            left = r.left;
+        if (top == -1 || r.top < top)
+            top = r.top;
+        right = std::max(right, r.right);
+        bottom = std::max(bottom, r.bottom);
+    }
+    m_rectImpression = CRect(std::max(left, 0), std::max(top, 0), right, bottom);
+}
+
+void CZizarirView::EndPrinting()
+{
+    m_bPrintMapping = false;
+    m_bImpression = 0;
+    m_zoomNum = m_zoomNumSauve;
+    m_zoomDen = m_zoomDenSauve;
+    for (qsizetype i = 0; i < m_panes.size() && i < m_panesVisible.size(); ++i)
+        if (m_panes.at(i) && m_panesVisible.at(i))
+            m_panes.at(i)->show();
+    viewport()->update();
+}
+
+void CZizarirView::PrintTo(QPrinter* printer, bool preview)
+{
+    if (!m_pDoc || !printer)
+        return;
+    BeginPrinting();
+    QPainter painter;
+    if (painter.begin(printer)) {
+        const QPaintDevice* device = painter.device();
+        const int dpiX = device->logicalDpiX(), dpiY = device->logicalDpiY();
+        const int horz = device->width(), vert = device->height();
+        // An empty drawing prints an empty page rather than nothing at all.
+        const int W = std::max(m_rectImpression.Width(), 1), H = std::max(m_rectImpression.Height(), 1);
+        const int Wd = std::max(MulDiv(W, dpiX, 96), 1), Hd = std::max(MulDiv(H, dpiY, 96), 1);
+        const double sx = double(horz) / Wd, sy = double(vert) / Hd;
+        if (sx > sy)
+            m_zoomNum = CSize(std::max(int(Wd * sy), 1), vert);
+        else
+            m_zoomNum = CSize(horz, std::max(int(Hd * sx), 1));
+        m_zoomDen = CSize(Wd, Hd);
+        const int Ex = std::max(MulDiv(Wd, m_zoomNum.cx, m_zoomDen.cx), 1);
+        const int Ey = std::max(MulDiv(Hd, m_zoomNum.cy, m_zoomDen.cy), 1);
+        Extents e;
+        if (W > H) {
+            e.windowExt = CSize(W, W);
+            e.viewportExt = CSize(Ex, Ex);
+        } else {
+            e.windowExt = CSize(H, H);
+            e.viewportExt = CSize(Ey, Ey);
+        }
+        e.windowOrg = m_rectImpression.TopLeft();
+        m_printExtents = e;
+        m_bPrintMapping = true;
+        m_bImpression = preview ? 0 : 1;
+        {
+            DrawContext dc(&painter, dpiX, dpiY);
+            dc.SetPrinting(true);
+            ApplyExtents(dc, e);
+            CRect clip = dc.GetClipBox();
+            clip.NormalizeRect();
+            CRect background = clip;
+            background.InflateRect(1, 1);
+            dc.FillSolidRect(background, m_pDoc->m_crFondDocument);
+            DrawElements(dc, clip, true);
+        }
+        m_bImpression = 0;
+        painter.end();
+    }
+    EndPrinting();
+}
+
+void CZizarirView::OnFilePrint()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() == QDialog::Accepted)
+        PrintTo(&printer, false);
+}
+
+void CZizarirView::OnFilePrintPreview()
+{
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewDialog dialog(&printer, this);
+    connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { PrintTo(p, true); });
+    dialog.exec();
+}
+
+bool CZizarirView::PrintDirect(const QString& printerName)
+{
+    const QPrinterInfo info = printerName.isEmpty() ? QPrinterInfo::defaultPrinter()
+                                                     : QPrinterInfo::printerInfo(printerName);
+    if (info.isNull())
+        return false;
+    QPrinter printer(info, QPrinter::HighResolution);
+    PrintTo(&printer, false);
+    return true;
+}

@@ -1,0 +1,52 @@
+// The ribbon's view commands reach the active diagram window, and the ribbon follows it.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QLabel>
+#include <QSlider>
+
+#include "app/action_table.h"
+#include "app/ribbon_bar.h"
+#include "shell_fixture.h"
+
+TEST(ViewCommands, ZoomAndPresentationCommandsActOnTheActiveWindowOnly)
+{
+    ShellFixture s;
+    CZizarirDoc* doc = s.docs->OpenDocumentFile(s.WriteModel(QStringLiteral("a.duz")));
+    ASSERT_NE(doc, nullptr);
+    CZizarirView* first = s.docs->ActiveFrame()->View();
+    QSlider* slider = s.frame->RibbonBar()->ZoomSlider();
+    EXPECT_TRUE(slider->isEnabled());
+
+    s.frame->Action(cmd::ID_ZOOM_150)->trigger();
+    s.frame->Action(cmd::ID_MLD)->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(first->Zoom(), 150);
+    EXPECT_EQ(first->m_bMLD, 1);
+    EXPECT_EQ(slider->value(), 150);
+    EXPECT_EQ(s.frame->RibbonBar()->ZoomLabel()->text(), QStringLiteral("Zoom : 150%"));
+    EXPECT_TRUE(s.frame->Action(cmd::ID_MLD)->isChecked());
+    EXPECT_FALSE(s.frame->Action(cmd::ID_MCD)->isChecked());
+    EXPECT_TRUE(s.frame->Action(cmd::ID_MLD_STANDARD)->isChecked());
+
+    // A second window of the document: its own zoom and presentation, numbered titles.
+    CChildFrame* second = s.docs->OnNewViewWindow(false);
+    ASSERT_NE(second, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(second->View()->Zoom(), 100); // the zoom the model was read with
+    s.frame->Action(cmd::ID_ZOOM_50)->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(second->View()->Zoom(), 50);
+    EXPECT_EQ(first->Zoom(), 150);
+    EXPECT_EQ(slider->value(), 50);
+    EXPECT_TRUE(s.frame->Action(cmd::ID_MCD)->isChecked());
+    EXPECT_EQ(s.docs->FramesOf(doc).at(0)->windowTitle(), QStringLiteral("a.duz:1"));
+    EXPECT_EQ(second->windowTitle(), QStringLiteral("a.duz:2"));
+
+    // The slider zooms the active window; bringing the first forward shows its zoom.
+    slider->setValue(80);
+    EXPECT_EQ(second->View()->Zoom(), 80);
+    s.frame->MdiArea()->setActiveSubWindow(s.docs->FramesOf(doc).at(0));
+    EXPECT_EQ(slider->value(), 150);
+    EXPECT_TRUE(s.frame->Action(cmd::ID_MLD)->isChecked());
+}
