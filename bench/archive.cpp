@@ -4,6 +4,7 @@
 #include <QBuffer>
 
 #include "platform/archive.h"
+#include "platform/memory_policy.h"
 
 namespace {
 
@@ -83,4 +84,11 @@ BENCHMARK(BM_ArchiveRead)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    ApplyMemoryPolicy();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

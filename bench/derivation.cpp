@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <atomic>
+#include <chrono>
 #include <memory>
 
 #include "mld/derivation.h"
@@ -104,6 +105,13 @@ void BM_GenerationJob(benchmark::State& state)
     int errors = 0;
     qsizetype chars = 0;
     long faults = 0;
+    // The first job of a process maps its memory; the jobs of the edits after it reuse
+    // what it freed. The first is timed on its own, the rounds are those after it.
+    const auto firstStart = std::chrono::steady_clock::now();
+    const long firstFaultsBefore = bench_memory::MinorPageFaults();
+    benchmark::DoNotOptimize(RunGenerationJob(job, stop).sql.Text().data());
+    const long firstFaults = bench_memory::MinorPageFaults() - firstFaultsBefore;
+    const std::chrono::duration<double, std::milli> first = std::chrono::steady_clock::now() - firstStart;
     for (auto _ : state) {
         state.PauseTiming();
         model.ColdCaches();
@@ -119,6 +127,8 @@ void BM_GenerationJob(benchmark::State& state)
     }
     // Pages the job touched afresh (those the allocator gave back after the round before).
     state.counters["page_faults"] = benchmark::Counter(double(faults), benchmark::Counter::kAvgIterations);
+    state.counters["first_ms"] = first.count();
+    state.counters["first_faults"] = double(firstFaults);
     state.counters["errors"] = errors;
     state.counters["text_chars"] = double(chars);
     state.counters["model_MiB"] = model.modelMiB;

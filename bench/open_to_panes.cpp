@@ -19,6 +19,7 @@
 #include "mld/generation_service.h"
 #include "mld/sql_types.h"
 #include "model/serial_classes.h"
+#include "platform/memory_policy.h"
 #include "support/generated_mcd.h"
 
 namespace {
@@ -123,6 +124,7 @@ BENCHMARK(BM_OpenToPanes)
 
 int main(int argc, char** argv)
 {
+    ApplyMemoryPolicy();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     registerSerialClasses();

@@ -7,6 +7,7 @@
 #include "mld/sql_types.h"
 #include "model/sgbd_perso.h"
 #include "retro/analyseur_ldd.h"
+#include "platform/memory_policy.h"
 
 namespace {
 
@@ -95,4 +96,11 @@ BENCHMARK(BM_RetroGrowth)->RangeMultiplier(4)->Range(64, 4096)->Unit(benchmark::
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    ApplyMemoryPolicy();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

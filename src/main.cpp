@@ -2,9 +2,11 @@
 
 #include "app/zizarir_app.h"
 #include "model/serial_classes.h"
+#include "platform/memory_policy.h"
 
 int main(int argc, char** argv)
 {
+    ApplyMemoryPolicy();
     QApplication app(argc, argv);
     registerSerialClasses();
 

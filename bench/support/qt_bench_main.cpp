@@ -5,9 +5,11 @@
 #include <QGuiApplication>
 
 #include "model/serial_classes.h"
+#include "platform/memory_policy.h"
 
 int main(int argc, char** argv)
 {
+    ApplyMemoryPolicy();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     registerSerialClasses();

@@ -17,6 +17,7 @@
 #include "model/draw_kinds.h"
 #include "model/generation_job.h"
 #include "model/zizarir_doc.h"
+#include "platform/memory_policy.h"
 
 namespace {
 
@@ -71,6 +72,8 @@ GenerationResult RunGenerationJob(const GenerationJob& job, const StopToken& sto
     }
     const CZizarirDoc& snapshot = *job.snapshot;
     const ModelSettings& settings = snapshot.m_settings;
+    // The logical model and the texts take up to about 450 bytes for each element.
+    ReserveMemory(std::size_t(snapshot.m_objets.size()) * 450);
 
     MldContext mld;
     const int commentMode = JobCommentMode(job);

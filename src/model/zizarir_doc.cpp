@@ -19,6 +19,7 @@
 #include "model/une_vue_urbanisme.h"
 #include "platform/archive.h"
 #include "platform/archive_error.h"
+#include "platform/memory_policy.h"
 
 int CurrentToolKind = TOOL_SELECT;
 
@@ -650,7 +651,9 @@ std::unique_ptr<GenerationJob> CZizarirDoc::BuildJob(const QString& xmlPath, con
     snapshot->m_bVueMLDCrowsFoot = m_bVueMLDCrowsFoot;
 
     // Clone what takes part in the logical model, then re-link the clones among
-    // themselves: no clone keeps a pointer into the live model.
+    // themselves: no clone keeps a pointer into the live model. The clones take about
+    // 1.5 KB for each element.
+    ReserveMemory(std::size_t(m_objets.size()) * 1536);
     QHash<const CDrawObj*, CDrawObj*> cloneOf;
     cloneOf.reserve(m_objets.size());
     QList<std::pair<const CDrawObj*, CDrawObj*>> pairs;

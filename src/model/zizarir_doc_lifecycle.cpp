@@ -20,6 +20,7 @@
 #include "model/services/window_placement_store.h"
 #include "platform/archive.h"
 #include "platform/archive_error.h"
+#include "platform/memory_policy.h"
 
 namespace {
 
@@ -156,6 +157,8 @@ bool CZizarirDoc::OnOpenDocument(const QString& path)
             m_services.prompt->ShowMessage(UnreadableMessage(path), UserPrompt::Icon::Error);
         return false;
     }
+    // The elements read take about three times the bytes of their file.
+    ReserveMemory(std::size_t(data.size()) * 3);
     if (!LoadModel(data, path))
         return false;
     ResetToolAndCursor(*this);

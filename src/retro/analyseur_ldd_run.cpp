@@ -3,6 +3,7 @@
 #include "retro/analyseur_ldd.h"
 
 #include "common/text_helpers.h"
+#include "platform/memory_policy.h"
 
 #include <algorithm>
 
@@ -35,6 +36,8 @@ int CAnalyseurLDD::Run()
 {
     m_horloge.start();
     m_dernierRapport = -1;
+    // The statements' records take 30 to 40 bytes for each character of the script.
+    ReserveMemory(std::size_t(strScript.size()) * 40);
     if (m_progress) {
         m_progress->Open(QStringLiteral("Rétroconception"));
         m_progress->SetLabel(1, QStringLiteral("Analyse LDD :"));

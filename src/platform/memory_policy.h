@@ -1,0 +1,13 @@
+#pragma once
+// How the process's allocator keeps and reuses memory.
+#include <cstddef>
+
+// Keeps the memory a model, a generation or an analysis frees for the next one rather than
+// giving it back to the system at once. Called once, first thing in main().
+void ApplyMemoryPolicy();
+
+// Makes sure about `bytes` of free memory are ready in the calling thread's heap before a
+// task that will allocate that much in many small records: their pages are mapped in one
+// system call rather than one fault each. Does nothing when the memory is already there,
+// or when the policy above does not apply.
+void ReserveMemory(std::size_t bytes);
