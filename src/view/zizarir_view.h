@@ -4,6 +4,7 @@
 // and prints the drawing on one page. Several windows may show one document.
 #include <QAbstractScrollArea>
 #include <QPointer>
+#include <QPointer>
 #include <QTransform>
 
 #include <functional>
@@ -169,7 +170,8 @@ private:
     void EndPrinting();
     void SetNotation(int commandId);
 
-    CZizarirDoc* m_pDoc;
+    // Closing a model deletes it while a queued notification may still be on its way here.
+    QPointer<CZizarirDoc> m_pDoc;
     QtTextMeasurer m_measurer;
     int m_bActive = 0;
     int m_bDefilementAuto = 0;
