@@ -19,6 +19,8 @@
 #include "shapes/draw_arc_heritage_uml.h"
 #include "shapes/draw_arc_objet_libre.h"
 #include "shapes/draw_arc_regle.h"
+#include "shapes/draw_fleche.h"
+#include "shapes/draw_trait.h"
 
 // The stored classes, in the order they are registered:
 //   CUneVueUrbanisme, CDrawArc, CDrawArcCif, CDrawArcContrainte, CDrawArcHeritage,
@@ -43,9 +45,11 @@ void registerSerialClasses()
     RegisterSerialClass<CDrawContrainte>("CDrawContrainte");
     RegisterSerialClass<CDrawEntite>("CDrawEntite");
     RegisterSerialClass<CDrawEntiteUML>("CDrawEntiteUML");
+    RegisterSerialClass<CDrawFleche>("CDrawFleche");
     RegisterSerialClass<CDrawHeritage>("CDrawHeritage");
     RegisterSerialClass<CDrawRegle>("CDrawRegle");
     RegisterSerialClass<CDrawRelation>("CDrawRelation");
     RegisterSerialClass<CDrawTexte>("CDrawTexte");
+    RegisterSerialClass<CDrawTrait>("CDrawTrait");
     RegisterSerialClass<CRattach>("CRattach");
 }
