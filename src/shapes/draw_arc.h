@@ -33,6 +33,11 @@ struct LinkMenuItem {
     friend bool operator==(const LinkMenuItem&, const LinkMenuItem&) = default;
 };
 
+// The font a link menu entry is drawn in: the document's cardinality font, its height
+// kept between -11 and -19 so that the menu stays readable, underlined for the
+// underlined relative (1,1).
+LOGFONTW LinkMenuFont(const CZizarirDoc* doc, int id);
+
 // The entity and the association at the ends of a link given as any element: null when
 // the element is no link node (a damaged chain may hold one) or has no such end.
 CDrawObj* LinkEntity(CDrawObj* link);

@@ -444,6 +444,18 @@ int CDrawArc::CalcSize(ViewContext* view, int, TextAlignments& alignments, TextA
     return 0;
 }
 
+LOGFONTW LinkMenuFont(const CZizarirDoc* doc, int id)
+{
+    LOGFONTW font = doc ? doc->m_settings.PoliceCardinalite : LOGFONTW{};
+    if (font.lfHeight >= -10)
+        font.lfHeight = -11;
+    else if (font.lfHeight < -19)
+        font.lfHeight = -19;
+    if (id == ID_ARC_CARD_11U)
+        font.lfUnderline = 1;
+    return font;
+}
+
 QList<LinkMenuItem> CDrawArc::GetContextMenuItems(bool onHandle, bool allow01, bool allow11)
 {
     if (onHandle)

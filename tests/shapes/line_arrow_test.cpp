@@ -157,6 +157,10 @@ TEST_F(LineArrowTest, BreakingALineOrAnArrowInsertsAVertexWithItsLook)
         v->SetPenColour(&view, RGB(1, 2, 3));
     }
 
+    // The tools keep their bend points on the grid the same way.
+    EXPECT_EQ(SnapToolPoint(doc, CPoint(23, 47)), CPoint(20, 50));
+    EXPECT_EQ(SnapToolPoint(doc, CPoint(25, 45)), CPoint(20, 40));
+
     // Far from the piece: nothing; with lines excluded: nothing.
     EXPECT_EQ(BreakAtPoint(doc, &view, CPoint(40, 47), false, true), nullptr);
     EXPECT_EQ(BreakAtPoint(doc, &view, CPoint(25, 47), true, true), nullptr);

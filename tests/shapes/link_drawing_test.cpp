@@ -3,6 +3,7 @@
 // right end (its marker), along the line (solid, dotted or missing) and beside the label's
 // anchor. The pictures are kept in the test output folder for review.
 #include "common/render_support.h"
+#include "common/text_measurer.h"
 #include "mcd/draw_cif.h"
 #include "mcd/draw_contrainte.h"
 #include "mcd/draw_heritage.h"
@@ -26,6 +27,12 @@ namespace {
 constexpr int kLineY = 150;
 constexpr int kCanvasWidth = 480;
 constexpr int kCanvasHeight = 300;
+
+class QtMeasuringView : public FakeView, public TextMeasuringView {
+public:
+    const TextMeasurer& GetTextMeasurer() const override { return measurer; }
+    QtTextMeasurer measurer;
+};
 
 const char* Name(Shown p) { return p == Shown::MCD ? "mcd" : (p == Shown::UML ? "uml" : "mld"); }
 
@@ -86,9 +93,10 @@ protected:
 
     // Whether something is drawn just left of the right box (a marker there) beyond the
     // line itself: pixels off the line's row.
-    static bool MarkerAtRight(const RenderCanvas& c)
+    static bool MarkerAtRight(const RenderCanvas& c, int border = 360)
     {
-        return InkCount(c, QRect(344, kLineY - 7, 15, 5)) + InkCount(c, QRect(344, kLineY + 3, 15, 5)) > 0;
+        return InkCount(c, QRect(border - 16, kLineY - 7, 15, 5)) + InkCount(c, QRect(border - 16, kLineY + 3, 15, 5))
+            > 0;
     }
     static bool LineDrawn(const RenderCanvas& c) { return InkCount(c, QRect(200, kLineY - 2, 40, 5)) > 0; }
     static bool Dotted(const RenderCanvas& c) { return GapCount(c, kLineY, 150, 250) > 10; }
@@ -320,6 +328,16 @@ TEST_F(LegDrawingTest, ContextMenuOfEachLegKind)
     EXPECT_EQ(toE2->GetContextMenuItems(false, true, true),
               (QList<LinkMenuItem>{{1003, QStringLiteral("0,1")}, {1004, QStringLiteral("1,1")},
                                    {1007, QStringLiteral("1,1"), true}, {1008, QStringLiteral("0,n")}}));
+    // Drawn in the cardinality font, its height kept readable.
+    const struct {
+        int height, id, shown, underline;
+    } fonts[] = {{-8, 1003, -11, 0}, {-30, 1003, -19, 0}, {-14, 1007, -14, 1}, {-10, 1004, -11, 0}, {-19, 1004, -19, 0}};
+    for (const auto& f : fonts) {
+        doc.m_settings.PoliceCardinalite.lfHeight = f.height;
+        const LOGFONTW font = LinkMenuFont(&doc, f.id);
+        EXPECT_EQ(font.lfHeight, f.shown) << f.height;
+        EXPECT_EQ(font.lfUnderline, f.underline) << f.id;
+    }
     // Only the n cardinalities when neither (0,1) nor (1,1) is allowed.
     card->nCardinalite = CARD_0_N;
     EXPECT_EQ(ids(toE2->GetContextMenuItems(false, false, false)), QList<int>{1009});
@@ -359,4 +377,153 @@ TEST_F(LegDrawingTest, LabelAnchorsAndAlignments)
     alignments.fill(6);
     toE2->CalcSize(&view, 1, alignments, anchors);
     EXPECT_EQ(alignments[3], 6);
+}
+
+TEST_F(LegDrawingTest, TwoLeggedAssociationDrawsOneLineInUml)
+{
+    Show(view, Shown::UML);
+    doc.RebuildDerivedUml();
+    ASSERT_TRUE(toE1->bFusionUML && toE2->bFusionUML);
+    CDrawArc* principal = toE1->bFusionPrincipal ? toE1 : toE2;
+    CDrawArc* secondary = principal == toE1 ? toE2 : toE1;
+    Show(view, Shown::UML);
+    EXPECT_TRUE(principal->IsVisible(&view));
+    EXPECT_FALSE(secondary->IsVisible(&view));
+    // The secondary leg's labels follow the principal leg.
+    EXPECT_EQ(secondary->GetDisplayedSegment(&view), secondary->pFusionAutre);
+    Show(view, Shown::MCD);
+    EXPECT_EQ(secondary->GetDisplayedSegment(&view), secondary);
+    EXPECT_TRUE(secondary->IsVisible(&view));
+
+    // Only the principal leg draws, from one entity's border to the other's.
+    doc.m_objets.removeAll(secondary->GetHead());
+    doc.m_objets.removeAll(secondary->GetTail());
+    const auto canvas = Render(Shown::UML, QStringLiteral("leg_merged"));
+    EXPECT_TRUE(LineDrawn(*canvas));
+    EXPECT_TRUE(canvas->inked(130, kLineY));
+    EXPECT_TRUE(canvas->inked(350, kLineY));
+    doc.m_objets.append(secondary->GetHead());
+    doc.m_objets.append(secondary->GetTail());
+}
+
+TEST_F(LegDrawingTest, LegHiddenInTheMldForAFictiveEntity)
+{
+    e2->m_bFictive = 1;
+    for (CDrawObj* e : doc.m_objets)
+        e->InvalidateCaches();
+    Show(view, Shown::MLD);
+    EXPECT_FALSE(toE2->IsVisible(&view));
+    EXPECT_FALSE(toE2->IsSelectable(&view));
+    Show(view, Shown::MCD);
+    EXPECT_TRUE(toE2->IsVisible(&view));
+    EXPECT_TRUE(toE2->IsSelectable(&view));
+}
+
+TEST_F(LinkDrawingTest, ConstraintAndInheritanceLinksInEachPresentation)
+{
+    // An inclusion constraint targeting an association on the right.
+    CDrawContrainte* constraint = AddNewContrainte(doc, &view, CPoint(60, kLineY));
+    auto* type = new CUnParametre;
+    type->nTypeContrainte = CONTRAINTE_I;
+    constraint->m_pCorps->lstParametres.prepend(type);
+    CDrawRelation* target = Association(QStringLiteral("R"), CPoint(410, kLineY));
+    auto link = MakeLinkNodes<CDrawArcContrainte>(doc, constraint, target);
+    link.front()->SetCible(1);
+    const struct {
+        Shown p;
+        bool drawn, dotted, marker;
+    } constraintCases[] = {
+        {Shown::MCD, true, false, true}, {Shown::UML, true, true, true}, {Shown::MLD, false, false, false}};
+    for (const auto& c : constraintCases) {
+        SCOPED_TRACE(Name(c.p));
+        const auto canvas = Render(c.p, QStringLiteral("constraint_inclusion"));
+        EXPECT_EQ(LineDrawn(*canvas), c.drawn);
+        if (!c.drawn)
+            continue;
+        EXPECT_EQ(Dotted(*canvas), c.dotted);
+        EXPECT_EQ(MarkerAtRight(*canvas, target->GetRect(&view).left), c.marker);
+    }
+
+    // A sub-type on the left, the node in the middle, the super-type on the right.
+    doc.DeleteAllObjects();
+    CDrawEntite* sub = Entity(QStringLiteral("Sub"), CRect(20, 110, 120, 190));
+    CDrawHeritage* node = AddNewHeritage(doc, &view, CPoint(240, kLineY));
+    CDrawEntite* super = Entity(QStringLiteral("Super"), CRect(360, 110, 460, 190));
+    CDrawArc* toSuper = CreateLink(doc, &view, node, node->GetCentre(&view), super, CPoint(410, kLineY), {});
+    CDrawArc* toSub = CreateLink(doc, &view, node, node->GetCentre(&view), sub, CPoint(70, kLineY), {});
+    ASSERT_NE(toSuper, nullptr);
+    ASSERT_NE(toSub, nullptr);
+    EXPECT_EQ(static_cast<CDrawArcHeritage*>(toSuper)->IsSurtype(), 1);
+    EXPECT_EQ(static_cast<CDrawArcHeritage*>(toSub)->IsSurtype(), 0);
+    // The generalisations are derived for the windows that show UML or the MLD.
+    Show(view, Shown::UML);
+    doc.RebuildDerivedUml();
+    ASSERT_FALSE(OfClass<CDrawArcHeritageUML>(doc.m_objets).isEmpty());
+    const struct {
+        Shown p;
+        int format;
+        bool line; // the straight generalisation line from the sub-type to the super-type
+        bool marker;
+    } inheritanceCases[] = {
+        {Shown::MCD, 0, false, true},
+        {Shown::UML, 0, true, true},
+        {Shown::MLD, 0, true, true},
+        {Shown::MLD, 1, true, true},
+    };
+    for (const auto& c : inheritanceCases) {
+        SCOPED_TRACE(Name(c.p));
+        doc.m_settings.ArcFormatLienMLD = c.format;
+        const auto canvas = Render(c.p, QStringLiteral("inheritance_%1").arg(c.format));
+        // In the MCD the inheritance links run through the node, off the straight row.
+        if (c.p != Shown::MCD)
+            EXPECT_EQ(LineDrawn(*canvas), c.line);
+        EXPECT_EQ(MarkerAtRight(*canvas), c.marker);
+    }
+}
+
+TEST_F(LinkDrawingTest, LegLabelDrawnBesideItsAnchor)
+{
+    QtMeasuringView qview;
+    doc.AttachView(&qview);
+    doc.SetActiveView(&qview);
+    CDrawEntite* e = Entity(QStringLiteral("E"), CRect(360, 110, 460, 190));
+    CDrawRelation* r = Association(QStringLiteral("R"), CPoint(100, kLineY));
+    CDrawArc* leg = CreateLink(doc, &qview, r, CPoint(100, kLineY), e, CPoint(410, kLineY), {});
+    ASSERT_NE(leg, nullptr);
+    leg->SetCardinaliteOpposee(QStringLiteral("0..*"), 0, 0);
+    CDrawTexte* label = leg->GetBodyText();
+    const struct {
+        Shown p;
+        int anchorIndex;
+    } cases[] = {{Shown::MCD, 0}, {Shown::UML, 1}, {Shown::MLD, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(Name(c.p));
+        Show(qview, c.p);
+        for (CDrawObj* element : doc.m_objets) {
+            element->InvalidateCaches();
+            element->ResetLayoutCache(true);
+        }
+        TextAlignments alignments;
+        alignments.fill(6);
+        TextAnchors anchors;
+        leg->CalcSize(&qview, 1, alignments, anchors);
+        const CPoint anchor = anchors[std::size_t(TextAnchorIndex(c.anchorIndex, qview.m_bAfficherType != 0))];
+        RenderCanvas canvas(QSize(kCanvasWidth, kCanvasHeight));
+        for (bool shadow : {true, false})
+            for (CDrawObj* element : doc.m_objets)
+                element->Draw(&qview, *canvas.dc, shadow);
+        canvas.save(QStringLiteral("leg_label_%1").arg(QLatin1String(Name(c.p))));
+        const CRect bounds = label->GetBoundsRect(&qview);
+        // The cardinality is written where its anchor puts it: around it in the MCD and the
+        // MLD, beside the line's end in UML (right-aligned, above the line).
+        if (c.p == Shown::UML) {
+            EXPECT_LE(std::abs(bounds.right - anchor.x), 5) << bounds.right << " " << anchor.x;
+            EXPECT_LE(std::abs(bounds.bottom - anchor.y), 5) << bounds.bottom << " " << anchor.y;
+        } else {
+            EXPECT_TRUE(bounds.PtInRect(anchor)) << anchor.x << "," << anchor.y;
+        }
+        const QRect inside(bounds.left, bounds.top, bounds.Width(), bounds.Height());
+        EXPECT_GT(InkCount(canvas, inside.intersected(QRect(0, 0, kCanvasWidth, kCanvasHeight))), 5);
+    }
+    doc.DetachView(&qview);
 }
