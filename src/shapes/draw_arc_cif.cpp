@@ -3,12 +3,12 @@
 #include "common/text_helpers.h"
 #include "mcd/draw_cif.h"
 #include "mcd/draw_relation.h"
+#include "mcd/element_geometry.h"
 #include "model/draw_texte.h"
 #include "model/services/view_context.h"
-#include "shapes/leg_items.h"
-#include "mcd/element_geometry.h"
 #include "model/zizarir_doc.h"
 #include "platform/draw_context.h"
+#include "shapes/leg_items.h"
 
 CDrawArcCif::CDrawArcCif()
     : CDrawArcCible(DrawKind::ArcCif, DrawKind::Cif)

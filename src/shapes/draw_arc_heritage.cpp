@@ -2,9 +2,9 @@
 
 #include "common/constants.h"
 #include "mcd/draw_heritage.h"
+#include "mcd/element_geometry.h"
 #include "model/services/view_context.h"
 #include "model/un_parametre.h"
-#include "mcd/element_geometry.h"
 #include "model/zizarir_doc.h"
 #include "platform/draw_context.h"
 

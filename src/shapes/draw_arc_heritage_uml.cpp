@@ -5,15 +5,15 @@
 #include <cstdint>
 
 #include "common/geometry_helpers.h"
+#include "common/pen_helpers.h"
 #include "mcd/draw_entite.h"
 #include "mcd/draw_heritage.h"
+#include "mcd/element_geometry.h"
 #include "model/draw_texte.h"
 #include "model/services/view_context.h"
 #include "model/zizarir_doc.h"
-#include "platform/mul_div.h"
-#include "mcd/element_geometry.h"
 #include "platform/draw_context.h"
-#include "common/pen_helpers.h"
+#include "platform/mul_div.h"
 
 CDrawArcHeritageUML::CDrawArcHeritageUML() { m_nKind = DrawKind::ArcHeritageUML; }
 

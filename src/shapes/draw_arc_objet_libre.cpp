@@ -1,9 +1,9 @@
 #include "shapes/draw_arc_objet_libre.h"
 
+#include "mcd/element_geometry.h"
 #include "model/draw_texte.h"
 #include "model/services/view_context.h"
 #include "model/un_parametre.h"
-#include "mcd/element_geometry.h"
 #include "model/zizarir_doc.h"
 #include "platform/draw_context.h"
 

@@ -1,9 +1,9 @@
 #include "shapes/draw_arc_regle.h"
 
 #include "mcd/draw_heritage.h"
+#include "mcd/element_geometry.h"
 #include "model/services/view_context.h"
 #include "model/un_parametre.h"
-#include "mcd/element_geometry.h"
 #include "model/zizarir_doc.h"
 #include "platform/draw_context.h"
 

@@ -2,6 +2,7 @@
 
 #include "common/geometry_helpers.h"
 #include "model/draw_kinds.h"
+#include "model/services/view_context.h"
 #include "model/zizarir_doc.h"
 #include "shapes/draw_arc.h"
 #include "shapes/draw_arc_cif.h"
@@ -11,7 +12,6 @@
 #include "shapes/draw_arc_regle.h"
 #include "shapes/draw_fleche.h"
 #include "shapes/draw_trait.h"
-#include "model/services/view_context.h"
 
 namespace {
 
