@@ -1146,7 +1146,7 @@ QStringList CDrawObj::GetExportCommentLines()
     return m_pCommentaire->lstLignes;
 }
 
-CDrawObj* CDrawObj::GetDisplayedSegment() { return this; }
+CDrawObj* CDrawObj::GetDisplayedSegment(ViewContext*) { return this; }
 bool CDrawObj::IsVisible(ViewContext*) { return true; }
 
 // ---- Unique names -----------------------------------------------------------------------

@@ -282,7 +282,7 @@ public:
     // The model check of a CIF, a constraint or an inheritance node: records its messages
     // into `content`. Answers false when there is nothing to keep.
     virtual bool CheckMldTable(MldTableContent& content);
-    virtual CDrawObj* GetDisplayedSegment();
+    virtual CDrawObj* GetDisplayedSegment(ViewContext* view = nullptr);
     virtual bool IsVisible(ViewContext* view);
 
 protected:

@@ -440,7 +440,7 @@ bool CDrawTexte::IsVisible(ViewContext* view)
     // Without an owner a text has no place to be shown at.
     if ((view && !view->m_bTextesVisibles) || !m_pProprietaire)
         return false;
-    if (CDrawObj* segment = m_pProprietaire->GetDisplayedSegment())
+    if (CDrawObj* segment = m_pProprietaire->GetDisplayedSegment(view))
         return IsInActiveView(view) && segment->IsVisible(view) && segment->IsShownInMld(view);
     return IsInActiveView(view) && CDrawObj::IsShownInMld(view);
 }

@@ -21,10 +21,12 @@
 #include "shapes/draw_arc_regle.h"
 #include "shapes/draw_crayon.h"
 #include "shapes/draw_ellipse.h"
+#include "shapes/draw_fleche.h"
 #include "shapes/draw_image.h"
 #include "shapes/draw_prof.h"
 #include "shapes/draw_rectangle.h"
 #include "shapes/draw_titre.h"
+#include "shapes/draw_trait.h"
 
 // The stored classes, in the order they are registered:
 //   CUneVueUrbanisme, CDrawArc, CDrawArcCif, CDrawArcContrainte, CDrawArcHeritage,
@@ -51,6 +53,7 @@ void registerSerialClasses()
     RegisterSerialClass<CDrawEllipse>("CDrawEllipse");
     RegisterSerialClass<CDrawEntite>("CDrawEntite");
     RegisterSerialClass<CDrawEntiteUML>("CDrawEntiteUML");
+    RegisterSerialClass<CDrawFleche>("CDrawFleche");
     RegisterSerialClass<CDrawHeritage>("CDrawHeritage");
     RegisterSerialClass<CDrawImage>("CDrawImage");
     RegisterSerialClass<CDrawProf>("CDrawProf");
@@ -59,5 +62,6 @@ void registerSerialClasses()
     RegisterSerialClass<CDrawRelation>("CDrawRelation");
     RegisterSerialClass<CDrawTexte>("CDrawTexte");
     RegisterSerialClass<CDrawTitre>("CDrawTitre");
+    RegisterSerialClass<CDrawTrait>("CDrawTrait");
     RegisterSerialClass<CRattach>("CRattach");
 }

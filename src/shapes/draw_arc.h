@@ -21,6 +21,22 @@
 #include "shapes/fin_lien.h"
 
 class CDrawArc;
+class DrawContext;
+
+// One entry of a link's context menu: the command id, its text, and whether the text is
+// drawn underlined (the relative (1,1) in its underlined format).
+struct LinkMenuItem {
+    int id = 0;
+    QString text;
+    bool underline = false;
+
+    friend bool operator==(const LinkMenuItem&, const LinkMenuItem&) = default;
+};
+
+// The font a link menu entry is drawn in: the document's cardinality font, its height
+// kept between -11 and -19 so that the menu stays readable, underlined for the
+// underlined relative (1,1).
+LOGFONTW LinkMenuFont(const CZizarirDoc* doc, int id);
 
 // The entity and the association at the ends of a link given as any element: null when
 // the element is no link node (a damaged chain may hold one) or has no such end.
@@ -163,7 +179,45 @@ public:
     QString GetLabel(CUnParametre* item, int& flag) override;
     QString GetAltLabel(CUnParametre* item, int& flag) override;
 
+    // ---- Drawing (draw_arc_draw.cpp) ----------------------------------------------------
+    // The tail draws the whole chain in the body pass, when the link is visible.
+    void Draw(ViewContext* view, DrawContext& dc, bool shadow) override;
+    // Answered by the tail: hidden in the MLD for a leg IsHiddenInMld hides; otherwise
+    // drawn when the presentation's ends say so (only the principal leg of a merged pair)
+    // and the link is in the window's urbanisation view and not chained away in the MLD.
+    bool IsVisible(ViewContext* view) override;
+    bool IsSelectable(ViewContext* view) override;
+    // In UML the secondary leg of a merged pair shows its texts while the principal leg
+    // is visible.
+    CDrawObj* GetDisplayedSegment(ViewContext* view) override;
+    // A leg hidden in the MLD: to a fictive entity class, or the single key leg of a
+    // functional dependency (its table is the entity's own).
+    bool IsHiddenInMld();
+    // The ends of the tail's chain in the window's presentation, computed once until the
+    // caches are dropped.
+    const FinLien& GetFin(ViewContext* view);
+    // The end markers of a leg in the window's presentation: marker, the stored kind of the
+    // element it sits at and its size code, at end A then end B, and the dashed flag.
+    void ComputeEnds(ViewContext* view, int& finA, int& kindA, int& sizeA, int& finB, int& kindB, int& sizeB,
+                     int& dashed);
+    // Draws the chain ending at this tail (through the partner leg when merged), cut at the
+    // outlines of its end elements, with the markers given.
+    void DrawPath(ViewContext* view, DrawContext& dc, bool smoothed, int finA, int kindA, int sizeA, int finB,
+                  int kindB, int sizeB, bool dotted, bool dashed, bool merged);
+    // Keeps the line off the link's body text where the presentation shows it.
+    void ExcludeLabelClip(ViewContext* view, DrawContext& dc);
+
+    // ---- Context menu -----------------------------------------------------------------
+    // The menu a right click shows: on the node's handle only "Supprimer la cassure";
+    // elsewhere the cardinalities the leg may change to (a typed link has none there).
+    // `allow01` and `allow11` are what the link dialog allows for this leg.
+    virtual QList<LinkMenuItem> GetContextMenuItems(bool onHandle, bool allow01, bool allow11);
+
     // ---- Labels -------------------------------------------------------------------------
+    // The six label anchors: UML, MCD and MLD rules, with and without data types, and the
+    // alignments the UML rule chooses.
+    int CalcSize(ViewContext* view, int textKind, TextAlignments& alignments, TextAnchors& anchors,
+                 CDrawObj* excluded = nullptr) override;
     // The anchor of the link's label in the presentation given (neither flag: MCD), with
     // or without data types: on the first segment, from the end the label belongs to
     // (forced: the end that is not an association), that leaves the end elements for
@@ -177,6 +231,12 @@ public:
                            bool types, bool force, CDrawObj* excluded);
 
 protected:
+    // Whether this node draws now: the tail, in the body pass, visible; its working colours
+    // are then refreshed.
+    bool BeginLinkDrawing(ViewContext* view, DrawContext& dc, bool shadow);
+    // The whole drawing of a typed link: the label clip when asked, then the path.
+    void DrawTypedPath(ViewContext* view, DrawContext& dc, bool labelClip, int finA, int kindA, int sizeA,
+                       bool dotted);
     // The label point of the MCD rule (forced or not) for one data-type setting, written
     // to the anchors of `presentations` (0 MCD, 1 UML, 2 MLD) for that setting.
     void StoreMcdLabelPoint(ViewContext* view, TextAnchors& anchors, bool types, bool force,

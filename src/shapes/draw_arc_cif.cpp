@@ -3,8 +3,11 @@
 #include "common/text_helpers.h"
 #include "mcd/draw_cif.h"
 #include "mcd/draw_relation.h"
+#include "mcd/element_geometry.h"
 #include "model/draw_texte.h"
 #include "model/services/view_context.h"
+#include "model/zizarir_doc.h"
+#include "platform/draw_context.h"
 #include "shapes/leg_items.h"
 
 CDrawArcCif::CDrawArcCif()
@@ -107,4 +110,13 @@ bool CDrawArcCif::CheckRole(bool automatic, QString& role, bool& alreadyUsed, bo
     alreadyUsed = used.contains(role);
     notARole = !roles.contains(role);
     return !alreadyUsed && !notARole;
+}
+
+void CDrawArcCif::Draw(ViewContext* view, DrawContext& dc, bool shadow)
+{
+    if (!BeginLinkDrawing(view, dc, shadow))
+        return;
+    const int kind = GetArrowEndKind();
+    DrawTypedPath(view, dc, true, kind ? FIN_FLECHE : FIN_AUCUNE, kind, m_pDoc ? m_pDoc->m_settings.TailleFleche : 1,
+                  GetRelation() != nullptr);
 }

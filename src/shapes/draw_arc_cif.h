@@ -12,6 +12,8 @@ public:
     // A link to the target entity ends with an arrow at the entity.
     int GetArrowEndKind() override;
     // Shown, selectable and hit only in the MCD, in the window's urbanisation view.
+    // An arrow at the targeted entity; dotted when it reaches an association.
+    void Draw(ViewContext* view, DrawContext& dc, bool shadow) override;
     bool IsVisible(ViewContext* view) override;
     bool IsSelectable(ViewContext* view) override;
     bool IntersectsRect(const CRect& rect, ViewContext* view, int* segmentHit = nullptr) override;

@@ -1,7 +1,10 @@
 #include "shapes/draw_arc_contrainte.h"
 
 #include "mcd/draw_contrainte.h"
+#include "mcd/element_geometry.h"
 #include "model/services/view_context.h"
+#include "model/zizarir_doc.h"
+#include "platform/draw_context.h"
 
 CDrawArcContrainte::CDrawArcContrainte()
     : CDrawArcCible(DrawKind::ArcContrainte, DrawKind::Contrainte)
@@ -36,4 +39,14 @@ bool CDrawArcContrainte::IntersectsRect(const CRect& rect, ViewContext* view, in
     if (view && view->m_bMLD)
         return false;
     return CDrawArc::IntersectsRect(rect, view, segmentHit);
+}
+
+void CDrawArcContrainte::Draw(ViewContext* view, DrawContext& dc, bool shadow)
+{
+    if (!BeginLinkDrawing(view, dc, shadow))
+        return;
+    const int kind = GetArrowEndKind();
+    const bool dotted = GetEntite() != nullptr || PresentationOfView(view) == PRESENTATION_UML;
+    DrawTypedPath(view, dc, true, kind ? FIN_FLECHE : FIN_AUCUNE, kind, m_pDoc ? m_pDoc->m_settings.TailleFleche : 1,
+                  dotted);
 }

@@ -15,6 +15,8 @@ public:
     int GetArrowEndKind() override;
     // Shown in the MCD and UML, selectable in every presentation, in the window's
     // urbanisation view; never hit in the MLD.
+    // An arrow at the association an inclusion targets; dotted to an entity and in UML.
+    void Draw(ViewContext* view, DrawContext& dc, bool shadow) override;
     bool IsVisible(ViewContext* view) override;
     bool IsSelectable(ViewContext* view) override;
     bool IntersectsRect(const CRect& rect, ViewContext* view, int* segmentHit = nullptr) override;

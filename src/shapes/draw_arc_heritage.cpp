@@ -2,8 +2,11 @@
 
 #include "common/constants.h"
 #include "mcd/draw_heritage.h"
+#include "mcd/element_geometry.h"
 #include "model/services/view_context.h"
 #include "model/un_parametre.h"
+#include "model/zizarir_doc.h"
+#include "platform/draw_context.h"
 
 CDrawArcHeritage::CDrawArcHeritage() { m_nKind = DrawKind::ArcHeritage; }
 
@@ -121,3 +124,25 @@ QString CDrawArcHeritage::GetShortLabel(CUnParametre* item)
 
 QString CDrawArcHeritage::GetLabel(CUnParametre*, int&) { return QString(); }
 QString CDrawArcHeritage::GetAltLabel(CUnParametre*, int&) { return QString(); }
+
+void CDrawArcHeritage::Draw(ViewContext* view, DrawContext& dc, bool shadow)
+{
+    if (!BeginLinkDrawing(view, dc, shadow))
+        return;
+    const int presentation = PresentationOfView(view);
+    if (presentation == PRESENTATION_MLD)
+        return;
+    const int arrow = IsSurtype() ? FIN_FLECHE : FIN_AUCUNE;
+    const int size = m_pDoc ? m_pDoc->m_settings.TailleFleche : 1;
+    if (presentation == PRESENTATION_UML) {
+        // Drawn in UML only where no generalisation stands for it.
+        CDrawHeritage* node = GetHeritage();
+        ObjectList links;
+        if (node)
+            node->GetLiensEntites(links);
+        if (links.size() == 1)
+            DrawTypedPath(view, dc, false, arrow, DrawKind::Entite, size, true);
+        return;
+    }
+    DrawTypedPath(view, dc, true, arrow, DrawKind::Entite, size, false);
+}

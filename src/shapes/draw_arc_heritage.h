@@ -26,6 +26,9 @@ public:
     // Taken into generation jobs while the chain mark is clear.
     bool IsInLogicalModel() override;
     bool IsCassureLissee() override;
+    // Solid in the MCD, dotted in UML for a node with a single entity link, never in the
+    // MLD; an arrow at the super-type.
+    void Draw(ViewContext* view, DrawContext& dc, bool shadow) override;
     bool IsVisible(ViewContext* view) override;
     // Selectable in the MCD; in UML only when its node has a single entity link (the
     // generalisations stand for the others); never in the MLD.

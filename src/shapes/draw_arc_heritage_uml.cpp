@@ -5,11 +5,14 @@
 #include <cstdint>
 
 #include "common/geometry_helpers.h"
+#include "common/pen_helpers.h"
 #include "mcd/draw_entite.h"
 #include "mcd/draw_heritage.h"
+#include "mcd/element_geometry.h"
 #include "model/draw_texte.h"
 #include "model/services/view_context.h"
 #include "model/zizarir_doc.h"
+#include "platform/draw_context.h"
 #include "platform/mul_div.h"
 
 CDrawArcHeritageUML::CDrawArcHeritageUML() { m_nKind = DrawKind::ArcHeritageUML; }
@@ -162,4 +165,42 @@ bool CDrawArcHeritageUML::HasIdentifiant()
                 return 1;
         return 0;
     }) != 0;
+}
+
+void CDrawArcHeritageUML::Draw(ViewContext* view, DrawContext& dc, bool shadow)
+{
+    if (shadow || m_pSuivant || !m_pPrecedent || !IsVisible(view) || !IsRectVisible(dc, GetRect(view)))
+        return;
+    CDrawObj* head = GetHead();
+    CDrawObj* sub = head->m_pProprietaire;
+    CDrawObj* super = m_pProprietaire;
+    if (!sub || !super || sub == super)
+        return;
+    CDrawObj::Draw(view, dc, shadow);
+    const int presentation = PresentationOfView(view);
+    if (sub->m_nKind == DrawKind::Entite && super->m_nKind == DrawKind::Entite) {
+        // A generalisation: marker A at the super-type (the tail's end), B at the sub-type.
+        const int format = m_pDoc ? m_pDoc->m_settings.ArcFormatLienMLD : 0;
+        const int size = m_pDoc ? m_pDoc->m_settings.TailleFleche : 1;
+        if (presentation == PRESENTATION_MLD && format == 0)
+            DrawPath(view, dc, false, FIN_FLECHE, DrawKind::Entite, size, FIN_AUCUNE, DrawKind::Entite, -1, false,
+                     false, true);
+        else if (presentation == PRESENTATION_MLD && format == 1)
+            DrawPath(view, dc, false, FIN_PATTE_CORBEAU, DrawKind::Entite, 2, FIN_PATTE_CORBEAU, DrawKind::Entite, 1,
+                     false, HasIdentifiant(), true);
+        else
+            DrawPath(view, dc, false, FIN_TRIANGLE, DrawKind::Entite, -1, FIN_AUCUNE, DrawKind::Entite, -1, false,
+                     false, true);
+        return;
+    }
+    if (presentation != PRESENTATION_UML || !m_pDoc)
+        return;
+    GdiPen pen;
+    if (!CreateStylePen(pen, PS_DOT, m_pDoc->m_settings.EpaisseurLien, m_pDoc->m_settings.CouleurLien,
+                        MetricEntry(m_pDoc, DrawingMetrics::DashUnit)))
+        return;
+    const GdiPen previous = dc.SelectPen(pen);
+    dc.MoveTo(head->GetLinkPoint(view));
+    dc.LineTo(GetLinkPoint(view));
+    dc.SelectPen(previous);
 }

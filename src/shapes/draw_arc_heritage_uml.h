@@ -24,6 +24,9 @@ public:
     void InvalidateCaches() override;
     bool IsInLogicalModel() override;
     bool IsCassureLissee() override;
+    // A generalisation: a white triangle at the super-type (MLD: an arrow or crow's feet);
+    // a constraint link: a dotted straight line in UML.
+    void Draw(ViewContext* view, DrawContext& dc, bool shadow) override;
     bool IsVisible(ViewContext* view) override;
     bool IsShownInView(ViewContext* view) override;
     bool IsSelectable(ViewContext* view) override;

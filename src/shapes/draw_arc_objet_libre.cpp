@@ -1,8 +1,11 @@
 #include "shapes/draw_arc_objet_libre.h"
 
+#include "mcd/element_geometry.h"
 #include "model/draw_texte.h"
 #include "model/services/view_context.h"
 #include "model/un_parametre.h"
+#include "model/zizarir_doc.h"
+#include "platform/draw_context.h"
 
 CDrawArcObjetLibre::CDrawArcObjetLibre() { m_nKind = DrawKind::ArcObjetLibre; }
 
@@ -100,3 +103,13 @@ QString CDrawArcObjetLibre::GetShortLabel(CUnParametre* item)
 
 QString CDrawArcObjetLibre::GetLabel(CUnParametre* item, int&) { return GetShortLabel(item); }
 QString CDrawArcObjetLibre::GetAltLabel(CUnParametre* item, int&) { return GetShortLabel(item); }
+
+void CDrawArcObjetLibre::Draw(ViewContext* view, DrawContext& dc, bool shadow)
+{
+    if (!BeginLinkDrawing(view, dc, shadow))
+        return;
+    const bool arrow = !GetEntite() && !GetRelation() && !GetRegle() && m_pDoc
+        && m_pDoc->m_settings.AfficherFluxEntreRegle == 1;
+    DrawTypedPath(view, dc, true, arrow ? FIN_FLECHE : FIN_AUCUNE, 0, m_pDoc ? m_pDoc->m_settings.TailleFleche : 1,
+                  false);
+}

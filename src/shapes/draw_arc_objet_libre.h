@@ -24,6 +24,9 @@ public:
     bool IsShownWithIllustrations(ViewContext* view) override;
     // Shown in every presentation while the window shows illustrations, in its
     // urbanisation view; selectable in that view whatever the switch.
+    // An arrow at the last node when the flows between illustrations are arrows and the
+    // link touches neither the model nor a rule.
+    void Draw(ViewContext* view, DrawContext& dc, bool shadow) override;
     bool IsVisible(ViewContext* view) override;
     bool IsSelectable(ViewContext* view) override;
     // Its label is a free text on the link's first segment.

@@ -1,8 +1,11 @@
 #include "shapes/draw_arc_regle.h"
 
 #include "mcd/draw_heritage.h"
+#include "mcd/element_geometry.h"
 #include "model/services/view_context.h"
 #include "model/un_parametre.h"
+#include "model/zizarir_doc.h"
+#include "platform/draw_context.h"
 
 CDrawArcRegle::CDrawArcRegle() { m_nKind = DrawKind::ArcRegle; }
 
@@ -82,3 +85,10 @@ QString CDrawArcRegle::GetShortLabel(CUnParametre* item)
 
 QString CDrawArcRegle::GetLabel(CUnParametre* item, int&) { return GetShortLabel(item); }
 QString CDrawArcRegle::GetAltLabel(CUnParametre* item, int&) { return GetShortLabel(item); }
+
+void CDrawArcRegle::Draw(ViewContext* view, DrawContext& dc, bool shadow)
+{
+    if (!IsShownInUml(view) || !BeginLinkDrawing(view, dc, shadow))
+        return;
+    DrawTypedPath(view, dc, true, FIN_AUCUNE, 0, -1, true);
+}

@@ -29,6 +29,8 @@ public:
     bool IsShownInUml(ViewContext* view);
     // Shown outside the MLD in the window's urbanisation view (drawn only where
     // IsShownInUml allows); selectable where it is drawn.
+    // Dotted, without marker, where IsShownInUml allows.
+    void Draw(ViewContext* view, DrawContext& dc, bool shadow) override;
     bool IsVisible(ViewContext* view) override;
     bool IsSelectable(ViewContext* view) override;
     // Two label points of the MCD rule, with and without data types, for the MCD and UML.

@@ -2,6 +2,7 @@
 
 #include "common/geometry_helpers.h"
 #include "model/draw_kinds.h"
+#include "model/services/view_context.h"
 #include "model/zizarir_doc.h"
 #include "shapes/draw_arc.h"
 #include "shapes/draw_arc_cif.h"
@@ -9,6 +10,8 @@
 #include "shapes/draw_arc_heritage.h"
 #include "shapes/draw_arc_objet_libre.h"
 #include "shapes/draw_arc_regle.h"
+#include "shapes/draw_fleche.h"
+#include "shapes/draw_trait.h"
 
 namespace {
 
@@ -90,5 +93,66 @@ CDrawArc* BreakLinkAtPoint(CZizarirDoc& doc, ViewContext* view, const CPoint& po
     node->SetPrevious(a);
     node->SetNext(b);
     doc.RecalcObjects(view);
+    return node;
+}
+
+LineSegmentHit FindLineSegmentAt(CZizarirDoc& doc, ViewContext* view, const CPoint& point)
+{
+    LineSegmentHit best;
+    const qsizetype limit = doc.m_objets.size() + 1;
+    for (CDrawObj* e : doc.m_objets) {
+        auto* head = dynamic_cast<CDrawTrait*>(e);
+        if (!head || head->m_pPrecedent || !head->m_pSuivant)
+            continue;
+        qsizetype walked = 0;
+        for (CDrawObj* a = head; a->m_pSuivant && walked < limit; a = a->m_pSuivant, ++walked) {
+            auto* vertex = dynamic_cast<CDrawTrait*>(a);
+            if (!vertex)
+                break;
+            const CPoint from = a->GetLinkPoint(view);
+            const CPoint to = a->m_pSuivant->GetLinkPoint(view);
+            const SegmentDistance d = DistancePointSegment(point.x, point.y, from.x, from.y, to.x, to.y);
+            if (d.distance < best.distance) {
+                best.node = vertex;
+                best.foot = d.foot;
+                best.distance = d.distance;
+            }
+        }
+    }
+    return best;
+}
+
+CDrawTrait* BreakLineAtPoint(CZizarirDoc& doc, ViewContext* view, const CPoint& point)
+{
+    const LineSegmentHit hit = FindLineSegmentAt(doc, view, point);
+    if (!hit.node || !(hit.distance < LINK_BREAK_TOLERANCE))
+        return nullptr;
+    CDrawTrait* a = hit.node;
+    CDrawObj* b = a->m_pSuivant;
+    CDrawTrait* vertex = a->m_nKind == DrawKind::Fleche ? new CDrawFleche(&doc) : new CDrawTrait(&doc);
+    doc.AddObject(vertex);
+    a->CopyLookTo(*vertex);
+    vertex->rattach.nAncre = 0;
+    CRect snapped(hit.foot.x, hit.foot.y, hit.foot.x, hit.foot.y);
+    doc.SnapToGrid(snapped);
+    vertex->rattach.pt = snapped.TopLeft();
+    a->SetNext(vertex);
+    b->SetPrevious(vertex);
+    vertex->SetPrevious(a);
+    vertex->SetNext(b);
+    return vertex;
+}
+
+CDrawObj* BreakAtPoint(CZizarirDoc& doc, ViewContext* view, const CPoint& point, bool noLines, bool select,
+                       CDrawArc* segment)
+{
+    CDrawObj* node = BreakLinkAtPoint(doc, view, point, segment);
+    if (!node && !noLines)
+        node = BreakLineAtPoint(doc, view, point);
+    if (node && select && view) {
+        view->ClearSelectionLists();
+        view->m_lstSelection.append(node);
+        view->InvalidateAllElements();
+    }
     return node;
 }

@@ -6,6 +6,8 @@
 #include "platform/geometry.h"
 
 class CDrawArc;
+class CDrawObj;
+class CDrawTrait;
 class CZizarirDoc;
 class ViewContext;
 
@@ -36,3 +38,24 @@ CDrawArc* MakeLinkNode(CZizarirDoc* doc, int kind);
 // window's elements are laid out again. Answers the new node, or null when nothing was
 // broken (no segment near enough, or `segment` is the tail of its chain).
 CDrawArc* BreakLinkAtPoint(CZizarirDoc& doc, ViewContext* view, const CPoint& point, CDrawArc* segment = nullptr);
+
+// Among the lines and arrows, the piece whose line passes nearest to `point`, whatever the
+// distance; `node` is the vertex the piece starts at, null without any line.
+struct LineSegmentHit {
+    CDrawTrait* node = nullptr;
+    CPoint foot;
+    double distance = 999999999.0;
+};
+LineSegmentHit FindLineSegmentAt(CZizarirDoc& doc, ViewContext* view, const CPoint& point);
+
+// Breaks a line or an arrow at the foot of the perpendicular on its nearest piece, when
+// `point` is less than LINK_BREAK_TOLERANCE from it: a new vertex of the same class, with
+// the line's look, at the foot moved onto the grid when the document snaps. Null when no
+// piece is near enough.
+CDrawTrait* BreakLineAtPoint(CZizarirDoc& doc, ViewContext* view, const CPoint& point);
+
+// The break command at a point: a link first (between `segment` and its next node when a
+// segment is given), else, unless `noLines`, a line or an arrow. With `select` the new
+// node becomes the window's only selected element. Answers the new node or null.
+CDrawObj* BreakAtPoint(CZizarirDoc& doc, ViewContext* view, const CPoint& point, bool noLines, bool select,
+                       CDrawArc* segment = nullptr);
