@@ -8,10 +8,7 @@
 
 #include "model/draw_obj.h"
 #include "model/rattach.h"
-
-// The pen style (PS_*) of a line style code: 0 solid, 1 dotted, 2 dash-dot-dot, 3
-// dash-dot, 4 dashed; any other code solid.
-std::uint32_t PenStyleOfLineStyle(int code);
+#include "shapes/illustration.h"
 
 // The arrow head of a size code (0 small, 1 medium, 2 large) and a shape (barb angle in
 // degrees, width increase in percent): its length and width; 0 and 0 for another size.

@@ -4,6 +4,7 @@
 
 #include "common/pen_helpers.h"
 #include "platform/draw_context.h"
+#include "shapes/illustration.h"
 
 CComboBoxStyleTrait::CComboBoxStyleTrait(QWidget* parent)
     : COwnerDrawCombo(parent)
@@ -13,13 +14,7 @@ CComboBoxStyleTrait::CComboBoxStyleTrait(QWidget* parent)
 
 std::uint32_t CComboBoxStyleTrait::PenStyleOf(int code)
 {
-    switch (code) {
-    case 1: return PS_DOT;
-    case 2: return PS_DASHDOTDOT;
-    case 3: return PS_DASHDOT;
-    case 4: return PS_DASH;
-    default: return PS_SOLID;
-    }
+    return PenStyleOfLineStyle(code);
 }
 
 void CComboBoxStyleTrait::DrawItem(QPainter& painter, const QRect& rect, int itemData) const
