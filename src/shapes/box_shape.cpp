@@ -153,3 +153,51 @@ void DrawPlainBox(CBoxShape& element, ViewContext* view, DrawContext& dc, bool s
     dc.SelectPen(previousPen);
     dc.SelectBrush(previousBrush);
 }
+
+void COutlinedBox::Draw(ViewContext* view, DrawContext& dc, bool shadow)
+{
+    if (!PlainBoxDrawn(*this, view, dc, shadow, nOmbre))
+        return;
+    CDrawObj::Draw(view, dc, shadow);
+    DrawObject(view, dc, shadow);
+}
+
+bool COutlinedBox::IsFillShown() const { return m_bFond != 0; }
+bool COutlinedBox::IsOutlineShown() const { return m_bTrait != 0; }
+
+int COutlinedBox::CalcSize(ViewContext*, int, TextAlignments& alignments, TextAnchors& anchors, CDrawObj*)
+{
+    anchors.fill(PlainBoxTextAnchor(rect, nAlignement));
+    alignments[0] = alignments[2] = alignments[4] = nAlignement;
+    return 0;
+}
+
+void COutlinedBox::OnDisplayChanged(ViewContext* view, int handle)
+{
+    ResetTextLayout(view);
+    EnforceBoxMinimum(rect, handle, 10, 10);
+    BoxChanged();
+}
+
+int COutlinedBox::GetShadowSize(bool shadowPass) { return shadowPass && IsFillShown() ? nOmbre : 0; }
+
+void COutlinedBox::SavePenWidths()
+{
+    CBoxShape::SavePenWidths();
+    nEpaisseurSauvee = nEpaisseur;
+    nOmbreSauvee = nOmbre;
+}
+
+void COutlinedBox::RestorePenWidths()
+{
+    CBoxShape::RestorePenWidths();
+    nEpaisseur = nEpaisseurSauvee;
+    nOmbre = nOmbreSauvee;
+}
+
+void COutlinedBox::ScalePenWidths(double factor)
+{
+    CBoxShape::ScalePenWidths(factor);
+    nEpaisseur = ScaleSize(nEpaisseur, factor);
+    nOmbre = ScaleSize(nOmbre, factor);
+}

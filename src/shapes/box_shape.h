@@ -45,6 +45,31 @@ protected:
     CRect DrawnRect(int shadowSize, bool widen) const;
 };
 
+// A rectangle or an ellipse: its own outline width and style, fill and outline switches,
+// a shadow, and texts anchored by its alignment.
+class COutlinedBox : public CBoxShape {
+public:
+    int nEpaisseur = 1;     // outline width
+    int nStyle = 0;         // outline style code
+    int nOmbre = 5;         // shadow size
+    COLORREF crOmbre = 0xC0C0C0;
+
+    int nAlignement = TA_CENTER; // where the texts are anchored
+    int nEpaisseurSauvee = 0;
+    int nOmbreSauvee = 0;
+
+    void Draw(ViewContext* view, DrawContext& dc, bool shadow) override;
+    bool IsFillShown() const override;
+    bool IsOutlineShown() const override;
+    int CalcSize(ViewContext* view, int textKind, TextAlignments& alignments, TextAnchors& anchors,
+                 CDrawObj* excluded = nullptr) override;
+    void OnDisplayChanged(ViewContext* view, int handle = 0) override;
+    int GetShadowSize(bool shadowPass) override;
+    void SavePenWidths() override;
+    void RestorePenWidths() override;
+    void ScalePenWidths(double factor) override;
+};
+
 // The outline of a rectangle (corners rounded by `rounding`) or an ellipse: pen width and
 // style code, own shadow size and colour.
 struct PlainBoxStyle {

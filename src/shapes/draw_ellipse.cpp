@@ -72,22 +72,11 @@ CDrawObj* CDrawEllipse::CopyTo(CDrawObj* target, CloneList& list)
     return MakeClone<CDrawEllipse>(list);
 }
 
-void CDrawEllipse::Draw(ViewContext* view, DrawContext& dc, bool shadow)
-{
-    if (!PlainBoxDrawn(*this, view, dc, shadow, nOmbre))
-        return;
-    CDrawObj::Draw(view, dc, shadow);
-    DrawObject(view, dc, shadow);
-}
-
 void CDrawEllipse::DrawObject(ViewContext* view, DrawContext& dc, bool shadow)
 {
     CDrawObj::DrawObject(view, dc, shadow);
     DrawPlainBox(*this, view, dc, shadow, {nEpaisseur, nStyle, nOmbre, crOmbre, 0, true});
 }
-
-bool CDrawEllipse::IsFillShown() const { return m_bFond != 0; }
-bool CDrawEllipse::IsOutlineShown() const { return m_bTrait != 0; }
 
 bool CDrawEllipse::GetBorderPoint(ViewContext*, const CPoint& inner, const CPoint& outer, CPoint& out, bool shadow)
 {
@@ -96,41 +85,4 @@ bool CDrawEllipse::GetBorderPoint(ViewContext*, const CPoint& inner, const CPoin
         shadow && IsFillShown() ? nOmbre : 0, out);
 }
 
-int CDrawEllipse::CalcSize(ViewContext*, int, TextAlignments& alignments, TextAnchors& anchors, CDrawObj*)
-{
-    anchors.fill(PlainBoxTextAnchor(rect, nAlignement));
-    alignments[0] = alignments[2] = alignments[4] = nAlignement;
-    return 0;
-}
-
-void CDrawEllipse::OnDisplayChanged(ViewContext* view, int handle)
-{
-    ResetTextLayout(view);
-    EnforceBoxMinimum(rect, handle, 10, 10);
-    BoxChanged();
-}
-
 int CDrawEllipse::GetType() const { return DrawType::Ellipse; }
-
-int CDrawEllipse::GetShadowSize(bool shadowPass) { return shadowPass && IsFillShown() ? nOmbre : 0; }
-
-void CDrawEllipse::SavePenWidths()
-{
-    CBoxShape::SavePenWidths();
-    nEpaisseurSauvee = nEpaisseur;
-    nOmbreSauvee = nOmbre;
-}
-
-void CDrawEllipse::RestorePenWidths()
-{
-    CBoxShape::RestorePenWidths();
-    nEpaisseur = nEpaisseurSauvee;
-    nOmbre = nOmbreSauvee;
-}
-
-void CDrawEllipse::ScalePenWidths(double factor)
-{
-    CBoxShape::ScalePenWidths(factor);
-    nEpaisseur = ScaleSize(nEpaisseur, factor);
-    nOmbre = ScaleSize(nOmbre, factor);
-}

@@ -74,22 +74,11 @@ CDrawObj* CDrawRectangle::CopyTo(CDrawObj* target, CloneList& list)
     return MakeClone<CDrawRectangle>(list);
 }
 
-void CDrawRectangle::Draw(ViewContext* view, DrawContext& dc, bool shadow)
-{
-    if (!PlainBoxDrawn(*this, view, dc, shadow, nOmbre))
-        return;
-    CDrawObj::Draw(view, dc, shadow);
-    DrawObject(view, dc, shadow);
-}
-
 void CDrawRectangle::DrawObject(ViewContext* view, DrawContext& dc, bool shadow)
 {
     CDrawObj::DrawObject(view, dc, shadow);
     DrawPlainBox(*this, view, dc, shadow, {nEpaisseur, nStyle, nOmbre, crOmbre, nArrondi, false});
 }
-
-bool CDrawRectangle::IsFillShown() const { return m_bFond != 0; }
-bool CDrawRectangle::IsOutlineShown() const { return m_bTrait != 0; }
 
 bool CDrawRectangle::GetBorderPoint(ViewContext*, const CPoint& inner, const CPoint& outer, CPoint& out, bool shadow)
 {
@@ -97,44 +86,22 @@ bool CDrawRectangle::GetBorderPoint(ViewContext*, const CPoint& inner, const CPo
         shadow && IsFillShown() ? nOmbre : 0, out);
 }
 
-int CDrawRectangle::CalcSize(ViewContext*, int, TextAlignments& alignments, TextAnchors& anchors, CDrawObj*)
-{
-    anchors.fill(PlainBoxTextAnchor(rect, nAlignement));
-    alignments[0] = alignments[2] = alignments[4] = nAlignement;
-    return 0;
-}
-
-void CDrawRectangle::OnDisplayChanged(ViewContext* view, int handle)
-{
-    ResetTextLayout(view);
-    EnforceBoxMinimum(rect, handle, 10, 10);
-    BoxChanged();
-}
-
 int CDrawRectangle::GetType() const { return DrawType::Rectangle; }
-
-int CDrawRectangle::GetShadowSize(bool shadowPass) { return shadowPass && IsFillShown() ? nOmbre : 0; }
 
 void CDrawRectangle::SavePenWidths()
 {
-    CBoxShape::SavePenWidths();
-    nEpaisseurSauvee = nEpaisseur;
-    nOmbreSauvee = nOmbre;
+    COutlinedBox::SavePenWidths();
     nArrondiSauve = nArrondi;
 }
 
 void CDrawRectangle::RestorePenWidths()
 {
-    CBoxShape::RestorePenWidths();
-    nEpaisseur = nEpaisseurSauvee;
-    nOmbre = nOmbreSauvee;
+    COutlinedBox::RestorePenWidths();
     nArrondi = nArrondiSauve;
 }
 
 void CDrawRectangle::ScalePenWidths(double factor)
 {
-    CBoxShape::ScalePenWidths(factor);
-    nEpaisseur = ScaleSize(nEpaisseur, factor);
-    nOmbre = ScaleSize(nOmbre, factor);
+    COutlinedBox::ScalePenWidths(factor);
     nArrondi = ScaleSize(nArrondi, factor);
 }
