@@ -53,17 +53,6 @@ bool IsLineKind(int kind) { return kind == DrawKind::Trait || kind == DrawKind::
 
 } // namespace
 
-std::uint32_t PenStyleOfLineStyle(int code)
-{
-    switch (code) {
-    case 1: return PS_DOT;
-    case 2: return PS_DASHDOTDOT;
-    case 3: return PS_DASHDOT;
-    case 4: return PS_DASH;
-    default: return PS_SOLID;
-    }
-}
-
 CSize ArrowHeadSize(const CZizarirDoc* doc, int size, int shape)
 {
     if (size < 0 || size > 2)
