@@ -1,5 +1,6 @@
 // The diagram window: mapping, zoom, scrolling, selection and the document's notifications.
 #include "view/zizarir_view.h"
+#include "view/tools.h"
 
 #include "app/child_frame.h"
 
@@ -788,8 +789,74 @@ void CZizarirView::wheelEvent(QWheelEvent* event)
 void CZizarirView::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint p = event->position().toPoint();
-    Q_EMIT mouseMoved(DPtoLP(CPoint(p.x(), p.y())));
-    QAbstractScrollArea::mouseMoveEvent(event);
+    RouteMouse(MouseStep::Move, Qt::NoButton, CPoint(p.x(), p.y()), event->modifiers());
+}
+
+void CZizarirView::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    RouteMouse(MouseStep::Press, event->button(), CPoint(p.x(), p.y()), event->modifiers());
+}
+
+void CZizarirView::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    RouteMouse(MouseStep::Release, event->button(), CPoint(p.x(), p.y()), event->modifiers());
+}
+
+void CZizarirView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    RouteMouse(event->button() == Qt::LeftButton ? MouseStep::DoubleClick : MouseStep::Press, event->button(),
+               CPoint(p.x(), p.y()), event->modifiers());
+}
+
+void CZizarirView::GesturePress(CPoint logical, Qt::KeyboardModifiers keys, Qt::MouseButton button)
+{
+    RouteMouse(MouseStep::Press, button, LPtoDP(logical), keys);
+}
+
+void CZizarirView::GestureMove(CPoint logical, Qt::KeyboardModifiers keys)
+{
+    RouteMouse(MouseStep::Move, Qt::NoButton, LPtoDP(logical), keys);
+}
+
+void CZizarirView::GestureRelease(CPoint logical, Qt::KeyboardModifiers keys, Qt::MouseButton button)
+{
+    RouteMouse(MouseStep::Release, button, LPtoDP(logical), keys);
+}
+
+void CZizarirView::RouteMouse(MouseStep step, Qt::MouseButton button, CPoint client, Qt::KeyboardModifiers keys)
+{
+    if (step == MouseStep::Move)
+        Q_EMIT mouseMoved(DPtoLP(client));
+    CToolBase* tool = CurrentTool();
+    if (!m_pDoc || !m_bActive || !tool)
+        return;
+    // Presses outside the sheet's area (on the scroll bars) start nothing; releases and
+    // moves reach the tool wherever they are.
+    const bool inside = viewport()->rect().contains(QPoint(client.x, client.y));
+    switch (step) {
+    case MouseStep::Press:
+        if (!inside)
+            return;
+        if (button == Qt::LeftButton)
+            tool->OnLButtonDown(this, keys, client);
+        else if (button == Qt::RightButton)
+            tool->OnRButtonDown(this, keys, client);
+        break;
+    case MouseStep::DoubleClick:
+        if (inside)
+            tool->OnLButtonDblClk(this, keys, client);
+        break;
+    case MouseStep::Release:
+        if (button == Qt::LeftButton)
+            tool->OnLButtonUp(this, keys, client);
+        else if (button == Qt::RightButton)
+            tool->OnRButtonUp(this, keys, client);
+        break;
+    case MouseStep::Move: tool->OnMouseMove(this, keys, client); break;
+    }
 }
 
 void CZizarirView::focusInEvent(QFocusEvent* event)

@@ -4,7 +4,6 @@
 // and prints the drawing on one page. Several windows may show one document.
 #include <QAbstractScrollArea>
 #include <QPointer>
-#include <QPointer>
 #include <QTransform>
 
 #include <functional>
@@ -132,6 +131,17 @@ public:
     void SetPanes(const QList<QWidget*>& panes);
     CRect PrintRect() const { return m_rectImpression; }
 
+    // ---- Mouse gestures ------------------------------------------------------------------
+    // The mouse in model units, handed to the current tool as the mouse events are; tests
+    // and programmatic creation drive the tools through these.
+    void GesturePress(CPoint logical, Qt::KeyboardModifiers keys = {}, Qt::MouseButton button = Qt::LeftButton);
+    void GestureMove(CPoint logical, Qt::KeyboardModifiers keys = {});
+    void GestureRelease(CPoint logical, Qt::KeyboardModifiers keys = {}, Qt::MouseButton button = Qt::LeftButton);
+    // The view keeps the mouse for the tool between a press and its release.
+    void SetCapture() { m_bCapture = true; }
+    void ReleaseCapture() { m_bCapture = false; }
+    bool HasCapture() const { return m_bCapture; }
+
     // Feedback of the current tool, drawn over the finished picture.
     void SetToolFeedback(std::function<void(CZizarirView*, DrawContext&)> feedback) { m_toolFeedback = std::move(feedback); }
 
@@ -149,6 +159,9 @@ protected:
     void scrollContentsBy(int dx, int dy) override;
     void wheelEvent(QWheelEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
 
 private:
@@ -193,4 +206,9 @@ private:
     bool m_bPaintBoundsValid = false;
     QPoint m_lastMouse{-1, -1};
     std::function<void(CZizarirView*, DrawContext&)> m_toolFeedback;
+    bool m_bCapture = false;
+
+    enum class MouseStep { Press, Release, DoubleClick, Move };
+    // Hands a mouse message (client point) to the current tool.
+    void RouteMouse(MouseStep step, Qt::MouseButton button, CPoint client, Qt::KeyboardModifiers keys);
 };

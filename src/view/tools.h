@@ -1,0 +1,89 @@
+#pragma once
+// Mouse tools: the view hands every button and move to the current tool, which creates,
+// selects, moves or resizes elements. Points are client pixels of the view; each tool maps
+// them to model units itself. One gesture runs at a time, whatever the view or document.
+#include <Qt>
+
+#include "platform/geometry.h"
+
+class CDrawObj;
+class CZizarirView;
+class DrawContext;
+
+enum SelectModeKind { SELECT_NONE = 0, SELECT_RECT = 1, SELECT_MOVE = 2, SELECT_SIZE = 3, SELECT_TEXTE = 4 };
+
+class CToolBase {
+public:
+    explicit CToolBase(int kind, int notify = 1) : bNotify(notify), nKind(kind) {}
+    virtual ~CToolBase() = default;
+
+    virtual void OnLButtonDown(CZizarirView* view, Qt::KeyboardModifiers keys, const CPoint& point);
+    virtual void OnRButtonUp(CZizarirView* view, Qt::KeyboardModifiers keys, const CPoint& point);
+    virtual void OnRButtonDown(CZizarirView* view, Qt::KeyboardModifiers keys, const CPoint& point);
+    virtual void OnLButtonDblClk(CZizarirView* view, Qt::KeyboardModifiers keys, const CPoint& point);
+    virtual void OnLButtonUp(CZizarirView* view, Qt::KeyboardModifiers keys, const CPoint& point);
+    virtual void OnMouseMove(CZizarirView* view, Qt::KeyboardModifiers keys, const CPoint& point);
+    virtual void DrawFeedback(CZizarirView* view, DrawContext& dc);
+
+    int bNotify;
+    CPoint ptRightDown{-9999, -9999};
+    CPoint ptScrollRightDown{-9999, -9999};
+    int bPanCursor = 0;
+    int nKind;
+};
+
+class CToolSelect : public CToolBase {
+public:
+    CToolSelect();
+    void OnLButtonDown(CZizarirView* view, Qt::KeyboardModifiers keys, const CPoint& point) override;
+    void OnRButtonUp(CZizarirView* view, Qt::KeyboardModifiers keys, const CPoint& point) override;
+    void OnRButtonDown(CZizarirView* view, Qt::KeyboardModifiers keys, const CPoint& point) override;
+    void OnLButtonUp(CZizarirView* view, Qt::KeyboardModifiers keys, const CPoint& point) override;
+    void OnMouseMove(CZizarirView* view, Qt::KeyboardModifiers keys, const CPoint& point) override;
+    void DrawFeedback(CZizarirView* view, DrawContext& dc) override;
+
+    CPoint ptDown;
+    // What a grid move has not yet spent, in model units.
+    CSize sizeSnapRest{0, 0};
+
+private:
+    void Move(CZizarirView* view, const CPoint& client, const CPoint& lp);
+};
+
+// Creation tools of the conceptual elements: the press creates the element, the drag
+// sizes it through the select tool's handle 1, the release regenerates the panes.
+class CToolEntite : public CToolBase {
+public:
+    CToolEntite();
+    void OnLButtonDown(CZizarirView* view, Qt::KeyboardModifiers keys, const CPoint& point) override;
+    void OnRButtonUp(CZizarirView* view, Qt::KeyboardModifiers keys, const CPoint& point) override;
+    void OnRButtonDown(CZizarirView* view, Qt::KeyboardModifiers keys, const CPoint& point) override;
+    void OnLButtonUp(CZizarirView* view, Qt::KeyboardModifiers keys, const CPoint& point) override;
+    void OnMouseMove(CZizarirView* view, Qt::KeyboardModifiers keys, const CPoint& point) override;
+};
+
+// The gesture state shared by all tools.
+struct ToolGesture {
+    CPoint downPoint;       // client point of the left press, shifted by auto-scrolling
+    CPoint lastPoint;       // last client point of the gesture, shifted likewise
+    int buttonDown = 0;     // a left-button gesture is under way
+    int selectMode = SELECT_NONE;
+    int selectHandle = 0;
+    CDrawObj* element = nullptr; // element resized by the gesture
+    CPoint prevPoint;       // last model point the gesture handled
+};
+extern ToolGesture Gesture;
+// The kind in force before the last switch to the select tool.
+extern int PreviousToolKind;
+
+CToolSelect& SelectTool();
+// The tool that creates `kind` (or the select tool for TOOL_SELECT); null when no tool
+// answers it.
+CToolBase* ToolForKind(int kind);
+// The tool receiving the mouse now: the one of the document's current tool kind.
+CToolBase* CurrentTool();
+
+// After a completed left gesture: back to the select tool as the document's setting says.
+void ReturnToSelect(CZizarirView* view);
+// A right click without a drag: between the select tool and the one used before it.
+void ToggleSelectTool(CZizarirView* view);
