@@ -379,19 +379,7 @@ int CDrawHeritage::GetViewHandleCount(ViewContext*) { return 8; }
 
 CPoint CDrawHeritage::GetViewHandle(ViewContext* view, int index)
 {
-    const CRect& b = (view && view->m_bUML) ? rcNote : rcTriangle;
-    const int cx = (b.left + b.right) / 2;
-    const int cy = (b.top + b.bottom) / 2;
-    switch (index) {
-    case 2: return CPoint(cx, b.bottom);
-    case 3: return CPoint(b.left, b.bottom);
-    case 4: return CPoint(b.left, cy);
-    case 5: return CPoint(b.left, b.top);
-    case 6: return CPoint(cx, b.top);
-    case 7: return CPoint(b.right, b.top);
-    case 8: return CPoint(b.right, cy);
-    default: return CPoint(b.right, b.bottom);
-    }
+    return BoxHandle((view && view->m_bUML) ? rcNote : rcTriangle, index);
 }
 
 QString CDrawHeritage::GetViewHandleCursor(ViewContext* view, int index)

@@ -89,6 +89,22 @@ void DrawThinPenElement(CDrawObj& element, ViewContext* view, DrawContext& dc, b
     element.DrawObject(view, dc, shadow);
 }
 
+CPoint BoxHandle(const CRect& b, int handle)
+{
+    const int cx = (b.left + b.right) / 2;
+    const int cy = (b.top + b.bottom) / 2;
+    switch (handle) {
+    case 2: return CPoint(cx, b.bottom);
+    case 3: return CPoint(b.left, b.bottom);
+    case 4: return CPoint(b.left, cy);
+    case 5: return CPoint(b.left, b.top);
+    case 6: return CPoint(cx, b.top);
+    case 7: return CPoint(b.right, b.top);
+    case 8: return CPoint(b.right, cy);
+    default: return CPoint(b.right, b.bottom);
+    }
+}
+
 QString BoxHandleCursor(int handle)
 {
     switch (handle) {

@@ -71,6 +71,9 @@ MovableEdges MovableEdgesOf(int handle);
 // element's own with a pen one unit wide.
 void DrawThinPenElement(CDrawObj& element, ViewContext* view, DrawContext& dc, bool shadow);
 
+// Handle `handle` of a box: 1 bottom-right, 2 bottom-middle, 3 bottom-left, 4 left-middle,
+// 5 top-left, 6 top-middle, 7 top-right, 8 right-middle (any other number: 1).
+CPoint BoxHandle(const CRect& box, int handle);
 // The resize cursor of a box's handle `handle` (1 bottom-right ... 8 right-centre).
 QString BoxHandleCursor(int handle);
 

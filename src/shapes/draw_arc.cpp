@@ -21,34 +21,17 @@
 #include "model/services/view_context.h"
 #include "model/zizarir_doc.h"
 #include "platform/archive.h"
+#include "shapes/chain_walk.h"
 #include "shapes/draw_arc_cif.h"
 #include "shapes/leg_items.h"
 
 namespace {
-
-// Chains are acyclic (loading refuses cycles); the bound only keeps a damaged chain built
-// in memory from hanging a walk.
-constexpr int kMaxChain = 1000000;
 
 // Stored kinds a link may end on when the link tool gives no kind.
 constexpr int kLinkableKinds = 0x6C499D;
 
 // The complement first appeared in version 39 files.
 constexpr int kFirstVersionWithComplement = 39;
-
-CDrawObj* HeadOf(CDrawObj* node)
-{
-    for (int guard = 0; node->m_pPrecedent && guard < kMaxChain; ++guard)
-        node = node->m_pPrecedent;
-    return node;
-}
-
-CDrawObj* TailOf(CDrawObj* node)
-{
-    for (int guard = 0; node->m_pSuivant && guard < kMaxChain; ++guard)
-        node = node->m_pSuivant;
-    return node;
-}
 
 bool IsLinkKindRemovedWithOwner(int kind)
 {
@@ -186,8 +169,8 @@ CDrawObj* LinkRelation(CDrawObj* link)
     return arc ? arc->GetRelation() : nullptr;
 }
 
-CDrawObj* CDrawArc::GetHead() const { return HeadOf(const_cast<CDrawArc*>(this)); }
-CDrawObj* CDrawArc::GetTail() const { return TailOf(const_cast<CDrawArc*>(this)); }
+CDrawObj* CDrawArc::GetHead() const { return ChainHead(const_cast<CDrawArc*>(this)); }
+CDrawObj* CDrawArc::GetTail() const { return ChainTail(const_cast<CDrawArc*>(this)); }
 CDrawObj* CDrawArc::GetChainHead() { return GetHead(); }
 
 CDrawObj* CDrawArc::FindEnd(int kind) const
@@ -222,7 +205,7 @@ void CDrawArc::OrientTo(int drawType)
         return;
 
     QList<CDrawObj*> nodes; // from the tail back to the head
-    for (CDrawObj* n = tail; n && nodes.size() < kMaxChain; n = n->m_pPrecedent)
+    for (CDrawObj* n = tail; n && nodes.size() < kMaxChainLength; n = n->m_pPrecedent)
         nodes.append(n);
     const qsizetype count = nodes.size();
     for (qsizetype i = 0; count - 1 - i >= i; ++i) {
@@ -416,7 +399,7 @@ bool CDrawArc::IsInSelection(ViewContext* view)
         CDrawObj* head = arc->GetHead();
         bool selected = false;
         int guard = 0;
-        for (CDrawObj* n = head; n && !selected && guard < kMaxChain; n = n->m_pSuivant, ++guard)
+        for (CDrawObj* n = head; n && !selected && guard < kMaxChainLength; n = n->m_pSuivant, ++guard)
             selected = view->IsSelected(n);
         if (!selected)
             return false;
@@ -505,7 +488,7 @@ void CDrawArc::ClearFusion()
 {
     auto clearChain = [](CDrawObj* start) {
         int guard = 0;
-        for (CDrawObj* n = HeadOf(start); n && guard < kMaxChain; n = n->m_pSuivant, ++guard) {
+        for (CDrawObj* n = ChainHead(start); n && guard < kMaxChainLength; n = n->m_pSuivant, ++guard) {
             auto* arc = dynamic_cast<CDrawArc*>(n);
             if (!arc)
                 continue;
@@ -517,7 +500,7 @@ void CDrawArc::ClearFusion()
     };
     QList<CDrawArc*> partners;
     int guard = 0;
-    for (CDrawObj* n = GetHead(); n && guard < kMaxChain; n = n->m_pSuivant, ++guard) {
+    for (CDrawObj* n = GetHead(); n && guard < kMaxChainLength; n = n->m_pSuivant, ++guard) {
         if (auto* arc = dynamic_cast<CDrawArc*>(n)) {
             for (CDrawArc* p : {arc->pFusionAutre, arc->pFusionDebutUML, arc->pFusionSuiteUML,
                                 arc->pFusionDebutMLD, arc->pFusionSuiteMLD})
@@ -549,7 +532,7 @@ void CDrawArc::UpdateViewMembership()
         mask = member ? (mask | bit) : (mask & ~bit);
     }
     int guard = 0;
-    for (CDrawObj* n = this; n && guard < kMaxChain; n = n->m_pPrecedent, ++guard)
+    for (CDrawObj* n = this; n && guard < kMaxChainLength; n = n->m_pPrecedent, ++guard)
         n->m_nMasqueVues = int(mask);
 }
 
@@ -890,7 +873,7 @@ bool CDrawArc::ComputeLabelPoint(ViewContext* view, CPoint& point, int& horizont
     point = CPoint(UNSET_COORD, UNSET_COORD);
     QList<CDrawObj*> nodes; // from the head to the tail, without the excluded node
     int guard = 0;
-    for (CDrawObj* n = GetHead(); n && guard < kMaxChain; n = n->m_pSuivant, ++guard)
+    for (CDrawObj* n = GetHead(); n && guard < kMaxChainLength; n = n->m_pSuivant, ++guard)
         if (n != excluded)
             nodes.append(n);
     if (nodes.size() < 2)

@@ -16,12 +16,9 @@
 #include "platform/archive.h"
 #include "platform/draw_context.h"
 #include "platform/gdi_qt.h"
+#include "shapes/chain_walk.h"
 
 namespace {
-
-// Chains are acyclic (loading refuses cycles); the bound keeps a damaged chain built in
-// memory from hanging a walk.
-constexpr int kMaxChain = 1000000;
 
 // Fields that older files lack.
 constexpr int kFirstVersionWithArrowHead = 8;
@@ -34,20 +31,6 @@ constexpr int kMetricLineMargin = 23;
 
 constexpr int kHitHalfSquare = 6;
 constexpr double kHitTolerance = 5.0;
-
-CDrawObj* HeadOf(CDrawObj* node)
-{
-    for (int guard = 0; node->m_pPrecedent && guard < kMaxChain; ++guard)
-        node = node->m_pPrecedent;
-    return node;
-}
-
-CDrawObj* TailOf(CDrawObj* node)
-{
-    for (int guard = 0; node->m_pSuivant && guard < kMaxChain; ++guard)
-        node = node->m_pSuivant;
-    return node;
-}
 
 bool IsLineKind(int kind) { return kind == DrawKind::Trait || kind == DrawKind::Fleche; }
 
@@ -158,8 +141,8 @@ void CDrawTrait::CopyVertexTo(CDrawTrait& copy) const
 
 // ---- Chain ------------------------------------------------------------------------------
 
-CDrawObj* CDrawTrait::GetHead() const { return HeadOf(const_cast<CDrawTrait*>(this)); }
-CDrawObj* CDrawTrait::GetTail() const { return TailOf(const_cast<CDrawTrait*>(this)); }
+CDrawObj* CDrawTrait::GetHead() const { return ChainHead(const_cast<CDrawTrait*>(this)); }
+CDrawObj* CDrawTrait::GetTail() const { return ChainTail(const_cast<CDrawTrait*>(this)); }
 CDrawObj* CDrawTrait::GetChainHead() { return GetHead(); }
 CDrawTexte* CDrawTrait::GetTitleText() const { return GetHead()->m_pTitre; }
 CDrawTexte* CDrawTrait::GetBodyText() const { return GetHead()->m_pCorps; }
@@ -171,7 +154,7 @@ bool CDrawTrait::IsInSelection(ViewContext* view)
     if (!view)
         return false;
     int guard = 0;
-    for (CDrawObj* n = GetHead(); n && guard < kMaxChain; n = n->m_pSuivant, ++guard)
+    for (CDrawObj* n = GetHead(); n && guard < kMaxChainLength; n = n->m_pSuivant, ++guard)
         if (view->IsSelected(n))
             return true;
     return false;
@@ -221,7 +204,7 @@ void CDrawTrait::Draw(ViewContext* view, DrawContext& dc, bool shadow)
         return;
     bool shown = false;
     int guard = 0;
-    for (CDrawObj* n = this; n && !shown && guard < kMaxChain; n = n->m_pPrecedent, ++guard)
+    for (CDrawObj* n = this; n && !shown && guard < kMaxChainLength; n = n->m_pPrecedent, ++guard)
         shown = IsRectVisible(dc, n->GetRect(view));
     if (!shown)
         return;
@@ -244,7 +227,7 @@ void CDrawTrait::Draw(ViewContext* view, DrawContext& dc, bool shadow)
     // From the end point back to the start point.
     std::vector<CPoint> points;
     guard = 0;
-    for (CDrawObj* n = this; n && guard < kMaxChain; n = n->m_pPrecedent, ++guard)
+    for (CDrawObj* n = this; n && guard < kMaxChainLength; n = n->m_pPrecedent, ++guard)
         points.push_back(n->GetLinkPoint(view));
     CPolyligne poly;
     poly.pDocument = m_pDoc;

@@ -40,9 +40,6 @@ void SetPenColourEverywhere(CDrawObj& element, COLORREF colour);
 void SetFillColourEverywhere(CDrawObj& element, COLORREF colour, bool second);
 
 // ---- Box geometry -------------------------------------------------------------------------
-// Handle `handle` of a box: 1 bottom-right, 2 bottom-middle, 3 bottom-left, 4 left-middle,
-// 5 top-left, 6 top-middle, 7 top-right, 8 right-middle (any other number: 1).
-CPoint BoxHandle(const CRect& box, int handle);
 // Moves the edges handle `handle` stands for to `point` (any other number acts as 1).
 void MoveBoxHandle(CRect& box, int handle, CPoint point);
 // Keeps a box at least `width` by `height` after a move of `handle`: the edges on the
