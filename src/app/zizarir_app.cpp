@@ -32,6 +32,7 @@
 #include "model/services/document_services.h"
 #include "model/services/user_prompt.h"
 #include "model/zizarir_doc.h"
+#include "view/element_dialogs.h"
 #include "view/zizarir_view.h"
 
 const QString kServerAddressSection = QStringLiteral("Settings");
@@ -95,6 +96,7 @@ bool CZizarirApp::InitInstance(const QStringList& arguments, const QString& star
 {
     InitSqlReservedWords();
     InitStartDirectory(startFolder);
+    RegisterElementDialogs();
 
     m_pProfile = std::make_unique<SettingsProfile>();
     m_pPrompt = std::make_unique<MessageBoxPrompt>();

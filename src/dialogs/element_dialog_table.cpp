@@ -1,0 +1,6 @@
+// Which dialog edits which kind of element: each family adds its runners here.
+#include "view/element_dialogs.h"
+
+void RegisterElementDialogs()
+{
+}
