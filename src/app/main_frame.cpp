@@ -1,4 +1,5 @@
 #include "app/main_frame.h"
+#include "view/tools.h"
 
 #include <QAction>
 #include <QApplication>
@@ -387,6 +388,28 @@ void CMainFrame::UpdateActions()
         {ID_MLD_CROWSFOOT, mld && mldLabel == QStringLiteral("Crow's foot")}};
     for (const auto& [id, checked] : marks)
         m_actions.value(id)->setChecked(checked);
+    UpdateToolActions(view, doc);
+}
+
+void CMainFrame::UpdateToolActions(const ViewContext* view, const CZizarirDoc* doc)
+{
+    using namespace cmd;
+    for (int id : {ID_DRAW_SELECT, ID_DRAW_PROF, ID_DRAW_ENTITE, ID_DRAW_RELATION, ID_DRAW_HERITAGE, ID_DRAW_CONTRAINTE,
+                   ID_DRAW_CIF, ID_DRAW_REGLE, ID_DRAW_ARC, ID_DRAW_CASSER_ARC, ID_DRAW_VIGNETTE, ID_DRAW_TITRE,
+                   ID_DRAW_TRAIT, ID_DRAW_FLECHE, ID_DRAW_RECTANGLE, ID_DRAW_ELLIPSE, ID_DRAW_CRAYON, ID_DRAW_IMAGE}) {
+        const int kind = ToolKindOfCommand(id);
+        const bool built = ToolForKind(kind) != nullptr;
+        const bool allowed = view && doc && ToolCommandAllowed(id, *view, *doc);
+        // A tool the active window's presentation forbids gives way to the select tool.
+        if (view && doc && built && !allowed && CurrentToolKind == kind) {
+            CurrentToolKind = TOOL_SELECT;
+            if (ViewContext* active = doc->GetActiveView())
+                active->SetCursorSystem(QStringLiteral("IDC_ARROW"), false);
+        }
+        QAction* action = m_actions.value(id);
+        action->setEnabled(built && allowed);
+        action->setChecked(built && allowed && CurrentToolKind == kind);
+    }
 }
 
 void CMainFrame::SaveOpenList()

@@ -339,6 +339,9 @@ CChildFrame* CZizarirDocManager::CreateFrame(CZizarirDoc* doc)
     connect(frame, &CChildFrame::closing, this, &CZizarirDocManager::OnFrameClosing);
     CZizarirView* view = frame->View();
     connect(view, &CZizarirView::mouseMoved, m_pFrame, &CMainFrame::ShowMousePosition);
+    connect(view, &CZizarirView::toolStateChanged, m_pFrame, &CMainFrame::UpdateActions);
+    connect(view, &CZizarirView::openModelRequested, this, [this](const QString& path) { OpenDocumentFile(path); },
+            Qt::QueuedConnection);
     connect(view, &CZizarirView::notationChanged, this, [this, view, doc] {
         m_pFrame->UpdateNotationControls(view, doc);
         m_pFrame->UpdateActions();

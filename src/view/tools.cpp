@@ -6,7 +6,13 @@
 #include <climits>
 #include <cstdlib>
 
+#include "app/action_table.h"
+#include "mcd/draw_cif.h"
+#include "mcd/draw_contrainte.h"
 #include "mcd/draw_entite.h"
+#include "mcd/draw_heritage.h"
+#include "mcd/draw_regle.h"
+#include "mcd/draw_relation.h"
 #include "mcd/new_elements.h"
 #include "model/draw_kinds.h"
 #include "model/draw_obj.h"
@@ -234,6 +240,8 @@ void CToolSelect::OnMouseMove(CZizarirView* view, Qt::KeyboardModifiers keys, co
     const CPoint lp = ToLogical(view, point);
     CZizarirDoc* doc = view->GetDocument();
     if (!view->HasCapture() || !doc) {
+        if (doc && CurrentToolKind == TOOL_SELECT && Hover(view, point, lp))
+            return;
         CToolBase::OnMouseMove(view, keys, point);
         return;
     }
@@ -274,6 +282,44 @@ void CToolSelect::OnMouseMove(CZizarirView* view, Qt::KeyboardModifiers keys, co
         view->SetCursorSystem(QStringLiteral("IDC_ARROW"), false);
 }
 
+bool CToolSelect::Hover(CZizarirView* view, const CPoint& client, const CPoint& lp)
+{
+    // Over a handle of the selection: its resize cursor, and nothing more.
+    for (CDrawObj* e : view->m_lstSelection) {
+        const int handle = e->HitTest(lp, view, true);
+        if (handle >= 1) {
+            const QString cursor = e->GetHandleCursor(handle);
+            if (!cursor.isEmpty())
+                view->SetCursorSystem(cursor, false);
+            return true;
+        }
+    }
+    // The comment of the attribute, else of the element, under the pointer.
+    CDrawObj* under = nullptr;
+    for (auto it = view->GetDocument()->m_objets.crbegin(); it != view->GetDocument()->m_objets.crend(); ++it) {
+        CDrawObj* e = *it;
+        if (DrawTypeFromKind(e->m_nKind) != DrawType::Texte && e->IsSelectable(view) && e->HitTest(lp, view, false) != 0) {
+            under = e;
+            break;
+        }
+    }
+    QString tip;
+    if (under && !view->IsSelected(under)) {
+        const int type = DrawTypeFromKind(under->m_nKind);
+        const bool attributes = view->m_bAfficherRubrique
+            && (type == DrawType::Entite || type == DrawType::EntiteUML || (type == DrawType::Relation && !view->m_bUML));
+        if (attributes && under->m_pCorps) {
+            int own = 0;
+            if (CUnParametre* item = under->m_pCorps->ItemFromPoint(view, lp, own))
+                tip = item->strCommentaire;
+        }
+        if (tip.isEmpty())
+            tip = under->GetCommentString();
+    }
+    view->ShowToolTip(tip, client);
+    return false;
+}
+
 void CToolSelect::OnLButtonUp(CZizarirView* view, Qt::KeyboardModifiers, const CPoint& point)
 {
     if (view->HasCapture()) {
@@ -294,6 +340,15 @@ void CToolSelect::OnLButtonUp(CZizarirView* view, Qt::KeyboardModifiers, const C
     view->ReleaseCapture();
     Gesture.buttonDown = 0;
     ReturnToSelect(view);
+}
+
+void CToolSelect::OnLButtonDblClk(CZizarirView* view, Qt::KeyboardModifiers keys, const CPoint& point)
+{
+    const CPoint lp = ToLogical(view, point);
+    if (!keys.testFlag(Qt::ControlModifier))
+        view->EditObject(lp, nullptr, false);
+    else if (CDrawObj* e = view->ObjectAt(lp))
+        view->Unselect(e);
 }
 
 void CToolSelect::OnRButtonDown(CZizarirView* view, Qt::KeyboardModifiers, const CPoint& point)
@@ -325,18 +380,16 @@ void CToolSelect::DrawFeedback(CZizarirView* view, DrawContext& dc)
     painter->restore();
 }
 
-// ---- Entity tool --------------------------------------------------------------------------
+// ---- Creation tools -----------------------------------------------------------------------
 
-CToolEntite::CToolEntite() : CToolBase(DrawType::Entite) {}
-
-void CToolEntite::OnLButtonDown(CZizarirView* view, Qt::KeyboardModifiers keys, const CPoint& point)
+void CToolCreate::OnLButtonDown(CZizarirView* view, Qt::KeyboardModifiers keys, const CPoint& point)
 {
     CZizarirDoc* doc = view->GetDocument();
     if (!doc)
         return;
     CToolBase::OnLButtonDown(view, keys, point);
     const CPoint lp = ToLogical(view, point);
-    CDrawEntite* e = AddNewEntite(*doc, view, CRect(lp.x, lp.y, lp.x, lp.y));
+    CDrawObj* e = Create(view, *doc, lp);
     view->Select(e, false);
     Gesture.selectMode = SELECT_SIZE;
     Gesture.element = e;
@@ -345,13 +398,13 @@ void CToolEntite::OnLButtonDown(CZizarirView* view, Qt::KeyboardModifiers keys, 
     OnMouseMove(view, keys, point);
 }
 
-void CToolEntite::OnMouseMove(CZizarirView* view, Qt::KeyboardModifiers keys, const CPoint& point)
+void CToolCreate::OnMouseMove(CZizarirView* view, Qt::KeyboardModifiers keys, const CPoint& point)
 {
-    view->SetCursorResource(13002, false);
+    view->SetCursorResource(nCursor, false);
     SelectTool().OnMouseMove(view, keys, point);
 }
 
-void CToolEntite::OnLButtonUp(CZizarirView* view, Qt::KeyboardModifiers keys, const CPoint& point)
+void CToolCreate::OnLButtonUp(CZizarirView* view, Qt::KeyboardModifiers keys, const CPoint& point)
 {
     SelectTool().ptDown = point;
     SelectTool().OnLButtonUp(view, keys, point);
@@ -359,14 +412,50 @@ void CToolEntite::OnLButtonUp(CZizarirView* view, Qt::KeyboardModifiers keys, co
         view->PostModelChanged(1);
 }
 
-void CToolEntite::OnRButtonDown(CZizarirView* view, Qt::KeyboardModifiers keys, const CPoint& point)
+void CToolCreate::OnRButtonDown(CZizarirView* view, Qt::KeyboardModifiers keys, const CPoint& point)
 {
     SelectTool().OnRButtonDown(view, keys, point);
 }
 
-void CToolEntite::OnRButtonUp(CZizarirView* view, Qt::KeyboardModifiers keys, const CPoint& point)
+void CToolCreate::OnRButtonUp(CZizarirView* view, Qt::KeyboardModifiers keys, const CPoint& point)
 {
     SelectTool().OnRButtonUp(view, keys, point);
+}
+
+CToolEntite::CToolEntite() : CToolCreate(DrawType::Entite, 13002) {}
+CDrawObj* CToolEntite::Create(CZizarirView* view, CZizarirDoc& doc, const CPoint& lp)
+{
+    return AddNewEntite(doc, view, CRect(lp.x, lp.y, lp.x, lp.y));
+}
+
+CToolRelation::CToolRelation() : CToolCreate(DrawType::Relation, 13053) {}
+CDrawObj* CToolRelation::Create(CZizarirView* view, CZizarirDoc& doc, const CPoint& lp)
+{
+    return AddNewRelation(doc, view, lp);
+}
+
+CToolHeritage::CToolHeritage() : CToolCreate(DrawType::Heritage, 13055) {}
+CDrawObj* CToolHeritage::Create(CZizarirView* view, CZizarirDoc& doc, const CPoint& lp)
+{
+    return AddNewHeritage(doc, view, lp);
+}
+
+CToolCif::CToolCif() : CToolCreate(DrawType::Cif, 13057) {}
+CDrawObj* CToolCif::Create(CZizarirView* view, CZizarirDoc& doc, const CPoint& lp)
+{
+    return AddNewCif(doc, view, lp);
+}
+
+CToolContrainte::CToolContrainte() : CToolCreate(DrawType::Contrainte, 13056) {}
+CDrawObj* CToolContrainte::Create(CZizarirView* view, CZizarirDoc& doc, const CPoint& lp)
+{
+    return AddNewContrainte(doc, view, lp);
+}
+
+CToolRegle::CToolRegle() : CToolCreate(DrawType::Regle, 13058) {}
+CDrawObj* CToolRegle::Create(CZizarirView* view, CZizarirDoc& doc, const CPoint& lp)
+{
+    return AddNewRegle(doc, view, lp);
 }
 
 // ---- Registry -----------------------------------------------------------------------------
@@ -380,11 +469,83 @@ CToolSelect& SelectTool()
 CToolBase* ToolForKind(int kind)
 {
     static CToolEntite entite;
-    if (kind == TOOL_SELECT)
-        return &SelectTool();
-    if (kind == DrawType::Entite)
-        return &entite;
-    return nullptr;
+    static CToolRelation relation;
+    static CToolHeritage heritage;
+    static CToolCif cif;
+    static CToolContrainte contrainte;
+    static CToolRegle regle;
+    switch (kind) {
+    case TOOL_SELECT: return &SelectTool();
+    case DrawType::Entite: return &entite;
+    case DrawType::Relation: return &relation;
+    case DrawType::Heritage: return &heritage;
+    case DrawType::Cif: return &cif;
+    case DrawType::Contrainte: return &contrainte;
+    case DrawType::Regle: return &regle;
+    default: return nullptr;
+    }
 }
 
 CToolBase* CurrentTool() { return ToolForKind(CurrentToolKind); }
+
+// ---- Tool commands ------------------------------------------------------------------------
+
+int ToolKindOfCommand(int commandId)
+{
+    using namespace cmd;
+    switch (commandId) {
+    case ID_DRAW_SELECT: return TOOL_SELECT;
+    case ID_DRAW_ENTITE: return DrawType::Entite;
+    case ID_DRAW_RELATION: return DrawType::Relation;
+    case ID_DRAW_ARC: return DrawType::Arc;
+    case ID_DRAW_PROF: return DrawType::Prof;
+    case ID_DRAW_VIGNETTE: return TOOL_VIGNETTE;
+    case ID_DRAW_HERITAGE: return DrawType::Heritage;
+    case ID_DRAW_REGLE: return DrawType::Regle;
+    case ID_DRAW_CONTRAINTE: return DrawType::Contrainte;
+    case ID_DRAW_CIF: return DrawType::Cif;
+    case ID_DRAW_TITRE: return DrawType::Titre;
+    case ID_DRAW_RECTANGLE: return DrawType::Rectangle;
+    case ID_DRAW_ELLIPSE: return DrawType::Ellipse;
+    case ID_DRAW_CRAYON: return DrawType::Crayon;
+    case ID_DRAW_IMAGE: return DrawType::Image;
+    case ID_DRAW_TRAIT: return DrawType::Trait;
+    case ID_DRAW_FLECHE: return DrawType::Fleche;
+    case ID_DRAW_CASSER_ARC: return TOOL_CASSER_ARC;
+    default: return 0;
+    }
+}
+
+bool ToolCommandAllowed(int commandId, const ViewContext& view, const CZizarirDoc& doc)
+{
+    using namespace cmd;
+    const bool mld = view.m_bMLD && !view.m_bUML;
+    switch (commandId) {
+    case ID_DRAW_HERITAGE:
+    case ID_DRAW_REGLE:
+    case ID_DRAW_CONTRAINTE: return !mld;
+    case ID_DRAW_CIF: return !view.m_bUML && !view.m_bMLD;
+    case ID_DRAW_TITRE:
+    case ID_DRAW_RECTANGLE:
+    case ID_DRAW_ELLIPSE:
+    case ID_DRAW_CRAYON:
+    case ID_DRAW_IMAGE:
+    case ID_DRAW_TRAIT:
+    case ID_DRAW_FLECHE: return view.m_bAfficherTitre != 0;
+    case ID_DRAW_CASSER_ARC: {
+        constexpr int breakable = DrawKind::Arc | DrawKind::ArcHeritage | DrawKind::ArcContrainte | DrawKind::ArcCif
+            | DrawKind::ArcRegle | DrawKind::Trait | DrawKind::Fleche | DrawKind::ArcObjetLibre;
+        for (const CDrawObj* e : doc.m_objets)
+            if (e->m_nKind & breakable)
+                return true;
+        return false;
+    }
+    default: return ToolKindOfCommand(commandId) != 0;
+    }
+}
+
+void ChooseToolCommand(int commandId)
+{
+    if (const int kind = ToolKindOfCommand(commandId); kind != 0 && ToolForKind(kind))
+        CurrentToolKind = kind;
+}

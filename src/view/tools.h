@@ -7,8 +7,10 @@
 #include "platform/geometry.h"
 
 class CDrawObj;
+class CZizarirDoc;
 class CZizarirView;
 class DrawContext;
+class ViewContext;
 
 enum SelectModeKind { SELECT_NONE = 0, SELECT_RECT = 1, SELECT_MOVE = 2, SELECT_SIZE = 3, SELECT_TEXTE = 4 };
 
@@ -39,6 +41,7 @@ public:
     void OnRButtonUp(CZizarirView* view, Qt::KeyboardModifiers keys, const CPoint& point) override;
     void OnRButtonDown(CZizarirView* view, Qt::KeyboardModifiers keys, const CPoint& point) override;
     void OnLButtonUp(CZizarirView* view, Qt::KeyboardModifiers keys, const CPoint& point) override;
+    void OnLButtonDblClk(CZizarirView* view, Qt::KeyboardModifiers keys, const CPoint& point) override;
     void OnMouseMove(CZizarirView* view, Qt::KeyboardModifiers keys, const CPoint& point) override;
     void DrawFeedback(CZizarirView* view, DrawContext& dc) override;
 
@@ -48,18 +51,70 @@ public:
 
 private:
     void Move(CZizarirView* view, const CPoint& client, const CPoint& lp);
+    // The pointer over the sheet without a button: the resize cursor over a handle of the
+    // selection (true), else the tip of what lies under it.
+    bool Hover(CZizarirView* view, const CPoint& client, const CPoint& lp);
 };
 
 // Creation tools of the conceptual elements: the press creates the element, the drag
 // sizes it through the select tool's handle 1, the release regenerates the panes.
-class CToolEntite : public CToolBase {
+class CToolCreate : public CToolBase {
 public:
-    CToolEntite();
+    CToolCreate(int kind, int cursor) : CToolBase(kind), nCursor(cursor) {}
     void OnLButtonDown(CZizarirView* view, Qt::KeyboardModifiers keys, const CPoint& point) override;
     void OnRButtonUp(CZizarirView* view, Qt::KeyboardModifiers keys, const CPoint& point) override;
     void OnRButtonDown(CZizarirView* view, Qt::KeyboardModifiers keys, const CPoint& point) override;
     void OnLButtonUp(CZizarirView* view, Qt::KeyboardModifiers keys, const CPoint& point) override;
     void OnMouseMove(CZizarirView* view, Qt::KeyboardModifiers keys, const CPoint& point) override;
+
+protected:
+    // The new element at the model point `lp`, added to the document and named.
+    virtual CDrawObj* Create(CZizarirView* view, CZizarirDoc& doc, const CPoint& lp) = 0;
+
+private:
+    int nCursor;
+};
+
+class CToolEntite : public CToolCreate {
+public:
+    CToolEntite();
+protected:
+    CDrawObj* Create(CZizarirView* view, CZizarirDoc& doc, const CPoint& lp) override;
+};
+
+class CToolRelation : public CToolCreate {
+public:
+    CToolRelation();
+protected:
+    CDrawObj* Create(CZizarirView* view, CZizarirDoc& doc, const CPoint& lp) override;
+};
+
+class CToolHeritage : public CToolCreate {
+public:
+    CToolHeritage();
+protected:
+    CDrawObj* Create(CZizarirView* view, CZizarirDoc& doc, const CPoint& lp) override;
+};
+
+class CToolCif : public CToolCreate {
+public:
+    CToolCif();
+protected:
+    CDrawObj* Create(CZizarirView* view, CZizarirDoc& doc, const CPoint& lp) override;
+};
+
+class CToolContrainte : public CToolCreate {
+public:
+    CToolContrainte();
+protected:
+    CDrawObj* Create(CZizarirView* view, CZizarirDoc& doc, const CPoint& lp) override;
+};
+
+class CToolRegle : public CToolCreate {
+public:
+    CToolRegle();
+protected:
+    CDrawObj* Create(CZizarirView* view, CZizarirDoc& doc, const CPoint& lp) override;
 };
 
 // The gesture state shared by all tools.
@@ -87,3 +142,13 @@ CToolBase* CurrentTool();
 void ReturnToSelect(CZizarirView* view);
 // A right click without a drag: between the select tool and the one used before it.
 void ToggleSelectTool(CZizarirView* view);
+
+// The ribbon's tool commands: the tool kind a command picks, or 0 for any other command.
+int ToolKindOfCommand(int commandId);
+// Whether a tool command can be used in the presentation of `view` on `doc`: some
+// conceptual tools have no meaning in the logical or UML presentation, the illustration
+// tools need the illustrations shown, link breaking needs a link or a line to break.
+bool ToolCommandAllowed(int commandId, const ViewContext& view, const CZizarirDoc& doc);
+// Picks the tool of a command: the kind and the tool change together, the cursor and the
+// tool used before stay.
+void ChooseToolCommand(int commandId);

@@ -1,5 +1,7 @@
 // The diagram window: mapping, zoom, scrolling, selection and the document's notifications.
 #include "view/zizarir_view.h"
+
+#include <QToolTip>
 #include "view/tools.h"
 
 #include "app/child_frame.h"
@@ -717,9 +719,10 @@ void CZizarirView::OnModelChanged(int what)
     switch (what) {
     case 1: m_pDoc->Checkpoint(true, true); break;
     case 2: m_pDoc->Checkpoint(false, true); break;
-    case 3: m_pDoc->UpdateZoomDisplay(this); break;
-    default: break;
+    case 3: m_pDoc->UpdateZoomDisplay(this); return;
+    default: return;
     }
+    Q_EMIT toolStateChanged(); // a link made or removed changes what link breaking may do
 }
 
 void CZizarirView::InvalidateDeviceRect(const CRect& device)
@@ -855,8 +858,25 @@ void CZizarirView::RouteMouse(MouseStep step, Qt::MouseButton button, CPoint cli
         else if (button == Qt::RightButton)
             tool->OnRButtonUp(this, keys, client);
         break;
-    case MouseStep::Move: tool->OnMouseMove(this, keys, client); break;
+    case MouseStep::Move: tool->OnMouseMove(this, keys, client); return;
     }
+    Q_EMIT toolStateChanged();
+}
+
+void CZizarirView::ShowToolTip(const QString& text, CPoint client)
+{
+    if (text.isEmpty()) {
+        if (m_bToolTipActif)
+            QToolTip::hideText();
+        m_bToolTipActif = false;
+        m_strToolTip.clear();
+        return;
+    }
+    if (m_bToolTipActif && text == m_strToolTip)
+        return;
+    QToolTip::showText(viewport()->mapToGlobal(QPoint(client.x, client.y)), text, viewport());
+    m_strToolTip = text;
+    m_bToolTipActif = true;
 }
 
 void CZizarirView::focusInEvent(QFocusEvent* event)

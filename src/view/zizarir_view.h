@@ -13,6 +13,7 @@
 #include "model/draw_texte.h"
 #include "model/services/view_context.h"
 
+class CDrawImage;
 class CDrawObj;
 class CZizarirDoc;
 class DrawContext;
@@ -93,6 +94,14 @@ public:
     // The topmost element the window shows under a model point, or null.
     CDrawObj* ObjectAt(CPoint logical);
 
+    // The properties of the element double-clicked at `logical` (or of `element`): the
+    // owner of a text, the first segment of a chain, in UML the other leg of a two-legged
+    // association; its dialog, then the refresh. With `edit` false a model thumbnail
+    // opens its model instead of its dialog. Nothing happens with an empty selection.
+    void EditObject(CPoint logical, CDrawObj* element = nullptr, bool edit = false);
+    // The topmost element a double click at `logical` edits, texts included, or null.
+    CDrawObj* EditableObjectAt(CPoint logical);
+
     // ---- Presentations and commands --------------------------------------------------------
     // Switches the window to MCD (false, false), UML or MLD, and clears its selection.
     void SetPresentation(bool uml, bool mld);
@@ -142,6 +151,11 @@ public:
     void ReleaseCapture() { m_bCapture = false; }
     bool HasCapture() const { return m_bCapture; }
 
+    // The hover tip of the select tool at `client`; an empty text hides it.
+    void ShowToolTip(const QString& text, CPoint client);
+    // The tip shown now, empty when none.
+    QString ToolTipText() const { return m_bToolTipActif ? m_strToolTip : QString(); }
+
     // Feedback of the current tool, drawn over the finished picture.
     void SetToolFeedback(std::function<void(CZizarirView*, DrawContext&)> feedback) { m_toolFeedback = std::move(feedback); }
 
@@ -152,6 +166,11 @@ Q_SIGNALS:
     void mouseMoved(const CPoint& logical);
     // The presentation or a notation changed: the ribbon follows.
     void notationChanged();
+    // A gesture or a command may have changed the current tool or what the tools may do:
+    // the ribbon's tool buttons follow.
+    void toolStateChanged();
+    // A model thumbnail asks to open the model it stands for.
+    void openModelRequested(const QString& path);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -182,6 +201,10 @@ private:
     void BeginPrinting();
     void EndPrinting();
     void SetNotation(int commandId);
+    void EditPicture(CDrawImage* image, CDrawObj* clicked, bool edit);
+    // After a confirmed edit: checks, layout, the other windows, the snapshot of `code`
+    // (0 none) and the selection made again.
+    void RefreshAfterEdit(int code);
 
     // Closing a model deletes it while a queued notification may still be on its way here.
     QPointer<CZizarirDoc> m_pDoc;
@@ -207,6 +230,8 @@ private:
     QPoint m_lastMouse{-1, -1};
     std::function<void(CZizarirView*, DrawContext&)> m_toolFeedback;
     bool m_bCapture = false;
+    bool m_bToolTipActif = false;
+    QString m_strToolTip;
 
     enum class MouseStep { Press, Release, DoubleClick, Move };
     // Hands a mouse message (client point) to the current tool.

@@ -2,6 +2,7 @@
 #include "app/action_table.h"
 #include "model/zizarir_doc.h"
 #include "view/zizarir_view.h"
+#include "view/tools.h"
 
 namespace {
 
@@ -92,6 +93,11 @@ bool CZizarirView::OnCommand(int commandId)
     case ID_FILE_PRINT: OnFilePrint(); return true;
     case ID_FILE_PRINT_DIRECT: PrintDirect(QString()); return true;
     case ID_FILE_PRINT_PREVIEW: OnFilePrintPreview(); return true;
-    default: return false;
+    default:
+        if (ToolKindOfCommand(commandId) == 0)
+            return false;
+        ChooseToolCommand(commandId);
+        Q_EMIT toolStateChanged();
+        return true;
     }
 }

@@ -18,7 +18,9 @@
 
 #include "app/action_table.h"
 #include "app/ribbon_bar.h"
+#include "model/draw_kinds.h"
 #include "model/une_vue_urbanisme.h"
+#include "model/zizarir_doc.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -179,6 +181,51 @@ TEST(MainFrame, CommandsOfLaterStepsAreDisabledAndTheFileCommandsFollowTheActive
     s.frame->Action(cmd::ID_FILE_CLOSE)->trigger();
     EXPECT_TRUE(s.docs->Documents().isEmpty());
     EXPECT_FALSE(s.frame->Action(cmd::ID_FILE_SAVE)->isEnabled());
+}
+
+TEST(MainFrame, ToolButtonsFollowTheModelThePresentationAndTheCurrentTool)
+{
+    using namespace cmd;
+    ShellFixture s;
+    CurrentToolKind = TOOL_SELECT;
+    const auto enabled = [&](int id) { return s.frame->Action(id)->isEnabled(); };
+    const auto ticked = [&](int id) { return s.frame->Action(id)->isChecked(); };
+    ASSERT_NE(s.docs->OpenDocumentFile(s.WriteModel(QStringLiteral("a.duz"))), nullptr);
+    EXPECT_TRUE(enabled(ID_DRAW_SELECT) && ticked(ID_DRAW_SELECT));
+    EXPECT_FALSE(enabled(ID_DRAW_CASSER_ARC)); // nothing to break in a model without links
+
+    s.frame->Action(ID_DRAW_HERITAGE)->trigger();
+    EXPECT_EQ(CurrentToolKind, DrawType::Heritage);
+    EXPECT_TRUE(ticked(ID_DRAW_HERITAGE));
+    EXPECT_FALSE(ticked(ID_DRAW_SELECT));
+
+    // Per presentation: MCD all, UML no CIF, MLD neither CIF nor inheritance, rule or
+    // constraint; a tool that goes out of use gives way to the select tool.
+    struct Row { int presentation; bool cif, heritage, regle, contrainte, entite; };
+    const Row rows[] = {{ID_UML, false, true, true, true, true},
+                        {ID_MLD, false, false, false, false, true},
+                        {ID_MCD, true, true, true, true, true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.presentation);
+        s.frame->Action(row.presentation)->trigger();
+        EXPECT_EQ(enabled(ID_DRAW_CIF), row.cif);
+        EXPECT_EQ(enabled(ID_DRAW_HERITAGE), row.heritage);
+        EXPECT_EQ(enabled(ID_DRAW_REGLE), row.regle);
+        EXPECT_EQ(enabled(ID_DRAW_CONTRAINTE), row.contrainte);
+        EXPECT_EQ(enabled(ID_DRAW_ENTITE), row.entite);
+        EXPECT_EQ(enabled(ID_DRAW_RELATION), row.entite);
+    }
+    EXPECT_EQ(CurrentToolKind, TOOL_SELECT);
+    EXPECT_TRUE(ticked(ID_DRAW_SELECT));
+    EXPECT_FALSE(ticked(ID_DRAW_HERITAGE));
+
+    s.frame->Action(ID_DRAW_ENTITE)->trigger();
+    EXPECT_TRUE(ticked(ID_DRAW_ENTITE));
+    s.frame->Action(ID_FILE_CLOSE)->trigger();
+    EXPECT_FALSE(enabled(ID_DRAW_ENTITE));
+    EXPECT_FALSE(ticked(ID_DRAW_ENTITE));
+    EXPECT_FALSE(enabled(ID_DRAW_SELECT));
+    CurrentToolKind = TOOL_SELECT;
 }
 
 TEST(MainFrame, FileMenuListsTheCommandsAndTheRecentDocuments)

@@ -4,7 +4,22 @@
 
 #include <QTest>
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QSignalSpy>
+
+#include "mcd/new_elements.h"
 #include "model/draw_kinds.h"
+#include "model/services/document_services.h"
+#include "shapes/draw_arc.h"
+#include "shapes/draw_image.h"
+#include "shapes/draw_prof.h"
+#include "shapes/link_creation.h"
+#include "support/fake_services.h"
+#include "support/fake_shell.h"
+#include "view/element_dialogs.h"
 #include "platform/archive.h"
 #include "support/pump_events.h"
 #include "view/tools.h"
@@ -17,6 +32,13 @@ QByteArray SaveModel(CZizarirDoc& doc)
     Archive ar;
     doc.Serialize(ar);
     return ar.TakeData();
+}
+
+CDrawObj* FirstOf(CDrawObj* e)
+{
+    while (e && e->m_pPrecedent)
+        e = e->m_pPrecedent;
+    return e;
 }
 
 QString Title(CDrawObj* e) { return e && e->m_pTitre ? e->m_pTitre->lstLignes.join(QLatin1Char('\n')) : QString(); }
@@ -196,3 +218,247 @@ TEST_F(ToolTest, ReleasingAMoveWhereItStartedChangesNothing)
     EXPECT_EQ(doc.m_undoStack.size(), 1);
 }
 
+
+TEST_F(ToolTest, EachConceptualToolCreatesItsNamedElementInOneUndoStep)
+{
+    struct Case { int kind; const char* title; };
+    const Case cases[] = {{DrawType::Relation, "Asso 1"}, {DrawType::Heritage, "Heritage 1"}, {DrawType::Cif, "Cif 1"},
+                          {DrawType::Contrainte, "Contrainte 1"}, {DrawType::Regle, "Règle 1"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.title);
+        const QByteArray before = SaveModel(doc);
+        const auto steps = doc.m_undoStack.size();
+        doc.SetToolKind(c.kind, false);
+        Click(CPoint(320, 380));
+
+        CDrawObj* created = Selection().value(0);
+        ASSERT_NE(created, nullptr);
+        EXPECT_EQ(Selection().size(), 1);
+        EXPECT_EQ(DrawTypeFromKind(created->m_nKind), c.kind);
+        EXPECT_EQ(Title(created), QString::fromUtf8(c.title));
+        EXPECT_TRUE(created->GetRect(view).PtInRect(CPoint(320, 380)) || created->GetRect(view).TopLeft() == CPoint(320, 380));
+        EXPECT_EQ(CurrentToolKind, TOOL_SELECT);
+
+        ASSERT_TRUE(PumpUntil([&] { return doc.m_undoStack.size() == steps + 1; }));
+        doc.UndoRedo(true);
+        EXPECT_TRUE(SaveModel(doc) == before) << "the model differs after undo";
+    }
+}
+
+// Double clicks, with dialogs that record what they were asked to edit.
+class EditTest : public ToolTest {
+protected:
+    void SetUp() override
+    {
+        ToolTest::SetUp();
+        services.prompt = &prompt;
+        services.files = &chooser;
+        doc.SetServices(services);
+        for (int type : {DrawType::Entite, DrawType::Relation, DrawType::Arc, DrawType::Image, DrawType::Trait})
+            RegisterElementDialog(type, [this](const ElementDialogRequest& r) {
+                requests.push_back(r);
+                return confirm;
+            });
+    }
+    void TearDown() override
+    {
+        for (int type : {DrawType::Entite, DrawType::Relation, DrawType::Arc, DrawType::Image, DrawType::Trait})
+            RegisterElementDialog(type, {});
+        ToolTest::TearDown();
+    }
+    // The first press and release, then the second press as the double click it is.
+    void DoubleClick(CPoint lp, Qt::KeyboardModifiers keys = {})
+    {
+        Click(lp, keys);
+        QTest::mouseEvent(QTest::MouseDClick, view->viewport(), Qt::LeftButton, keys, Client(lp));
+    }
+    CPoint Centre(CDrawObj* e) const { return e->GetRect(view).CenterPoint(); }
+
+    DocumentServices services;
+    FakeUserPrompt prompt;
+    FakeFileChooser chooser;
+    std::vector<ElementDialogRequest> requests;
+    bool confirm = true;
+};
+
+TEST_F(EditTest, DoubleClickOpensTheDialogOfWhatTheUserMeans)
+{
+    // The name text stands for its entity.
+    DoubleClick(Centre(client->m_pTitre));
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].element, client);
+    EXPECT_EQ(requests[0].attributeRow, -1);
+
+    // The attribute row under the pointer comes along.
+    const CRect body = client->m_pCorps->GetRect(view);
+    DoubleClick(CPoint(body.left + 8, body.top + 4));
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[1].element, client);
+    EXPECT_EQ(requests[1].attributeRow, 0);
+
+    // With Ctrl the element leaves the selection and nothing opens.
+    DoubleClick(Centre(order));
+    ASSERT_EQ(requests.size(), 3u);
+    Click(Centre(client), Qt::ControlModifier);
+    ASSERT_TRUE(Selection().contains(client));
+    DoubleClick(Centre(client), Qt::ControlModifier);
+    EXPECT_EQ(requests.size(), 3u);
+    EXPECT_FALSE(Selection().contains(client));
+
+    // Nothing happens on empty space or with nothing selected.
+    DoubleClick(CPoint(620, 400));
+    view->Select(nullptr, false);
+    view->EditObject(Centre(order));
+    EXPECT_EQ(requests.size(), 3u);
+}
+
+TEST_F(EditTest, InUmlALegEditsTheOtherLegOrSaysWhyItCannot)
+{
+    CDrawArc* toClient = CreateLink(doc, view, client, Centre(client), passes, Centre(passes), {});
+    CDrawArc* toOrder = CreateLink(doc, view, order, Centre(order), passes, Centre(passes), {});
+    ASSERT_TRUE(toClient && toOrder);
+    view->SetPresentation(true, false);
+    view->Select(toClient, false);
+
+    view->EditObject(CPoint(0, 0), toClient);
+    ASSERT_EQ(requests.size(), 1u);
+    EXPECT_EQ(requests[0].element, FirstOf(toOrder));
+    EXPECT_EQ(requests[0].clicked, FirstOf(toClient));
+
+    CDrawEntite* third = AddEntity(CRect(40, 400, 200, 500), QStringLiteral("Produit"), QStringLiteral("id_produit"));
+    ASSERT_NE(CreateLink(doc, view, third, Centre(third), passes, Centre(passes), {}), nullptr);
+    view->EditObject(CPoint(0, 0), toClient);
+    EXPECT_EQ(requests.size(), 1u);
+    EXPECT_EQ(prompt.messages, QStringList{QStringLiteral("La modification des cardinalités d’une association possédant "
+                                                          "plus de 2 pattes doit s’effectuer depuis le schéma "
+                                                          "entité-association.")});
+}
+
+TEST_F(EditTest, PresenterFlipsWithoutDialogInOneUndoStep)
+{
+    auto* prof = new CDrawProf(&doc, CRect(300, 300, 380, 400), view);
+    doc.AddObject(prof);
+    QString name;
+    InitNewObject(view, prof, name, QString());
+    doc.Checkpoint(false, true);
+    const QByteArray before = SaveModel(doc);
+    const auto steps = doc.m_undoStack.size();
+    view->Select(prof, false);
+
+    view->EditObject(CPoint(0, 0), prof);
+    EXPECT_TRUE(requests.empty());
+    EXPECT_EQ(doc.m_undoStack.size(), steps + 1);
+    EXPECT_FALSE(SaveModel(doc) == before);
+    doc.UndoRedo(true);
+    EXPECT_TRUE(SaveModel(doc) == before) << "the model differs after undo";
+}
+
+TEST_F(EditTest, PictureWithoutFileAsksForOneAndThumbnailOpensItsModel)
+{
+    const QString start = QDir::currentPath();
+    auto* picture = new CDrawImage(&doc, CRect(300, 300, 400, 380));
+    doc.AddObject(picture);
+    view->Select(picture, false);
+
+    chooser.answer.clear(); // cancelled: nothing changes
+    view->EditObject(CPoint(0, 0), picture);
+    ASSERT_EQ(chooser.calls.size(), 1);
+    EXPECT_TRUE(chooser.calls[0].startsWith(QStringLiteral("open|Sélectionner une image|"))) << chooser.calls[0].toStdString();
+    EXPECT_TRUE(picture->strFichier.isEmpty());
+    EXPECT_TRUE(requests.empty());
+
+    chooser.answer = QStringLiteral("/nulle/part/photo.png");
+    view->EditObject(CPoint(0, 0), picture);
+    EXPECT_EQ(picture->strFichier, chooser.answer);
+    EXPECT_EQ(QDir::currentPath(), start);
+    EXPECT_TRUE(requests.empty());
+    // With a file, the picture's own dialog opens.
+    view->EditObject(CPoint(0, 0), picture);
+    EXPECT_EQ(requests.size(), 1u);
+
+    // A thumbnail of an existing model opens it; with `edit` its dialog opens instead.
+    QTemporaryDir dir;
+    const QString model = dir.filePath(QStringLiteral("autre.duz"));
+    QFile file(model);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    auto* thumbnail = new CDrawImage(&doc, CRect(500, 300, 600, 380), true);
+    thumbnail->strModele = model;
+    doc.AddObject(thumbnail);
+    QSignalSpy opened(view, &CZizarirView::openModelRequested);
+    view->EditObject(CPoint(0, 0), thumbnail);
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_EQ(QFileInfo(opened[0][0].toString()).canonicalFilePath(), QFileInfo(model).canonicalFilePath());
+    EXPECT_EQ(requests.size(), 1u);
+    view->EditObject(CPoint(0, 0), thumbnail, true);
+    EXPECT_EQ(opened.size(), 1);
+    EXPECT_EQ(requests.size(), 2u);
+}
+
+TEST_F(ToolTest, HoverShowsTheCommentOfTheAttributeOrOfTheElement)
+{
+    view->m_bAfficherRubrique = 1;
+    client->m_pCorps->lstParametres[0]->strCommentaire = QStringLiteral("Numéro unique du client");
+    order->m_pCommentaire->lstLignes = QStringList{QStringLiteral("Une commande passée")};
+    view->Select(nullptr, false);
+
+    const CRect body = client->m_pCorps->GetRect(view);
+    MoveTo(CPoint(body.left + 8, body.top + 4));
+    EXPECT_EQ(view->ToolTipText(), QStringLiteral("Numéro unique du client"));
+    MoveTo(order->GetRect(view).CenterPoint());
+    EXPECT_EQ(view->ToolTipText(), QStringLiteral("Une commande passée"));
+    MoveTo(CPoint(620, 400)); // nothing there
+    EXPECT_EQ(view->ToolTipText(), QString());
+
+    Click(order->GetRect(view).CenterPoint()); // a selected element shows no tip
+    MoveTo(order->GetRect(view).CenterPoint() + CSize(1, 1));
+    EXPECT_EQ(view->ToolTipText(), QString());
+}
+
+TEST_F(ToolTest, EveryHandleResizesTheEntityAndUndoRestoresIt)
+{
+    doc.m_bMagnetisme = 0;
+    const QByteArray before = SaveModel(doc);
+    view->Select(client, false);
+    const int handles = client->GetViewHandleCount(view);
+    ASSERT_EQ(handles, 8);
+    // Outwards from each handle (1 the bottom right corner, then round the box), so that
+    // no minimum size gets in the way.
+    const CSize outwards[] = {{1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}, {1, 0}};
+    for (int n = 1; n <= handles; ++n) {
+        SCOPED_TRACE(n);
+        const CPoint handle = client->GetViewHandle(view, n);
+        const CSize step = outwards[n - 1];
+        const CPoint target(handle.x + 10 * step.cx, handle.y + 10 * step.cy);
+        const auto steps = doc.m_undoStack.size();
+        Press(handle);
+        MoveTo(CPoint(handle.x + 5 * step.cx, handle.y + 5 * step.cy));
+        MoveTo(target);
+        Release(target);
+        // The handle's edges follow the pointer.
+        EXPECT_EQ(client->GetViewHandle(view, n), target);
+        ASSERT_TRUE(PumpUntil([&] { return doc.m_undoStack.size() == steps + 1; }));
+    }
+    for (int n = 1; n <= handles; ++n)
+        doc.UndoRedo(true);
+    EXPECT_TRUE(SaveModel(doc) == before) << "the model differs after undo";
+}
+
+TEST_F(ToolTest, DraggingAtTheBorderScrollsTheSheet)
+{
+    doc.m_bMagnetisme = 0;
+    ASSERT_EQ(view->ScrollPosition(), CPoint(0, 0));
+    const CRect start = client->GetRect(view);
+    const int startX = Client(start.CenterPoint()).x();
+    Press(start.CenterPoint());
+    const QPoint edge(view->viewport()->width() - 1, Client(start.CenterPoint()).y());
+    QTest::mouseMove(view->viewport(), edge - QPoint(20, 0));
+    QTest::mouseMove(view->viewport(), edge);
+    EXPECT_GT(view->ScrollPosition().x, 0);
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, edge);
+    // The entity went with the pointer and stays in sight on the scrolled sheet.
+    const CRect moved = client->GetRect(view);
+    EXPECT_GE(moved.left - start.left, edge.x() - startX);
+    EXPECT_GT(view->LPtoDP(moved.CenterPoint()).x, 0);
+    EXPECT_LT(view->LPtoDP(moved.CenterPoint()).x, view->viewport()->width());
+}
