@@ -151,6 +151,18 @@ void CToolSelect::OnLButtonDown(CZizarirView* view, Qt::KeyboardModifiers keys, 
             view->PickAttribute(e, lp);
         }
     }
+    // A press on the scroll thumb of a clipped attribute list drags the list instead.
+    Gesture.scrollText = nullptr;
+    if (Gesture.selectMode == SELECT_MOVE) {
+        for (CDrawObj* e : view->GetDocument()->m_objets) {
+            if (CDrawTexte* text = e->HitTestScrollBar(lp, view)) {
+                Gesture.scrollText = text;
+                Gesture.element = e;
+                Gesture.selectMode = SELECT_TEXTE;
+                break;
+            }
+        }
+    }
     if (Gesture.selectMode == SELECT_NONE) {
         if (!ctrl)
             view->Select(nullptr, false);
@@ -273,6 +285,34 @@ void CToolSelect::OnMouseMove(CZizarirView* view, Qt::KeyboardModifiers keys, co
             InvalidateMarks(view);
         }
         Gesture.prevPoint = lp;
+        break;
+    }
+    case SELECT_TEXTE: {
+        const CSize d = view->AutoScroll(QPoint(point.x, point.y));
+        Gesture.downPoint = CPoint(Gesture.downPoint.x - d.cx, Gesture.downPoint.y - d.cy);
+        Gesture.lastPoint = CPoint(Gesture.lastPoint.x - d.cx, Gesture.lastPoint.y - d.cy);
+        int dy = lp.y - Gesture.prevPoint.y;
+        bool limited = false;
+        if (Gesture.element && Gesture.scrollText) {
+            InvalidateMarks(view);
+            int position = 0, lowest = 0, highest = 0;
+            Gesture.scrollText->GetScrollInfo(view, position, lowest, highest);
+            if (position + dy < lowest) {
+                dy = lowest - position;
+                limited = true;
+            } else if (position + dy > highest) {
+                dy = highest - position;
+                limited = true;
+            }
+            Gesture.scrollText->ScrollBy(CSize(lp.x - Gesture.prevPoint.x, dy), view);
+            for (CDrawObj* m : view->m_lstMarques)
+                m->ResetLayoutCache(false);
+            doc->SetModifiedFlag();
+            InvalidateMarks(view);
+        }
+        Gesture.prevPoint.x = lp.x;
+        if (!limited)
+            Gesture.prevPoint.y = lp.y;
         break;
     }
     default: Gesture.prevPoint = lp; break;

@@ -7,6 +7,7 @@
 #include "platform/geometry.h"
 
 class CDrawObj;
+class CDrawTexte;
 class CZizarirDoc;
 class CZizarirView;
 class DrawContext;
@@ -124,7 +125,8 @@ struct ToolGesture {
     int buttonDown = 0;     // a left-button gesture is under way
     int selectMode = SELECT_NONE;
     int selectHandle = 0;
-    CDrawObj* element = nullptr; // element resized by the gesture
+    CDrawObj* element = nullptr; // element resized by the gesture, or whose text is scrolled
+    CDrawTexte* scrollText = nullptr; // text whose scroll thumb is dragged
     CPoint prevPoint;       // last model point the gesture handled
 };
 extern ToolGesture Gesture;

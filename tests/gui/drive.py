@@ -182,6 +182,36 @@ def change_a_setting_in_the_properties_pane():
     wait_for(lambda: os.stat(model).st_mtime_ns != before, "the model saved", 10)
 
 
+def create_an_entity_with_the_ribbon_tool():
+    """Presses "Entité" on the ribbon, clicks an empty spot of the sheet and finds the new
+    entity in the MLD pane and on the screen."""
+    button = wait_for(lambda: find(app, "Entité", roles=("push button", "toggle button")), "the Entité tool", 10)
+    press(button)
+    sheet = wait_for(lambda: on_screen(find(app, "Schéma", showing=True)), "the sheet on the screen", 10)
+    x, y, w, h = sheet
+    spot = (x + w // 3, y + h - 90)
+    before = read_screen()
+    if count_colour(before, (spot[0] - 10, spot[1] - 10, 120, 60), (255, 223, 128)) >= 300:
+        fail("the spot chosen on the sheet is not empty")
+    xdo("mousemove", str(spot[0]), str(spot[1]), "click", "1")
+    wait_for(lambda: "Entité 1" in pane_text("MLD exemple.duz"), "the new entity in the MLD pane's text", 20)
+    # Its title band, in the default title colour, is drawn where the sheet was clicked.
+    around = (spot[0] - 10, spot[1] - 10, 120, 60)
+    drawn = wait_for(lambda: count_colour(read_screen(), around, (255, 223, 128)) >= 300
+                     and count_colour(read_screen(), around, (255, 223, 128)), "the new entity drawn", 10)
+    print("new entity at", spot, "with", drawn, "title pixels (before:",
+          count_colour(before, around, (255, 223, 128)), ")")
+
+
+def read_screen():
+    ppm = os.path.join(out, "screen.ppm")
+    subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:" + ppm], check=True, timeout=30)
+    picture = read_ppm(ppm)
+    os.remove(ppm)
+    return picture
+
+
+create_an_entity_with_the_ribbon_tool()
 change_a_setting_in_the_properties_pane()
 
 # The "Fichier" menu holds "Ouvrir...".

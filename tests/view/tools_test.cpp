@@ -462,3 +462,38 @@ TEST_F(ToolTest, DraggingAtTheBorderScrollsTheSheet)
     EXPECT_GT(view->LPtoDP(moved.CenterPoint()).x, 0);
     EXPECT_LT(view->LPtoDP(moved.CenterPoint()).x, view->viewport()->width());
 }
+
+TEST_F(ToolTest, DraggingTheThumbOfAClippedAttributeListScrollsItInPlace)
+{
+    doc.m_settings.HauteurTouteRubriqueEntite = 0;
+    doc.m_bMagnetisme = 0;
+    for (int i = 1; i <= 15; ++i) {
+        auto* a = new CUnParametre;
+        a->strNom = QStringLiteral("attribut_%1").arg(i);
+        client->m_pCorps->lstParametres.append(a);
+    }
+    view->RecalcObjects();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(client->m_pCorps->m_bAscenseur) << "the list is not clipped";
+    const CRect box = client->GetRect(view);
+    const CRect thumb = client->m_pCorps->GetScrollRect(view);
+    const CPoint grip = thumb.CenterPoint();
+
+    view->Select(nullptr, false); // no handle of a selected entity over the thumb
+    Press(grip);
+    MoveTo(grip + CSize(0, 10));
+    MoveTo(grip + CSize(0, 25));
+    Release(grip + CSize(0, 25));
+    EXPECT_GT(client->m_pCorps->nDefilement, 0);
+    EXPECT_EQ(client->GetRect(view), box); // the entity itself stays
+
+    // Far past the end the list stops at its last rows.
+    view->Select(nullptr, false);
+    Press(client->m_pCorps->GetScrollRect(view).CenterPoint());
+    MoveTo(grip + CSize(0, 2000));
+    const int last = client->m_pCorps->nDefilement;
+    MoveTo(grip + CSize(0, 4000));
+    Release(grip + CSize(0, 4000));
+    EXPECT_EQ(client->m_pCorps->nDefilement, last);
+    EXPECT_EQ(client->GetRect(view), box);
+}
