@@ -1,6 +1,7 @@
 """Drives the running program through the accessibility bus, as a screen reader would:
 finds its controls by the names a person reads, checks a screenshot, quits by the menu."""
 import os
+import re
 import subprocess
 import sys
 import time
@@ -174,7 +175,12 @@ def change_a_setting_in_the_properties_pane():
     xdo("key", "--delay", "150", "p")
     wait_for(lambda: "CONSTRAINT PK_Client PRIMARY KEY" in pane_text("LDD exemple.duz"),
              "the LDD pane's text with the prefixed key names", 20)
-    # The model named on the program's command line is written again.
+    save_the_model()
+
+
+def save_the_model():
+    """Writes the model named on the program's command line again, so that quitting asks
+    nothing."""
     with open("/proc/%d/cmdline" % app_pid, "rb") as f:
         model = f.read().split(b"\0")[1].decode()
     before = os.stat(model).st_mtime_ns
@@ -185,8 +191,13 @@ def change_a_setting_in_the_properties_pane():
 def create_an_entity_with_the_ribbon_tool():
     """Presses "Entité" on the ribbon, clicks an empty spot of the sheet and finds the new
     entity in the MLD pane and on the screen."""
-    button = wait_for(lambda: find(app, "Entité", roles=("push button", "toggle button")), "the Entité tool", 10)
-    press(button)
+    # Found by its name; clicked as a person clicks it (its accessible action only toggles
+    # the check mark).
+    x, y, w, h = wait_for(lambda: on_screen(find(app, "Entité", roles=("push button", "toggle button", "check box"))),
+                          "the Entité tool on the screen", 10)
+    xdo("mousemove", str(x + w // 2), str(y + h // 2), "click", "1")
+    wait_for(lambda: find(app, "Entité", roles=("check box",)).getState().contains(pyatspi.STATE_CHECKED),
+             "the Entité tool ticked", 10)
     sheet = wait_for(lambda: on_screen(find(app, "Schéma", showing=True)), "the sheet on the screen", 10)
     x, y, w, h = sheet
     spot = (x + w // 3, y + h - 90)
@@ -194,11 +205,17 @@ def create_an_entity_with_the_ribbon_tool():
     if count_colour(before, (spot[0] - 10, spot[1] - 10, 120, 60), (255, 223, 128)) >= 300:
         fail("the spot chosen on the sheet is not empty")
     xdo("mousemove", str(spot[0]), str(spot[1]), "click", "1")
-    wait_for(lambda: "Entité 1" in pane_text("MLD exemple.duz"), "the new entity in the MLD pane's text", 20)
+    # Its table in the logical model: "Entité_N = (...)", N following the entities loaded.
+    wait_for(lambda: re.search(r"^Entité_\d+ = \(", pane_text("MLD exemple.duz"), re.M),
+             "the new entity in the MLD pane's text", 20)
     # Its title band, in the default title colour, is drawn where the sheet was clicked.
     around = (spot[0] - 10, spot[1] - 10, 120, 60)
-    drawn = wait_for(lambda: count_colour(read_screen(), around, (255, 223, 128)) >= 300
-                     and count_colour(read_screen(), around, (255, 223, 128)), "the new entity drawn", 10)
+
+    def title_pixels():
+        count = count_colour(read_screen(), around, (255, 223, 128))
+        return count if count >= 300 else None
+
+    drawn = wait_for(title_pixels, "the new entity drawn", 10)
     print("new entity at", spot, "with", drawn, "title pixels (before:",
           count_colour(before, around, (255, 223, 128)), ")")
 
@@ -211,8 +228,9 @@ def read_screen():
     return picture
 
 
-create_an_entity_with_the_ribbon_tool()
 change_a_setting_in_the_properties_pane()
+create_an_entity_with_the_ribbon_tool()
+save_the_model()
 
 # The "Fichier" menu holds "Ouvrir...".
 fichier = wait_for(lambda: find(app, "Fichier", roles=("menu", "menu item")), "the Fichier menu")
