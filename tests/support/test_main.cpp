@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -32,8 +33,12 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     if (qEnvironmentVariableIsEmpty("ZIZARIR_SHARED_DIR"))
         qputenv("ZIZARIR_SHARED_DIR", ZIZARIR_SHARED_DIR_DEFAULT);
-    if (qEnvironmentVariableIsEmpty("ZIZARIR_TEST_OUTPUT_DIR"))
-        qputenv("ZIZARIR_TEST_OUTPUT_DIR", ZIZARIR_TEST_OUTPUT_DIR_DEFAULT);
+    if (qEnvironmentVariableIsEmpty("ZIZARIR_TEST_OUTPUT_DIR")) {
+        // Each executable <folder>_tests writes under test-output/<folder>.
+        QString folder = QFileInfo(QString::fromLocal8Bit(argv[0])).fileName();
+        folder.chop(int(sizeof("_tests")) - 1);
+        qputenv("ZIZARIR_TEST_OUTPUT_DIR", QByteArray(ZIZARIR_TEST_OUTPUT_ROOT "/") + folder.toLocal8Bit());
+    }
     QStandardPaths::setTestModeEnabled(true);
 
     // Each test process gets its own settings folder so that no preference leaks
