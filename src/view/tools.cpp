@@ -19,6 +19,7 @@
 #include "model/draw_texte.h"
 #include "model/zizarir_doc.h"
 #include "platform/draw_context.h"
+#include "view/illustration_tools.h"
 #include "view/zizarir_view.h"
 
 ToolGesture Gesture;
@@ -508,6 +509,8 @@ CToolSelect& SelectTool()
 
 CToolBase* ToolForKind(int kind)
 {
+    if (CToolBase* illustration = IllustrationToolForKind(kind))
+        return illustration;
     static CToolEntite entite;
     static CToolRelation relation;
     static CToolHeritage heritage;
