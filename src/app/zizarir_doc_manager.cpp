@@ -15,6 +15,7 @@
 #include "app/ribbon_bar.h"
 #include "common/constants.h"
 #include "dialogs/dlg_complement_script_sql.h"
+#include "dialogs/dlg_retro.h"
 #include "dialogs/dlg_types_libres.h"
 #include "common/files.h"
 #include "mld/generation_runner.h"
@@ -121,6 +122,10 @@ void CZizarirDocManager::OnCommand(int commandId)
             CDlgComplementScriptSQL dialog(doc, m_pFrame);
             dialog.exec();
         }
+        break;
+    case cmd::ID_EDIT_RETRO:
+        if (CChildFrame* frame = ActiveFrame(); frame && DocumentOf(frame))
+            RunRetroDialog(frame->View(), m_pFrame);
         break;
     case cmd::ID_FILE_PRINT_DIRECT:
         if (CChildFrame* frame = ActiveFrame(); frame && DocumentOf(frame) && !frame->View()->PrintDirect(QString())
