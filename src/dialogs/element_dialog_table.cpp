@@ -1,6 +1,9 @@
 // Which dialog edits which kind of element: each family adds its runners here.
 #include "view/element_dialogs.h"
 
+#include "dialogs/entite_relation_dlg.h"
+
 void RegisterElementDialogs()
 {
+    RegisterEntityDialogs();
 }
