@@ -10,6 +10,7 @@
 
 #include "model/draw_kinds.h"
 #include "model/serial_classes.h"
+#include "platform/memory_policy.h"
 #include "support/generated_mcd.h"
 #include "view/tools.h"
 #include "view/zizarir_view.h"
@@ -78,6 +79,9 @@ BENCHMARK(BM_ViewDrag)
 
 int main(int argc, char** argv)
 {
+    // As the program does: each repaint's picture reuses freed memory instead of faulting in
+    // fresh pages.
+    ApplyMemoryPolicy();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     registerSerialClasses();
