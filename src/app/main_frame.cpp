@@ -306,6 +306,7 @@ void CMainFrame::UpdateVueButtons(CZizarirDoc* doc)
             b.pBouton->setChecked(shown);
         }
     });
+    UpdateActions();
 }
 
 void CMainFrame::OnVueCommand(int commandId)
@@ -368,6 +369,9 @@ void CMainFrame::UpdateActions()
                    ID_UML_SIMPLIFIE, ID_MLD, ID_MLD_STANDARD, ID_MLD_CROWSFOOT, ID_ZOOM, ID_MCD_ZOOM, ID_AJUSTER,
                    ID_ZOOM_50, ID_ZOOM_100, ID_ZOOM_150})
         m_actions.value(id)->setEnabled(hasDocument);
+    // "Vue" has nothing to switch in a model without urbanisation views.
+    const CZizarirDoc* active = hasDocument ? m_documentOf(window) : nullptr;
+    m_actions.value(ID_EDIT_VUE_ACTIVE)->setEnabled(active && !active->m_vuesUrbanisme.isEmpty());
 
     // The presentation of the active window and the notations of its document.
     const ViewContext* view = hasDocument && m_viewOf ? m_viewOf(window) : nullptr;

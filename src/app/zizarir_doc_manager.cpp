@@ -351,6 +351,13 @@ CChildFrame* CZizarirDocManager::CreateFrame(CZizarirDoc* doc)
         m_pFrame->UpdateNotationControls(view, doc);
         m_pFrame->UpdateActions();
     });
+    connect(view, &CZizarirView::viewMaskChanged, this, [this, view, doc] {
+        m_pFrame->UpdateNotationControls(view, doc);
+        RetitleFrames(doc);
+    });
+    // Queued: the thumbnail's menu is still closing when it asks.
+    connect(view, &CZizarirView::openModelRequested, this, [this](const QString& path) { OpenDocumentFile(path); },
+            Qt::QueuedConnection);
     view->SetPanes({m_pFrame->MldPane(), m_pFrame->SqlPane(), m_pFrame->PropertiesPane()});
     if (first) {
         // The ribbon's zoom shows the zoom of the document's active window.

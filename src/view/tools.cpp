@@ -395,6 +395,12 @@ void CToolSelect::OnLButtonDblClk(CZizarirView* view, Qt::KeyboardModifiers keys
 void CToolSelect::OnRButtonDown(CZizarirView* view, Qt::KeyboardModifiers, const CPoint& point)
 {
     Gesture.selectMode = SELECT_NONE;
+    view->m_pObjetMenu = nullptr;
+    // A selected element with a menu of its own shows it instead of panning.
+    if (CDrawObj* e = view->ObjectAt(ToLogical(view, point)); e && view->IsSelected(e) && view->ShowElementMenu(e, point)) {
+        ptRightDown = ptScrollRightDown = CPoint(-9999, -9999);
+        return;
+    }
     ptScrollRightDown = view->ScrollPosition();
     ptRightDown = point;
     view->SetCapture();
