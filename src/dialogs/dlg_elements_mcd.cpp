@@ -179,8 +179,9 @@ bool CDlgElementNomme::Validate()
         return true;
     const ModelSettings& s = doc->m_settings;
     auto comparable = [](const QString& name) { return TrimRightSpaces(ToLowerCase(name)); };
-    const QString own = comparable(
-        MakeSqlName(m_texteForme[TexteTitre].strTexte, s.TypologieNomLogique, s.SuppressionAccents, 0, MaskingCharacters(doc)));
+    // Trailing blanks would become underscores in the SQL form: they never tell names apart.
+    const QString own = comparable(MakeSqlName(TrimRightSpaces(m_texteForme[TexteTitre].strTexte), s.TypologieNomLogique,
+                                               s.SuppressionAccents, 0, MaskingCharacters(doc)));
     for (CDrawObj* element : doc->m_objets) {
         if (!element || !(element->GetType() & DrawType::MaskNamedModelObjects))
             continue;
