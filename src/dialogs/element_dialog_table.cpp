@@ -2,8 +2,10 @@
 #include "view/element_dialogs.h"
 
 #include "dialogs/entite_relation_dlg.h"
+#include "dialogs/link_dialogs.h"
 
 void RegisterElementDialogs()
 {
     RegisterEntityDialogs();
+    RegisterLinkDialogs();
 }
