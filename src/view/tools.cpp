@@ -13,6 +13,7 @@
 #include "model/draw_texte.h"
 #include "model/zizarir_doc.h"
 #include "platform/draw_context.h"
+#include "view/link_tools.h"
 #include "view/zizarir_view.h"
 
 ToolGesture Gesture;
@@ -384,6 +385,12 @@ CToolBase* ToolForKind(int kind)
         return &SelectTool();
     if (kind == DrawType::Entite)
         return &entite;
+    if (kind == DrawType::Arc || kind == TOOL_CASSER_ARC)
+        return &LinkTool();
+    if (kind == DrawType::Trait)
+        return &LineTool();
+    if (kind == DrawType::Fleche)
+        return &ArrowTool();
     return nullptr;
 }
 
