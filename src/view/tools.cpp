@@ -20,6 +20,7 @@
 #include "model/zizarir_doc.h"
 #include "platform/draw_context.h"
 #include "view/illustration_tools.h"
+#include "view/link_tools.h"
 #include "view/zizarir_view.h"
 
 ToolGesture Gesture;
@@ -531,6 +532,10 @@ CToolBase* ToolForKind(int kind)
     case DrawType::Cif: return &cif;
     case DrawType::Contrainte: return &contrainte;
     case DrawType::Regle: return &regle;
+    case DrawType::Arc:
+    case TOOL_CASSER_ARC: return &LinkTool();
+    case DrawType::Trait: return &LineTool();
+    case DrawType::Fleche: return &ArrowTool();
     default: return nullptr;
     }
 }
