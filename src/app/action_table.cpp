@@ -35,7 +35,7 @@ std::vector<ActionRow> BuildTable()
         Row(IDC_EDIT_TYPES_PREDEF, "&Types libres prédéfinis", true),
         Row(IDC_EDIT_COMPL, "Compléments script &LDD", true),
         Row(ID_EDIT_VUES, "&Urbanisation"),
-        Row(ID_EDIT_RETRO, "&Rétroconception", false, "Ctrl+R"),
+        Row(ID_EDIT_RETRO, "&Rétroconception", true, "Ctrl+R"),
         Row(IDC_EDIT_A_PROPOS, "&À propos", true),
         Row(ID_EDIT_ANNULER_ZIZARIR, "Annuler"),
         Row(ID_EDIT_RETABLIR_ZIZARIR, "Rétablir"),

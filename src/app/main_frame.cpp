@@ -306,6 +306,7 @@ void CMainFrame::UpdateVueButtons(CZizarirDoc* doc)
             b.pBouton->setChecked(shown);
         }
     });
+    UpdateActions();
 }
 
 void CMainFrame::OnVueCommand(int commandId)
@@ -363,11 +364,14 @@ void CMainFrame::UpdateActions()
     const bool hasDocument = window && m_documentOf && m_documentOf(window);
     using namespace cmd;
     for (int id : {ID_FILE_SAVE, ID_FILE_SAVE_AS, ID_FILE_CLOSE, ID_WINDOW_NEW, ID_NEW_VIEW_WINDOW, ID_EDIT_VUE_ACTIVE,
-                   IDC_EDIT_TYPES_PREDEF, IDC_EDIT_COMPL, ID_FILE_PRINT, ID_FILE_PRINT_DIRECT, ID_FILE_PRINT_PREVIEW,
+                   IDC_EDIT_TYPES_PREDEF, IDC_EDIT_COMPL, ID_EDIT_RETRO, ID_FILE_PRINT, ID_FILE_PRINT_DIRECT, ID_FILE_PRINT_PREVIEW,
                    ID_MCD, ID_MCD_STANDARD, ID_MCD_FLECHE, ID_MCD_SIMPLIFIE, ID_UML, ID_UML_STANDARD,
                    ID_UML_SIMPLIFIE, ID_MLD, ID_MLD_STANDARD, ID_MLD_CROWSFOOT, ID_ZOOM, ID_MCD_ZOOM, ID_AJUSTER,
                    ID_ZOOM_50, ID_ZOOM_100, ID_ZOOM_150})
         m_actions.value(id)->setEnabled(hasDocument);
+    // "Vue" has nothing to switch in a model without urbanisation views.
+    const CZizarirDoc* active = hasDocument ? m_documentOf(window) : nullptr;
+    m_actions.value(ID_EDIT_VUE_ACTIVE)->setEnabled(active && !active->m_vuesUrbanisme.isEmpty());
 
     // The presentation of the active window and the notations of its document.
     const ViewContext* view = hasDocument && m_viewOf ? m_viewOf(window) : nullptr;

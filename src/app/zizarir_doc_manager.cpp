@@ -15,6 +15,7 @@
 #include "app/ribbon_bar.h"
 #include "common/constants.h"
 #include "dialogs/dlg_complement_script_sql.h"
+#include "dialogs/dlg_retro.h"
 #include "dialogs/dlg_types_libres.h"
 #include "common/files.h"
 #include "mld/generation_runner.h"
@@ -121,6 +122,10 @@ void CZizarirDocManager::OnCommand(int commandId)
             CDlgComplementScriptSQL dialog(doc, m_pFrame);
             dialog.exec();
         }
+        break;
+    case cmd::ID_EDIT_RETRO:
+        if (CChildFrame* frame = ActiveFrame(); frame && DocumentOf(frame))
+            RunRetroDialog(frame->View(), m_pFrame);
         break;
     case cmd::ID_FILE_PRINT_DIRECT:
         if (CChildFrame* frame = ActiveFrame(); frame && DocumentOf(frame) && !frame->View()->PrintDirect(QString())
@@ -346,6 +351,13 @@ CChildFrame* CZizarirDocManager::CreateFrame(CZizarirDoc* doc)
         m_pFrame->UpdateNotationControls(view, doc);
         m_pFrame->UpdateActions();
     });
+    connect(view, &CZizarirView::viewMaskChanged, this, [this, view, doc] {
+        m_pFrame->UpdateNotationControls(view, doc);
+        RetitleFrames(doc);
+    });
+    // Queued: the thumbnail's menu is still closing when it asks.
+    connect(view, &CZizarirView::openModelRequested, this, [this](const QString& path) { OpenDocumentFile(path); },
+            Qt::QueuedConnection);
     view->SetPanes({m_pFrame->MldPane(), m_pFrame->SqlPane(), m_pFrame->PropertiesPane()});
     if (first) {
         // The ribbon's zoom shows the zoom of the document's active window.

@@ -1,6 +1,11 @@
 // Which dialog edits which kind of element: each family adds its runners here.
 #include "view/element_dialogs.h"
 
+#include "dialogs/entite_relation_dlg.h"
+#include "dialogs/link_dialogs.h"
+
 void RegisterElementDialogs()
 {
+    RegisterEntityDialogs();
+    RegisterLinkDialogs();
 }

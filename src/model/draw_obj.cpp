@@ -225,7 +225,9 @@ void CDrawObj::SerializeLinks(Archive& ar)
     m_pSuivant = FindByNumber(next);
     m_pProprietaire = FindByNumber(owner);
 
-    if (m_nKind == DrawKind::Texte || !m_pDoc)
+    // The later nodes of a link or line answer their head's texts and have none of their
+    // own: giving them some would change the model at every first reload and undo.
+    if (m_nKind == DrawKind::Texte || !m_pDoc || m_pPrecedent)
         return;
     // A model whose texts were lost still loads, with "???" names.
     const struct { CDrawTexte** text; int kind; const char16_t* line; } missing[] = {

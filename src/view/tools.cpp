@@ -19,6 +19,8 @@
 #include "model/draw_texte.h"
 #include "model/zizarir_doc.h"
 #include "platform/draw_context.h"
+#include "view/illustration_tools.h"
+#include "view/link_tools.h"
 #include "view/zizarir_view.h"
 
 ToolGesture Gesture;
@@ -394,6 +396,12 @@ void CToolSelect::OnLButtonDblClk(CZizarirView* view, Qt::KeyboardModifiers keys
 void CToolSelect::OnRButtonDown(CZizarirView* view, Qt::KeyboardModifiers, const CPoint& point)
 {
     Gesture.selectMode = SELECT_NONE;
+    view->m_pObjetMenu = nullptr;
+    // A selected element with a menu of its own shows it instead of panning.
+    if (CDrawObj* e = view->ObjectAt(ToLogical(view, point)); e && view->IsSelected(e) && view->ShowElementMenu(e, point)) {
+        ptRightDown = ptScrollRightDown = CPoint(-9999, -9999);
+        return;
+    }
     ptScrollRightDown = view->ScrollPosition();
     ptRightDown = point;
     view->SetCapture();
@@ -508,6 +516,8 @@ CToolSelect& SelectTool()
 
 CToolBase* ToolForKind(int kind)
 {
+    if (CToolBase* illustration = IllustrationToolForKind(kind))
+        return illustration;
     static CToolEntite entite;
     static CToolRelation relation;
     static CToolHeritage heritage;
@@ -522,6 +532,10 @@ CToolBase* ToolForKind(int kind)
     case DrawType::Cif: return &cif;
     case DrawType::Contrainte: return &contrainte;
     case DrawType::Regle: return &regle;
+    case DrawType::Arc:
+    case TOOL_CASSER_ARC: return &LinkTool();
+    case DrawType::Trait: return &LineTool();
+    case DrawType::Fleche: return &ArrowTool();
     default: return nullptr;
     }
 }

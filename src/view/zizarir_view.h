@@ -155,6 +155,24 @@ public:
     void ShowToolTip(const QString& text, CPoint client);
     // The tip shown now, empty when none.
     QString ToolTipText() const { return m_bToolTipActif ? m_strToolTip : QString(); }
+    // ---- Cursors, nearest element, element menus, urbanisation views --------------------
+    // The cursor is the document's: every window of a model shows the current tool's. The
+    // setters store it unless the document's cursor is locked, and show it at once when
+    // this window holds the mouse or `force` is set; entering a window shows it too.
+    void SetCursorResource(int resourceId, bool force) override;
+    void SetCursorSystem(const QString& name, bool force) override;
+    void ShowDocumentCursor();
+    // The element nearest to a model point among those whose stored kind lies within
+    // `kindMask` (DrawKind bits) and that a link may reach in this window; the topmost one
+    // on a tie; null when none is near at all.
+    CDrawObj* FindNearestObject(CPoint logical, int kindMask);
+    // A command of an element's context menu (links 1003-1010, thumbnails 1011-1012): to the
+    // element whose menu was open, which is forgotten afterwards.
+    void OnLinkMenuCommand(int commandId);
+    // Shows the context menu of `element` at a client point; false when it has none.
+    bool ShowElementMenu(CDrawObj* element, CPoint client);
+    // "Vue": between the global view and the views chosen for this window.
+    void OnVueActive();
 
     // Feedback of the current tool, drawn over the finished picture.
     void SetToolFeedback(std::function<void(CZizarirView*, DrawContext&)> feedback) { m_toolFeedback = std::move(feedback); }
@@ -169,7 +187,9 @@ Q_SIGNALS:
     // A gesture or a command may have changed the current tool or what the tools may do:
     // the ribbon's tool buttons follow.
     void toolStateChanged();
-    // A model thumbnail asks to open the model it stands for.
+    // The urbanisation views the window shows changed: its title and the ribbon follow.
+    void viewMaskChanged();
+    // A thumbnail's menu asks to open the model it stands for.
     void openModelRequested(const QString& path);
 
 protected:
@@ -182,6 +202,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     struct Extents {

@@ -1,4 +1,5 @@
-// The view's commands: presentations and their notations, zoom presets and printing.
+// The view's commands: presentations and their notations, zoom presets, printing and the
+// urbanisation views shown.
 #include "app/action_table.h"
 #include "model/zizarir_doc.h"
 #include "view/zizarir_view.h"
@@ -93,6 +94,7 @@ bool CZizarirView::OnCommand(int commandId)
     case ID_FILE_PRINT: OnFilePrint(); return true;
     case ID_FILE_PRINT_DIRECT: PrintDirect(QString()); return true;
     case ID_FILE_PRINT_PREVIEW: OnFilePrintPreview(); return true;
+    case ID_EDIT_VUE_ACTIVE: OnVueActive(); return true;
     default:
         if (ToolKindOfCommand(commandId) == 0)
             return false;
@@ -100,4 +102,14 @@ bool CZizarirView::OnCommand(int commandId)
         Q_EMIT toolStateChanged();
         return true;
     }
+}
+
+void CZizarirView::OnVueActive()
+{
+    if (!m_pDoc || m_pDoc->m_vuesUrbanisme.isEmpty())
+        return;
+    // A mask of 0 still shows every element: the button only flips the global bit.
+    m_nMasqueVues ^= 1;
+    InvalidateAllElements();
+    Q_EMIT viewMaskChanged();
 }

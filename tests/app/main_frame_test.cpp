@@ -174,7 +174,8 @@ TEST(MainFrame, CommandsOfLaterStepsAreDisabledAndTheFileCommandsFollowTheActive
     ASSERT_NE(s.docs->OpenDocumentFile(s.WriteModel(QStringLiteral("a.duz"))), nullptr);
     EXPECT_TRUE(s.frame->Action(cmd::ID_FILE_SAVE)->isEnabled());
     EXPECT_TRUE(s.frame->Action(cmd::ID_FILE_CLOSE)->isEnabled());
-    EXPECT_TRUE(ribbon->Control(33222)->isEnabled());
+    // "Vue" has nothing to switch in a model without urbanisation views.
+    EXPECT_FALSE(ribbon->Control(33222)->isEnabled());
     EXPECT_TRUE(s.frame->Action(cmd::IDC_EDIT_TYPES_PREDEF)->isEnabled());
     EXPECT_TRUE(s.frame->Action(cmd::IDC_EDIT_COMPL)->isEnabled());
 
@@ -347,6 +348,7 @@ TEST(MainFrame, VueDropDownListsTheDocumentsViewsAndTogglesTheWindowsMask)
         doc->m_vuesUrbanisme.append(vue);
     }
     s.frame->UpdateVueButtons(doc);
+    EXPECT_TRUE(s.frame->RibbonBar()->Control(cmd::ID_EDIT_VUE_ACTIVE)->isEnabled());
     EXPECT_EQ(MenuTexts(menu), (QStringList{QStringLiteral("Globale"), QStringLiteral("-"), QStringLiteral("Ventes"),
                                            QStringLiteral("Achats"), QStringLiteral("Stocks")}));
     QList<int> commands;

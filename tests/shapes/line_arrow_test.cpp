@@ -191,11 +191,12 @@ TEST_F(LineArrowTest, LinesArrowsAndBrokenLinksSaveAndReloadToTheSameBytes)
     arrow->nFormeFleche = -1;
     ASSERT_NE(BreakAtPoint(doc, &view, CPoint(100, 302), false, false), nullptr);
 
-    // Reading a model gives every node texts of its own: from the first reload on, the
-    // model saves and reloads to the same bytes.
+    // The drawn model itself saves and reloads to the same bytes, and so does the reload.
+    const QByteArray drawn = Save();
     TestDocument first;
-    Load(first.doc, Save());
+    Load(first.doc, drawn);
     const QByteArray saved = SaveElementStream(first.doc);
+    EXPECT_TRUE(saved == drawn) << "the first reload changed the model";
     TestDocument other;
     Load(other.doc, saved);
     const QByteArray again = SaveElementStream(other.doc);

@@ -1,0 +1,42 @@
+#pragma once
+// "Rétroconception": the SQL script to turn into a conceptual model, written, pasted or
+// imported. "Générer" analyses it and, when it holds no error, builds the model into the
+// window and closes; an error is shown and the dialog stays open on the script. OK only
+// keeps the script in the document (it is saved with the model); "Annuler" asks before
+// dropping a changed script.
+#include <QDialog>
+
+class CZizarirView;
+class QPlainTextEdit;
+class QPushButton;
+
+class CDlgRetro : public QDialog {
+    Q_OBJECT
+public:
+    // Scripts longer than this show the progress window while they are analysed and built.
+    static constexpr int kLongScript = 20000;
+
+    CDlgRetro(const QString& script, CZizarirView* view, QWidget* parent = nullptr);
+
+    QPlainTextEdit* ScriptEdit() const { return m_editScript; }
+    QPushButton* ImportButton() const { return m_btnImporter; }
+    QPushButton* GenerateButton() const { return m_btnGenerer; }
+
+    // The script of the edit box with CR LF line ends, the form the document keeps.
+    QString Script() const;
+
+    void OnImporter();
+    void OnGenerer();
+    void accept() override;
+    void reject() override;
+
+private:
+    CZizarirView* m_pView;
+    QPlainTextEdit* m_editScript = nullptr;
+    QPushButton* m_btnImporter = nullptr;
+    QPushButton* m_btnGenerer = nullptr;
+};
+
+// Opens the dialog on the document of `view` and runs it; true when it closed with OK or
+// after a generation.
+bool RunRetroDialog(CZizarirView* view, QWidget* parent);

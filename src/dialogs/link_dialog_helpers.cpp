@@ -1,0 +1,56 @@
+#include "dialogs/link_dialog_helpers.h"
+
+#include <QMessageBox>
+#include <QPushButton>
+
+#include "model/draw_obj.h"
+#include "model/services/user_prompt.h"
+#include "model/zizarir_doc.h"
+#include "shapes/chain_walk.h"
+
+bool AskCorrectIgnore(CZizarirDoc* doc, QWidget* parent, const QString& text)
+{
+    if (doc && doc->Services().prompt)
+        return doc->Services().prompt->AskCorrectIgnore(text);
+    QMessageBox box(QMessageBox::Warning, QStringLiteral("Zizarir"), text, QMessageBox::NoButton, parent);
+    QPushButton* corriger = box.addButton(QStringLiteral("Corriger"), QMessageBox::AcceptRole);
+    box.addButton(QStringLiteral("Ignorer"), QMessageBox::RejectRole);
+    box.exec();
+    return box.clickedButton() == corriger;
+}
+
+bool AskYesNo(CZizarirDoc* doc, QWidget* parent, const QString& text)
+{
+    if (doc && doc->Services().prompt)
+        return doc->Services().prompt->AskYesNo(text);
+    return QMessageBox::question(parent, QStringLiteral("Zizarir"), text) == QMessageBox::Yes;
+}
+
+bool LissageVisible(CDrawObj* link)
+{
+    CDrawObj* head = link ? ChainHead(link) : nullptr;
+    if (!head || !head->m_pSuivant)
+        return true;
+    return head->m_pSuivant->m_pSuivant != nullptr;
+}
+
+CUnParametre* LastItemOfKind(const CPtrListParametre& list, int genre)
+{
+    CUnParametre* found = nullptr;
+    for (CUnParametre* item : list)
+        if (item && item->nGenre == genre)
+            found = item;
+    return found;
+}
+
+CUnParametre* NewItemLike(const CPtrListParametre& list, int genre)
+{
+    auto* item = new CUnParametre;
+    item->Reset();
+    if (const CUnParametre* old = LastItemOfKind(list, genre)) {
+        item->dtCreation = old->dtCreation;
+        item->dtModification = old->dtModification;
+    }
+    item->nGenre = genre;
+    return item;
+}

@@ -1,0 +1,23 @@
+#pragma once
+// Small pieces the link dialogs share: the questions they ask through the document's
+// prompt, the "Lissage cassure" rule, and new property items that keep the dates of the
+// item they replace (so that confirming an unchanged dialog changes no byte).
+#include <QString>
+
+#include "model/un_parametre.h"
+
+class CDlgTexteForme;
+class CDrawObj;
+class CZizarirDoc;
+class QWidget;
+
+// "Corriger" (true) or "Ignorer".
+bool AskCorrectIgnore(CZizarirDoc* doc, QWidget* parent, const QString& text);
+// Yes (true) or No, with the question icon.
+bool AskYesNo(CZizarirDoc* doc, QWidget* parent, const QString& text);
+// A link whose chain is exactly two nodes has no bend to smooth.
+bool LissageVisible(CDrawObj* link);
+// A new item of `genre` carrying the dates of the last item of that kind in `list`.
+CUnParametre* NewItemLike(const CPtrListParametre& list, int genre);
+// The last item of `genre`, or null.
+CUnParametre* LastItemOfKind(const CPtrListParametre& list, int genre);

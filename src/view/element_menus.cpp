@@ -1,0 +1,98 @@
+#include "view/element_menus.h"
+
+#include <QMenu>
+
+#include "model/draw_kinds.h"
+#include "model/draw_obj.h"
+#include "model/zizarir_doc.h"
+#include "platform/gdi_qt.h"
+#include "shapes/draw_arc.h"
+#include "shapes/draw_image.h"
+#include "shapes/leg_items.h"
+#include "view/element_dialogs.h"
+#include "view/zizarir_view.h"
+
+QList<ElementMenuEntry> ElementMenuEntries(CZizarirView* view, CDrawObj* element, CPoint logical)
+{
+    QList<ElementMenuEntry> entries;
+    if (auto* arc = dynamic_cast<CDrawArc*>(element)) {
+        const bool onHandle = arc->HitTest(logical, view, true) >= 1;
+        // Which cardinalities a leg accepts is the link dialog's rule; until it applies
+        // them from here, the cardinalities are listed but cannot be chosen.
+        // Only a free bend can go: an attached node is an end of the link.
+        const bool freeBend = arc->rattach.nAncre == 0;
+        for (const LinkMenuItem& item : arc->GetContextMenuItems(onHandle, true, true))
+            entries.append({item.id, item.text, item.underline, item.id == ID_ARC_SUPPR_CASSURE && freeBend});
+    } else if (auto* image = dynamic_cast<CDrawImage*>(element); image && image->bVignette) {
+        entries.append({ID_VIGNETTE_MODIFIER, QStringLiteral("Modifier")});
+        if (!image->ModelToOpen().isEmpty())
+            entries.append({ID_VIGNETTE_OUVRIR, QStringLiteral("Ouvrir modèle")});
+    }
+    return entries;
+}
+
+bool CZizarirView::ShowElementMenu(CDrawObj* element, CPoint client)
+{
+    if (!m_pDoc || !element)
+        return false;
+    const QList<ElementMenuEntry> entries = ElementMenuEntries(this, element, DPtoLP(client));
+    if (entries.isEmpty())
+        return false;
+    const bool link = dynamic_cast<CDrawArc*>(element) != nullptr;
+    if (link)
+        SetCursorSystem(QStringLiteral("IDC_ARROW"), false);
+
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("elementMenu"));
+    for (const ElementMenuEntry& entry : entries) {
+        QAction* action = menu.addAction(entry.text);
+        action->setData(entry.id);
+        action->setEnabled(entry.enabled);
+        if (link) {
+            // Cardinalities read in the model's own cardinality font, at the window's zoom.
+            action->setFont(fontFromLogFont(LinkMenuFont(m_pDoc, entry.id), Zoom() / 100.0));
+        }
+    }
+    m_pObjetMenu = element;
+    const QAction* chosen = menu.exec(viewport()->mapToGlobal(QPoint(client.x, client.y)));
+    if (chosen)
+        OnLinkMenuCommand(chosen->data().toInt());
+    // A menu closed without a choice leaves nothing behind for a later command.
+    m_pObjetMenu = nullptr;
+    return true;
+}
+
+void CZizarirView::OnLinkMenuCommand(int commandId)
+{
+    CDrawObj* element = m_pObjetMenu;
+    m_pObjetMenu = nullptr;
+    if (!m_pDoc || !element || !m_pDoc->Contains(element))
+        return;
+    switch (commandId) {
+    case ID_ARC_SUPPR_CASSURE: {
+        auto* arc = dynamic_cast<CDrawArc*>(element);
+        // Only a free bend goes; a node attached to an element is an end of the link.
+        if (!arc || arc->rattach.nAncre != 0)
+            return;
+        InvalidateAllElements();
+        ClearSelectionLists();
+        m_pDoc->RemoveObject(this, arc, false);
+        m_pDoc->ArrangeObjects();
+        m_pDoc->UpdateAllViews();
+        PostModelChanged(1);
+        return;
+    }
+    case ID_VIGNETTE_MODIFIER:
+        if (const ElementDialogRunner runner = FindElementDialog(element->GetType()))
+            runner(ElementDialogRequest{this, element, element, -1});
+        return;
+    case ID_VIGNETTE_OUVRIR:
+        if (auto* image = dynamic_cast<CDrawImage*>(element)) {
+            const QString path = image->ModelToOpen();
+            if (!path.isEmpty())
+                Q_EMIT openModelRequested(path);
+        }
+        return;
+    default: return;
+    }
+}

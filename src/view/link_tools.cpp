@@ -1,0 +1,341 @@
+#include "view/link_tools.h"
+
+#include <QPainter>
+#include <QPen>
+#include <QPolygon>
+
+#include <cstdlib>
+
+#include "mcd/draw_relation.h"
+#include "mcd/new_elements.h"
+#include "model/draw_kinds.h"
+#include "model/draw_obj.h"
+#include "model/rattach.h"
+#include "model/zizarir_doc.h"
+#include "platform/draw_context.h"
+#include "shapes/draw_arc.h"
+#include "shapes/draw_trait.h"
+#include "shapes/link_breaking.h"
+#include "shapes/link_creation.h"
+#include "view/zizarir_view.h"
+
+namespace {
+
+constexpr int kCursorLink = 13001;
+constexpr int kCursorLine = 13059;
+constexpr int kCursorArrow = 13060;
+constexpr int kCursorBusy = 115;
+constexpr int kUnreachable = 99999999;
+
+// The stored kinds a link may start from.
+constexpr int kStartKinds = DrawKind::Relation | DrawKind::Entite | DrawKind::Image | DrawKind::Cif | DrawKind::Titre
+    | DrawKind::Heritage | DrawKind::Contrainte | DrawKind::Regle | DrawKind::Rectangle | DrawKind::Ellipse
+    | DrawKind::Prof | DrawKind::Crayon;
+
+// A first release closer than this to the press, on either axis, is a click.
+constexpr int kMinimumDrag = 10;
+
+void DropCaches(CZizarirDoc& doc, bool layout)
+{
+    for (CDrawObj* e : doc.m_objets) {
+        e->InvalidateCaches();
+        if (layout)
+            e->ResetLayoutCache(false);
+    }
+}
+
+} // namespace
+
+CDrawObj* FindNearestElement(CZizarirView* view, const CPoint& point, int kindMask)
+{
+    CZizarirDoc* doc = view->GetDocument();
+    if (!doc)
+        return nullptr;
+    CDrawObj* best = nullptr;
+    int bestDistance = kUnreachable;
+    for (auto it = doc->m_objets.crbegin(); it != doc->m_objets.crend(); ++it) {
+        CDrawObj* e = *it;
+        if ((e->m_nKind & ~kindMask) || !e->IsLinkable() || !e->IsSelectable(view))
+            continue;
+        const int d = e->DistanceTo(point, view);
+        if (d < bestDistance) {
+            best = e;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+CToolArc::CToolArc(int kind, int notify, int entityPair, int linkMode)
+    : CToolBase(kind, notify), bEntitePair(entityPair), bLinkMode(linkMode)
+{
+}
+
+bool CToolArc::BreakMode() const { return bLinkMode && CurrentToolKind == TOOL_CASSER_ARC; }
+
+int CToolArc::GetEndMask(int startKind) const { return LinkEndMask(startKind, bEntitePair != 0); }
+
+CDrawObj* CToolArc::EndElementAt(CZizarirView* view, const CPoint& lp) const
+{
+    CZizarirDoc* doc = view->GetDocument();
+    const int mask = GetEndMask(nStartKind);
+    const CRect hit(lp.x - 1, lp.y - 1, lp.x + 1, lp.y + 1);
+    for (auto it = doc->m_objets.crbegin(); it != doc->m_objets.crend(); ++it) {
+        CDrawObj* e = *it;
+        if (!(e->m_nKind & mask) || !e->IsLinkable() || !e->IsSelectable(view))
+            continue;
+        if (e->HitTest(lp, view, false) != 0 || e->IntersectsRect(hit, view))
+            return e;
+    }
+    return nullptr;
+}
+
+void CToolArc::OnLButtonDown(CZizarirView* view, Qt::KeyboardModifiers, const CPoint& point)
+{
+    CZizarirDoc* doc = view->GetDocument();
+    if (!doc)
+        return;
+    // A gesture is open while its window holds the mouse.
+    if (Gesture.buttonDown && view->HasCapture()) {
+        ++nClicks;
+        return;
+    }
+    nClicks = 1;
+    view->SetCapture();
+    Gesture.downPoint = Gesture.lastPoint = point;
+    Gesture.buttonDown = 1;
+    Gesture.selectMode = SELECT_SIZE;
+    Gesture.selectHandle = 1;
+    Gesture.element = nullptr;
+    if (BreakMode())
+        return;
+
+    bendPoints.clear();
+    const CPoint lp = view->DPtoLP(point);
+    ptStart = lp;
+    if (bLinkMode) {
+        CDrawObj* start = FindNearestElement(view, lp, kStartKinds);
+        if (!start) {
+            Gesture.buttonDown = 0;
+            view->ReleaseCapture();
+            return;
+        }
+        nStartKind = start->m_nKind;
+        // Where a link leaving the element at this point attaches.
+        CRattach anchor;
+        anchor.nAncre = 1;
+        anchor.pt = lp;
+        start->InitLinkAnchor(lp, anchor);
+        ptStartAnchor = anchor.nAncre ? start->GetLinkPoint(view) : anchor.pt;
+    } else {
+        ptStartAnchor = SnapToolPoint(*doc, lp);
+    }
+    ptPrev = point;
+    view->SetToolFeedback([this](CZizarirView* v, DrawContext& dc) { DrawFeedback(v, dc); });
+    view->viewport()->update();
+    view->SetCursorResource(kCursorBusy, false);
+}
+
+void CToolArc::OnMouseMove(CZizarirView* view, Qt::KeyboardModifiers, const CPoint& point)
+{
+    Gesture.lastPoint = point;
+    const bool breaking = BreakMode();
+    int cursor = breaking ? kCursorBusy : (bLinkMode ? kCursorLink : (nKind == DrawType::Fleche ? kCursorArrow : kCursorLine));
+    if (Gesture.buttonDown && !breaking && view->HasCapture()) {
+        const CSize d = view->AutoScroll(QPoint(point.x, point.y));
+        Gesture.downPoint = CPoint(Gesture.downPoint.x - d.cx, Gesture.downPoint.y - d.cy);
+        cursor = bLinkMode && EndElementAt(view, view->DPtoLP(point)) ? kCursorLink : kCursorBusy;
+        ptPrev = point;
+        view->viewport()->update();
+    } else if (Gesture.buttonDown) {
+        cursor = kCursorBusy;
+    }
+    view->SetCursorResource(cursor, false);
+}
+
+void CToolArc::OnLButtonUp(CZizarirView* view, Qt::KeyboardModifiers keys, const CPoint& point)
+{
+    CZizarirDoc* doc = view->GetDocument();
+    if (!doc)
+        return;
+    if (BreakMode()) {
+        if (!Gesture.buttonDown || !view->HasCapture())
+            return;
+        CDrawObj* node = BreakAtPoint(*doc, view, view->DPtoLP(point), false, true);
+        SelectTool().ptDown = point;
+        SelectTool().OnLButtonUp(view, keys, point);
+        if (node)
+            view->PostModelChanged(2);
+        return;
+    }
+    if (Gesture.buttonDown && view->HasCapture())
+        EndGesture(view, point, false);
+}
+
+void CToolArc::OnLButtonDblClk(CZizarirView* view, Qt::KeyboardModifiers, const CPoint& point)
+{
+    if (bLinkMode || !Gesture.buttonDown || !view->HasCapture())
+        return;
+    EndGesture(view, point, true);
+}
+
+void CToolArc::OnRButtonDown(CZizarirView* view, Qt::KeyboardModifiers keys, const CPoint& point)
+{
+    SelectTool().OnRButtonDown(view, keys, point);
+}
+
+void CToolArc::OnRButtonUp(CZizarirView* view, Qt::KeyboardModifiers keys, const CPoint& point)
+{
+    view->SetToolFeedback({});
+    view->viewport()->update();
+    SelectTool().OnRButtonUp(view, keys, point);
+    bendPoints.clear();
+}
+
+void CToolArc::AddBendPoint(CZizarirView* view, const CPoint& client, const CPoint& lp)
+{
+    ptPrev = client;
+    bendPoints.append(SnapToolPoint(*view->GetDocument(), lp));
+    view->viewport()->update();
+}
+
+void CToolArc::EndGesture(CZizarirView* view, const CPoint& point, bool doubleClick)
+{
+    CZizarirDoc& doc = *view->GetDocument();
+    const CPoint lp = view->DPtoLP(point);
+    if (nClicks == 1) {
+        const CPoint snapped = SnapToolPoint(doc, lp);
+        if (std::abs(snapped.x - ptStart.x) < kMinimumDrag || std::abs(snapped.y - ptStart.y) < kMinimumDrag)
+            return;
+    }
+    if (!bLinkMode) {
+        if (nClicks == 1)
+            return;
+        if (doubleClick)
+            FinishPolyline(view, point);
+        else
+            AddBendPoint(view, point, lp);
+        return;
+    }
+
+    CDrawObj* end = EndElementAt(view, lp);
+    if (!end) {
+        if (nClicks != 1)
+            AddBendPoint(view, point, lp);
+        return;
+    }
+    CDrawObj* from = FindNearestElement(view, ptStartAnchor, nStartKind);
+    CDrawObj* to = FindNearestElement(view, lp, end->m_nKind);
+    if (!from || !to || !from->Validate(to) || !to->Validate(from)) {
+        AddBendPoint(view, point, lp);
+        return;
+    }
+    if (from == to && nClicks < 3)
+        return;
+    CPoint toPoint = lp;
+    if (from->m_nKind == DrawKind::Entite && to->m_nKind == DrawKind::Entite) {
+        to = InsertAssociation(view, to, lp);
+        if (!to) {
+            AddBendPoint(view, point, lp);
+            return;
+        }
+        toPoint = to->GetLinkPoint(view);
+    }
+    if (!CreateLink(doc, view, from, ptStartAnchor, to, toPoint, bendPoints)) {
+        // A link of an element to itself: nothing is made, the point bends the line.
+        AddBendPoint(view, point, lp);
+        return;
+    }
+    Finish(view, point);
+}
+
+CDrawObj* CToolArc::InsertAssociation(CZizarirView* view, CDrawObj* to, const CPoint& lp)
+{
+    CZizarirDoc& doc = *view->GetDocument();
+    const CPoint a = view->LPtoDP(bendPoints.isEmpty() ? ptStartAnchor : bendPoints.last());
+    const CPoint b = view->LPtoDP(lp);
+    const CPoint middle = view->DPtoLP(CPoint((a.x + b.x) / 2, (a.y + b.y) / 2));
+    CDrawObj* association = AddNewRelation(doc, view, middle);
+    if (!association)
+        return nullptr;
+    doc.ArrangeObjects();
+    // The second entity's leg first, so that it takes the lower link number.
+    CreateLink(doc, view, to, to->GetLinkPoint(view), association, middle, {});
+    DropCaches(doc, true);
+    doc.SetModifiedFlag();
+    return association;
+}
+
+void CToolArc::Finish(CZizarirView* view, const CPoint& point)
+{
+    CZizarirDoc& doc = *view->GetDocument();
+    view->SetToolFeedback({});
+    bendPoints.clear();
+    SelectTool().ptDown = point;
+    SelectTool().OnLButtonUp(view, {}, point);
+    DropCaches(doc, true);
+    doc.SetModifiedFlag();
+    doc.ArrangeObjects();
+    doc.UpdateAllViews();
+    view->viewport()->update();
+    if (!bNotify) {
+        doc.CheckModel();
+        doc.ResetUmlDerived();
+        DropCaches(doc, false);
+    } else {
+        view->PostModelChanged(1);
+    }
+}
+
+void CToolArc::FinishPolyline(CZizarirView* view, const CPoint& point)
+{
+    CZizarirDoc& doc = *view->GetDocument();
+    QList<CPoint> points{ptStartAnchor};
+    points += bendPoints;
+    CDrawTrait* line = CreatePolyline(doc, view, nKind == DrawType::Fleche ? DrawKind::Fleche : DrawKind::Trait, points);
+    view->SetToolFeedback({});
+    bendPoints.clear();
+    SelectTool().ptDown = point;
+    SelectTool().OnLButtonUp(view, {}, point);
+    doc.UpdateAllViews();
+    view->viewport()->update();
+    // Lines shape no table: the change is recorded for undo without regenerating.
+    if (line)
+        view->PostModelChanged(2);
+}
+
+void CToolArc::DrawFeedback(CZizarirView* view, DrawContext& dc)
+{
+    if (!Gesture.buttonDown || BreakMode())
+        return;
+    QPolygon band;
+    band << QPoint(ptStartAnchor.x, ptStartAnchor.y);
+    for (const CPoint& p : bendPoints)
+        band << QPoint(p.x, p.y);
+    const CPoint last = view->DPtoLP(ptPrev);
+    band << QPoint(last.x, last.y);
+    QPainter* painter = dc.painter();
+    painter->save();
+    painter->setPen(QPen(Qt::black, 0, Qt::SolidLine));
+    painter->setBrush(Qt::NoBrush);
+    painter->drawPolyline(band);
+    painter->restore();
+}
+
+CToolArc& LinkTool()
+{
+    static CToolArc tool(DrawType::Arc, 1, 1, 1);
+    return tool;
+}
+
+CToolArc& LineTool()
+{
+    static CToolArc tool(DrawType::Trait, 0, 0, 0);
+    return tool;
+}
+
+CToolArc& ArrowTool()
+{
+    static CToolArc tool(DrawType::Fleche, 0, 0, 0);
+    return tool;
+}

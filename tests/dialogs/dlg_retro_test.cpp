@@ -1,0 +1,198 @@
+// "Rétroconception": the script kept by the document, the import of a script file, the
+// question before dropping a changed script, and the generation that builds the model in
+// one undo step or shows the script's error and stays open.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+#include "common/text_helpers.h"
+#include "dialogs/dlg_retro.h"
+#include "support/fake_services.h"
+#include "support/fake_shell.h"
+#include "view/zizarir_view.h"
+
+namespace {
+
+class RetroDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        DocumentServices s;
+        s.prompt = &prompt;
+        s.files = &files;
+        s.generation = &launcher;
+        doc.SetServices(s);
+        doc.ResetSettings();
+        view = std::make_unique<CZizarirView>(&doc);
+        view->resize(600, 400);
+        doc.AttachView(view.get());
+        doc.SetActiveView(view.get());
+        view->OnInitialUpdate();
+        doc.Checkpoint(true, true);
+        doc.SetModifiedFlag(false);
+    }
+    void TearDown() override { doc.DetachView(view.get()); }
+
+    static void Click(CDlgRetro& dialog, const char* name)
+    {
+        auto* button = dialog.findChild<QPushButton*>(QString::fromLatin1(name));
+        ASSERT_NE(button, nullptr) << name;
+        QTest::mouseClick(button, Qt::LeftButton);
+    }
+
+    QStringList ModelNames()
+    {
+        QStringList names;
+        for (CDrawObj* e : doc.m_objets)
+            if ((e->GetType() & (DrawType::Entite | DrawType::Relation)) && e->m_pTitre)
+                names << e->m_pTitre->lstLignes.join(QLatin1Char('|'));
+        names.sort();
+        return names;
+    }
+
+    QString WriteFile(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = dir.filePath(name);
+        QFile f(path);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        return path;
+    }
+
+    FakeUserPrompt prompt;
+    FakeFileChooser files;
+    FakeGenerationLauncher launcher;
+    CZizarirDoc doc;
+    std::unique_ptr<CZizarirView> view;
+    QTemporaryDir dir;
+};
+
+const QString kScript = QStringLiteral("CREATE TABLE a (id INT NOT NULL, PRIMARY KEY (id));\r\n"
+                                       "CREATE TABLE b (id INT NOT NULL, ida INT NOT NULL, PRIMARY KEY (id),"
+                                       " FOREIGN KEY (ida) REFERENCES a (id));\r\n");
+
+TEST_F(RetroDialogTest, ShowsTheStoredScriptAndOkKeepsTheEditedOneWithoutGenerating)
+{
+    doc.m_strScriptRetro = QStringLiteral("-- ancien\r\n");
+    CDlgRetro dialog(doc.m_strScriptRetro, view.get());
+    dialog.show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Rétroconception"));
+    EXPECT_TRUE(dialog.findChild<QLabel*>()->text() == QStringLiteral("Script SQL de création de tables"));
+    EXPECT_EQ(dialog.ScriptEdit()->toPlainText(), QStringLiteral("-- ancien\n"));
+    EXPECT_EQ(dialog.ScriptEdit()->textCursor().position(), 0);
+
+    dialog.ScriptEdit()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(dialog.ScriptEdit(), QStringLiteral("CREATE TABLE t (x INT);"));
+    QTest::keyClick(dialog.ScriptEdit(), Qt::Key_Return); // a new line, not OK
+    EXPECT_TRUE(dialog.isVisible());
+    Click(dialog, "ok");
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(doc.m_strScriptRetro, QStringLiteral("-- ancien\r\nCREATE TABLE t (x INT);\r\n"));
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_TRUE(ModelNames().isEmpty());
+}
+
+TEST_F(RetroDialogTest, CancelAsksOnlyWhenTheScriptChanged)
+{
+    doc.m_strScriptRetro = kScript;
+    {
+        CDlgRetro dialog(doc.m_strScriptRetro, view.get());
+        dialog.show();
+        Click(dialog, "annuler");
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        EXPECT_TRUE(prompt.questions.isEmpty());
+    }
+    CDlgRetro dialog(doc.m_strScriptRetro, view.get());
+    dialog.show();
+    dialog.ScriptEdit()->appendPlainText(QStringLiteral("-- modifié"));
+    prompt.yes = false;
+    Click(dialog, "annuler");
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(prompt.questions,
+              QStringList{QStringLiteral("Le script SQL n'a pas été enregistré, confirmez-vous quitter cette fenêtre ?")});
+    prompt.yes = true;
+    Click(dialog, "annuler");
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Rejected);
+    EXPECT_EQ(doc.m_strScriptRetro, kScript);
+}
+
+TEST_F(RetroDialogTest, ImportReplacesTheSelectionAndDecodesUtf8OrLatin1)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QString inserted;
+    };
+    const Case cases[] = {
+        {"utf8.txt", QByteArray("-- créé\nCREATE TABLE é (x INT);"), QStringLiteral("-- créé\nCREATE TABLE é (x INT);\n")},
+        {"latin1.txt", QByteArray("-- cr\xe9\xe9\r\n"), QStringLiteral("-- créé\n")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDlgRetro dialog(QStringLiteral("AAA XXX BBB"), view.get());
+        dialog.show();
+        QTextCursor cursor = dialog.ScriptEdit()->textCursor();
+        cursor.setPosition(4);
+        cursor.setPosition(7, QTextCursor::KeepAnchor);
+        dialog.ScriptEdit()->setTextCursor(cursor);
+        files.answer = WriteFile(QString::fromLatin1(c.name), c.bytes);
+        Click(dialog, "importer");
+        EXPECT_EQ(dialog.ScriptEdit()->toPlainText(), QStringLiteral("AAA ") + c.inserted + QStringLiteral(" BBB"));
+        EXPECT_EQ(dialog.ScriptEdit()->textCursor().position(), 4 + c.inserted.size());
+    }
+    EXPECT_TRUE(files.calls.first().startsWith(QStringLiteral("open|Sélectionner un fichier script SQL|")));
+    EXPECT_TRUE(prompt.messages.isEmpty());
+}
+
+TEST_F(RetroDialogTest, AnUnreadableFileSaysSoAndChangesNothing)
+{
+    CDlgRetro dialog(QStringLiteral("AAA"), view.get());
+    dialog.show();
+    files.answer = dir.filePath(QStringLiteral("absent.sql"));
+    Click(dialog, "importer");
+    EXPECT_EQ(dialog.ScriptEdit()->toPlainText(), QStringLiteral("AAA"));
+    EXPECT_EQ(prompt.messages, QStringList{QStringLiteral("Impossible de lire le fichier « absent.sql ».")});
+
+    files.answer.clear(); // cancelled
+    Click(dialog, "importer");
+    EXPECT_EQ(dialog.ScriptEdit()->toPlainText(), QStringLiteral("AAA"));
+    EXPECT_EQ(prompt.messages.size(), 1);
+}
+
+TEST_F(RetroDialogTest, AnErrorKeepsTheDialogThenTheCorrectedScriptBuildsTheModelInOneUndoStep)
+{
+    CDlgRetro dialog(QString(), view.get());
+    dialog.show();
+    dialog.ScriptEdit()->setPlainText(QStringLiteral("CREATE TABLE b (id INT;"));
+    Click(dialog, "generer");
+    EXPECT_TRUE(dialog.isVisible());
+    ASSERT_EQ(prompt.messages.size(), 1);
+    EXPECT_FALSE(prompt.messages.first().isEmpty());
+    EXPECT_TRUE(doc.m_strScriptRetro.isEmpty());
+    EXPECT_TRUE(ModelNames().isEmpty());
+
+    dialog.ScriptEdit()->setPlainText(ToLfLineEnds(kScript));
+    Click(dialog, "generer");
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(doc.m_strScriptRetro, kScript);
+    EXPECT_EQ(ModelNames(), (QStringList{QStringLiteral("Asso_1"), QStringLiteral("a"), QStringLiteral("b")}));
+    QCoreApplication::processEvents(); // the undo snapshot of the generation
+    ASSERT_TRUE(doc.CanUndo());
+    doc.UndoRedo(true);
+    EXPECT_TRUE(ModelNames().isEmpty());
+    doc.UndoRedo(false);
+    EXPECT_EQ(ModelNames().size(), 3);
+}
+
+} // namespace

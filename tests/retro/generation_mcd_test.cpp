@@ -1,0 +1,280 @@
+// The conceptual model built from an analysed script: which tables become entities or
+// associations, the legs with their cardinalities and options, the CIFs, the block of
+// untreated statements, the grid, and the single undo step of the whole generation.
+#include <gtest/gtest.h>
+
+#include <QMap>
+
+#include <algorithm>
+#include <array>
+
+#include "mcd/draw_cif.h"
+#include "mcd/draw_entite.h"
+#include "mcd/draw_relation.h"
+#include "model/draw_texte.h"
+#include "model/services/view_context.h"
+#include "model/zizarir_doc.h"
+#include "retro/generation_mcd.h"
+#include "retro_support.h"
+#include "shapes/draw_arc.h"
+#include "shapes/draw_arc_cif.h"
+#include "shapes/draw_titre.h"
+#include "shapes/leg_items.h"
+
+namespace {
+
+QString Title(CDrawObj* e)
+{
+    return e && e->m_pTitre ? e->m_pTitre->lstLignes.join(QLatin1Char('|')) : QString();
+}
+
+QString Card(CUnParametre* item)
+{
+    if (!item)
+        return QStringLiteral("?");
+    static const char* names[] = {"0,1", "1,1", "0,n", "1,n", "libre"};
+    QString text = QString::fromLatin1(names[std::clamp(item->nCardinalite, 0, 4)]);
+    if (item->bIdentifiantRelatif)
+        text += QStringLiteral("R");
+    return text;
+}
+
+// The model as the user sees it: one line per entity ("E Name"), association ("A Name"),
+// leg ("L Entity-Association 0,n role=... cascade"), CIF link pair ("CIF Association>Target") and
+// text block ("T first line"), sorted.
+QStringList Describe(CZizarirDoc& doc)
+{
+    QStringList lines;
+    QMap<CDrawObj*, std::array<QString, 2>> cifs; // association, target
+    for (CDrawObj* e : doc.m_objets) {
+        const int type = e->GetType();
+        if (type == DrawType::Entite) {
+            lines << QStringLiteral("E ") + Title(e);
+        } else if (type == DrawType::Relation) {
+            lines << QStringLiteral("A ") + Title(e);
+        } else if (type == DrawType::Titre) {
+            lines << QStringLiteral("T ") + e->m_pTitre->lstLignes.value(0);
+        } else if (type == DrawType::Arc) {
+            auto* arc = static_cast<CDrawArc*>(e);
+            if (arc->GetHead() != arc)
+                continue;
+            CDrawTexte* body = arc->GetBodyText();
+            QString line = QStringLiteral("L %1-%2 %3")
+                               .arg(Title(arc->GetEntite()), Title(arc->GetRelation()),
+                                    Card(FirstItemOfKind(body->lstParametres, PARAM_CARDINALITE)));
+            const QString role = LegRoleText(body->lstParametres);
+            if (!role.isEmpty())
+                line += QStringLiteral(" role=") + role;
+            if (arc->complement.bOnDeleteCascade)
+                line += QStringLiteral(" odc");
+            if (!arc->GetIndexName().isEmpty())
+                line += QStringLiteral(" index=") + arc->GetIndexName();
+            lines << line;
+        } else if (type == DrawType::ArcCif) {
+            auto* head = static_cast<CDrawArcCif*>(e);
+            if (head->GetHead() != head)
+                continue;
+            CDrawObj* cif = head->m_pProprietaire;
+            CDrawObj* other = head->GetTail()->m_pProprietaire;
+            cifs[cif][head->GetCible() ? 1 : 0] = Title(other);
+        }
+    }
+    for (const auto& ends : std::as_const(cifs))
+        lines << QStringLiteral("CIF %1>%2").arg(ends[0], ends[1]);
+    lines.sort();
+    return lines;
+}
+
+class GenerationMcd : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        doc.ResetSettings();
+        doc.AttachView(&view);
+    }
+    void TearDown() override { doc.DetachView(&view); }
+
+    // Analyses the script (PostgreSQL) and generates its model; false on an analysis error.
+    bool Generate(const QString& script)
+    {
+        auto a = retrotest::Analyse(script, 1);
+        if (!a->ErrorText().isEmpty()) {
+            ADD_FAILURE() << a->ErrorText().toStdString();
+            return false;
+        }
+        McdBuilder builder(doc, &view);
+        GenerateMcd(*a, builder);
+        return true;
+    }
+
+    CDrawObj* Named(const QString& name)
+    {
+        for (CDrawObj* e : doc.m_objets)
+            if ((e->GetType() & (DrawType::Entite | DrawType::Relation)) && Title(e) == name)
+                return e;
+        return nullptr;
+    }
+
+    CZizarirDoc doc;
+    ViewContext view;
+};
+
+const char* const kA = "CREATE TABLE a (id INT NOT NULL, lib VARCHAR(20), PRIMARY KEY (id));\n";
+const char* const kB = "CREATE TABLE b (id INT NOT NULL, PRIMARY KEY (id));\n";
+const char* const kC = "CREATE TABLE c (id INT NOT NULL, PRIMARY KEY (id));\n";
+
+struct Case {
+    const char* name;
+    QString script;
+    QStringList model;
+};
+
+TEST_F(GenerationMcd, TablesBecomeTheStatedElements)
+{
+    const Case cases[] = {
+        {"mandatory key: (1,1) leg, the other leg carries role and cascade",
+         QString::fromLatin1(kA)
+             + "CREATE TABLE t (num INT NOT NULL, id_chef INT NOT NULL, PRIMARY KEY (num),"
+               " FOREIGN KEY (id_chef) REFERENCES a (id) ON DELETE CASCADE);",
+         {"A Asso_1", "E a", "E t", "L a-Asso_1 0,n role=chef odc", "L t-Asso_1 1,1"}},
+        {"nullable key: (0,1)",
+         QString::fromLatin1(kA)
+             + "CREATE TABLE t (num INT NOT NULL, a_id INT, PRIMARY KEY (num), FOREIGN KEY (a_id) REFERENCES a (id));",
+         {"A Asso_1", "E a", "E t", "L a-Asso_1 0,n role=a_id", "L t-Asso_1 0,1"}},
+        {"key that is the whole primary key: relative (1,1), other leg (0,1)",
+         QString::fromLatin1(kA) + "CREATE TABLE t (id INT NOT NULL, PRIMARY KEY (id), FOREIGN KEY (id) REFERENCES a (id));",
+         {"A Asso_1", "E a", "E t", "L a-Asso_1 0,1", "L t-Asso_1 1,1R"}},
+        {"unique key: (0,1) on the referenced side",
+         QString::fromLatin1(kA)
+             + "CREATE TABLE t (num INT NOT NULL, id INT NOT NULL UNIQUE, PRIMARY KEY (num),"
+               " FOREIGN KEY (id) REFERENCES a (id));",
+         {"A Asso_1", "E a", "E t", "L a-Asso_1 0,1", "L t-Asso_1 1,1"}},
+        {"two keys forming the primary key: an association named after the table",
+         QString::fromLatin1(kA) + kB
+             + "CREATE TABLE ab (ida INT NOT NULL, idb INT NOT NULL, qte INT, PRIMARY KEY (ida, idb),"
+               " FOREIGN KEY (ida) REFERENCES a (id), FOREIGN KEY (idb) REFERENCES b (id));",
+         {"A ab", "E a", "E b", "L a-ab 0,n role=a", "L b-ab 0,n role=b"}},
+        {"a third mandatory key outside the primary key: ternary association and CIF",
+         QString::fromLatin1(kA) + kB + kC
+             + "CREATE TABLE abc (ida INT NOT NULL, idb INT NOT NULL, idc INT NOT NULL, PRIMARY KEY (ida, idb),"
+               " FOREIGN KEY (ida) REFERENCES a (id), FOREIGN KEY (idb) REFERENCES b (id),"
+               " FOREIGN KEY (idc) REFERENCES c (id));",
+         {"A abc", "CIF abc>c", "E a", "E b", "E c", "L a-abc 0,n role=a", "L b-abc 0,n role=b",
+          "L c-abc 0,n role=c"}},
+        {"a self reference: one association on the same entity",
+         "CREATE TABLE p (id INT NOT NULL, pere INT, PRIMARY KEY (id), FOREIGN KEY (pere) REFERENCES p (id));",
+         {"A Asso_1", "E p", "L p-Asso_1 0,1", "L p-Asso_1 0,n role=pere"}},
+        {"untreated statements go to a text block",
+         QString::fromLatin1(kA) + "CREATE INDEX ix ON a (lib);",
+         {"E a", "T INSTRUCTIONS NON TRAITEES"}},
+        {"blank leftovers make no text block", QString::fromLatin1(kA) + "\r\n\r\n   \r\n", {"E a"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CZizarirDoc fresh;
+        fresh.ResetSettings();
+        ViewContext window;
+        fresh.AttachView(&window);
+        auto a = retrotest::Analyse(c.script, 1);
+        ASSERT_EQ(a->ErrorText(), QString());
+        McdBuilder builder(fresh, &window);
+        GenerateMcd(*a, builder);
+        EXPECT_EQ(Describe(fresh), c.model);
+        fresh.DetachView(&window);
+    }
+}
+
+TEST_F(GenerationMcd, AttributesKeepTypesKeysAndComments)
+{
+    ASSERT_TRUE(Generate(QStringLiteral("CREATE TABLE a (id INT NOT NULL, code CHAR(3) NOT NULL UNIQUE,"
+                                        " prix DECIMAL(10,2), PRIMARY KEY (id));\n"
+                                        "COMMENT ON TABLE a IS 'Les articles';\n"
+                                        "COMMENT ON COLUMN a.prix IS 'Prix HT';")));
+    CDrawObj* a = Named(QStringLiteral("a"));
+    ASSERT_TRUE(a);
+    QStringList attributes;
+    for (CUnParametre* p : a->GetBodyText()->lstParametres)
+        attributes << QStringLiteral("%1 %2%3%4 %5 %6")
+                          .arg(p->strNom, p->bIdentifiant ? QStringLiteral("PK") : QString(),
+                               p->bNotNull ? QStringLiteral("NN") : QString(), p->bUnique ? QStringLiteral("U") : QString(),
+                               retrotest::DescribeType(*p), p->strCommentaire);
+    EXPECT_EQ(attributes, (QStringList{QStringLiteral("id PKNN entier 32 "), QStringLiteral("code NNU texte fixe ascii 3 "),
+                                       QStringLiteral("prix  decimal 10,2 Prix HT")}));
+    EXPECT_EQ(a->GetCommentText()->lstLignes, QStringList{QStringLiteral("Les articles")});
+}
+
+TEST_F(GenerationMcd, KeyBetweenTwoAssociationsIsKeptAsUntreatedText)
+{
+    const QString good = QString::fromLatin1(kA) + kB + kC
+        + "CREATE TABLE d (id INT NOT NULL, PRIMARY KEY (id));\n"
+          "CREATE TABLE abc (ida INT NOT NULL, idb INT NOT NULL, idc INT NOT NULL, PRIMARY KEY (ida, idb),"
+          " FOREIGN KEY (ida) REFERENCES a (id), FOREIGN KEY (idb) REFERENCES b (id),"
+          " FOREIGN KEY (idc) REFERENCES c (id));\n"
+          "CREATE TABLE lien (ida INT NOT NULL, idb INT NOT NULL, idd INT NOT NULL, PRIMARY KEY (ida, idb, idd),"
+          " FOREIGN KEY (ida, idb) REFERENCES abc (ida, idb), FOREIGN KEY (idd) REFERENCES d (id));";
+    ASSERT_TRUE(Generate(good));
+    const QStringList model = Describe(doc);
+    EXPECT_TRUE(model.contains(QStringLiteral("A abc")));
+    EXPECT_TRUE(model.contains(QStringLiteral("A lien")));
+    EXPECT_TRUE(model.contains(QStringLiteral("L d-lien 0,n role=d")));
+    // No leg between the two associations: the key is shown in the text block instead.
+    for (const QString& line : model)
+        EXPECT_FALSE(line.startsWith(QStringLiteral("L abc")) || line.contains(QStringLiteral("-abc-")));
+    CDrawObj* block = nullptr;
+    for (CDrawObj* e : doc.m_objets)
+        if (e->GetType() == DrawType::Titre)
+            block = e;
+    ASSERT_TRUE(block);
+    EXPECT_TRUE(block->m_pTitre->lstLignes.join(QLatin1Char('\n')).contains(QStringLiteral("REFERENCES abc")));
+}
+
+TEST_F(GenerationMcd, NineEntitiesMakeASerpentineOfThreeColumns)
+{
+    QString script;
+    for (int i = 1; i <= 9; ++i)
+        script += QStringLiteral("CREATE TABLE t%1 (id INT NOT NULL, PRIMARY KEY (id));\n").arg(i);
+    ASSERT_TRUE(Generate(script));
+    QStringList cells;
+    for (int i = 1; i <= 9; ++i) {
+        auto* e = dynamic_cast<CDrawEntite*>(Named(QStringLiteral("t%1").arg(i)));
+        ASSERT_TRUE(e);
+        const CPoint c = e->m_rcEntite.CenterPoint();
+        cells << QStringLiteral("%1,%2").arg(c.x / 300).arg(c.y / 300);
+    }
+    EXPECT_EQ(cells, (QStringList{"0,0", "1,0", "2,0", "2,1", "1,1", "0,1", "0,2", "1,2", "2,2"}));
+    auto* first = dynamic_cast<CDrawEntite*>(Named(QStringLiteral("t1")));
+    EXPECT_EQ(first->m_rcEntite.TopLeft(), CPoint(40, 20));
+}
+
+TEST_F(GenerationMcd, SnappingPutsEntitiesOnTheGrid)
+{
+    doc.m_bMagnetisme = 1;
+    doc.m_nGrille = 25;
+    ASSERT_TRUE(Generate(QString::fromLatin1(kA) + kB));
+    EXPECT_EQ(doc.m_bMagnetisme, 1);
+    for (const char* name : {"a", "b"}) {
+        auto* e = dynamic_cast<CDrawEntite*>(Named(QString::fromLatin1(name)));
+        ASSERT_TRUE(e);
+        const CRect& r = e->m_rcEntite;
+        for (int v : {r.left, r.top, r.right, r.bottom})
+            EXPECT_EQ(v % 25, 0) << name << " " << v;
+    }
+}
+
+TEST_F(GenerationMcd, GeneratingTwiceKeepsNamesUnique)
+{
+    const QString script = QString::fromLatin1(kA)
+        + "CREATE TABLE t (num INT NOT NULL, a_id INT, PRIMARY KEY (num), FOREIGN KEY (a_id) REFERENCES a (id));";
+    ASSERT_TRUE(Generate(script));
+    ASSERT_TRUE(Generate(script));
+    QStringList names;
+    for (CDrawObj* e : doc.m_objets)
+        if (e->GetType() & (DrawType::Entite | DrawType::Relation))
+            names << Title(e).toLower();
+    EXPECT_EQ(names.size(), 6);
+    names.removeDuplicates();
+    EXPECT_EQ(names.size(), 6);
+    EXPECT_TRUE(names.contains(QStringLiteral("asso_1")));
+}
+
+} // namespace

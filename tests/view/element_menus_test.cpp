@@ -1,0 +1,190 @@
+// Right click on a selected element: the leg's cardinalities, "Supprimer la cassure" on a
+// bend, the thumbnail's "Modifier" and "Ouvrir modèle"; a menu closed without a choice
+// leaves nothing for a later command. And the element nearest to a point.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+#include <iterator>
+
+#include "model/draw_kinds.h"
+#include "shapes/draw_arc.h"
+#include "shapes/draw_image.h"
+#include "shapes/link_creation.h"
+#include "view/element_menus.h"
+#include "view/tools.h"
+#include "view_fixture.h"
+
+namespace {
+
+int CountKind(const CZizarirDoc& doc, int kind)
+{
+    int n = 0;
+    for (const CDrawObj* e : doc.m_objets)
+        n += e->m_nKind == kind;
+    return n;
+}
+
+} // namespace
+
+class ElementMenuTest : public ViewTest {
+protected:
+    void SetUp() override
+    {
+        ViewTest::SetUp();
+        CurrentToolKind = TOOL_SELECT;
+        view->OnActivateView(true);
+        CreateLink(doc, view, client, CPoint(120, 100), passes, CPoint(300, 250), {CPoint(120, 300)});
+        for (CDrawObj* e : doc.m_objets)
+            if (auto* arc = dynamic_cast<CDrawArc*>(e); arc && arc->rattach.nAncre == 0)
+                bend = arc;
+        ASSERT_NE(bend, nullptr);
+        view->Select(nullptr, false);
+    }
+
+    // Right-clicks the client point of model point `at` and hands the menu shown to `use`;
+    // false when no menu came up.
+    bool RightClick(CPoint at, const std::function<void(QMenu*)>& use)
+    {
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+                shown = true;
+                use(menu);
+            }
+        });
+        const CPoint p = view->LPtoDP(at);
+        QTest::mousePress(view->viewport(), Qt::RightButton, {}, QPoint(p.x, p.y));
+        QCoreApplication::processEvents();
+        return shown;
+    }
+
+    static void Choose(QMenu* menu, const QString& text)
+    {
+        for (QAction* a : menu->actions())
+            if (a->text() == text)
+                menu->setActiveAction(a);
+        QTest::keyClick(menu, Qt::Key_Return);
+    }
+
+    CDrawArc* bend = nullptr;
+};
+
+TEST_F(ElementMenuTest, EntriesPerElementKind)
+{
+    QTemporaryDir dir;
+    const QString model = dir.filePath(QStringLiteral("autre.duz"));
+    QFile file(model);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    auto* thumbnail = new CDrawImage(&doc, CRect(600, 300, 700, 380), true);
+    doc.AddObject(thumbnail);
+    auto* missing = new CDrawImage(&doc, CRect(600, 400, 700, 480), true);
+    missing->strModele = dir.filePath(QStringLiteral("absent.duz"));
+    doc.AddObject(missing);
+    auto* picture = new CDrawImage(&doc, CRect(600, 500, 700, 580), false);
+    doc.AddObject(picture);
+    thumbnail->strModele = model;
+
+    using E = ElementMenuEntry;
+    const QString cassure = QStringLiteral("Supprimer la cassure");
+    const struct {
+        const char* what;
+        CDrawObj* element;
+        CPoint at;
+        QList<E> entries;
+    } cases[] = {
+        {"entity", client, CPoint(120, 100), {}},
+        {"association", passes, CPoint(300, 250), {}},
+        {"free bend", bend, CPoint(120, 300), {{1010, cassure, false, true}}},
+        // A new leg is (0,n): the other cardinalities, to be chosen once the leg's rules apply.
+        {"leg",
+         bend,
+         CPoint(120, 200),
+         {{1003, QStringLiteral("0,1"), false, false},
+          {1004, QStringLiteral("1,1"), false, false},
+          {1005, QStringLiteral("1,1 (R)"), false, false},
+          {1009, QStringLiteral("1,n"), false, false}}},
+        {"thumbnail", thumbnail, CPoint(650, 340), {{1011, QStringLiteral("Modifier")}, {1012, QStringLiteral("Ouvrir modèle")}}},
+        {"thumbnail of a missing model", missing, CPoint(650, 440), {{1011, QStringLiteral("Modifier")}}},
+        {"picture", picture, CPoint(650, 540), {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ElementMenuEntries(view, c.element, c.at), c.entries) << c.what;
+}
+
+TEST_F(ElementMenuTest, RightClickOnASelectedBendRemovesItAsOneChange)
+{
+    view->Select(bend, false);
+    const int nodes = CountKind(doc, DrawKind::Arc);
+    QStringList texts;
+    ASSERT_TRUE(RightClick(CPoint(120, 300), [&](QMenu* menu) {
+        for (QAction* a : menu->actions())
+            texts.append(a->text());
+        Choose(menu, QStringLiteral("Supprimer la cassure"));
+    }));
+    EXPECT_EQ(texts, QStringList{QStringLiteral("Supprimer la cassure")});
+    EXPECT_EQ(CountKind(doc, DrawKind::Arc), nodes - 1);
+    EXPECT_EQ(view->m_pObjetMenu, nullptr);
+    // Not selected, the bend gets no menu: the right button pans instead.
+    EXPECT_FALSE(RightClick(CPoint(120, 300), [](QMenu* menu) { menu->close(); }));
+}
+
+TEST_F(ElementMenuTest, AMenuClosedWithoutAChoiceForgetsItsElement)
+{
+    view->Select(bend, false);
+    const int nodes = CountKind(doc, DrawKind::Arc);
+    ASSERT_TRUE(RightClick(CPoint(120, 300), [](QMenu* menu) { QTest::keyClick(menu, Qt::Key_Escape); }));
+    EXPECT_EQ(view->m_pObjetMenu, nullptr);
+    // A stray command afterwards reaches nothing.
+    view->OnLinkMenuCommand(1010);
+    EXPECT_EQ(CountKind(doc, DrawKind::Arc), nodes);
+}
+
+TEST_F(ElementMenuTest, OpeningTheThumbnailsModelAsksForThatFile)
+{
+    QTemporaryDir dir;
+    const QString model = dir.filePath(QStringLiteral("autre.duz"));
+    QFile file(model);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    auto* thumbnail = new CDrawImage(&doc, CRect(450, 250, 550, 330), true);
+    thumbnail->strModele = model;
+    doc.AddObject(thumbnail);
+    view->m_bAfficherTitre = 1; // illustrations shown
+    view->Select(thumbnail, false);
+    QSignalSpy spy(view, &CZizarirView::openModelRequested);
+    ASSERT_TRUE(RightClick(CPoint(500, 290), [](QMenu* menu) { Choose(menu, QStringLiteral("Ouvrir modèle")); }));
+    ASSERT_EQ(spy.size(), 1);
+    EXPECT_EQ(QFileInfo(spy.at(0).at(0).toString()).canonicalFilePath(), QFileInfo(model).canonicalFilePath());
+}
+
+TEST_F(ElementMenuTest, NearestElement)
+{
+    // A second entity exactly over the first: equally near, and drawn on top.
+    CDrawEntite* over = AddEntity(CRect(40, 40, 200, 160), QStringLiteral("Dessus"), QStringLiteral("id_dessus"));
+    const int entities = DrawKind::Entite;
+    const int all = DrawKind::Entite | DrawKind::Relation;
+    const struct {
+        const char* what;
+        CPoint at;
+        int mask;
+        CDrawObj* expected;
+    } cases[] = {
+        {"beside the client", CPoint(220, 100), entities, over},
+        {"near the order", CPoint(380, 100), entities, order},
+        {"associations only", CPoint(220, 100), DrawKind::Relation, passes},
+        {"on the association", CPoint(300, 250), all, passes},
+        {"no kind allowed", CPoint(220, 100), 0, nullptr},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(view->FindNearestObject(c.at, c.mask), c.expected) << c.what;
+}
