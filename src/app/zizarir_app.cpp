@@ -26,6 +26,7 @@
 #include "app/update_check.h"
 #include "app/zizarir_doc_manager.h"
 #include "common/files.h"
+#include "dialogs/dlg_texte_forme_couleur_urbanisme.h"
 #include "common/number_helpers.h"
 #include "common/trig_tables.h"
 #include "mld/sql_names.h"
@@ -115,6 +116,8 @@ bool CZizarirApp::InitInstance(const QStringList& arguments, const QString& star
     services.prompt = m_pPrompt.get();
     services.files = m_pChooser.get();
     services.keyboard = m_pKeyboard.get();
+    m_pDialogs = std::make_unique<CDialogServiceZizarir>(m_pMainFrame.get());
+    services.dialogs = m_pDialogs.get();
     m_pOutputPanes = std::make_unique<OutputPanes>(m_pMainFrame->OutputMLD(), m_pMainFrame->OutputSQL());
     services.output = m_pOutputPanes.get();
     services.properties = m_pMainFrame->Properties();

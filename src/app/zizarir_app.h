@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class CDialogServiceZizarir;
 class CMainFrame;
 class CUpdateCheck;
 class CZizarirDocManager;
@@ -80,6 +81,7 @@ private:
     std::unique_ptr<SettingsProfile> m_pProfile;
     std::unique_ptr<MessageBoxPrompt> m_pPrompt;
     std::unique_ptr<FileDialogChooser> m_pChooser;
+    std::unique_ptr<CDialogServiceZizarir> m_pDialogs;
     std::unique_ptr<KeyboardState> m_pKeyboard;
     std::unique_ptr<PlacementStore> m_pPlacements;
     std::unique_ptr<RecentFileList> m_pRecentFiles;

@@ -16,7 +16,9 @@
 #include "common/constants.h"
 #include "dialogs/dlg_complement_script_sql.h"
 #include "dialogs/dlg_retro.h"
+#include "dialogs/dlg_sgbd_perso.h"
 #include "dialogs/dlg_types_libres.h"
+#include "dialogs/vues_urbanisme_dlg.h"
 #include "common/files.h"
 #include "mld/generation_runner.h"
 #include "mld/generation_service.h"
@@ -126,6 +128,23 @@ void CZizarirDocManager::OnCommand(int commandId)
     case cmd::ID_EDIT_RETRO:
         if (CChildFrame* frame = ActiveFrame(); frame && DocumentOf(frame))
             RunRetroDialog(frame->View(), m_pFrame);
+        break;
+    case cmd::ID_EDIT_EXPORT_SGBD:
+        if (CZizarirDoc* doc = ActiveDocument()) {
+            CDlgSgbdPerso dialog(&doc->m_sgbdPerso, m_pFrame);
+            if (dialog.exec() == QDialog::Accepted)
+                AfterSgbdPersoEdited(*doc);
+        }
+        break;
+    case cmd::ID_EDIT_VUES:
+        if (CChildFrame* frame = ActiveFrame(); frame && DocumentOf(frame)) {
+            CZizarirDoc* doc = DocumentOf(frame);
+            CVuesUrbanismeDlg dialog(doc, frame->View(), m_pFrame);
+            if (dialog.exec() == QDialog::Accepted) {
+                m_pFrame->UpdateVueButtons(doc);
+                m_pFrame->UpdateNotationControls(frame->View(), doc);
+            }
+        }
         break;
     case cmd::ID_FILE_PRINT_DIRECT:
         if (CChildFrame* frame = ActiveFrame(); frame && DocumentOf(frame) && !frame->View()->PrintDirect(QString())

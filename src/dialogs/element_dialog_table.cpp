@@ -2,10 +2,12 @@
 #include "view/element_dialogs.h"
 
 #include "dialogs/entite_relation_dlg.h"
+#include "dialogs/illustration_dialogs.h"
 #include "dialogs/link_dialogs.h"
 
 void RegisterElementDialogs()
 {
     RegisterEntityDialogs();
     RegisterLinkDialogs();
+    RegisterIllustrationDialogs();
 }
