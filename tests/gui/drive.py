@@ -218,6 +218,33 @@ def create_an_entity_with_the_ribbon_tool():
     drawn = wait_for(title_pixels, "the new entity drawn", 10)
     print("new entity at", spot, "with", drawn, "title pixels (before:",
           count_colour(before, around, (255, 223, 128)), ")")
+    return spot
+
+
+def click_on(node):
+    x, y, w, h = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    xdo("mousemove", str(x + w // 2), str(y + h // 2), "click", "1")
+
+
+def add_an_attribute_through_the_entity_dialog(spot):
+    """Double-clicks the new entity, adds an attribute typed in "Rubrique" and finds its
+    column in the LDD pane."""
+    xdo("mousemove", str(spot[0] + 25), str(spot[1] + 12), "click", "--repeat", "2", "--delay", "80", "1")
+    dialog = wait_for(lambda: find(app, "Entité", roles=("dialog",), showing=True), "the Entité dialog", 15)
+    click_on(wait_for(lambda: find(dialog, "Ajouter", roles=("push button",), showing=True), "Ajouter", 10))
+    rubrique = wait_for(lambda: find(app, "Rubrique", roles=("dialog",), showing=True), "the Rubrique dialog", 15)
+    click_on(wait_for(lambda: find(rubrique, "Nom", roles=("text",), showing=True), "the attribute's name", 10))
+    xdo("type", "--delay", "60", "code_postal")
+    # The entity's first attribute becomes its identifier, so that the script can be written.
+    click_on(wait_for(lambda: find(rubrique, "Identifiant", roles=("check box",), showing=True), "Identifiant", 10))
+    click_on(wait_for(lambda: find(rubrique, "OK", roles=("push button",), showing=True), "OK of Rubrique", 10))
+    wait_for(lambda: find(app, "Rubrique", roles=("dialog",), showing=True) is None, "Rubrique closed", 10)
+    click_on(wait_for(lambda: find(dialog, "OK", roles=("push button",), showing=True), "OK of Entité", 10))
+    wait_for(lambda: re.search(r"^\s*code_postal VARCHAR", pane_text("LDD exemple.duz"), re.M),
+             "the new column in the LDD pane's text", 20)
+    # Without a window manager nothing gives the main window back its activation once the
+    # dialogs close: a click on its status bar does, as a person's click would.
+    click_on(wait_for(lambda: find(app, "Prêt", roles=("label",), showing=True), "the status bar", 10))
 
 
 def read_screen():
@@ -229,7 +256,8 @@ def read_screen():
 
 
 change_a_setting_in_the_properties_pane()
-create_an_entity_with_the_ribbon_tool()
+spot = create_an_entity_with_the_ribbon_tool()
+add_an_attribute_through_the_entity_dialog(spot)
 save_the_model()
 
 # The "Fichier" menu holds "Ouvrir...".
