@@ -2,6 +2,8 @@
 
 #include <QMenu>
 
+#include "dialogs/lien_dlg.h"
+#include "mcd/leg_rules.h"
 #include "model/draw_kinds.h"
 #include "model/draw_obj.h"
 #include "model/zizarir_doc.h"
@@ -17,12 +19,13 @@ QList<ElementMenuEntry> ElementMenuEntries(CZizarirView* view, CDrawObj* element
     QList<ElementMenuEntry> entries;
     if (auto* arc = dynamic_cast<CDrawArc*>(element)) {
         const bool onHandle = arc->HitTest(logical, view, true) >= 1;
-        // Which cardinalities a leg accepts is the link dialog's rule; until it applies
-        // them from here, the cardinalities are listed but cannot be chosen.
-        // Only a free bend can go: an attached node is an end of the link.
+        // A leg offers only the cardinalities its association allows (the leg dialog's
+        // rules); only a free bend can go: an attached node is an end of the link.
         const bool freeBend = arc->rattach.nAncre == 0;
-        for (const LinkMenuItem& item : arc->GetContextMenuItems(onHandle, true, true))
-            entries.append({item.id, item.text, item.underline, item.id == ID_ARC_SUPPR_CASSURE && freeBend});
+        const QList<LinkMenuItem> items = arc->m_nKind == DrawKind::Arc ? LegMenuItems(arc, onHandle)
+                                                                          : arc->GetContextMenuItems(onHandle, true, true);
+        for (const LinkMenuItem& item : items)
+            entries.append({item.id, item.text, item.underline, item.id != ID_ARC_SUPPR_CASSURE || freeBend});
     } else if (auto* image = dynamic_cast<CDrawImage*>(element); image && image->bVignette) {
         entries.append({ID_VIGNETTE_MODIFIER, QStringLiteral("Modifier")});
         if (!image->ModelToOpen().isEmpty())
@@ -82,6 +85,17 @@ void CZizarirView::OnLinkMenuCommand(int commandId)
         PostModelChanged(1);
         return;
     }
+    case ID_ARC_CARD_01:
+    case ID_ARC_CARD_11:
+    case ID_ARC_CARD_11R:
+    case ID_ARC_CARD_11P:
+    case ID_ARC_CARD_11U:
+    case ID_ARC_CARD_0N:
+    case ID_ARC_CARD_1N:
+        // Through the leg dialog, unseen: the same checks and one undo step.
+        if (auto* arc = dynamic_cast<CDrawArc*>(element))
+            ApplyLegMenuCommand(this, arc, commandId);
+        return;
     case ID_VIGNETTE_MODIFIER:
         if (const ElementDialogRunner runner = FindElementDialog(element->GetType()))
             runner(ElementDialogRequest{this, element, element, -1});

@@ -1,6 +1,6 @@
 #pragma once
 // The context menus of diagram elements: a right click on a selected leg offers the
-// cardinalities it may change to, on a bend of a link "Supprimer la cassure", and on a
+// cardinalities its association allows it, on a bend of a link "Supprimer la cassure", and on a
 // sub-model thumbnail "Modifier" and "Ouvrir modèle".
 #include <QList>
 #include <QString>

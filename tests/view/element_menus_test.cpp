@@ -15,6 +15,7 @@
 #include <functional>
 #include <iterator>
 
+#include "mcd/leg_rules.h"
 #include "model/draw_kinds.h"
 #include "shapes/draw_arc.h"
 #include "shapes/draw_image.h"
@@ -105,14 +106,14 @@ TEST_F(ElementMenuTest, EntriesPerElementKind)
         {"entity", client, CPoint(120, 100), {}},
         {"association", passes, CPoint(300, 250), {}},
         {"free bend", bend, CPoint(120, 300), {{1010, cassure, false, true}}},
-        // A new leg is (0,n): the other cardinalities, to be chosen once the leg's rules apply.
+        // A new leg is (0,n): the other cardinalities its association allows.
         {"leg",
          bend,
          CPoint(120, 200),
-         {{1003, QStringLiteral("0,1"), false, false},
-          {1004, QStringLiteral("1,1"), false, false},
-          {1005, QStringLiteral("1,1 (R)"), false, false},
-          {1009, QStringLiteral("1,n"), false, false}}},
+         {{1003, QStringLiteral("0,1")},
+          {1004, QStringLiteral("1,1")},
+          {1005, QStringLiteral("1,1 (R)")},
+          {1009, QStringLiteral("1,n")}}},
         {"thumbnail", thumbnail, CPoint(650, 340), {{1011, QStringLiteral("Modifier")}, {1012, QStringLiteral("Ouvrir modèle")}}},
         {"thumbnail of a missing model", missing, CPoint(650, 440), {{1011, QStringLiteral("Modifier")}}},
         {"picture", picture, CPoint(650, 540), {}},
@@ -136,6 +137,29 @@ TEST_F(ElementMenuTest, RightClickOnASelectedBendRemovesItAsOneChange)
     EXPECT_EQ(view->m_pObjetMenu, nullptr);
     // Not selected, the bend gets no menu: the right button pans instead.
     EXPECT_FALSE(RightClick(CPoint(120, 300), [](QMenu* menu) { menu->close(); }));
+}
+
+TEST_F(ElementMenuTest, ACardinalityChosenInTheLegMenuIsOneChangeAndTheOtherLegLosesOneOne)
+{
+    // A second leg, from the other entity to the same association.
+    CreateLink(doc, view, order, CPoint(480, 100), passes, CPoint(300, 250), {});
+    CDrawArc* other = nullptr;
+    for (CDrawObj* e : doc.m_objets)
+        if (auto* arc = dynamic_cast<CDrawArc*>(e); arc && arc->m_nKind == DrawKind::Arc && arc->GetHead() != bend->GetHead())
+            other = static_cast<CDrawArc*>(arc->GetHead());
+    ASSERT_NE(other, nullptr);
+
+    view->Select(bend, false);
+    const auto steps = doc.m_undoStack.size();
+    ASSERT_TRUE(RightClick(CPoint(120, 200), [](QMenu* menu) { Choose(menu, QStringLiteral("1,1")); }));
+    EXPECT_EQ(LegCardinaliteCode(bend), CARD_1_1);
+    EXPECT_EQ(doc.m_undoStack.size(), steps + 1);
+    // The association now has a (1,1) leg: the other leg is offered no (1,1).
+    QStringList texts;
+    for (const ElementMenuEntry& entry : ElementMenuEntries(view, other, CPoint(390, 175)))
+        texts.append(entry.text);
+    EXPECT_TRUE(texts.contains(QStringLiteral("0,1"))) << texts.join(u' ').toStdString();
+    EXPECT_FALSE(texts.contains(QStringLiteral("1,1"))) << texts.join(u' ').toStdString();
 }
 
 TEST_F(ElementMenuTest, AMenuClosedWithoutAChoiceForgetsItsElement)
