@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QSet>
 #include <QSpinBox>
 #include <QTimer>
 
@@ -23,28 +22,9 @@
 #include "model/une_vue_urbanisme.h"
 #include "model/zizarir_doc.h"
 #include "platform/archive.h"
+#include "shapes/chain_walk.h"
 
 namespace {
-
-// The segments of an element's chain from the last back to the first; a lone element is
-// its own chain. A damaged chain that loops is walked once.
-std::vector<CDrawObj*> ChainFromLast(CDrawObj* element)
-{
-    QSet<CDrawObj*> seen;
-    CDrawObj* last = element;
-    seen.insert(last);
-    while (last->m_pSuivant && !seen.contains(last->m_pSuivant)) {
-        last = last->m_pSuivant;
-        seen.insert(last);
-    }
-    std::vector<CDrawObj*> chain;
-    seen.clear();
-    for (CDrawObj* e = last; e && !seen.contains(e); e = e->m_pPrecedent) {
-        seen.insert(e);
-        chain.push_back(e);
-    }
-    return chain;
-}
 
 // Alignment codes of the element's texts: left 0, centred 6, right 2.
 constexpr int kAlignCodes[] = {0, 6, 2};

@@ -3,7 +3,6 @@
 #include <QDialogButtonBox>
 #include <QApplication>
 #include <QHBoxLayout>
-#include <QSet>
 #include <QVBoxLayout>
 
 #include <vector>
@@ -16,26 +15,9 @@
 #include "model/services/view_context.h"
 #include "model/une_vue_urbanisme.h"
 #include "model/zizarir_doc.h"
+#include "shapes/chain_walk.h"
 
 namespace {
-
-std::vector<CDrawObj*> ChainFromLast(CDrawObj* element)
-{
-    QSet<CDrawObj*> seen;
-    CDrawObj* last = element;
-    seen.insert(last);
-    while (last->m_pSuivant && !seen.contains(last->m_pSuivant)) {
-        last = last->m_pSuivant;
-        seen.insert(last);
-    }
-    std::vector<CDrawObj*> chain;
-    seen.clear();
-    for (CDrawObj* e = last; e && !seen.contains(e); e = e->m_pPrecedent) {
-        seen.insert(e);
-        chain.push_back(e);
-    }
-    return chain;
-}
 
 constexpr int kPenFlags[] = {CDrawObj::PenMCD, CDrawObj::PenUML, CDrawObj::PenMLD};
 constexpr int kFillFlags[] = {CDrawObj::FillMCD, CDrawObj::FillUML, CDrawObj::FillMLD};
