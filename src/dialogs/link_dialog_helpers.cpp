@@ -1,5 +1,7 @@
 #include "dialogs/link_dialog_helpers.h"
 
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -53,4 +55,18 @@ CUnParametre* NewItemLike(const CPtrListParametre& list, int genre)
     }
     item->nGenre = genre;
     return item;
+}
+
+QCheckBox* NamedCheck(QWidget* parent, const QString& text, const char* name)
+{
+    auto* box = new QCheckBox(text, parent);
+    box->setObjectName(QString::fromLatin1(name));
+    return box;
+}
+
+QLineEdit* NamedEdit(QWidget* parent, const char* name)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    return edit;
 }
