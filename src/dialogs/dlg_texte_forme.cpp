@@ -14,6 +14,7 @@
 #include "common/text_helpers.h"
 #include "common/widgets/font_colour_dialog.h"
 #include "dialogs/color_button_zizarir.h"
+#include "dialogs/texte_forme_vues.h"
 #include "dialogs/urbanisation_button_zizarir.h"
 #include "model/draw_kinds.h"
 #include "model/draw_texte.h"
@@ -204,11 +205,7 @@ void CDlgTexteForme::UpdatePreview()
 {
     if (!m_bUrbanisation || !Document())
         return;
-    QStringList names;
-    for (const CUneVueUrbanisme* vue : Document()->m_vuesUrbanisme) {
-        if (vue->nNumero >= 1 && vue->nNumero < kVues && m_bVues[std::size_t(vue->nNumero)])
-            names.append(vue->strNom);
-    }
+    const QStringList names = CheckedViewNames(*this, *Document());
     m_infoBulle.AddTool(names.join(QLatin1Char('\n')), QStringLiteral("Urbanisation :"), m_boutonUrbanisation);
 }
 
@@ -267,12 +264,7 @@ void CDlgTexteForme::ApplyCommonValues()
     const std::vector<CDrawObj*> chain = ChainFromLast(m_pObjet);
 
     if (m_bUrbanisation && m_bVuesModifiees) {
-        for (CDrawObj* segment : chain) {
-            int mask = segment->m_nMasqueVues;
-            for (int n = 1; n < kVues; ++n)
-                mask = m_bVues[std::size_t(n)] ? (mask | (1 << n)) : (mask & ~(1 << n));
-            segment->m_nMasqueVues = mask;
-        }
+        ApplyViewMembership(*this, chain);
     }
     if (CZizarirDoc* doc = Document()) {
         for (CDrawObj* e : doc->m_objets)
