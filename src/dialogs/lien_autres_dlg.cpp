@@ -159,28 +159,12 @@ CLienHeritageDlg::CLienHeritageDlg(ViewContext* view, CDrawObj* element, QWidget
     static_cast<QVBoxLayout*>(layout())->addLayout(place);
 
     if (m_bIndex) {
-        m_indexGroup = new QGroupBox(QStringLiteral("Construction index composé"), this);
-        m_indexGroup->setObjectName(QStringLiteral("indexGroup"));
-        auto* l = new QHBoxLayout(m_indexGroup);
-        m_cleDansIndex = NamedCheck(m_indexGroup, QStringLiteral("Clé étrangère dans index"), "cleDansIndex");
-        m_index = NamedEdit(m_indexGroup, "index");
-        l->addWidget(m_cleDansIndex);
-        l->addWidget(m_index);
+        m_indexGroup = MakeIndexGroup(this, m_cleDansIndex, m_index);
         layout()->addWidget(m_indexGroup);
         connect(m_cleDansIndex, &QCheckBox::clicked, this, &CDlgTexteForme::OnValuesChanged);
     }
     if (m_bCascade) {
-        m_cascadeGroup = new QGroupBox(QStringLiteral("Complément SQL pour clés étrangères"), this);
-        m_cascadeGroup->setObjectName(QStringLiteral("cascadeGroup"));
-        auto* l = new QGridLayout(m_cascadeGroup);
-        m_onDelete = NamedCheck(m_cascadeGroup, QStringLiteral("ON DELETE CASCADE"), "onDelete");
-        m_onUpdate = NamedCheck(m_cascadeGroup, QStringLiteral("ON UPDATE CASCADE"), "onUpdate");
-        m_autre = NamedCheck(m_cascadeGroup, QStringLiteral("Autre"), "autre");
-        m_autreTexte = NamedEdit(m_cascadeGroup, "autreTexte");
-        l->addWidget(m_onDelete, 0, 0);
-        l->addWidget(m_onUpdate, 0, 1);
-        l->addWidget(m_autre, 1, 0);
-        l->addWidget(m_autreTexte, 1, 1);
+        m_cascadeGroup = MakeCascadeGroup(this, m_onDelete, m_onUpdate, m_autre, m_autreTexte);
         layout()->addWidget(m_cascadeGroup);
         for (QCheckBox* box : {m_onDelete, m_onUpdate, m_autre})
             connect(box, &QCheckBox::clicked, this, &CDlgTexteForme::OnValuesChanged);

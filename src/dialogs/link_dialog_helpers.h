@@ -11,6 +11,7 @@ class CDlgTexteForme;
 class CDrawObj;
 class CZizarirDoc;
 class QCheckBox;
+class QGroupBox;
 class QLineEdit;
 class QWidget;
 
@@ -27,3 +28,8 @@ CUnParametre* LastItemOfKind(const CPtrListParametre& list, int genre);
 // A check box and a line edit carrying the object name the dialog tests find them by.
 QCheckBox* NamedCheck(QWidget* parent, const QString& text, const char* name);
 QLineEdit* NamedEdit(QWidget* parent, const char* name);
+// The "Construction index composé" group, and the "Complément SQL pour clés étrangères"
+// group of the ON DELETE / ON UPDATE options, with their fields made and named.
+QGroupBox* MakeIndexGroup(QWidget* parent, QCheckBox*& cleDansIndex, QLineEdit*& index);
+QGroupBox* MakeCascadeGroup(QWidget* parent, QCheckBox*& onDelete, QCheckBox*& onUpdate, QCheckBox*& autre,
+                            QLineEdit*& autreTexte);
