@@ -19,7 +19,6 @@
 #include "mld/generation_service.h"
 #include "mld/sql_types.h"
 #include "model/serial_classes.h"
-#include "platform/memory_policy.h"
 #include "support/generated_mcd.h"
 
 namespace {
@@ -121,15 +120,3 @@ BENCHMARK(BM_OpenToPanes)
     ->Args({1000, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-
-int main(int argc, char** argv)
-{
-    ApplyMemoryPolicy();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    registerSerialClasses();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -10,7 +10,7 @@
 
 #include "model/draw_kinds.h"
 #include "model/serial_classes.h"
-#include "platform/memory_policy.h"
+#include "support/bench_view.h"
 #include "support/generated_mcd.h"
 #include "view/tools.h"
 #include "view/zizarir_view.h"
@@ -25,11 +25,7 @@ void BM_ViewDrag(benchmark::State& state)
     doc.m_bMagnetisme = 0;
     bench_model::Generate(doc, int(state.range(0)));
     CZizarirView view(&doc);
-    view.resize(1600, 1000);
-    view.show();
-    doc.AttachView(&view);
-    doc.SetActiveView(&view);
-    view.OnInitialUpdate();
+    bench_view::Show(view, doc);
     view.OnActivateView(true);
     view.ScrollToPosition(CPoint(0, 0));
     QCoreApplication::processEvents();
@@ -76,17 +72,3 @@ BENCHMARK(BM_ViewDrag)
     ->Args({2000, 200})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-
-int main(int argc, char** argv)
-{
-    // As the program does: each repaint's picture reuses freed memory instead of faulting in
-    // fresh pages.
-    ApplyMemoryPolicy();
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    registerSerialClasses();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

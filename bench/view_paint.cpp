@@ -10,6 +10,7 @@
 #include <QPainter>
 
 #include "model/serial_classes.h"
+#include "support/bench_view.h"
 #include "support/generated_mcd.h"
 #include "view/zizarir_view.h"
 
@@ -24,11 +25,7 @@ void BM_ViewPaint(benchmark::State& state)
     doc.m_bAfficherGrille = 1;
     bench_model::Generate(doc, int(state.range(0)));
     CZizarirView view(&doc);
-    view.resize(1600, 1000);
-    view.show();
-    doc.AttachView(&view);
-    doc.SetActiveView(&view);
-    view.OnInitialUpdate();
+    bench_view::Show(view, doc);
     QCoreApplication::processEvents();
     const int area = int(state.range(1));
     if (area == 1) {

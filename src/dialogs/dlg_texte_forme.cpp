@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QSet>
 #include <QSpinBox>
 #include <QTimer>
 
@@ -15,6 +14,7 @@
 #include "common/text_helpers.h"
 #include "common/widgets/font_colour_dialog.h"
 #include "dialogs/color_button_zizarir.h"
+#include "dialogs/texte_forme_vues.h"
 #include "dialogs/urbanisation_button_zizarir.h"
 #include "model/draw_kinds.h"
 #include "model/draw_texte.h"
@@ -23,28 +23,9 @@
 #include "model/une_vue_urbanisme.h"
 #include "model/zizarir_doc.h"
 #include "platform/archive.h"
+#include "shapes/chain_walk.h"
 
 namespace {
-
-// The segments of an element's chain from the last back to the first; a lone element is
-// its own chain. A damaged chain that loops is walked once.
-std::vector<CDrawObj*> ChainFromLast(CDrawObj* element)
-{
-    QSet<CDrawObj*> seen;
-    CDrawObj* last = element;
-    seen.insert(last);
-    while (last->m_pSuivant && !seen.contains(last->m_pSuivant)) {
-        last = last->m_pSuivant;
-        seen.insert(last);
-    }
-    std::vector<CDrawObj*> chain;
-    seen.clear();
-    for (CDrawObj* e = last; e && !seen.contains(e); e = e->m_pPrecedent) {
-        seen.insert(e);
-        chain.push_back(e);
-    }
-    return chain;
-}
 
 // Alignment codes of the element's texts: left 0, centred 6, right 2.
 constexpr int kAlignCodes[] = {0, 6, 2};
@@ -224,11 +205,7 @@ void CDlgTexteForme::UpdatePreview()
 {
     if (!m_bUrbanisation || !Document())
         return;
-    QStringList names;
-    for (const CUneVueUrbanisme* vue : Document()->m_vuesUrbanisme) {
-        if (vue->nNumero >= 1 && vue->nNumero < kVues && m_bVues[std::size_t(vue->nNumero)])
-            names.append(vue->strNom);
-    }
+    const QStringList names = CheckedViewNames(*this, *Document());
     m_infoBulle.AddTool(names.join(QLatin1Char('\n')), QStringLiteral("Urbanisation :"), m_boutonUrbanisation);
 }
 
@@ -287,12 +264,7 @@ void CDlgTexteForme::ApplyCommonValues()
     const std::vector<CDrawObj*> chain = ChainFromLast(m_pObjet);
 
     if (m_bUrbanisation && m_bVuesModifiees) {
-        for (CDrawObj* segment : chain) {
-            int mask = segment->m_nMasqueVues;
-            for (int n = 1; n < kVues; ++n)
-                mask = m_bVues[std::size_t(n)] ? (mask | (1 << n)) : (mask & ~(1 << n));
-            segment->m_nMasqueVues = mask;
-        }
+        ApplyViewMembership(*this, chain);
     }
     if (CZizarirDoc* doc = Document()) {
         for (CDrawObj* e : doc->m_objets)

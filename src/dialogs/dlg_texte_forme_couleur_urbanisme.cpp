@@ -3,39 +3,22 @@
 #include <QDialogButtonBox>
 #include <QApplication>
 #include <QHBoxLayout>
-#include <QSet>
 #include <QVBoxLayout>
 
 #include <vector>
 
 #include "dialogs/color_button_zizarir.h"
 #include "dialogs/dialog_buttons.h"
+#include "dialogs/texte_forme_vues.h"
 #include "dialogs/urbanisation_button_zizarir.h"
 #include "model/draw_kinds.h"
 #include "model/draw_obj.h"
 #include "model/services/view_context.h"
 #include "model/une_vue_urbanisme.h"
 #include "model/zizarir_doc.h"
+#include "shapes/chain_walk.h"
 
 namespace {
-
-std::vector<CDrawObj*> ChainFromLast(CDrawObj* element)
-{
-    QSet<CDrawObj*> seen;
-    CDrawObj* last = element;
-    seen.insert(last);
-    while (last->m_pSuivant && !seen.contains(last->m_pSuivant)) {
-        last = last->m_pSuivant;
-        seen.insert(last);
-    }
-    std::vector<CDrawObj*> chain;
-    seen.clear();
-    for (CDrawObj* e = last; e && !seen.contains(e); e = e->m_pPrecedent) {
-        seen.insert(e);
-        chain.push_back(e);
-    }
-    return chain;
-}
 
 constexpr int kPenFlags[] = {CDrawObj::PenMCD, CDrawObj::PenUML, CDrawObj::PenMLD};
 constexpr int kFillFlags[] = {CDrawObj::FillMCD, CDrawObj::FillUML, CDrawObj::FillMLD};
@@ -119,11 +102,7 @@ void CDlgTexteFormeCouleurUrbanisme::UpdatePreview()
 {
     if (!m_bUrbanisation || !Document())
         return;
-    QStringList names;
-    for (const CUneVueUrbanisme* vue : Document()->m_vuesUrbanisme) {
-        if (vue->nNumero >= 1 && vue->nNumero < kVues && m_bVues[std::size_t(vue->nNumero)])
-            names.append(vue->strNom);
-    }
+    const QStringList names = CheckedViewNames(*this, *Document());
     m_infoBulle.AddTool(names.join(QLatin1Char('\n')), QStringLiteral("Urbanisation :"), m_boutonUrbanisation);
 }
 
@@ -143,12 +122,7 @@ void CDlgTexteFormeCouleurUrbanisme::accept()
             continue;
         const std::vector<CDrawObj*> chain = ChainFromLast(element);
         if (m_bUrbanisation && m_bVuesModifiees) {
-            for (CDrawObj* segment : chain) {
-                int mask = segment->m_nMasqueVues;
-                for (int n = 1; n < kVues; ++n)
-                    mask = m_bVues[std::size_t(n)] ? (mask | (1 << n)) : (mask & ~(1 << n));
-                segment->m_nMasqueVues = mask;
-            }
+            ApplyViewMembership(*this, chain);
         }
         for (CDrawObj* e : doc->m_objets)
             e->InvalidateCaches();

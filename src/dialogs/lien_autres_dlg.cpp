@@ -26,24 +26,6 @@
 #include "shapes/draw_arc_contrainte.h"
 #include "shapes/draw_arc_heritage.h"
 
-namespace {
-
-QCheckBox* Check(QWidget* parent, const QString& text, const char* name)
-{
-    auto* box = new QCheckBox(text, parent);
-    box->setObjectName(QString::fromLatin1(name));
-    return box;
-}
-
-QLineEdit* Edit(QWidget* parent, const char* name)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    return edit;
-}
-
-} // namespace
-
 // ---- Common part ----------------------------------------------------------------------------
 
 CLienTypeDlg::CLienTypeDlg(ViewContext* view, CDrawObj* element, int category, int genre, const QString& caption,
@@ -62,7 +44,7 @@ QWidget* CLienTypeDlg::LabelField(const QString& group)
     auto* box = new QGroupBox(group, this);
     box->setObjectName(QStringLiteral("libelleGroup"));
     auto* l = new QVBoxLayout(box);
-    m_libelle = Edit(box, "libelle");
+    m_libelle = NamedEdit(box, "libelle");
     l->addWidget(m_libelle);
     layout()->addWidget(box);
     connect(m_libelle, &QLineEdit::textEdited, this, &CDlgTexteForme::OnValuesChanged);
@@ -71,7 +53,7 @@ QWidget* CLienTypeDlg::LabelField(const QString& group)
 
 void CLienTypeDlg::Finish()
 {
-    m_lissage = Check(this, QStringLiteral("Lissage cassure"), "lissage");
+    m_lissage = NamedCheck(this, QStringLiteral("Lissage cassure"), "lissage");
     connect(m_lissage, &QCheckBox::clicked, this, &CDlgTexteForme::OnValuesChanged);
     layout()->addWidget(m_lissage);
     auto* bottom = new QHBoxLayout;
@@ -138,19 +120,19 @@ CLienHeritageDlg::CLienHeritageDlg(ViewContext* view, CDrawObj* element, QWidget
         m_bIndex = doc->m_settings.ProposerIndexCompose != 0;
         m_bCascade = doc->m_settings.AfficherCascade != 0;
     }
-    m_surtype = Check(this, QStringLiteral("Surtype de l'héritage"), "surtype");
+    m_surtype = NamedCheck(this, QStringLiteral("Surtype de l'héritage"), "surtype");
     layout()->addWidget(m_surtype);
     connect(m_surtype, &QCheckBox::clicked, this, &CDlgTexteForme::OnValuesChanged);
 
     m_critere = static_cast<QGroupBox*>(LabelField(QStringLiteral("Expression du critère de spécialisation / généralisation")));
     auto* roleRow = new QHBoxLayout;
-    m_afficher = Check(m_critere, QStringLiteral("Afficher"), "afficher");
-    m_suffixer = Check(m_critere, QStringLiteral("Suffixer clés étrangères"), "suffixer");
+    m_afficher = NamedCheck(m_critere, QStringLiteral("Afficher"), "afficher");
+    m_suffixer = NamedCheck(m_critere, QStringLiteral("Suffixer clés étrangères"), "suffixer");
     // The label of each form of the dialog.
     const QString renommer = !m_bIndex && !m_bCascade ? QStringLiteral("Renommer clé étrangère")
         : m_bIndex                                    ? QStringLiteral("Renommer lé étrangère")
                                                       : QStringLiteral("Renommerclé étrangère");
-    m_renommer = Check(m_critere, renommer, "renommer");
+    m_renommer = NamedCheck(m_critere, renommer, "renommer");
     for (QCheckBox* box : {m_afficher, m_suffixer, m_renommer})
         roleRow->addWidget(box);
     static_cast<QVBoxLayout*>(m_critere->layout())->addLayout(roleRow);
@@ -177,28 +159,12 @@ CLienHeritageDlg::CLienHeritageDlg(ViewContext* view, CDrawObj* element, QWidget
     static_cast<QVBoxLayout*>(layout())->addLayout(place);
 
     if (m_bIndex) {
-        m_indexGroup = new QGroupBox(QStringLiteral("Construction index composé"), this);
-        m_indexGroup->setObjectName(QStringLiteral("indexGroup"));
-        auto* l = new QHBoxLayout(m_indexGroup);
-        m_cleDansIndex = Check(m_indexGroup, QStringLiteral("Clé étrangère dans index"), "cleDansIndex");
-        m_index = Edit(m_indexGroup, "index");
-        l->addWidget(m_cleDansIndex);
-        l->addWidget(m_index);
+        m_indexGroup = MakeIndexGroup(this, m_cleDansIndex, m_index);
         layout()->addWidget(m_indexGroup);
         connect(m_cleDansIndex, &QCheckBox::clicked, this, &CDlgTexteForme::OnValuesChanged);
     }
     if (m_bCascade) {
-        m_cascadeGroup = new QGroupBox(QStringLiteral("Complément SQL pour clés étrangères"), this);
-        m_cascadeGroup->setObjectName(QStringLiteral("cascadeGroup"));
-        auto* l = new QGridLayout(m_cascadeGroup);
-        m_onDelete = Check(m_cascadeGroup, QStringLiteral("ON DELETE CASCADE"), "onDelete");
-        m_onUpdate = Check(m_cascadeGroup, QStringLiteral("ON UPDATE CASCADE"), "onUpdate");
-        m_autre = Check(m_cascadeGroup, QStringLiteral("Autre"), "autre");
-        m_autreTexte = Edit(m_cascadeGroup, "autreTexte");
-        l->addWidget(m_onDelete, 0, 0);
-        l->addWidget(m_onUpdate, 0, 1);
-        l->addWidget(m_autre, 1, 0);
-        l->addWidget(m_autreTexte, 1, 1);
+        m_cascadeGroup = MakeCascadeGroup(this, m_onDelete, m_onUpdate, m_autre, m_autreTexte);
         layout()->addWidget(m_cascadeGroup);
         for (QCheckBox* box : {m_onDelete, m_onUpdate, m_autre})
             connect(box, &QCheckBox::clicked, this, &CDlgTexteForme::OnValuesChanged);
@@ -363,7 +329,7 @@ CLienCibleDlg::CLienCibleDlg(ViewContext* view, CDrawObj* element, int category,
                              const QString& targetText, QWidget* parent)
     : CLienTypeDlg(view, element, category, PARAM_CIF, caption, parent)
 {
-    m_cible = Check(this, targetText, "cible");
+    m_cible = NamedCheck(this, targetText, "cible");
     layout()->addWidget(m_cible);
     connect(m_cible, &QCheckBox::clicked, this, &CDlgTexteForme::OnValuesChanged);
     LabelField(QStringLiteral("Libellé"));

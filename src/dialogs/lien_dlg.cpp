@@ -29,20 +29,6 @@ namespace {
 
 const char* const kRadioNames[] = {"card01", "card11", "card0n", "card1n", "cardLibre"};
 
-QCheckBox* Check(QWidget* parent, const QString& text, const char* name)
-{
-    auto* box = new QCheckBox(text, parent);
-    box->setObjectName(QString::fromLatin1(name));
-    return box;
-}
-
-QLineEdit* Edit(QWidget* parent, const char* name)
-{
-    auto* edit = new QLineEdit(parent);
-    edit->setObjectName(QString::fromLatin1(name));
-    return edit;
-}
-
 CDrawArc* HeadOf(CDrawObj* leg)
 {
     auto* arc = dynamic_cast<CDrawArc*>(leg);
@@ -76,8 +62,8 @@ CLienDlg::CLienDlg(ViewContext* view, CDrawObj* element, CDrawArc* clicked, QWid
         connect(m_radios[i], &QRadioButton::clicked, this, &CLienDlg::OnCardinaliteClicked);
         grid->addWidget(m_radios[i], i < 4 ? 0 : 1, i < 4 ? i : 0);
     }
-    m_min = Edit(cardinalite, "min");
-    m_max = Edit(cardinalite, "max");
+    m_min = NamedEdit(cardinalite, "min");
+    m_max = NamedEdit(cardinalite, "max");
     grid->addWidget(m_min, 1, 1);
     grid->addWidget(new QLabel(QStringLiteral("Max :"), cardinalite), 1, 2);
     grid->addWidget(m_max, 1, 3);
@@ -88,9 +74,9 @@ CLienDlg::CLienDlg(ViewContext* view, CDrawObj* element, CDrawArc* clicked, QWid
     connect(m_max, &QLineEdit::editingFinished, this, &CLienDlg::OnMaxFinished);
 
     auto* options = new QHBoxLayout;
-    m_idRelatif = Check(this, QStringLiteral("Identifiant relatif"), "idRelatif");
-    m_recupCle = Check(this, QStringLiteral("Récup clé primaire"), "recupCle");
-    m_cibleCif = Check(this, QStringLiteral("Entité ciblée par CIF"), "cibleCif");
+    m_idRelatif = NamedCheck(this, QStringLiteral("Identifiant relatif"), "idRelatif");
+    m_recupCle = NamedCheck(this, QStringLiteral("Récup clé primaire"), "recupCle");
+    m_cibleCif = NamedCheck(this, QStringLiteral("Entité ciblée par CIF"), "cibleCif");
     m_info = new QLabel(this);
     m_info->setObjectName(QStringLiteral("info"));
     m_info->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(16, 16));
@@ -111,10 +97,10 @@ CLienDlg::CLienDlg(ViewContext* view, CDrawObj* element, CDrawArc* clicked, QWid
 
     auto* role = new QGroupBox(QStringLiteral("Rôle"), this);
     auto* roleLayout = new QGridLayout(role);
-    m_role = Edit(role, "role");
-    m_afficher = Check(role, QStringLiteral("Afficher"), "afficher");
-    m_suffixer = Check(role, QStringLiteral("Suffixer clés étrangères"), "suffixer");
-    m_renommer = Check(role, QStringLiteral("Renommer clé étrangère"), "renommer");
+    m_role = NamedEdit(role, "role");
+    m_afficher = NamedCheck(role, QStringLiteral("Afficher"), "afficher");
+    m_suffixer = NamedCheck(role, QStringLiteral("Suffixer clés étrangères"), "suffixer");
+    m_renommer = NamedCheck(role, QStringLiteral("Renommer clé étrangère"), "renommer");
     roleLayout->addWidget(new QLabel(QStringLiteral("Libellé :"), role), 0, 0);
     roleLayout->addWidget(m_role, 0, 1);
     roleLayout->addWidget(m_afficher, 0, 2);
@@ -126,30 +112,14 @@ CLienDlg::CLienDlg(ViewContext* view, CDrawObj* element, CDrawArc* clicked, QWid
     connect(m_renommer, &QCheckBox::clicked, this, &CLienDlg::OnRenommerClicked);
 
     if (m_bIndex) {
-        m_indexGroup = new QGroupBox(QStringLiteral("Construction index composé"), this);
-        m_indexGroup->setObjectName(QStringLiteral("indexGroup"));
-        auto* l = new QHBoxLayout(m_indexGroup);
-        m_cleDansIndex = Check(m_indexGroup, QStringLiteral("Clé étrangère dans index"), "cleDansIndex");
-        m_index = Edit(m_indexGroup, "index");
-        l->addWidget(m_cleDansIndex);
-        l->addWidget(m_index);
+        m_indexGroup = MakeIndexGroup(this, m_cleDansIndex, m_index);
         layout->addWidget(m_indexGroup);
     }
     if (m_bCascade) {
-        m_cascadeGroup = new QGroupBox(QStringLiteral("Complément SQL pour clés étrangères"), this);
-        m_cascadeGroup->setObjectName(QStringLiteral("cascadeGroup"));
-        auto* l = new QGridLayout(m_cascadeGroup);
-        m_onDelete = Check(m_cascadeGroup, QStringLiteral("ON DELETE CASCADE"), "onDelete");
-        m_onUpdate = Check(m_cascadeGroup, QStringLiteral("ON UPDATE CASCADE"), "onUpdate");
-        m_autre = Check(m_cascadeGroup, QStringLiteral("Autre"), "autre");
-        m_autreTexte = Edit(m_cascadeGroup, "autreTexte");
-        l->addWidget(m_onDelete, 0, 0);
-        l->addWidget(m_onUpdate, 0, 1);
-        l->addWidget(m_autre, 1, 0);
-        l->addWidget(m_autreTexte, 1, 1);
+        m_cascadeGroup = MakeCascadeGroup(this, m_onDelete, m_onUpdate, m_autre, m_autreTexte);
         layout->addWidget(m_cascadeGroup);
     }
-    m_lissage = Check(this, QStringLiteral("Lissage cassure"), "lissage");
+    m_lissage = NamedCheck(this, QStringLiteral("Lissage cassure"), "lissage");
     layout->addWidget(m_lissage);
     for (QCheckBox* box : {m_idRelatif, m_recupCle, m_cibleCif, m_afficher, m_cleDansIndex, m_onDelete, m_onUpdate,
                            m_autre, m_lissage})

@@ -1,5 +1,10 @@
 #include "dialogs/link_dialog_helpers.h"
 
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -53,4 +58,47 @@ CUnParametre* NewItemLike(const CPtrListParametre& list, int genre)
     }
     item->nGenre = genre;
     return item;
+}
+
+QCheckBox* NamedCheck(QWidget* parent, const QString& text, const char* name)
+{
+    auto* box = new QCheckBox(text, parent);
+    box->setObjectName(QString::fromLatin1(name));
+    return box;
+}
+
+QLineEdit* NamedEdit(QWidget* parent, const char* name)
+{
+    auto* edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    return edit;
+}
+
+QGroupBox* MakeIndexGroup(QWidget* parent, QCheckBox*& cleDansIndex, QLineEdit*& index)
+{
+    auto* group = new QGroupBox(QStringLiteral("Construction index composé"), parent);
+    group->setObjectName(QStringLiteral("indexGroup"));
+    auto* l = new QHBoxLayout(group);
+    cleDansIndex = NamedCheck(group, QStringLiteral("Clé étrangère dans index"), "cleDansIndex");
+    index = NamedEdit(group, "index");
+    l->addWidget(cleDansIndex);
+    l->addWidget(index);
+    return group;
+}
+
+QGroupBox* MakeCascadeGroup(QWidget* parent, QCheckBox*& onDelete, QCheckBox*& onUpdate, QCheckBox*& autre,
+                            QLineEdit*& autreTexte)
+{
+    auto* group = new QGroupBox(QStringLiteral("Complément SQL pour clés étrangères"), parent);
+    group->setObjectName(QStringLiteral("cascadeGroup"));
+    auto* l = new QGridLayout(group);
+    onDelete = NamedCheck(group, QStringLiteral("ON DELETE CASCADE"), "onDelete");
+    onUpdate = NamedCheck(group, QStringLiteral("ON UPDATE CASCADE"), "onUpdate");
+    autre = NamedCheck(group, QStringLiteral("Autre"), "autre");
+    autreTexte = NamedEdit(group, "autreTexte");
+    l->addWidget(onDelete, 0, 0);
+    l->addWidget(onUpdate, 0, 1);
+    l->addWidget(autre, 1, 0);
+    l->addWidget(autreTexte, 1, 1);
+    return group;
 }

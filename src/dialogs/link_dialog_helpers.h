@@ -1,7 +1,8 @@
 #pragma once
 // Small pieces the link dialogs share: the questions they ask through the document's
 // prompt, the "Lissage cassure" rule, and new property items that keep the dates of the
-// item they replace (so that confirming an unchanged dialog changes no byte).
+// item they replace (so that confirming an unchanged dialog changes no byte), and their named
+// check boxes and line edits.
 #include <QString>
 
 #include "model/un_parametre.h"
@@ -9,6 +10,9 @@
 class CDlgTexteForme;
 class CDrawObj;
 class CZizarirDoc;
+class QCheckBox;
+class QGroupBox;
+class QLineEdit;
 class QWidget;
 
 // "Corriger" (true) or "Ignorer".
@@ -21,3 +25,11 @@ bool LissageVisible(CDrawObj* link);
 CUnParametre* NewItemLike(const CPtrListParametre& list, int genre);
 // The last item of `genre`, or null.
 CUnParametre* LastItemOfKind(const CPtrListParametre& list, int genre);
+// A check box and a line edit carrying the object name the dialog tests find them by.
+QCheckBox* NamedCheck(QWidget* parent, const QString& text, const char* name);
+QLineEdit* NamedEdit(QWidget* parent, const char* name);
+// The "Construction index composé" group, and the "Complément SQL pour clés étrangères"
+// group of the ON DELETE / ON UPDATE options, with their fields made and named.
+QGroupBox* MakeIndexGroup(QWidget* parent, QCheckBox*& cleDansIndex, QLineEdit*& index);
+QGroupBox* MakeCascadeGroup(QWidget* parent, QCheckBox*& onDelete, QCheckBox*& onUpdate, QCheckBox*& autre,
+                            QLineEdit*& autreTexte);

@@ -1,6 +1,10 @@
 #pragma once
 // Walks along a chain of elements joined by their previous and next pointers: the nodes of a
 // link, the vertices of a line.
+#include <QSet>
+
+#include <vector>
+
 #include "model/draw_obj.h"
 
 // Chains are acyclic (loading refuses cycles); the bound only keeps a damaged chain built in
@@ -19,4 +23,24 @@ inline CDrawObj* ChainTail(CDrawObj* node)
     for (int guard = 0; node->m_pSuivant && guard < kMaxChainLength; ++guard)
         node = node->m_pSuivant;
     return node;
+}
+
+// The elements of a chain from the last back to the first; a lone element is its own chain.
+// A damaged chain that loops is walked once.
+inline std::vector<CDrawObj*> ChainFromLast(CDrawObj* element)
+{
+    QSet<CDrawObj*> seen;
+    CDrawObj* last = element;
+    seen.insert(last);
+    while (last->m_pSuivant && !seen.contains(last->m_pSuivant)) {
+        last = last->m_pSuivant;
+        seen.insert(last);
+    }
+    std::vector<CDrawObj*> chain;
+    seen.clear();
+    for (CDrawObj* e = last; e && !seen.contains(e); e = e->m_pPrecedent) {
+        seen.insert(e);
+        chain.push_back(e);
+    }
+    return chain;
 }

@@ -6,30 +6,11 @@
 #include "shapes/new_illustrations.h"
 #include "view/zizarir_view.h"
 
-CToolIllustration::CToolIllustration(int kind, int cursor) : CToolBase(kind), nCursor(cursor) {}
+CToolIllustration::CToolIllustration(int kind, int cursor) : CToolCreate(kind, cursor) {}
 
-void CToolIllustration::OnLButtonDown(CZizarirView* view, Qt::KeyboardModifiers keys, const CPoint& point)
+CDrawObj* CToolIllustration::Create(CZizarirView* view, CZizarirDoc& doc, const CPoint& lp)
 {
-    CZizarirDoc* doc = view->GetDocument();
-    if (!doc)
-        return;
-    CToolBase::OnLButtonDown(view, keys, point);
-    const CPoint lp = view->DPtoLP(point);
-    CDrawObj* e = AddNewIllustration(*doc, view, nKind, lp);
-    if (!e)
-        return;
-    view->Select(e, false);
-    Gesture.selectMode = SELECT_SIZE;
-    Gesture.element = e;
-    Gesture.selectHandle = 1;
-    Gesture.prevPoint = lp;
-    OnMouseMove(view, keys, point);
-}
-
-void CToolIllustration::OnMouseMove(CZizarirView* view, Qt::KeyboardModifiers keys, const CPoint& point)
-{
-    view->SetCursorResource(nCursor, false);
-    SelectTool().OnMouseMove(view, keys, point);
+    return AddNewIllustration(doc, view, nKind, lp);
 }
 
 void CToolIllustration::OnLButtonUp(CZizarirView* view, Qt::KeyboardModifiers keys, const CPoint& point)
@@ -44,16 +25,6 @@ void CToolIllustration::OnLButtonUp(CZizarirView* view, Qt::KeyboardModifiers ke
     Gesture.element = nullptr;
     if (bNotify)
         view->PostModelChanged(2);
-}
-
-void CToolIllustration::OnRButtonDown(CZizarirView* view, Qt::KeyboardModifiers keys, const CPoint& point)
-{
-    SelectTool().OnRButtonDown(view, keys, point);
-}
-
-void CToolIllustration::OnRButtonUp(CZizarirView* view, Qt::KeyboardModifiers keys, const CPoint& point)
-{
-    SelectTool().OnRButtonUp(view, keys, point);
 }
 
 CToolBase* IllustrationToolForKind(int kind)

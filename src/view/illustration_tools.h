@@ -5,19 +5,15 @@
 // points instead), the release ends the gesture and takes one graphic-only undo step.
 #include "view/tools.h"
 
-class CToolIllustration : public CToolBase {
+class CToolIllustration : public CToolCreate {
 public:
     // `kind` is the tool kind (a DrawType, or TOOL_VIGNETTE); `cursor` the resource the
     // pointer shows while the tool is current.
     CToolIllustration(int kind, int cursor);
-    void OnLButtonDown(CZizarirView* view, Qt::KeyboardModifiers keys, const CPoint& point) override;
-    void OnRButtonUp(CZizarirView* view, Qt::KeyboardModifiers keys, const CPoint& point) override;
-    void OnRButtonDown(CZizarirView* view, Qt::KeyboardModifiers keys, const CPoint& point) override;
     void OnLButtonUp(CZizarirView* view, Qt::KeyboardModifiers keys, const CPoint& point) override;
-    void OnMouseMove(CZizarirView* view, Qt::KeyboardModifiers keys, const CPoint& point) override;
 
-private:
-    int nCursor;
+protected:
+    CDrawObj* Create(CZizarirView* view, CZizarirDoc& doc, const CPoint& lp) override;
 };
 
 // The illustration tool of `kind`; null for any other kind.

@@ -438,6 +438,8 @@ void CToolCreate::OnLButtonDown(CZizarirView* view, Qt::KeyboardModifiers keys, 
     CToolBase::OnLButtonDown(view, keys, point);
     const CPoint lp = ToLogical(view, point);
     CDrawObj* e = Create(view, *doc, lp);
+    if (!e)
+        return;
     view->Select(e, false);
     Gesture.selectMode = SELECT_SIZE;
     Gesture.element = e;

@@ -69,7 +69,8 @@ public:
     void OnMouseMove(CZizarirView* view, Qt::KeyboardModifiers keys, const CPoint& point) override;
 
 protected:
-    // The new element at the model point `lp`, added to the document and named.
+    // The new element at the model point `lp`, added to the document and named; null when
+    // none could be made.
     virtual CDrawObj* Create(CZizarirView* view, CZizarirDoc& doc, const CPoint& lp) = 0;
 
 private:

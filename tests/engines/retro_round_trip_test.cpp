@@ -18,8 +18,7 @@
 #include "model/zizarir_doc.h"
 #include "retro/analyseur_ldd.h"
 #include "retro/generation_mcd.h"
-#include "sql_engine.h"
-#include "support/shared_dir.h"
+#include "sample_script.h"
 
 using namespace engines;
 
@@ -48,17 +47,6 @@ public:
     void StopAndWait(CZizarirDoc*) override {}
     std::unique_ptr<GenerationJob> last;
 };
-
-// The sequences a script creates, which MariaDB's catalogue lists among the tables.
-QStringList Sequences(const QString& script)
-{
-    static const QRegularExpression sequence(QStringLiteral("CREATE\\s+SEQUENCE\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?(\\w+)"),
-                                             QRegularExpression::CaseInsensitiveOption);
-    QStringList names;
-    for (auto it = sequence.globalMatch(script); it.hasNext();)
-        names << it.next().captured(1).toLower();
-    return names;
-}
 
 // Tables sorted, each with its columns (sorted: the model orders them its own way), its
 // primary key and its foreign keys; sequences that MariaDB lists as tables left out.
@@ -115,22 +103,11 @@ class RetroRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
 TEST_P(RetroRoundTrip, GeneratedScriptCreatesTheSameTablesAndKeys)
 {
     const RoundTripCase& c = GetParam();
-    const QString shared = testsupport::sharedDir();
-    if (shared.isEmpty())
-        GTEST_SKIP() << "shared sample scripts absent";
-    QFile file(shared + QStringLiteral("/sql-samples/") + QLatin1String(c.file));
-    if (!file.open(QIODevice::ReadOnly))
-        GTEST_SKIP() << "sample absent: " << c.file;
-    const QString script = QString::fromUtf8(file.readAll());
-
-    QString why;
-    bool failed = false;
-    std::unique_ptr<SqlEngine> engine = MakeEngine(c.engine, &why, &failed);
-    if (!engine) {
-        if (failed)
-            FAIL() << why.toStdString();
-        GTEST_SKIP() << why.toStdString();
-    }
+    QString script;
+    std::unique_ptr<SqlEngine> engine;
+    OpenSample(c.file, c.engine, script, engine);
+    if (IsSkipped() || HasFatalFailure())
+        return;
 
     // The model, as the dialog builds it, in a document of the script's system.
     KeepJob launcher;

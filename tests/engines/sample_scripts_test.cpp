@@ -10,8 +10,7 @@
 
 #include "mld/sql_types.h"
 #include "retro/analyseur_ldd.h"
-#include "sql_engine.h"
-#include "support/shared_dir.h"
+#include "sample_script.h"
 
 using namespace engines;
 
@@ -60,17 +59,6 @@ QString Canonical(std::vector<std::pair<QString, QStringList>> tables)
             text += QStringLiteral("  ") + line + u'\n';
     }
     return text;
-}
-
-// The sequences a script creates, which MariaDB's catalogue lists among the tables.
-QStringList Sequences(const QString& script)
-{
-    static const QRegularExpression sequence(QStringLiteral("CREATE\\s+SEQUENCE\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?(\\w+)"),
-                                             QRegularExpression::CaseInsensitiveOption);
-    QStringList names;
-    for (auto it = sequence.globalMatch(script); it.hasNext();)
-        names << Fold(it.next().captured(1));
-    return names;
 }
 
 QString EngineText(const Schema& schema, const QStringList& sequences)
@@ -142,22 +130,11 @@ class SampleScript : public ::testing::TestWithParam<SampleCase> {};
 TEST_P(SampleScript, AnalyserFindsWhatTheEngineHolds)
 {
     const SampleCase& c = GetParam();
-    const QString shared = testsupport::sharedDir();
-    if (shared.isEmpty())
-        GTEST_SKIP() << "shared sample scripts absent";
-    QFile file(shared + QStringLiteral("/sql-samples/") + QLatin1String(c.file));
-    if (!file.open(QIODevice::ReadOnly))
-        GTEST_SKIP() << "sample absent: " << c.file;
-    const QString script = QString::fromUtf8(file.readAll());
-
-    QString why;
-    bool failed = false;
-    std::unique_ptr<SqlEngine> engine = MakeEngine(c.engine, &why, &failed);
-    if (!engine) {
-        if (failed)
-            FAIL() << why.toStdString();
-        GTEST_SKIP() << why.toStdString();
-    }
+    QString script;
+    std::unique_ptr<SqlEngine> engine;
+    OpenSample(c.file, c.engine, script, engine);
+    if (IsSkipped() || HasFatalFailure())
+        return;
 
     // The engines read their script file as Latin-1.
     QString space = QStringLiteral("sample_") + QString::fromLatin1(c.file);
