@@ -201,3 +201,30 @@ void COutlinedBox::ScalePenWidths(double factor)
     nEpaisseur = ScaleSize(nEpaisseur, factor);
     nOmbre = ScaleSize(nOmbre, factor);
 }
+
+void COutlinedBox::InitOutlined(int kind)
+{
+    m_nKind = kind;
+    m_bOmbre = 1;
+    m_bFond = 0;
+    m_bTrait = 1;
+    m_bCouleurDoc.fill(0);
+    InitIllustrationPens(*this);
+}
+
+void COutlinedBox::TakeDefaults(CZizarirDoc* doc, const CRect& r, const ShapeDefaults& defaults)
+{
+    m_pDoc = doc;
+    rect = r;
+    if (!doc)
+        return;
+    nEpaisseur = defaults.width;
+    nStyle = defaults.style;
+    nOmbre = defaults.shadow;
+    crOmbre = defaults.shadowColour;
+    TakeShapeColours(*this, defaults.outline, defaults.fill);
+    m_bTrait = defaults.showOutline ? 1 : 0;
+    m_bFond = defaults.showFill ? 1 : 0;
+    doc->SnapToGrid(rect);
+    TakeActiveViewMask(*this, doc);
+}

@@ -68,6 +68,23 @@ public:
     void SavePenWidths() override;
     void RestorePenWidths() override;
     void ScalePenWidths(double factor) override;
+
+protected:
+    // What the document keeps for the next shape of a kind.
+    struct ShapeDefaults {
+        int width;
+        int style;
+        int shadow;
+        COLORREF shadowColour;
+        COLORREF outline;
+        COLORREF fill;
+        bool showOutline;
+        bool showFill;
+    };
+    // A blank shape of `kind`: a shadow and an outline, no fill, colours of its own.
+    void InitOutlined(int kind);
+    // A new shape over `r`: the document's defaults, snapped to the grid, in the active views.
+    void TakeDefaults(CZizarirDoc* doc, const CRect& r, const ShapeDefaults& defaults);
 };
 
 // The outline of a rectangle (corners rounded by `rounding`) or an ellipse: pen width and

@@ -7,33 +7,17 @@
 #include "platform/archive.h"
 #include "shapes/illustration.h"
 
-CDrawEllipse::CDrawEllipse()
-{
-    m_nKind = DrawKind::Ellipse;
-    m_bOmbre = 1;
-    m_bFond = 0;
-    m_bTrait = 1;
-    m_bCouleurDoc.fill(0);
-    InitIllustrationPens(*this);
-}
+CDrawEllipse::CDrawEllipse() { InitOutlined(DrawKind::Ellipse); }
 
 CDrawEllipse::CDrawEllipse(CZizarirDoc* doc, const CRect& r)
     : CDrawEllipse()
 {
-    m_pDoc = doc;
-    rect = r;
-    if (!doc)
-        return;
-    const ModelSettings& s = doc->m_settings;
-    nEpaisseur = s.EllipseEpaisseur;
-    nStyle = s.EllipseStyle;
-    nOmbre = s.EllipseEpaisseurOmbre;
-    crOmbre = s.EllipseCouleurOmbre;
-    TakeShapeColours(*this, s.EllipseCouleurContour, s.EllipseCouleurFond);
-    m_bTrait = s.EllipseAfficherContour ? 1 : 0;
-    m_bFond = s.EllipseAfficherFond ? 1 : 0;
-    doc->SnapToGrid(rect);
-    TakeActiveViewMask(*this, doc);
+    const ModelSettings* s = doc ? &doc->m_settings : nullptr;
+    TakeDefaults(doc, r,
+                 s ? ShapeDefaults{s->EllipseEpaisseur, s->EllipseStyle, s->EllipseEpaisseurOmbre, s->EllipseCouleurOmbre,
+                                   s->EllipseCouleurContour, s->EllipseCouleurFond, s->EllipseAfficherContour != 0,
+                                   s->EllipseAfficherFond != 0}
+                   : ShapeDefaults{});
 }
 
 void CDrawEllipse::Serialize(Archive& ar)

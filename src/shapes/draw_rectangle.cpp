@@ -7,34 +7,19 @@
 #include "platform/archive.h"
 #include "shapes/illustration.h"
 
-CDrawRectangle::CDrawRectangle()
-{
-    m_nKind = DrawKind::Rectangle;
-    m_bOmbre = 1;
-    m_bFond = 0;
-    m_bTrait = 1;
-    m_bCouleurDoc.fill(0);
-    InitIllustrationPens(*this);
-}
+CDrawRectangle::CDrawRectangle() { InitOutlined(DrawKind::Rectangle); }
 
 CDrawRectangle::CDrawRectangle(CZizarirDoc* doc, const CRect& r)
     : CDrawRectangle()
 {
-    m_pDoc = doc;
-    rect = r;
-    if (!doc)
-        return;
-    const ModelSettings& s = doc->m_settings;
-    nEpaisseur = s.RectangleEpaisseur;
-    nStyle = s.RectangleStyle;
-    nOmbre = s.RectangleEpaisseurOmbre;
-    crOmbre = s.RectangleCouleurOmbre;
-    nArrondi = s.RectangleArrondi;
-    TakeShapeColours(*this, s.RectangleCouleurContour, s.RectangleCouleurFond);
-    m_bTrait = s.RectangleAfficherContour ? 1 : 0;
-    m_bFond = s.RectangleAfficherFond ? 1 : 0;
-    doc->SnapToGrid(rect);
-    TakeActiveViewMask(*this, doc);
+    const ModelSettings* s = doc ? &doc->m_settings : nullptr;
+    TakeDefaults(doc, r,
+                 s ? ShapeDefaults{s->RectangleEpaisseur, s->RectangleStyle, s->RectangleEpaisseurOmbre, s->RectangleCouleurOmbre,
+                                   s->RectangleCouleurContour, s->RectangleCouleurFond, s->RectangleAfficherContour != 0,
+                                   s->RectangleAfficherFond != 0}
+                   : ShapeDefaults{});
+    if (doc)
+        nArrondi = doc->m_settings.RectangleArrondi;
 }
 
 void CDrawRectangle::Serialize(Archive& ar)
