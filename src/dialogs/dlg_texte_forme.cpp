@@ -413,6 +413,16 @@ void CDlgTexteForme::ExchangeCheck(bool save, QAbstractButton* box, bool& value)
         box->setChecked(value);
 }
 
+void CDlgTexteForme::ExchangeCheck(bool save, QAbstractButton* box, int& value)
+{
+    if (!box)
+        return;
+    if (save)
+        value = box->isChecked() ? 1 : 0;
+    else
+        box->setChecked(value != 0);
+}
+
 bool CDlgTexteForme::ExchangeNumber(bool save, QLineEdit* edit, int& value, int minimum, int maximum)
 {
     if (!edit)

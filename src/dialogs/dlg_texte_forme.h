@@ -134,6 +134,8 @@ protected:
     // Multi-line texts are kept with CR LF line ends.
     static void ExchangeText(bool save, QPlainTextEdit* edit, QString& value);
     static void ExchangeCheck(bool save, QAbstractButton* box, bool& value);
+    // A switch the model keeps as 0 or 1.
+    static void ExchangeCheck(bool save, QAbstractButton* box, int& value);
     // A whole number within minimum..maximum; false (refused) when the field holds none.
     bool ExchangeNumber(bool save, QLineEdit* edit, int& value, int minimum, int maximum);
     bool ExchangeNumber(bool save, QSpinBox* spin, int& value);

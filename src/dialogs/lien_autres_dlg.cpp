@@ -255,14 +255,10 @@ bool CLienHeritageDlg::DoDataExchange(bool save)
         ExchangeText(save, m_index, m_strIndex);
     }
     if (m_bCascade) {
-        bool del = m_complement.bOnDeleteCascade, upd = m_complement.bOnUpdateCascade, autre = m_complement.bAutre;
-        ExchangeCheck(save, m_onDelete, del);
-        ExchangeCheck(save, m_onUpdate, upd);
-        ExchangeCheck(save, m_autre, autre);
+        ExchangeCheck(save, m_onDelete, m_complement.bOnDeleteCascade);
+        ExchangeCheck(save, m_onUpdate, m_complement.bOnUpdateCascade);
+        ExchangeCheck(save, m_autre, m_complement.bAutre);
         ExchangeText(save, m_autreTexte, m_complement.strAutre);
-        m_complement.bOnDeleteCascade = del;
-        m_complement.bOnUpdateCascade = upd;
-        m_complement.bAutre = autre;
     }
     return ExchangeNumber(save, m_place, m_nPlaceCle);
 }

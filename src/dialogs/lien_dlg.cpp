@@ -245,15 +245,10 @@ bool CLienDlg::DoDataExchange(bool save)
         ExchangeText(save, m_index, m_strIndex);
     }
     if (m_bCascade) {
-        bool del = m_ctx.complement.bOnDeleteCascade, upd = m_ctx.complement.bOnUpdateCascade,
-             autre = m_ctx.complement.bAutre;
-        ExchangeCheck(save, m_onDelete, del);
-        ExchangeCheck(save, m_onUpdate, upd);
-        ExchangeCheck(save, m_autre, autre);
+        ExchangeCheck(save, m_onDelete, m_ctx.complement.bOnDeleteCascade);
+        ExchangeCheck(save, m_onUpdate, m_ctx.complement.bOnUpdateCascade);
+        ExchangeCheck(save, m_autre, m_ctx.complement.bAutre);
         ExchangeText(save, m_autreTexte, m_ctx.complement.strAutre);
-        m_ctx.complement.bOnDeleteCascade = del;
-        m_ctx.complement.bOnUpdateCascade = upd;
-        m_ctx.complement.bAutre = autre;
     }
     return ExchangeNumber(save, m_place, m_nPlaceCle);
 }
