@@ -553,30 +553,19 @@ void CEntiteRelationDlg::OnSupprimer()
     OnValuesChanged();
 }
 
-void CEntiteRelationDlg::OnHaut()
-{
-    const int index = SelectedIndex();
-    if (index < 0)
-        return;
-    CUnParametre* p = Rubriques()[index];
-    if (index > 0) {
-        Rubriques().move(index, index - 1);
-        Refill();
-    }
-    Select(p);
-    if (index > 0)
-        OnValuesChanged();
-}
+void CEntiteRelationDlg::OnHaut() { MoveSelected(-1); }
 
-void CEntiteRelationDlg::OnBas()
+void CEntiteRelationDlg::OnBas() { MoveSelected(+1); }
+
+void CEntiteRelationDlg::MoveSelected(int step)
 {
     const int index = SelectedIndex();
     if (index < 0)
         return;
     CUnParametre* p = Rubriques()[index];
-    const bool move = index + 1 < Rubriques().size();
+    const bool move = index + step >= 0 && index + step < Rubriques().size();
     if (move) {
-        Rubriques().move(index, index + 1);
+        Rubriques().move(index, index + step);
         Refill();
     }
     Select(p);

@@ -44,6 +44,8 @@ public:
     void OnSupprimer();
     void OnHaut();
     void OnBas();
+    // The selected attribute one row up (-1) or down (+1), staying selected.
+    void MoveSelected(int step);
     void OnCle();
     void OnCleAuto();
 
