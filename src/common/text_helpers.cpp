@@ -202,23 +202,27 @@ QString ToLfLineEnds(const QString& text)
 
 QString ToCrLfLineEnds(const QString& text)
 {
-    if (!text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\n')))
+    const qsizetype lineFeeds = text.count(QLatin1Char('\n'));
+    if (lineFeeds == 0 && !text.contains(QLatin1Char('\r')))
         return text;
-    QString result;
-    result.reserve(text.size() + text.size() / 16);
+    // Written in place: each CR or LF adds one character at most.
     const qsizetype n = text.size();
+    QString result(n + lineFeeds + text.count(QLatin1Char('\r')), Qt::Uninitialized);
+    const QChar* in = text.constData();
+    QChar* out = result.data();
+    qsizetype size = 0;
     for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c == QLatin1Char('\r')) {
-            result.append(QLatin1String("\r\n"));
-            if (i + 1 < n && text.at(i + 1) == QLatin1Char('\n'))
+        const QChar c = in[i];
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            out[size++] = QLatin1Char('\r');
+            out[size++] = QLatin1Char('\n');
+            if (c == QLatin1Char('\r') && i + 1 < n && in[i + 1] == QLatin1Char('\n'))
                 ++i;
-        } else if (c == QLatin1Char('\n')) {
-            result.append(QLatin1String("\r\n"));
         } else {
-            result.append(c);
+            out[size++] = c;
         }
     }
+    result.truncate(size);
     return result;
 }
 

@@ -217,11 +217,16 @@ int CAnalyseurLDD::SkipAt(int pos, unsigned options)
 
 int CAnalyseurLDD::MatchHere(const QStringList& keywords, int pos)
 {
+    return MatchHere(keywords.constData(), int(keywords.size()), pos);
+}
+
+int CAnalyseurLDD::MatchHere(const QString* keywords, int count, int pos)
+{
     if (pos < 0 || pos >= strTravail.size())
         return -1;
     const char16_t here = FoldSqlChar(strTravail.at(pos).unicode());
-    for (int i = 0; i < keywords.size(); ++i) {
-        const QString& keyword = keywords.at(i);
+    for (int i = 0; i < count; ++i) {
+        const QString& keyword = keywords[i];
         if (keyword.isEmpty() || FoldSqlChar(keyword.front().unicode()) != here)
             continue;
         const int end = SqlKeywordAt(strTravail, pos, keyword, guillemets);
@@ -245,14 +250,13 @@ bool CAnalyseurLDD::MatchKeyword(const QString& keyword, unsigned options)
         return false;
     const int start = nCurseur;
     const int n = int(strTravail.size());
-    const QStringList keywords = {keyword};
     int pos = qMax(0, nCurseur);
     for (;;) {
         while (pos < n && IsSqlBlank(strTravail.at(pos)))
             ++pos;
         if (pos >= n)
             break;
-        if (MatchHere(keywords, pos) >= 0)
+        if (MatchHere(&keyword, 1, pos) >= 0)
             return true;
         const int next = SkipAt(pos, options & (SCAN_SPANS | SCAN_PARENTHESES));
         if (next < 0 || HasError())
@@ -269,7 +273,38 @@ int CAnalyseurLDD::ScanTo(const QStringList& keywords, unsigned options)
     bMotTrouve = 0;
     const int n = int(strTravail.size());
     nCurseur = qMax(0, nCurseur);
+    // Most characters can neither begin a keyword, nor open a span or a group, nor stop the
+    // scan: they are stepped over without trying anything.
+    // Characters outside ASCII are always tried.
+    bool mayStop[128] = {};
+    for (const char16_t c : {u'\'', u'/', u'-', u'(', u';'})
+        mayStop[c] = true;
+    if (!guillemets.open.isEmpty()) {
+        const char16_t open = guillemets.open.front().unicode();
+        if (open < 128)
+            mayStop[open] = true;
+    }
+    for (const QString& keyword : keywords) {
+        if (keyword.isEmpty())
+            continue;
+        const char16_t first = FoldSqlChar(keyword.front().unicode());
+        if (first >= 128)
+            continue;
+        mayStop[first] = true;
+        if (first >= u'a' && first <= u'z')
+            mayStop[first - 0x20] = true;
+    }
     while (!HasError()) {
+        const char16_t* data = reinterpret_cast<const char16_t*>(strTravail.constData());
+        if (!m_progress || !m_bPremierePasse) {
+            while (nCurseur < n && data[nCurseur] < 128 && !mayStop[data[nCurseur]])
+                ++nCurseur;
+        } else {
+            while (nCurseur < n && data[nCurseur] < 128 && !mayStop[data[nCurseur]]) {
+                ++nCurseur;
+                Tick();
+            }
+        }
         const int pos = nCurseur;
         if (pos >= n) {
             nCurseur = n;

@@ -169,6 +169,7 @@ private:
     // -1 when nothing opens there; records an error for an unclosed one.
     int SkipAt(int pos, unsigned options);
     int MatchHere(const QStringList& keywords, int from);
+    int MatchHere(const QString* keywords, int count, int from);
 
     void ReadCommentOn();
     void ReadBlockComment();
@@ -227,6 +228,7 @@ private:
     int m_nDebutInstruction = 0;        // where the statement being read begins in the script
     int m_nLigneTexte = 0;              // second pass: line of the text being parsed
     std::unique_ptr<CElementLDD> m_fkColonne; // the foreign key read on the column last parsed
+    QString m_texteReduit;              // ParseElement left the element's collapsed text as it was
     std::vector<CommentOn> m_commentOns;
     QHash<QString, std::vector<CInstructionLDD*>> m_tables; // by lower-cased name
     RetroProgress* m_progress = nullptr;

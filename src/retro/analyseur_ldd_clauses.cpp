@@ -6,6 +6,12 @@
 
 namespace {
 
+// The one-keyword lists of the scans, built once.
+const QStringList kParentheseOuvrante = {QStringLiteral("(")};
+const QStringList kParentheseFermante = {QStringLiteral(")")};
+const QStringList kPointVirgule = {QStringLiteral(";")};
+const QStringList kIs = {QStringLiteral("IS")};
+
 void AppendWithBlank(QString& target, const QString& text)
 {
     if (text.isEmpty())
@@ -18,6 +24,44 @@ void AppendWithBlank(QString& target, const QString& text)
 bool IsWordChar(QChar c)
 {
     return c.isLetterOrNumber() || c == u'_';
+}
+
+// Which of `words` (lower case ASCII) occur anywhere in `text`, letter case ignored: bit i
+// for words[i]. One pass for all of them, before the searches that respect quoted names,
+// strings and comments.
+template <std::size_t N>
+unsigned WordsPresent(const QString& text, const QLatin1StringView (&words)[N])
+{
+    static_assert(N <= 32);
+    const qsizetype n = text.size();
+    const char16_t* data = reinterpret_cast<const char16_t*>(text.constData());
+    unsigned found = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = FoldSqlChar(data[i]);
+        for (std::size_t w = 0; w < N; ++w) {
+            const QLatin1StringView word = words[w];
+            if ((found & (1u << w)) || char16_t(word.front().unicode()) != c || i + word.size() > n)
+                continue;
+            qsizetype k = 1;
+            while (k < word.size() && FoldSqlChar(data[i + k]) == char16_t(word.at(k).unicode()))
+                ++k;
+            if (k == word.size())
+                found |= 1u << w;
+        }
+    }
+    return found;
+}
+
+// Whether the text holds a comment opener ("--" or "/*") anywhere.
+bool MayHoldComment(const QString& text)
+{
+    const qsizetype n = text.size();
+    const QChar* data = text.constData();
+    for (qsizetype i = 0; i + 1 < n; ++i) {
+        if ((data[i] == u'-' && data[i + 1] == u'-') || (data[i] == u'/' && data[i + 1] == u'*'))
+            return true;
+    }
+    return false;
 }
 
 // One token of a clause: a quoted name (in any of the usual quotes or the document's), a
@@ -143,7 +187,7 @@ void CAnalyseurLDD::ParseColumnDefinition(const QString& elementText, int line)
     QString ownComment;
     bool seenCode = false;
     bool seenLineEnd = false;
-    const bool comments = elementText.contains(QLatin1StringView("--")) || elementText.contains(QLatin1StringView("/*"));
+    const bool comments = MayHoldComment(elementText);
     if (comments)
         code.reserve(elementText.size());
     else
@@ -184,37 +228,41 @@ void CAnalyseurLDD::ParseColumnDefinition(const QString& elementText, int line)
     QString text = CollapseSqlBlanks(code, guillemets);
     const QString written = text;
     text = RewriteKeyClause(text, pInstruction->nType == INSTRUCTION_ALTER_TABLE, guillemets);
+    // Each flag is looked for only when its words occur at all: most columns have none.
+    // The replacements below never bring one of these words in.
+    static const QLatin1StringView flagWords[] = {QLatin1StringView("clustered"), QLatin1StringView("null"),
+                                                  QLatin1StringView("unique"), QLatin1StringView("primary")};
+    const unsigned present = WordsPresent(text, flagWords);
     // SQL Server's CLUSTERED and NONCLUSTERED only say how the key's index is stored.
-    if (ContainsNoCase(text, QLatin1StringView("clustered"))) {
+    if (present & 1u) {
         for (const char* form : {"PRIMARY KEY CLUSTERED", "PRIMARY KEY NONCLUSTERED"})
             text = ReplaceSqlKeyword(text, QLatin1String(form), QStringLiteral("PRIMARY KEY"), guillemets);
         for (const char* form : {"UNIQUE CLUSTERED", "UNIQUE NONCLUSTERED"})
             text = ReplaceSqlKeyword(text, QLatin1String(form), QStringLiteral("UNIQUE"), guillemets);
     }
 
-    // Each flag is looked for only when its words occur at all: most columns have none.
     int count = 0;
     int notNull = 0;
-    if (ContainsNoCase(text, QLatin1StringView("null"))) {
+    if (present & 2u) {
         text = ReplaceSqlKeyword(text, QStringLiteral("NOT NULL"), QStringLiteral(" "), guillemets,
                                  SPAN_TOUS, &count);
         notNull = count > 0;
     }
     int unique = 0;
-    if (ContainsNoCase(text, QLatin1StringView("unique"))
-        && FindSqlKeyword(text, QStringLiteral("UNIQUE("), guillemets) < 0) {
+    if ((present & 4u) && FindSqlKeyword(text, QStringLiteral("UNIQUE("), guillemets) < 0) {
         text = ReplaceSqlKeyword(text, QStringLiteral("UNIQUE"), QStringLiteral(" "), guillemets,
                                  SPAN_TOUS, &count);
         unique = count > 0;
     }
     int primaryKey = 0;
-    if (ContainsNoCase(text, QLatin1StringView("primary"))
-        && FindSqlKeyword(text, QStringLiteral("PRIMARY KEY("), guillemets) < 0) {
+    if ((present & 8u) && FindSqlKeyword(text, QStringLiteral("PRIMARY KEY("), guillemets) < 0) {
         text = ReplaceSqlKeyword(text, QStringLiteral("PRIMARY KEY"), QStringLiteral(" "),
                                  guillemets, SPAN_TOUS, &count);
         primaryKey = count > 0;
     }
-    text = CollapseSqlBlanks(text, guillemets);
+    // A text that nothing changed is collapsed already.
+    if (!SameText(text, written))
+        text = CollapseSqlBlanks(text, guillemets);
 
     if (pElement)
         AppendWithBlank(pElement->strCommentaire, previousComment);
@@ -245,6 +293,7 @@ void CAnalyseurLDD::ParseElement()
     if (HasError() || !pElement || !pInstruction)
         return;
     Normalise(pElement->strNom);
+    m_texteReduit.clear();
     pCle = nullptr;
     pContrainte = nullptr;
     pUnique = nullptr;
@@ -304,6 +353,9 @@ void CAnalyseurLDD::ParseElement()
                 break;
         }
         pElement->strNom = TrimSqlBlanks(strTravail);
+        // Nothing taken out: the name stays the collapsed text it was loaded as.
+        if (SameText(strTravail, strSource))
+            m_texteReduit = pElement->strNom;
     }
     pCle = nullptr;
     pContrainte = nullptr;
@@ -315,9 +367,9 @@ void CAnalyseurLDD::ParseConstraintName()
     MatchKeyword(QStringLiteral("IF NOT EXISTS"), SCAN_RIEN);
     MatchKeyword(QStringLiteral("IF EXISTS"), SCAN_RIEN);
     MarkSpanStart();
-    const int found = ScanTo({QStringLiteral("PRIMARY KEY("), QStringLiteral("UNIQUE("),
-                              QStringLiteral("FOREIGN KEY(")},
-                             SCAN_SPANS | SCAN_PARENTHESES);
+    static const QStringList keys = {QStringLiteral("PRIMARY KEY("), QStringLiteral("UNIQUE("),
+                                     QStringLiteral("FOREIGN KEY(")};
+    const int found = ScanTo(keys, SCAN_SPANS | SCAN_PARENTHESES);
     MarkSpanEnd();
     strContrainteEnAttente = TrimSqlBlanks(TakeToken());
     if (found >= 0)
@@ -327,7 +379,7 @@ void CAnalyseurLDD::ParseConstraintName()
 void CAnalyseurLDD::ParsePrimaryKey()
 {
     MarkSpanStart();
-    const int found = ScanTo({QStringLiteral(")")}, SCAN_SPANS | SCAN_PARENTHESES);
+    const int found = ScanTo(kParentheseFermante, SCAN_SPANS | SCAN_PARENTHESES);
     MarkSpanEnd();
     const QString columns = TakeToken();
     if (found < 0) {
@@ -346,7 +398,7 @@ void CAnalyseurLDD::ParseUnique()
 {
     // The first ")" ends the list: nested groups are not column names.
     MarkSpanStart();
-    const int found = ScanTo({QStringLiteral(")")}, SCAN_SPANS);
+    const int found = ScanTo(kParentheseFermante, SCAN_SPANS);
     MarkSpanEnd();
     const QString columns = TakeToken();
     if (found < 0) {
@@ -364,7 +416,7 @@ void CAnalyseurLDD::ParseUnique()
 void CAnalyseurLDD::ParseForeignKey()
 {
     MarkSpanStart();
-    int found = ScanTo({QStringLiteral(")")}, SCAN_SPANS);
+    int found = ScanTo(kParentheseFermante, SCAN_SPANS);
     MarkSpanEnd();
     const QString columns = TakeToken();
     if (found < 0) {
@@ -404,7 +456,7 @@ void CAnalyseurLDD::ParseForeignKey()
 void CAnalyseurLDD::ParseReferences()
 {
     MarkSpanStart();
-    int found = ScanTo({QStringLiteral("(")}, SCAN_SPANS);
+    int found = ScanTo(kParentheseOuvrante, SCAN_SPANS);
     MarkSpanEnd();
     QString table = TakeToken();
     const bool quoted = UnquoteName(table);
@@ -413,7 +465,7 @@ void CAnalyseurLDD::ParseReferences()
         return;
     }
     MarkSpanStart();
-    found = ScanTo({QStringLiteral(")")}, SCAN_SPANS | SCAN_PARENTHESES);
+    found = ScanTo(kParentheseFermante, SCAN_SPANS | SCAN_PARENTHESES);
     MarkSpanEnd();
     const QString columns = TakeToken();
     if (found < 0) {
@@ -611,7 +663,8 @@ void CAnalyseurLDD::ParseColumnType()
 {
     if (HasError() || !pElement)
         return;
-    QString text = CollapseSqlBlanks(pElement->strNom, guillemets);
+    QString text = SameText(pElement->strNom, m_texteReduit) ? pElement->strNom
+                                                             : CollapseSqlBlanks(pElement->strNom, guillemets);
 
     // A definition led by a reserved word with arguments (CHECK (...)) is no column: its
     // reserved words are taken out, and an element left empty is dropped by the driver.
@@ -700,7 +753,7 @@ bool CAnalyseurLDD::ParseCommentTarget()
 bool CAnalyseurLDD::ParseCommentOn(bool table)
 {
     MarkSpanStart();
-    int found = ScanTo({QStringLiteral("IS")}, SCAN_SPANS);
+    int found = ScanTo(kIs, SCAN_SPANS);
     MarkSpanEnd();
     QString target = TakeToken();
 
@@ -728,7 +781,7 @@ bool CAnalyseurLDD::ParseCommentOn(bool table)
     }
 
     MarkSpanStart();
-    found = ScanTo({QStringLiteral(";")}, SCAN_SPANS);
+    found = ScanTo(kPointVirgule, SCAN_SPANS);
     MarkSpanEnd();
     QString comment = TrimSqlBlanks(TakeToken());
     if (found < 0) {

@@ -3,6 +3,9 @@
 
 namespace {
 
+// The one-keyword lists of the scans, built once.
+const QStringList kPointVirgule = {QStringLiteral(";")};
+
 const QStringList& StatementKeywords()
 {
     static const QStringList keywords = {
@@ -142,7 +145,7 @@ CInstructionLDD* CAnalyseurLDD::AddInstruction(int type, int line, int bodyLine)
 void CAnalyseurLDD::ReadCommentOn()
 {
     MarkSpanStart();
-    ScanTo({QStringLiteral(";")}, SCAN_SPANS);
+    ScanTo(kPointVirgule, SCAN_SPANS);
     MarkSpanEnd();
     const QString text = TrimSqlBlanks(TakeToken());
     if (HasError())
@@ -279,7 +282,7 @@ void CAnalyseurLDD::ReadAlterTable()
 
     MarkSpanStart();
     const int bodyLine = LineAt(nDebut);
-    found = ScanTo({QStringLiteral(";")}, SCAN_SPANS | SCAN_PARENTHESES);
+    found = ScanTo(kPointVirgule, SCAN_SPANS | SCAN_PARENTHESES);
     MarkSpanEnd();
     const QString body = TakeToken();
     if (found < 0)

@@ -215,11 +215,22 @@ void CCatalogueTypesLDD::Table::Add(int code, int ordre, int numero, bool fuseau
     c.groupe = *group;
     groupes[std::size_t(c.groupe)].push_back(index);
     candidats.push_back(c);
-    const QString first = FirstWord(c.nomPlie);
-    if (first.isEmpty() || !IsWordChar(c.nomPlie.at(0)))
-        sansMot.push_back(index);
-    else
-        parPremierMot[first].push_back(index);
+    // Names that read the same whatever their letter case are looked for once.
+    QString folded = c.nom;
+    for (QChar& ch : folded)
+        ch = QChar(FoldChar(ch.unicode()));
+    auto nom = nomParTexte.constFind(folded);
+    if (nom == nomParTexte.cend()) {
+        const int nomIndex = int(nomsDistincts.size());
+        nom = nomParTexte.insert(folded, nomIndex);
+        nomsDistincts.push_back({folded, {}});
+        const QString first = FirstWord(c.nomPlie);
+        if (first.isEmpty() || !IsWordChar(c.nomPlie.at(0)))
+            sansMot.push_back(nomIndex);
+        else
+            parPremierMot[first].push_back(nomIndex);
+    }
+    nomsDistincts[std::size_t(*nom)].candidats.push_back(index);
 }
 
 const CCatalogueTypesLDD::Candidat& CCatalogueTypesLDD::Table::Choose(const Candidat& best,
@@ -291,22 +302,22 @@ const CCatalogueTypesLDD::Candidat& CCatalogueTypesLDD::Table::Choose(const Cand
 bool CCatalogueTypesLDD::Recognise(const QString& text, int formatSgbd, const SqlQuotes& quotes,
                                    CUnParametre& type, int& start, int& end) const
 {
+    // Each distinct name is looked for once; its first occurrence counts.
     struct Hit {
         const Table* table;
-        int candidat;
+        int nom;
         int pos;
         int end;
-        const Candidat& c() const { return table->candidats[std::size_t(candidat)]; }
     };
     std::vector<Hit> hits;
-    const auto record = [&](const Table& table, int index, int pos) {
+    const auto record = [&](const Table& table, int nom, int pos) {
         for (const Hit& hit : hits) {
-            if (hit.table == &table && hit.candidat == index)
-                return; // the first occurrence counts
+            if (hit.table == &table && hit.nom == nom)
+                return;
         }
-        const int matchEnd = SqlKeywordAt(text, pos, table.candidats[std::size_t(index)].nom, quotes);
+        const int matchEnd = SqlKeywordAt(text, pos, table.nomsDistincts[std::size_t(nom)].texte, quotes);
         if (matchEnd >= 0)
-            hits.push_back({&table, index, pos, matchEnd});
+            hits.push_back({&table, nom, pos, matchEnd});
     };
     const Table* const tables[] = {&Systems(), &m_perso};
 
@@ -319,8 +330,8 @@ bool CCatalogueTypesLDD::Recognise(const QString& text, int formatSgbd, const Sq
             continue;
         }
         for (const Table* table : tables) {
-            for (const int index : table->sansMot)
-                record(*table, index, i);
+            for (const int nom : table->sansMot)
+                record(*table, nom, i);
         }
         if (!IsWordChar(text.at(i)) || !IsSqlBoundaryBefore(text, i - 1, quotes)) {
             ++i;
@@ -336,36 +347,51 @@ bool CCatalogueTypesLDD::Recognise(const QString& text, int formatSgbd, const Sq
             const auto it = table->parPremierMot.constFind(word);
             if (it == table->parPremierMot.cend())
                 continue;
-            for (const int index : *it)
-                record(*table, index, i);
+            for (const int nom : *it)
+                record(*table, nom, i);
         }
         i = wordEnd;
     }
     if (hits.empty())
         return false;
 
-    // Three steps: the document's system, the other systems, the custom profile.
+    // Three steps: the document's system, the other systems, the custom profile. Within a
+    // step the longest name wins, then the earlier system, the earlier attempt: a name's
+    // candidates are in that order, so its first one of the step stands for it.
     const auto stepOf = [formatSgbd](int code) {
         if (code == formatSgbd)
             return 0;
         return code == SGBD_PERSO ? 2 : 1;
     };
     const Hit* best = nullptr;
+    const Candidat* bestCandidat = nullptr;
     for (int step = 0; step < 3 && !best; ++step) {
         for (const Hit& hit : hits) {
-            const Candidat& c = hit.c();
-            if (stepOf(c.code) != step)
+            const Candidat* first = nullptr;
+            for (const int index : hit.table->nomsDistincts[std::size_t(hit.nom)].candidats) {
+                const Candidat& c = hit.table->candidats[std::size_t(index)];
+                if (stepOf(c.code) == step) {
+                    first = &c;
+                    break;
+                }
+            }
+            if (!first)
                 continue;
             if (!best) {
                 best = &hit;
+                bestCandidat = first;
                 continue;
             }
-            const Candidat& b = best->c();
+            const Candidat& c = *first;
+            const Candidat& b = *bestCandidat;
             if (c.nom.size() != b.nom.size()) {
-                if (c.nom.size() > b.nom.size())
+                if (c.nom.size() > b.nom.size()) {
                     best = &hit;
+                    bestCandidat = first;
+                }
             } else if (c.code != b.code ? c.code < b.code : c.ordre < b.ordre) {
                 best = &hit;
+                bestCandidat = first;
             }
         }
     }
@@ -383,7 +409,7 @@ bool CCatalogueTypesLDD::Recognise(const QString& text, int formatSgbd, const Sq
             args = text.sliced(best->end + 1, group.end - best->end - 2);
         }
     }
-    const Candidat& chosen = best->table->Choose(best->c(), args, hasArgs);
+    const Candidat& chosen = best->table->Choose(*bestCandidat, args, hasArgs);
 
     type.nFamille = chosen.nFamille;
     type.nGenreTexte = chosen.nGenreTexte;

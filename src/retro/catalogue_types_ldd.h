@@ -64,10 +64,19 @@ private:
         int groupe = 0;         // the candidates of the same system and name
     };
 
-    // The candidates of some systems, with an index by first word.
+    // One type name as the script may write it (letter case folded), with every candidate
+    // of that name in the order of the systems, then of the attempts.
+    struct Nom {
+        QString texte;                 // the name to look for (SqlKeywordAt)
+        std::vector<int> candidats;
+    };
+
+    // The candidates of some systems, with their distinct names indexed by first word.
     struct Table {
         std::vector<Candidat> candidats;
-        QHash<QString, std::vector<int>> parPremierMot; // folded first word -> candidates
+        std::vector<Nom> nomsDistincts;
+        QHash<QString, int> nomParTexte;                // folded name -> distinct name
+        QHash<QString, std::vector<int>> parPremierMot; // folded first word -> distinct names
         std::vector<int> sansMot;                        // names that do not begin with a letter
         QSet<QString> noms;
         std::vector<std::vector<int>> groupes;          // candidates by system and name

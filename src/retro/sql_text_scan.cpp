@@ -2,6 +2,8 @@
 
 #include <QStringView>
 
+#include <algorithm>
+
 namespace {
 
 char16_t FoldChar(char16_t c)
@@ -22,8 +24,14 @@ bool StartsAt(const QString& text, int pos, const QString& what)
 
 bool IsBoundaryChar(QChar c)
 {
-    static const QString set = QStringLiteral("\t\n\r &()*,-./;|\\=<>+'");
-    return set.contains(c);
+    switch (c.unicode()) {
+    case u'\t': case u'\n': case u'\r': case u' ': case u'&': case u'(': case u')': case u'*':
+    case u',': case u'-': case u'.': case u'/': case u';': case u'|': case u'\\': case u'=':
+    case u'<': case u'>': case u'+': case u'\'':
+        return true;
+    default:
+        return false;
+    }
 }
 
 // A quoted name or a string from `pos` (on its opener): a doubled closer inside is part of it.
@@ -195,10 +203,17 @@ int FindSqlKeyword(const QString& text, const QString& keyword, const SqlQuotes&
     if (keyword.isEmpty())
         return -1;
     const char16_t first = FoldSqlChar(keyword.front().unicode());
+    const char16_t* data = reinterpret_cast<const char16_t*>(text.constData());
+    const char16_t quoteOpen = quotes.open.isEmpty() ? 0 : quotes.open.front().unicode();
     while (i < n) {
-        if (SqlKeywordMayStart(text, i, first) && SqlKeywordAt(text, i, keyword, quotes) >= 0)
+        const char16_t c = data[i];
+        if (FoldSqlChar(c) == first && SqlKeywordAt(text, i, keyword, quotes) >= 0)
             return i;
-        const SqlSpan span = SqlSpanAt(text, i, quotes, flags);
+        if (c != u'\'' && c != u'/' && c != u'-' && (!quoteOpen || c != quoteOpen)) {
+            ++i;
+            continue;
+        }
+        const SqlSpan span = SqlSpanOpeningAt(text, i, quotes, flags);
         i = span.kind == SqlSpanKind::Aucun ? i + 1 : span.end;
     }
     return -1;
@@ -237,24 +252,41 @@ QString ReplaceSqlKeyword(const QString& text, const QString& keyword, const QSt
 
 namespace {
 
+// Whether `c` may open a span of SqlSpanAt: `quoteOpen` is the first character of the
+// document's opening quote, or 0.
+inline bool MayOpenSpan(char16_t c, char16_t quoteOpen)
+{
+    return c == u'\'' || c == u'/' || c == u'-' || (quoteOpen && c == quoteOpen);
+}
+
+char16_t QuoteOpenChar(const SqlQuotes& quotes)
+{
+    return quotes.open.isEmpty() ? 0 : quotes.open.front().unicode();
+}
+
 // Whether CollapseSqlBlanks would change `text`: most texts it is given were collapsed
 // before, and are then returned as they are, without a copy.
 bool NeedsCollapse(const QString& text, const SqlQuotes& quotes)
 {
     const int n = int(text.size());
-    const QChar* data = text.constData();
+    const char16_t* data = reinterpret_cast<const char16_t*>(text.constData());
+    const char16_t quoteOpen = QuoteOpenChar(quotes);
     for (int i = 0; i < n;) {
-        const QChar c = data[i];
+        const char16_t c = data[i];
         if (IsSqlBlank(c)) {
             if (c != u' ' || i == 0 || i + 1 == n)
                 return true;
-            const QChar next = data[i + 1];
+            const char16_t next = data[i + 1];
             if (IsSqlBlank(next) || next == u'(')
                 return true;
             ++i;
             continue;
         }
-        const SqlSpan span = SqlSpanAt(text, i, quotes, SPAN_TOUS);
+        if (!MayOpenSpan(c, quoteOpen)) {
+            ++i;
+            continue;
+        }
+        const SqlSpan span = SqlSpanOpeningAt(text, i, quotes, SPAN_TOUS);
         i = span.kind == SqlSpanKind::Aucun ? i + 1 : span.end;
     }
     return false;
@@ -267,35 +299,41 @@ QString CollapseSqlBlanks(const QString& text, const SqlQuotes& quotes)
     if (!NeedsCollapse(text, quotes))
         return text;
     const int n = int(text.size());
-    QString result;
-    result.reserve(text.size());
+    const char16_t* in = reinterpret_cast<const char16_t*>(text.constData());
+    const char16_t quoteOpen = QuoteOpenChar(quotes);
+    // Written in place: the result is never longer than the text.
+    QString result(n, Qt::Uninitialized);
+    char16_t* out = reinterpret_cast<char16_t*>(result.data());
+    int size = 0;
     bool pendingBlank = false;
     int i = 0;
     while (i < n) {
-        const QChar c = text.at(i);
+        const char16_t c = in[i];
         if (IsSqlBlank(c)) {
-            pendingBlank = !result.isEmpty();
+            pendingBlank = size > 0;
             ++i;
             continue;
         }
         if (c == u'(') {
             pendingBlank = false;
-            result.append(c);
+            out[size++] = c;
             ++i;
             continue;
         }
         if (pendingBlank)
-            result.append(u' ');
+            out[size++] = u' ';
         pendingBlank = false;
-        const SqlSpan span = SqlSpanAt(text, i, quotes, SPAN_TOUS);
+        const SqlSpan span = MayOpenSpan(c, quoteOpen) ? SqlSpanOpeningAt(text, i, quotes, SPAN_TOUS) : SqlSpan();
         if (span.kind == SqlSpanKind::Aucun) {
-            result.append(c);
+            out[size++] = c;
             ++i;
         } else {
-            result.append(QStringView(text).sliced(i, span.end - i));
+            std::copy(in + i, in + span.end, out + size);
+            size += span.end - i;
             i = span.end;
         }
     }
+    result.truncate(size);
     return result;
 }
 

@@ -105,6 +105,14 @@ inline bool ContainsNoCase(const QString& text, QLatin1StringView word)
     return false;
 }
 
+// Whether `a` is `b` itself: the same shared characters. A shared text is copied before it
+// changes, so a text that a caller keeps a copy of stays the same one as long as nobody
+// changed it.
+inline bool SameText(const QString& a, const QString& b)
+{
+    return a.isSharedWith(b) && a.constData() == b.constData() && a.size() == b.size();
+}
+
 // Space, tab, carriage return or line feed.
 inline bool IsSqlBlank(QChar c)
 {
