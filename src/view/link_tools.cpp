@@ -322,6 +322,20 @@ void CToolArc::DrawFeedback(CZizarirView* view, DrawContext& dc)
     painter->restore();
 }
 
+void CancelLinkGesture(CZizarirView* view)
+{
+    CToolBase* tool = CurrentTool();
+    if (tool != &LinkTool() && tool != &LineTool() && tool != &ArrowTool())
+        return;
+    if (!Gesture.buttonDown || !view->HasCapture())
+        return;
+    view->SetToolFeedback({});
+    static_cast<CToolArc*>(tool)->bendPoints.clear();
+    view->ReleaseCapture();
+    Gesture.buttonDown = 0;
+    view->viewport()->update();
+}
+
 CToolArc& LinkTool()
 {
     static CToolArc tool(DrawType::Arc, 1, 1, 1);

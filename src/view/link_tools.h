@@ -52,6 +52,10 @@ private:
 // is nearer than the unreachable distance.
 CDrawObj* FindNearestElement(CZizarirView* view, const CPoint& point, int kindMask);
 
+// Ends a link, line or arrow the view has open, making nothing: a tool chosen while the
+// gesture waits for its next click replaces it.
+void CancelLinkGesture(CZizarirView* view);
+
 CToolArc& LinkTool();
 CToolArc& LineTool();
 CToolArc& ArrowTool();

@@ -248,9 +248,12 @@ void CToolSelect::Move(CZizarirView* view, const CPoint& client, const CPoint& l
 
 void CToolSelect::OnMouseMove(CZizarirView* view, Qt::KeyboardModifiers keys, const CPoint& point)
 {
-    if (!NoPoint(ptRightDown))
+    if (!NoPoint(ptRightDown)) {
+        if (point != ptRightDown)
+            StartPanCursor(view);
         view->ScrollToPosition(CPoint(ptScrollRightDown.x - (point.x - ptRightDown.x),
                                       ptScrollRightDown.y - (point.y - ptRightDown.y)));
+    }
     const CPoint lp = ToLogical(view, point);
     CZizarirDoc* doc = view->GetDocument();
     if (!view->HasCapture() || !doc) {
@@ -405,10 +408,30 @@ void CToolSelect::OnRButtonDown(CZizarirView* view, Qt::KeyboardModifiers, const
     ptScrollRightDown = view->ScrollPosition();
     ptRightDown = point;
     view->SetCapture();
+    if (CurrentToolKind == TOOL_SELECT)
+        StartPanCursor(view);
+}
+
+void CToolSelect::StartPanCursor(CZizarirView* view)
+{
+    CZizarirDoc* doc = view->GetDocument();
+    if (bPanCursor || !doc)
+        return;
+    bPanCursor = 1;
+    cursorBeforePan = doc->m_curseur;
+    view->SetCursorSystem(QStringLiteral("IDC_SIZEALL"), false);
+    doc->m_curseur.bVerrou = 1;
 }
 
 void CToolSelect::OnRButtonUp(CZizarirView* view, Qt::KeyboardModifiers keys, const CPoint& point)
 {
+    if (bPanCursor) {
+        bPanCursor = 0;
+        if (CZizarirDoc* doc = view->GetDocument()) {
+            doc->m_curseur = cursorBeforePan;
+            view->ShowDocumentCursor();
+        }
+    }
     CToolBase::OnRButtonUp(view, keys, point);
     ptRightDown = ptScrollRightDown = CPoint(-9999, -9999);
     Gesture.buttonDown = 0;

@@ -4,6 +4,7 @@
 // them to model units itself. One gesture runs at a time, whatever the view or document.
 #include <Qt>
 
+#include "model/zizarir_doc.h"
 #include "platform/geometry.h"
 
 class CDrawObj;
@@ -45,8 +46,13 @@ public:
     void OnLButtonDblClk(CZizarirView* view, Qt::KeyboardModifiers keys, const CPoint& point) override;
     void OnMouseMove(CZizarirView* view, Qt::KeyboardModifiers keys, const CPoint& point) override;
     void DrawFeedback(CZizarirView* view, DrawContext& dc) override;
+    // A right-button pan shows the move cursor and keeps it, whatever the tools ask for,
+    // until the button is released.
+    void StartPanCursor(CZizarirView* view);
 
     CPoint ptDown;
+    // The document's cursor before the pan, shown again at the release.
+    CursorRecord cursorBeforePan;
     // What a grid move has not yet spent, in model units.
     CSize sizeSnapRest{0, 0};
 

@@ -4,6 +4,7 @@
 #include "model/zizarir_doc.h"
 #include "view/zizarir_view.h"
 #include "view/tools.h"
+#include "view/link_tools.h"
 
 namespace {
 
@@ -98,6 +99,7 @@ bool CZizarirView::OnCommand(int commandId)
     default:
         if (ToolKindOfCommand(commandId) == 0)
             return false;
+        CancelLinkGesture(this);
         ChooseToolCommand(commandId);
         Q_EMIT toolStateChanged();
         return true;

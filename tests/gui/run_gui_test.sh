@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # The end-to-end test: the real program on a sample model under a virtual X server,
 # driven through the accessibility bus by drive.py.
+# The server picks a free display itself (-displayfd) and is waited for until it accepts a
+# client, then stopped and waited for at the end: choosing a number from the lock files and
+# not waiting for the previous server to go let a run meet a display that a dying server
+# was still taking away ("could not connect to display").
 # Usage: run_gui_test.sh ZIZARIR MAKE_SAMPLE_MODEL OUTPUT_FOLDER
 set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -8,7 +12,7 @@ zizarir="$(realpath "$1")"
 make_sample="$(realpath "$2")"
 mkdir -p "$3"; out="$(realpath "$3")"
 
-for tool in xvfb-run xauth dbus-launch import xdotool; do
+for tool in Xvfb xauth mcookie dbus-launch import xdotool; do
   if ! command -v "$tool" >/dev/null; then
     echo "SKIP: $tool is missing (scripts/setup installs it)"
     exit 77
@@ -69,5 +73,66 @@ kill "$DBUS_SESSION_BUS_PID" 2>/dev/null
 exit $status
 INNER
 
-mkdir -p "$work/home"
-xvfb-run -a -s "-screen 0 1400x900x24" bash "$work/session.sh" "$zizarir" "$work/exemple.duz" "$out" "$here" "$work/home"
+# The virtual display: started, then proved by a client connecting; stopped with the run.
+xvfb=""
+stop_display() {
+  if [ -n "$xvfb" ]; then
+    kill "$xvfb" 2>/dev/null
+    wait "$xvfb" 2>/dev/null
+    xvfb=""
+  fi
+}
+start_display() {
+  local cookie number
+  cookie="$(mcookie)"
+  # The server takes every cookie of its file, whatever the display it is written for.
+  rm -f "$work/server.auth" "$work/client.auth" "$work/display"
+  xauth -q -f "$work/server.auth" add :0 . "$cookie" 2>/dev/null
+  Xvfb -displayfd 3 -auth "$work/server.auth" -nolisten tcp -screen 0 1400x900x24 \
+    3>"$work/display" 2>>"$out/xvfb.log" &
+  xvfb=$!
+  # The server writes its display number once it accepts connections.
+  for _ in $(seq 1 100); do
+    [ -s "$work/display" ] && break
+    kill -0 "$xvfb" 2>/dev/null || break
+    sleep 0.1
+  done
+  number="$(tr -dc '0-9' <"$work/display" 2>/dev/null)"
+  if [ -z "$number" ]; then
+    stop_display
+    return 1
+  fi
+  xauth -q -f "$work/client.auth" add ":$number" . "$cookie" 2>/dev/null
+  export DISPLAY=":$number" XAUTHORITY="$work/client.auth"
+  for _ in $(seq 1 50); do
+    xdotool getdisplaygeometry >/dev/null 2>&1 && return 0
+    kill -0 "$xvfb" 2>/dev/null || break
+    sleep 0.1
+  done
+  stop_display
+  return 1
+}
+trap 'stop_display; rm -rf "$work"' EXIT
+
+# A display lost under the program is the machine's fault, not the program's: one more run.
+status=1
+: >"$out/xvfb.log"
+for run in 1 2; do
+  started=""
+  for _ in 1 2 3; do
+    start_display && { started=1; break; }
+  done
+  if [ -z "$started" ]; then
+    echo "FAIL: the virtual display did not start"; cat "$out/xvfb.log"
+    exit 1
+  fi
+  rm -rf "$work/home"; mkdir -p "$work/home"
+  bash "$work/session.sh" "$zizarir" "$work/exemple.duz" "$out" "$here" "$work/home"
+  status=$?
+  stop_display
+  if [ "$status" -eq 0 ] || ! grep -q "could not connect to display" "$out/zizarir.log" 2>/dev/null; then
+    break
+  fi
+  echo "The display was lost during run $run; running again."
+done
+exit $status

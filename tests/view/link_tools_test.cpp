@@ -4,6 +4,7 @@
 
 #include <QTest>
 
+#include "app/action_table.h"
 #include "mcd/draw_cif.h"
 #include "mcd/new_elements.h"
 #include "model/draw_kinds.h"
@@ -226,6 +227,35 @@ TEST_F(LinkToolTest, ShortDragKeepsTheGestureOpenAndClicksElsewhereBendTheLink)
     EXPECT_FALSE(view->HasCapture());
     Click(CPoint(300, 250));
     EXPECT_EQ(Heads(DrawKind::MaskLinks).size(), 1);
+}
+
+TEST_F(LinkToolTest, ChoosingAToolWhileALinkIsOpenCancelsIt)
+{
+    const struct {
+        int kind;
+        int command;
+        bool madeByClick; // a click of the tool chosen makes an entity
+    } cases[] = {{DrawType::Arc, cmd::ID_DRAW_ENTITE, true},
+                 {DrawType::Trait, cmd::ID_DRAW_SELECT, false},
+                 {DrawType::Fleche, cmd::ID_DRAW_ARC, false}};
+    for (const auto& c : cases) {
+        doc.SetToolKind(c.kind, false);
+        const QImage before = Grab(view);
+        const qsizetype entities = Heads(DrawKind::Entite).size();
+        Press(CPoint(120, 100));
+        Release(CPoint(125, 100));
+        Click(CPoint(200, 380)); // a bend point: the gesture waits for more
+        ASSERT_TRUE(view->HasCapture()) << c.kind;
+        ASSERT_NE(Grab(view), before) << c.kind; // the rubber band
+
+        EXPECT_TRUE(view->OnCommand(c.command));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(view->HasCapture()) << c.kind;
+        EXPECT_EQ(Grab(view), before) << c.kind;
+        Click(CPoint(300, 400));
+        EXPECT_TRUE(Heads(DrawKind::MaskLinks | DrawKind::Trait | DrawKind::Fleche).isEmpty()) << c.kind;
+        EXPECT_EQ(Heads(DrawKind::Entite).size(), entities + (c.madeByClick ? 1 : 0)) << c.kind;
+    }
 }
 
 TEST_F(LinkToolTest, PressWithNothingToLinkStartsNothing)

@@ -159,6 +159,35 @@ TEST_F(ToolTest, ReturnToSelectFollowsTheSettingAndRightClickToggles)
     EXPECT_EQ(CurrentToolKind, DrawType::Entite);
 }
 
+TEST_F(ToolTest, RightDragPansUnderTheMoveCursorAndGivesTheToolItsCursorBack)
+{
+    // The select tool shows the move cursor from the press, another tool from the first move.
+    const struct {
+        int kind;
+        Qt::CursorShape before;
+        bool atPress;
+    } cases[] = {{TOOL_SELECT, Qt::ArrowCursor, true}, {DrawType::Entite, Qt::BitmapCursor, false}};
+    for (const auto& c : cases) {
+        doc.SetToolKind(c.kind, true);
+        view->ScrollToPosition(CPoint(0, 0));
+        QTest::mousePress(view->viewport(), Qt::RightButton, {}, QPoint(320, 380));
+        EXPECT_EQ(view->viewport()->cursor().shape() == Qt::SizeAllCursor, c.atPress) << c.kind;
+        QTest::mouseMove(view->viewport(), QPoint(270, 340));
+        EXPECT_EQ(view->ScrollPosition(), CPoint(50, 40)) << c.kind;
+        EXPECT_EQ(view->viewport()->cursor().shape(), Qt::SizeAllCursor) << c.kind;
+        // What the tools ask for meanwhile does not take the move cursor away.
+        view->SetCursorSystem(QStringLiteral("IDC_CROSS"), true);
+        QTest::mouseMove(view->viewport(), QPoint(260, 330));
+        EXPECT_EQ(view->viewport()->cursor().shape(), Qt::SizeAllCursor) << c.kind;
+        QTest::mouseRelease(view->viewport(), Qt::RightButton, {}, QPoint(260, 330));
+        EXPECT_EQ(view->ScrollPosition(), CPoint(60, 50)) << c.kind;
+        EXPECT_EQ(view->viewport()->cursor().shape(), c.before) << c.kind;
+        EXPECT_EQ(CurrentToolKind, c.kind); // a drag is no right click
+        view->SetCursorSystem(QStringLiteral("IDC_CROSS"), true);
+        EXPECT_EQ(view->viewport()->cursor().shape(), Qt::CrossCursor) << c.kind;
+    }
+}
+
 TEST_F(ToolTest, ClickCtrlClickAndRubberBandSelect)
 {
     Click(CPoint(100, 100));
