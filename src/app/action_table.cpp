@@ -98,6 +98,7 @@ std::vector<ActionRow> BuildTable()
         Row(ID_SELECT_EFFACER_ZIZARIR, "Supprimer"),
         Row(ID_SELECT_ALL, "Tout sélectionner"),
         Row(ID_SELECT_INVERT, "Inverser la sélection"),
+        Row(ID_TRANSFORMER_ASSOCIATION, "Transformer les associations en entités", true, "Ctrl+D"),
         Row(ID_PREMIER, "Premier plan"),
         Row(ID_DEVANT, "Avancer"),
         Row(ID_LIBRE_PREMIER, "Illustrations au premier plan"),

@@ -90,6 +90,8 @@ constexpr int ID_EDIT_PASTE_ZIZARIR = 33133;
 constexpr int ID_SELECT_EFFACER_ZIZARIR = 33250;
 constexpr int ID_SELECT_ALL = 33197;
 constexpr int ID_SELECT_INVERT = 33185;
+// Not on the ribbon: Ctrl+D turns the selected associations into entities.
+constexpr int ID_TRANSFORMER_ASSOCIATION = 33251;
 constexpr int ID_PREMIER = 33120;
 constexpr int ID_DEVANT = 33122;
 constexpr int ID_LIBRE_PREMIER = 33199;

@@ -368,7 +368,7 @@ void CMainFrame::UpdateActions()
                    ID_FILE_PRINT, ID_FILE_PRINT_DIRECT, ID_FILE_PRINT_PREVIEW,
                    ID_MCD, ID_MCD_STANDARD, ID_MCD_FLECHE, ID_MCD_SIMPLIFIE, ID_UML, ID_UML_STANDARD,
                    ID_UML_SIMPLIFIE, ID_MLD, ID_MLD_STANDARD, ID_MLD_CROWSFOOT, ID_ZOOM, ID_MCD_ZOOM, ID_AJUSTER,
-                   ID_ZOOM_50, ID_ZOOM_100, ID_ZOOM_150})
+                   ID_ZOOM_50, ID_ZOOM_100, ID_ZOOM_150, ID_TRANSFORMER_ASSOCIATION})
         m_actions.value(id)->setEnabled(hasDocument);
     // "Vue" has nothing to switch in a model without urbanisation views.
     const CZizarirDoc* active = hasDocument ? m_documentOf(window) : nullptr;

@@ -79,6 +79,25 @@ QIcon KeyIcon(bool automatic)
     return QIcon(pixmap);
 }
 
+// An association's diamond turning into an entity's box.
+QIcon TransformIcon()
+{
+    QPixmap pixmap(16, 16);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x30, 0x30, 0x30), 1));
+    p.setBrush(QColor(0xF0, 0xC0, 0x60));
+    QPolygonF diamond;
+    diamond << QPointF(3.5, 1) << QPointF(6.5, 4) << QPointF(3.5, 7) << QPointF(0.5, 4);
+    p.drawPolygon(diamond);
+    p.setBrush(QColor(0x80, 0xB0, 0xE0));
+    p.drawRect(QRectF(8.5, 8.5, 7, 6));
+    p.setPen(QPen(QColor(0x20, 0x60, 0xC0), 1.4));
+    p.drawLine(QPointF(5, 9), QPointF(8, 12));
+    return QIcon(pixmap);
+}
+
 QIcon TickIcon()
 {
     QPixmap pixmap(16, 16);
@@ -180,6 +199,10 @@ CEntiteRelationDlg::CEntiteRelationDlg(ViewContext* view, CDrawObj* element, con
                                         KeyIcon(true));
         images->addWidget(m_boutonCle);
         images->addWidget(m_boutonCleAuto);
+    } else {
+        m_boutonTransformer = PictureButton(rubriques, QStringLiteral("transformer"),
+                                            QStringLiteral("Transformer l’association en entité"), TransformIcon());
+        images->addWidget(m_boutonTransformer);
     }
     boutons->addLayout(images);
     if (!entity) {
@@ -244,6 +267,8 @@ CEntiteRelationDlg::CEntiteRelationDlg(ViewContext* view, CDrawObj* element, con
         connect(m_boutonCle, &QToolButton::clicked, this, &CEntiteRelationDlg::OnCle);
     if (m_boutonCleAuto)
         connect(m_boutonCleAuto, &QToolButton::clicked, this, &CEntiteRelationDlg::OnCleAuto);
+    if (m_boutonTransformer)
+        connect(m_boutonTransformer, &QToolButton::clicked, this, &CEntiteRelationDlg::OnTransformer);
     connect(m_listeRubriques, &CListCtrlZizarir::listChanged, this, [this] { UpdatePreview(); });
     // The reorder buttons follow the selection however it moves.
     connect(m_listeRubriques, &QTreeWidget::itemSelectionChanged, this, [this] { UpdatePreview(); });
@@ -457,6 +482,7 @@ void CEntiteRelationDlg::UpdatePreview()
         m_checkTableCorrespondance->setVisible(m_bTableCorrespondancePossible);
         // Attributes need the table: the choice is locked while there are some.
         m_checkTableCorrespondance->setEnabled(!(m_bTableCorrespondance && count > 0));
+        m_boutonTransformer->setVisible(permis);
     }
     m_strNomLogiqueCalcule = SqlName(m_texteForme[TexteTitre].strTexte, 1);
     m_editNomLogique->SetCue(m_strNomLogiqueCalcule);
@@ -707,6 +733,15 @@ void CEntiteRelationDlg::StoreColumnWidths()
         doc->m_settings.SetLargeurColonne(first + m_listeRubriques->columnCount(), 0);
 }
 
+void CEntiteRelationDlg::OnTransformer()
+{
+    m_bTransformer = true;
+    accept();
+    // A value refused by the checks keeps the dialog open and the association as it is.
+    if (result() != QDialog::Accepted)
+        m_bTransformer = false;
+}
+
 void CEntiteRelationDlg::accept()
 {
     StoreColumnWidths();
@@ -732,10 +767,13 @@ const CUnParametre* AttributeAtRow(CDrawObj* element, int row)
 }
 
 template <class Dialog>
-bool RunDialog(CZizarirView* view, CDrawObj* element, int row)
+bool RunDialog(CZizarirView* view, CDrawObj* element, int row, bool* transform = nullptr)
 {
     Dialog dialog(view, element, AttributeAtRow(element, row), view);
-    return dialog.Run() == QDialog::Accepted;
+    const bool accepted = dialog.Run() == QDialog::Accepted;
+    if (transform)
+        *transform = accepted && dialog.m_bTransformer;
+    return accepted;
 }
 
 } // namespace
@@ -746,13 +784,13 @@ void RegisterEntityDialogs()
         return RunDialog<CEntiteDlg>(r.view, r.element, r.attributeRow);
     });
     RegisterElementDialog(DrawType::Relation, [](const ElementDialogRequest& r) {
-        return RunDialog<CRelationDlg>(r.view, r.element, r.attributeRow);
+        return RunDialog<CRelationDlg>(r.view, r.element, r.attributeRow, r.transform);
     });
     // A UML class stands for the association that owns it.
     RegisterElementDialog(DrawType::EntiteUML, [](const ElementDialogRequest& r) {
         CDrawObj* owner = r.element ? r.element->m_pProprietaire : nullptr;
         if (!owner || !(owner->GetType() & DrawType::Relation))
             return false;
-        return RunDialog<CRelationDlg>(r.view, owner, r.attributeRow);
+        return RunDialog<CRelationDlg>(r.view, owner, r.attributeRow, r.transform);
     });
 }

@@ -48,6 +48,9 @@ public:
     void MoveSelected(int step);
     void OnCle();
     void OnCleAuto();
+    // Association: confirms the dialog and asks the caller to turn the association into an
+    // entity (m_bTransformer), when the values pass the checks of OK.
+    void OnTransformer();
 
     // The attributes being edited, in list order (the base's working copy).
     CPtrListParametre& Rubriques() { return m_texteForme[TexteCorps].listeParametres; }
@@ -63,6 +66,7 @@ public:
     bool m_bFictive = false;
     bool m_bModeleExterne = false;
     bool m_bTousIdentifiants = false;
+    bool m_bTransformer = false;
     QString m_strNomLogiqueCalcule;
 
 private:
@@ -95,6 +99,7 @@ private:
     QToolButton* m_boutonBas;
     QToolButton* m_boutonCle = nullptr;
     QToolButton* m_boutonCleAuto = nullptr;
+    QToolButton* m_boutonTransformer = nullptr;
     QLabel* m_iconeInformation = nullptr;
     QPlainTextEdit* m_editCommentaire;
     QGroupBox* m_groupeGeneration;

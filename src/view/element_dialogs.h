@@ -12,6 +12,7 @@ struct ElementDialogRequest {
     CDrawObj* element = nullptr; // what is edited: the owner of a text, the first segment of a chain
     CDrawObj* clicked = nullptr; // the element under the double click, before the UML adjustments
     int attributeRow = -1;       // the attribute row under the point, or -1
+    bool* transform = nullptr;   // set by an association's dialog closed to turn it into an entity
 };
 
 // Runs the dialog modally. True when it was confirmed; the dialog has then written the

@@ -430,6 +430,8 @@ void CZizarirView::ScrollStep(int direction, int amount)
 
 CSize CZizarirView::AutoScroll(QPoint p)
 {
+    if (m_bCreationProgrammee)
+        return CSize(0, 0);
     const CRect r(4, 4, viewport()->width() - 4, viewport()->height() - 4);
     const bool left = p.x() <= r.left, right = p.x() >= r.right;
     const bool up = p.y() <= r.top, down = p.y() >= r.bottom;

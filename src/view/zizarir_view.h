@@ -15,6 +15,7 @@
 
 class CDrawImage;
 class CDrawObj;
+class CToolBase;
 class CZizarirDoc;
 class DrawContext;
 class QPrinter;
@@ -151,6 +152,27 @@ public:
     void ReleaseCapture() { m_bCapture = false; }
     bool HasCapture() const { return m_bCapture; }
 
+    // ---- Programmatic creation ------------------------------------------------------------
+    // Elements made by program exactly as the creation tools make them: a press of a
+    // temporary tool that notifies nothing, then the select tool's resize to the end point.
+    // Points are client pixels of this window (callers with model points map them with
+    // LPtoDP). Each answers the new element (a link's head), or null when none was made;
+    // the caller triggers one regeneration after its whole batch.
+    CDrawObj* CreateTitre(CPoint start, CPoint end, const QString& text);
+    // With `model`, the entity's title, body and comment are copies of the model's texts.
+    CDrawObj* CreateEntite(CPoint start, CPoint end, CDrawObj* model, const QString& name);
+    CDrawObj* CreateRelation(CPoint point, const QString& name);
+    CDrawObj* CreateCif(CPoint point, const QString& name);
+    // A leg from the entity `a` to the association `b`; with `model` (a leg) its texts
+    // (cardinality, role, comment) are copies of the model's.
+    CDrawObj* CreateLien(CDrawObj* a, CDrawObj* b, CDrawObj* model);
+    // Null when `target` is neither an association nor an entity.
+    CDrawObj* CreateLienCif(CDrawObj* cif, CDrawObj* target);
+    // Turns each selected association that gives a table of its own into an entity joined
+    // to each former entity through a new two-legged association, (1,1) on its side; one
+    // undo step. An association that cannot be transformed is named in a French message.
+    void TransformAssociations();
+
     // The hover tip of the select tool at `client`; an empty text hides it.
     void ShowToolTip(const QString& text, CPoint client);
     // The tip shown now, empty when none.
@@ -226,6 +248,11 @@ private:
     // After a confirmed edit: checks, layout, the other windows, the snapshot of `code`
     // (0 none) and the selection made again.
     void RefreshAfterEdit(int code);
+    // The press, resize and release of a box creation by program; the new element of
+    // DrawType `type`, or null.
+    CDrawObj* CreateBox(CToolBase& tool, int type, CPoint start, CPoint end);
+    // A creation by program never scrolls the window, wherever its points lie.
+    bool m_bCreationProgrammee = false;
 
     // Closing a model deletes it while a queued notification may still be on its way here.
     QPointer<CZizarirDoc> m_pDoc;

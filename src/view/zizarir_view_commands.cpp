@@ -96,6 +96,7 @@ bool CZizarirView::OnCommand(int commandId)
     case ID_FILE_PRINT_DIRECT: PrintDirect(QString()); return true;
     case ID_FILE_PRINT_PREVIEW: OnFilePrintPreview(); return true;
     case ID_EDIT_VUE_ACTIVE: OnVueActive(); return true;
+    case ID_TRANSFORMER_ASSOCIATION: TransformAssociations(); return true;
     default:
         if (ToolKindOfCommand(commandId) == 0)
             return false;

@@ -126,10 +126,15 @@ void CZizarirView::EditObject(CPoint point, CDrawObj* element, bool edit)
     request.element = element;
     request.clicked = clicked;
     request.attributeRow = row;
+    bool transform = false;
+    request.transform = &transform;
     // A confirmed dialog has recorded its edit as one undo step and asked for the panes
     // itself: the refresh takes no snapshot of its own.
-    if (runner(request))
+    if (runner(request)) {
         RefreshAfterEdit(0);
+        if (transform)
+            TransformAssociations();
+    }
 }
 
 void CZizarirView::EditPicture(CDrawImage* image, CDrawObj* clicked, bool edit)

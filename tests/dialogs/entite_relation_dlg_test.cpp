@@ -392,6 +392,8 @@ TEST_F(EntiteDlgTest, AnAssociationWithAOneOneLegCarriesNoAttributes)
     EXPECT_FALSE(Edit(&dialog, "nomLogique")->isVisible());
     EXPECT_FALSE(dialog.findChild<QPushButton*>(QStringLiteral("ajouter"))->isEnabled());
     EXPECT_FALSE(dialog.findChild<QWidget*>(QStringLiteral("generationMld"))->isVisible());
+    // Without a table of its own it cannot become an entity either.
+    EXPECT_FALSE(dialog.findChild<QToolButton*>(QStringLiteral("transformer"))->isVisible());
 }
 
 TEST_F(EntiteDlgTest, AnOptionalLegAllowsAttributesOnlyWithTheCorrespondenceTable)
@@ -407,6 +409,7 @@ TEST_F(EntiteDlgTest, AnOptionalLegAllowsAttributesOnlyWithTheCorrespondenceTabl
     QTest::mouseClick(table, Qt::LeftButton, {}, QPoint(6, table->height() / 2));
     EXPECT_TRUE(ajouter->isEnabled());
     EXPECT_FALSE(dialog.findChild<QLabel*>(QStringLiteral("information"))->isVisible());
+    EXPECT_TRUE(dialog.findChild<QToolButton*>(QStringLiteral("transformer"))->isVisible());
     WhenModal(QStringLiteral("Rubrique"), [](QDialog* rubrique) {
         QTest::keyClicks(Edit(rubrique, "nom"), QStringLiteral("quantite"));
         Click(rubrique, "ok");
