@@ -88,6 +88,12 @@ constexpr int ID_EDIT_CUT_ZIZARIR = 33132;
 constexpr int ID_EDIT_COPY_ZIZARIR = 33109;
 constexpr int ID_EDIT_PASTE_ZIZARIR = 33133;
 constexpr int ID_SELECT_EFFACER_ZIZARIR = 33250;
+// The same edit commands under their standard ids, and "Supprimer la sélection".
+constexpr int ID_EDIT_CLEAR = 57632;
+constexpr int ID_EDIT_COPY = 57634;
+constexpr int ID_EDIT_CUT = 57635;
+constexpr int ID_EDIT_PASTE = 57637;
+constexpr int ID_EDIT_SUPPRIMER_SELECTION = 33203;
 constexpr int ID_SELECT_ALL = 33197;
 constexpr int ID_SELECT_INVERT = 33185;
 // Not on the ribbon: Ctrl+D turns the selected associations into entities.

@@ -1,8 +1,10 @@
 #include "app/main_frame.h"
 #include "view/tools.h"
+#include "view/zizarir_view.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QDialog>
 #include <QDialogButtonBox>
@@ -118,6 +120,8 @@ CMainFrame::CMainFrame(SettingsProfile* profile, QWidget* parent)
     CreateStatusBar();
     CreateDockingWindows();
     OnApplicationLook(m_nAppLook);
+    // "Coller" follows what the clipboard holds, whoever filled it.
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &CMainFrame::UpdateActions);
     UpdateActions();
     m_pStatusText->setText(QStringLiteral("Prêt"));
 }
@@ -393,6 +397,11 @@ void CMainFrame::UpdateActions()
         {ID_MLD_CROWSFOOT, mld && mldLabel == QStringLiteral("Crow's foot")}};
     for (const auto& [id, checked] : marks)
         m_actions.value(id)->setChecked(checked);
+    // Edition: what the active window's selection and the clipboard allow.
+    const bool selected = view && !view->m_lstSelection.isEmpty();
+    for (int id : {ID_EDIT_CUT_ZIZARIR, ID_EDIT_COPY_ZIZARIR, ID_SELECT_EFFACER_ZIZARIR})
+        m_actions.value(id)->setEnabled(selected);
+    m_actions.value(ID_EDIT_PASTE_ZIZARIR)->setEnabled(view && CZizarirView::CanPaste());
     UpdateToolActions(view, doc);
 }
 

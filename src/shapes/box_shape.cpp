@@ -73,6 +73,8 @@ void CBoxShape::CalcRects(ViewContext*, RectSet& rects)
     rects.fill(box);
 }
 
+bool CBoxShape::MustBeRemovedWith(ViewContext*, CDrawObj*, CDrawObj* other) { return other == nullptr; }
+
 bool CBoxShape::AcceptsLinkedSelection(ViewContext* view, CDrawObj*, CDrawObj* from)
 {
     return !view || !from || from->m_nKind == m_nKind;

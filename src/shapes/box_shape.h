@@ -27,6 +27,8 @@ public:
     QString GetHandleCursor(int index) override;
     void CalcRects(ViewContext* view, RectSet& rects) override;
     bool AcceptsLinkedSelection(ViewContext* view, CDrawObj* origin, CDrawObj* from) override;
+    // Goes when the user removes it, never with a linked element.
+    bool MustBeRemovedWith(ViewContext* view, CDrawObj* origin, CDrawObj* other) override;
     int DistanceTo(const CPoint& point, ViewContext* view) override;
     CPoint GetCentre(ViewContext* view) override;
     void SetPenColour(ViewContext* view, COLORREF colour) override;

@@ -196,6 +196,8 @@ QString CDrawCrayon::GetHandleCursor(int index)
 
 void CDrawCrayon::CalcRects(ViewContext*, RectSet& rects) { rects.fill(polyligne.GetBoundingRect()); }
 
+bool CDrawCrayon::MustBeRemovedWith(ViewContext*, CDrawObj*, CDrawObj* other) { return other == nullptr; }
+
 bool CDrawCrayon::AcceptsLinkedSelection(ViewContext* view, CDrawObj*, CDrawObj* from)
 {
     return !view || !from || from->m_nKind == m_nKind;

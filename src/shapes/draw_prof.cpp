@@ -237,6 +237,8 @@ void CDrawProf::CalcRects(ViewContext*, RectSet& rects)
 
 CRect CDrawProf::GetBoundsRect(ViewContext*) { return PictureRect(); }
 
+bool CDrawProf::MustBeRemovedWith(ViewContext*, CDrawObj*, CDrawObj* other) { return other == nullptr; }
+
 bool CDrawProf::AcceptsLinkedSelection(ViewContext* view, CDrawObj*, CDrawObj* from)
 {
     return !view || !from || from->m_nKind == m_nKind;

@@ -45,6 +45,8 @@ public:
     void CalcRects(ViewContext* view, RectSet& rects) override;
     CRect GetBoundsRect(ViewContext* view) override;
     bool AcceptsLinkedSelection(ViewContext* view, CDrawObj* origin, CDrawObj* from) override;
+    // Goes when the user removes it, never with a linked element.
+    bool MustBeRemovedWith(ViewContext* view, CDrawObj* origin, CDrawObj* other) override;
     int DistanceTo(const CPoint& point, ViewContext* view) override;
     CPoint GetCentre(ViewContext* view) override;
     int CalcSize(ViewContext* view, int textKind, TextAlignments& alignments, TextAnchors& anchors,

@@ -195,6 +195,17 @@ void CToolSelect::Move(CZizarirView* view, const CPoint& client, const CPoint& l
         applies = std::abs(sizeSnapRest.cx) >= step || std::abs(sizeSnapRest.cy) >= step;
     }
 
+    // On an attribute row the drag carries the attribute, not the elements.
+    if (view->m_pRubrique && view->m_pTexteRubrique) {
+        view->DragAttribute(CPoint(delta.cx, delta.cy), lp, false);
+        for (CDrawObj* e : view->m_lstMarques)
+            e->ResetLayoutCache(false);
+        doc->SetModifiedFlag();
+        InvalidateMarks(view);
+        Gesture.prevPoint = lp;
+        return;
+    }
+
     // Nothing crosses the sheet's left and top edges.
     int left = INT_MAX, top = INT_MAX;
     for (CDrawObj* e : view->m_lstMarques) {
@@ -368,6 +379,7 @@ bool CToolSelect::Hover(CZizarirView* view, const CPoint& client, const CPoint& 
 void CToolSelect::OnLButtonUp(CZizarirView* view, Qt::KeyboardModifiers, const CPoint& point)
 {
     if (view->HasCapture()) {
+        const bool attributeGesture = Gesture.selectMode == SELECT_MOVE && view->m_pRubrique && view->m_pTexteRubrique;
         InvalidateMarks(view);
         if (Gesture.selectMode == SELECT_RECT) {
             view->SetToolFeedback({});
@@ -376,10 +388,24 @@ void CToolSelect::OnLButtonUp(CZizarirView* view, Qt::KeyboardModifiers, const C
             view->SelectInRect(band);
             view->viewport()->update();
         } else if (CZizarirDoc* doc = view->GetDocument()) {
+            if (view->m_bGlisserArme && view->m_bGlisserEnCours) {
+                const CPoint back(-view->m_ptDecalage.x, -view->m_ptDecalage.y);
+                view->DragAttribute(back, view->DPtoLP(point), true);
+                for (CDrawObj* e : view->m_lstMarques)
+                    e->ResetLayoutCache(false);
+                doc->SetModifiedFlag();
+                view->m_bGlisserArme = 0;
+                view->m_bGlisserEnCours = 0;
+                view->m_pTexteCible = nullptr;
+                view->m_pRubriqueCible = nullptr;
+            }
             doc->ArrangeObjects();
             doc->UpdateAllViews();
         }
-        if (point != ptDown && (Gesture.selectMode == SELECT_MOVE || Gesture.selectMode == SELECT_SIZE) && bNotify)
+        // An attribute drag moved no element: a drop has recorded its own undo step, and
+        // anything else changed nothing.
+        if (point != ptDown && (Gesture.selectMode == SELECT_MOVE || Gesture.selectMode == SELECT_SIZE) && bNotify
+            && !attributeGesture)
             view->PostModelChanged(2);
     }
     view->ReleaseCapture();

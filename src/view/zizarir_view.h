@@ -103,6 +103,27 @@ public:
     // The topmost element a double click at `logical` edits, texts included, or null.
     CDrawObj* EditableObjectAt(CPoint logical);
 
+    // ---- Edit commands and clipboard ----------------------------------------------------------
+    // Deletes the current attribute row, or else the selection; a link goes only when its
+    // whole chain is selected, and what the deleted elements leave dangling goes too.
+    void DeleteSelection();
+    // Puts the selected elements on the clipboard in the program's own format.
+    void CopySelection();
+    void CutSelection();
+    // Adds the clipboard's elements under the mouse with new identifiers, selected; damaged
+    // data changes nothing and is reported.
+    void PasteClipboard();
+    // Whether the clipboard holds elements to paste.
+    static bool CanPaste();
+
+    // ---- Attribute drag and drop -----------------------------------------------------------
+    // One step of the drag of the current attribute: `delta` moves its ghost, `pt` (model
+    // units) is the pointer; with `bDrop` the attribute is dropped there. True when dropped.
+    bool DragAttribute(CPoint delta, CPoint pt, bool bDrop);
+    // Records the element under `pt` that would receive the attribute; with `bDrop` moves
+    // (or, Ctrl held, copies) it there under a free name, as one undo step.
+    bool DropAttribute(CPoint pt, bool bDrop);
+
     // ---- Presentations and commands --------------------------------------------------------
     // Switches the window to MCD (false, false), UML or MLD, and clears its selection.
     void SetPresentation(bool uml, bool mld);

@@ -97,6 +97,10 @@ bool CZizarirView::OnCommand(int commandId)
     case ID_FILE_PRINT_PREVIEW: OnFilePrintPreview(); return true;
     case ID_EDIT_VUE_ACTIVE: OnVueActive(); return true;
     case ID_TRANSFORMER_ASSOCIATION: TransformAssociations(); return true;
+    case ID_EDIT_COPY: case ID_EDIT_COPY_ZIZARIR: CopySelection(); return true;
+    case ID_EDIT_CUT: case ID_EDIT_CUT_ZIZARIR: CutSelection(); return true;
+    case ID_EDIT_PASTE: case ID_EDIT_PASTE_ZIZARIR: PasteClipboard(); return true;
+    case ID_EDIT_CLEAR: case ID_EDIT_SUPPRIMER_SELECTION: case ID_SELECT_EFFACER_ZIZARIR: DeleteSelection(); return true;
     default:
         if (ToolKindOfCommand(commandId) == 0)
             return false;

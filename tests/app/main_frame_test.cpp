@@ -5,6 +5,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QDockWidget>
 #include <QLabel>
 #include <QLayout>
@@ -14,6 +15,7 @@
 #include <QScreen>
 #include <QSlider>
 #include <QTabBar>
+#include <QTest>
 #include <QToolButton>
 
 #include "app/action_table.h"
@@ -21,6 +23,7 @@
 #include "model/draw_kinds.h"
 #include "model/une_vue_urbanisme.h"
 #include "model/zizarir_doc.h"
+#include "view/zizarir_view.h"
 #include "shell_fixture.h"
 
 namespace {
@@ -415,4 +418,37 @@ TEST(MainFrame, ClosingWritesTheOpenFilesActiveFirst)
     EXPECT_EQ(QSettings().value(QStringLiteral("UsedList/OpenList")).toString(), b + QLatin1Char(';') + a);
     EXPECT_TRUE(s.frame->close());
     EXPECT_TRUE(s.docs->Documents().isEmpty());
+}
+
+TEST(MainFrame, EditCommandsFollowTheSelectionAndTheClipboard)
+{
+    using namespace cmd;
+    ShellFixture s;
+    QGuiApplication::clipboard()->clear();
+    const auto enabled = [&](int id) { return s.frame->Action(id)->isEnabled(); };
+    const int selectionCommands[] = {ID_EDIT_CUT_ZIZARIR, ID_EDIT_COPY_ZIZARIR, ID_SELECT_EFFACER_ZIZARIR};
+    ASSERT_NE(s.docs->OpenDocumentFile(s.WriteModel(QStringLiteral("a.duz"))), nullptr);
+    CZizarirView* view = s.docs->ActiveFrame()->View();
+    for (int id : selectionCommands)
+        EXPECT_FALSE(enabled(id)) << id;
+    EXPECT_FALSE(enabled(ID_EDIT_PASTE_ZIZARIR));
+
+    // A click on the entity selects it: it may be cut, copied or deleted.
+    const CPoint inside = view->LPtoDP(CPoint(60, 30));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(inside.x, inside.y));
+    ASSERT_EQ(view->m_lstSelection.isEmpty(), false);
+    for (int id : selectionCommands)
+        EXPECT_TRUE(enabled(id)) << id;
+    EXPECT_EQ(s.frame->Action(ID_EDIT_COPY_ZIZARIR)->shortcut(), QKeySequence(QStringLiteral("Ctrl+C")));
+    EXPECT_EQ(s.frame->Action(ID_SELECT_EFFACER_ZIZARIR)->shortcut(), QKeySequence(Qt::Key_Delete));
+
+    s.frame->Action(ID_EDIT_COPY_ZIZARIR)->trigger();
+    EXPECT_TRUE(enabled(ID_EDIT_PASTE_ZIZARIR));
+    // Whatever else fills the clipboard puts "Coller" out of use.
+    QGuiApplication::clipboard()->setText(QStringLiteral("texte"));
+    EXPECT_FALSE(enabled(ID_EDIT_PASTE_ZIZARIR));
+    s.frame->Action(ID_SELECT_EFFACER_ZIZARIR)->trigger();
+    EXPECT_TRUE(view->m_lstSelection.isEmpty());
+    for (int id : selectionCommands)
+        EXPECT_FALSE(enabled(id)) << id;
 }

@@ -255,9 +255,44 @@ def read_screen():
     return picture
 
 
+def copy_paste_delete_and_undo(spot):
+    """Selects the new entity with a click, copies it with Ctrl+C and pastes it with Ctrl+V
+    on an empty spot under the mouse: the LDD pane gains its table and the copy is drawn
+    there. "Suppr" deletes the copy, which is still selected; Ctrl+Z, once the program has
+    it, brings it back."""
+    def tables():
+        return len(re.findall(r"CREATE TABLE ", pane_text("LDD exemple.duz")))
+
+    title = (255, 223, 128)
+    before = tables()
+    xdo("mousemove", str(spot[0] + 25), str(spot[1] + 12), "click", "1")
+    xdo("key", "ctrl+c")
+    target = (spot[0] + 230, spot[1] - 60)
+    around = (target[0] - 10, target[1] - 10, 120, 60)
+    if count_colour(read_screen(), around, title) >= 300:
+        fail("the spot chosen for the paste is not empty")
+    xdo("mousemove", str(target[0]), str(target[1]))
+    xdo("key", "ctrl+v")
+    wait_for(lambda: tables() == before + 1, "the pasted entity's table in the LDD pane", 20)
+    wait_for(lambda: count_colour(read_screen(), around, title) >= 300, "the copy drawn under the mouse", 10)
+
+    xdo("key", "Delete")
+    wait_for(lambda: tables() == before, "the deleted copy gone from the LDD pane", 20)
+    wait_for(lambda: count_colour(read_screen(), around, title) < 300, "the deleted copy gone from the sheet", 10)
+
+    annuler = find(app, "Annuler")
+    if annuler is not None and annuler.getState().contains(pyatspi.STATE_ENABLED):
+        xdo("key", "ctrl+z")
+        wait_for(lambda: tables() == before + 1, "the copy back in the LDD pane after Ctrl+Z", 20)
+    else:
+        print("no undo command yet: Ctrl+Z not tried")
+    print("copy, paste and delete:", before, "tables, then", tables())
+
+
 change_a_setting_in_the_properties_pane()
 spot = create_an_entity_with_the_ribbon_tool()
 add_an_attribute_through_the_entity_dialog(spot)
+copy_paste_delete_and_undo(spot)
 save_the_model()
 
 # The "Fichier" menu holds "Ouvrir...".

@@ -1,0 +1,151 @@
+// Dragging an attribute row of an entity or an association: onto another row of the same
+// element (reordering), onto another element (moving), or, with Ctrl at the drop, copying.
+#include <QGuiApplication>
+
+#include "mcd/draw_relation.h"
+#include "model/attribute_rename.h"
+#include "model/draw_kinds.h"
+#include "model/draw_obj.h"
+#include "model/draw_texte.h"
+#include "model/services/document_services.h"
+#include "model/services/keyboard_modifiers.h"
+#include "model/un_parametre.h"
+#include "model/zizarir_doc.h"
+#include "shapes/leg_items.h"
+#include "view/zizarir_view.h"
+
+namespace {
+
+// The area the ghost or the target's highlight may cover: room for the drag mark on the
+// left and for the row above.
+CRect GhostArea(CRect r)
+{
+    r.left -= 3;
+    r.top -= 10;
+    r.InflateRect(1, 1);
+    return r;
+}
+
+// Only an association that gives a table of its own carries attributes: with its
+// correspondence-table option, or with no leg of at most one (and every leg readable).
+bool AssociationCarriesAttributes(CDrawRelation* relation)
+{
+    if (relation->bTableCorrespondance)
+        return true;
+    ObjectList legs;
+    relation->GetLiens(legs);
+    for (CDrawObj* leg : legs) {
+        CDrawTexte* body = leg->GetBodyText();
+        const CUnParametre* item = body ? FirstItemOfKind(body->lstParametres, PARAM_CARDINALITE) : nullptr;
+        if (!item || item->nCardinalite == CARD_0_1 || item->nCardinalite == CARD_1_1)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool CZizarirView::DragAttribute(CPoint delta, CPoint pt, bool bDrop)
+{
+    if (!m_bGlisserArme)
+        return false;
+    const CPoint oldOffset = m_ptDecalage;
+    m_bGlisserEnCours = 1;
+    m_ptDecalage = CPoint(m_ptDecalage.x + delta.x, m_ptDecalage.y + delta.y);
+    if (!m_pTexteRubrique)
+        return false;
+    const CRect source = m_pTexteRubrique->GetVisibleRect(this);
+    if (IsSentinel(source))
+        return false;
+
+    const CRect ghost = GhostArea(source);
+    const auto invalidateAt = [this](CRect r, CPoint offset) {
+        r.OffsetRect(offset.x, offset.y);
+        InvalidateDeviceRect(DocToClient(r));
+    };
+    invalidateAt(ghost, oldOffset);
+    if (m_pTexteCible)
+        invalidateAt(GhostArea(m_pTexteCible->GetVisibleRect(this)), CPoint());
+
+    const bool dropped = DropAttribute(pt, bDrop);
+
+    invalidateAt(ghost, m_ptDecalage);
+    if (m_pTexteCible) {
+        CRect target = m_pTexteCible->GetVisibleRect(this);
+        target.InflateRect(1, 1);
+        invalidateAt(target, CPoint());
+    }
+    return dropped;
+}
+
+bool CZizarirView::DropAttribute(CPoint pt, bool bDrop)
+{
+    m_bCibleAccepte = 0;
+    m_bCibleRefuse = 0;
+    m_pTexteCible = nullptr;
+    m_pRubriqueCible = nullptr;
+    CZizarirDoc* doc = m_pDoc;
+    if (!doc)
+        return false;
+
+    CDrawObj* element = EditableObjectAt(pt);
+    if (!element || !m_pTexteRubrique || !m_pRubrique)
+        return false;
+
+    switch (element->GetType()) {
+    case DrawType::Entite: m_bCibleAccepte = 1; break;
+    case DrawType::Relation:
+        if (m_pRubrique->bIdentifiant || !AssociationCarriesAttributes(static_cast<CDrawRelation*>(element)))
+            m_bCibleRefuse = 1;
+        else
+            m_bCibleAccepte = 1;
+        break;
+    default: break;
+    }
+    if (!m_bCibleAccepte)
+        return false;
+
+    CDrawTexte* body = element->GetBodyText();
+    if (!body)
+        return false;
+    int own = 0;
+    CUnParametre* row = body->ItemFromPoint(this, pt, own);
+    if (row && row == m_pRubrique)
+        return false;
+    if (row && own) {
+        m_pTexteCible = body;
+        m_pRubriqueCible = row;
+    }
+    if (!bDrop)
+        return false;
+
+    // The source list may be the target's: the record moved is found again after the insertion.
+    CPtrListParametre& target = body->lstParametres;
+    auto* copy = new CUnParametre;
+    *copy = *m_pRubrique;
+    const KeyboardModifiers* keyboard = doc->Services().keyboard;
+    const bool ctrl = keyboard ? keyboard->IsControlDown()
+                               : QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
+    if (body != m_pTexteRubrique || ctrl)
+        copy->strNom = IncrementNameNumber(copy->strNom, target, nullptr);
+    const qsizetype before = row && own ? target.indexOf(row) : -1;
+    if (before >= 0)
+        target.insert(before, copy);
+    else
+        target.append(copy);
+    if (!ctrl) {
+        CPtrListParametre& source = m_pTexteRubrique->lstParametres;
+        const qsizetype at = source.indexOf(m_pRubrique);
+        if (at >= 0)
+            delete source.takeAt(at);
+    }
+
+    for (CDrawObj* e : doc->m_objets)
+        e->InvalidateCaches();
+    RecalcObjects();
+    // Sent, not posted: the regeneration and the undo step are done when the drop returns.
+    OnModelChanged(1);
+    m_pTexteRubrique = nullptr;
+    m_pRubrique = nullptr;
+    return true;
+}
