@@ -95,6 +95,10 @@ bool CZizarirView::OnCommand(int commandId)
     case ID_FILE_PRINT_DIRECT: PrintDirect(QString()); return true;
     case ID_FILE_PRINT_PREVIEW: OnFilePrintPreview(); return true;
     case ID_EDIT_VUE_ACTIVE: OnVueActive(); return true;
+    case ID_EDIT_EXPORT_JPG: ExportPicture(false); return true;
+    case ID_EDIT_EXPORT_CLIPBOARD: case ID_EDIT_EXPORT_MENU: ExportPicture(true); return true;
+    case ID_EDIT_EXPORT_MLD: ExportMldXml(); return true;
+    case ID_EDIT_EXPORT_SQL: ExportSqlVba(); return true;
     default:
         if (ToolKindOfCommand(commandId) == 0)
             return false;
