@@ -11,3 +11,14 @@ QString FileDialogChooser::ChooseFileToSave(const QString& title, const QString&
 {
     return QFileDialog::getSaveFileName(m_parent, title, suggested, filter);
 }
+
+QString FileDialogChooser::ChooseExportFile(const QString& title, const QString& suggested, const QString& filter,
+                                            int& filterIndex)
+{
+    QString selected;
+    // The export asks its own question before replacing a file.
+    const QString chosen = QFileDialog::getSaveFileName(m_parent, title, suggested, filter, &selected,
+                                                        QFileDialog::DontConfirmOverwrite);
+    filterIndex = int(filter.split(QStringLiteral(";;")).indexOf(selected)) + 1;
+    return chosen;
+}

@@ -11,6 +11,8 @@ public:
 
     QString ChooseFileToOpen(const QString& title, const QString& folder, const QString& filter) override;
     QString ChooseFileToSave(const QString& title, const QString& suggested, const QString& filter) override;
+    QString ChooseExportFile(const QString& title, const QString& suggested, const QString& filter,
+                             int& filterIndex) override;
 
 private:
     QPointer<QWidget> m_parent;

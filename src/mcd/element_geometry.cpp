@@ -27,18 +27,17 @@ CSize MeasuredTextSize(CDrawTexte* text, ViewContext* view, int presentation, bo
     return text ? text->GetTextSize(view, presentation, types) : CSize();
 }
 
-const DrawingMetrics& DocumentMetrics(const CZizarirDoc*)
+const DrawingMetrics& DocumentMetrics(const CZizarirDoc* doc)
 {
     static const DrawingMetrics defaults;
-    return defaults;
+    return doc ? doc->m_metriques : defaults;
 }
 
 int MetricEntry(const CZizarirDoc* doc, int entry) { return DocumentMetrics(doc).Entry(entry); }
 
-int ExportScaled(const CZizarirDoc*, int size)
+int ExportScaled(const CZizarirDoc* doc, int size)
 {
-    // The document keeps no export scale of its own: sizes stay as at 100 %.
-    return size;
+    return doc && doc->m_bEchelle ? ScaleSize(size, doc->m_dZoom) : size;
 }
 
 CPoint SnapPointToGrid(const CZizarirDoc* doc, CPoint p)

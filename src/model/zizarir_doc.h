@@ -85,6 +85,10 @@ public:
     int m_bResetUML = 1;
     int m_nHauteurTwips[4] = {0, 0, 0, 0};
     double m_dZoom = 1.0;
+    // Set while the sizes are scaled for a picture at a higher resolution (m_dZoom the factor).
+    int m_bEchelle = 0;
+    // Sizes of the drawing in pixels at 100 % (marks, insets, dashes), scaled with the rest.
+    DrawingMetrics m_metriques;
     int m_nLargeur = 10000;
     int m_nHauteur = 10000;
     int m_nModeMapping = 8;
@@ -292,6 +296,21 @@ public:
     // The refresh that follows a setter (1 to 4); the properties pane runs it after the
     // settings it writes itself.
     void RefreshAfterSetting(int kind);
+
+    // ---- Scaled sizes for a picture (zizarir_doc_scale.cpp) -----------------------------
+    // What ScaleSettings changes, to put back once the picture is drawn.
+    struct ScaledSizes {
+        ModelSettings settings;
+        DrawingMetrics metriques;
+        int nGrille = 10;
+        std::array<TeteFleche, 3> teteFleche{};
+    };
+    ScaledSizes SaveScaledSizes() const;
+    // Puts the sizes back and leaves the scaled state.
+    void RestoreScaledSizes(const ScaledSizes& saved);
+    // Multiplies every size of the settings and of the drawing by `factor` (halves round
+    // down) and enters the scaled state.
+    void ScaleSettings(double factor);
 
 Q_SIGNALS:
     void modifiedChanged(bool modified);

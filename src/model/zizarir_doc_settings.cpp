@@ -39,6 +39,7 @@ void CZizarirDoc::ResetSettings()
     m_bDemiGrille = 0;
     m_crGrille = 0x80C0C0;
     m_strScriptRetro.clear();
+    m_metriques = DrawingMetrics();
     m_nVueMax = 0;
     CurrentToolKind = TOOL_SELECT;
     if (!m_curseur.bVerrou) {

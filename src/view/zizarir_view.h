@@ -18,6 +18,7 @@ class CDrawObj;
 class CToolBase;
 class CZizarirDoc;
 class DrawContext;
+class QImage;
 class QPrinter;
 
 class CZizarirView : public QAbstractScrollArea, public ViewContext, public TextMeasuringView {
@@ -162,6 +163,18 @@ public:
     void SetPanes(const QList<QWidget*>& panes);
     CRect PrintRect() const { return m_rectImpression; }
 
+    // ---- Exports (zizarir_view_export.cpp) -----------------------------------------------
+    // The drawing at the model's export resolution, to a picture file the user chooses or
+    // to the clipboard.
+    void ExportPicture(bool toClipboard);
+    // The drawing at `resolution` dots per inch (96 to 1200), cropped to the elements shown
+    // with 5 pixels around, without selection; a null picture when memory does not allow it.
+    // The selection is emptied.
+    QImage RenderPicture(int resolution);
+    // The textual MLD as XML, and the SQL script for Access, written by a generation job.
+    void ExportMldXml();
+    void ExportSqlVba();
+
     // ---- Mouse gestures ------------------------------------------------------------------
     // The mouse in model units, handed to the current tool as the mouse events are; tests
     // and programmatic creation drive the tools through these.
@@ -274,6 +287,9 @@ private:
     CDrawObj* CreateBox(CToolBase& tool, int type, CPoint start, CPoint end);
     // A creation by program never scrolls the window, wherever its points lie.
     bool m_bCreationProgrammee = false;
+    // Asks for the file of an export; empty when the user gave up.
+    QString AskExportFile(const QString& title, const QString& filter, const QString& suffix, bool picture);
+    void ExportText(bool xml);
 
     // Closing a model deletes it while a queued notification may still be on its way here.
     QPointer<CZizarirDoc> m_pDoc;

@@ -101,6 +101,10 @@ bool CZizarirView::OnCommand(int commandId)
     case ID_EDIT_CUT: case ID_EDIT_CUT_ZIZARIR: CutSelection(); return true;
     case ID_EDIT_PASTE: case ID_EDIT_PASTE_ZIZARIR: PasteClipboard(); return true;
     case ID_EDIT_CLEAR: case ID_EDIT_SUPPRIMER_SELECTION: case ID_SELECT_EFFACER_ZIZARIR: DeleteSelection(); return true;
+    case ID_EDIT_EXPORT_JPG: ExportPicture(false); return true;
+    case ID_EDIT_EXPORT_CLIPBOARD: case ID_EDIT_EXPORT_MENU: ExportPicture(true); return true;
+    case ID_EDIT_EXPORT_MLD: ExportMldXml(); return true;
+    case ID_EDIT_EXPORT_SQL: ExportSqlVba(); return true;
     default:
         if (ToolKindOfCommand(commandId) == 0)
             return false;

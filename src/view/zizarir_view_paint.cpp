@@ -89,7 +89,9 @@ void CZizarirView::Paint(QPainter& painter, const QRect& deviceClip)
 
 void CZizarirView::DrawGrid(DrawContext& dc, const CRect& clip)
 {
-    const int g = std::clamp(m_pDoc->m_nGrille, CZizarirDoc::GRILLE_MIN, CZizarirDoc::GRILLE_MAX);
+    // A picture at a higher resolution draws the grid with its step scaled.
+    const double scale = m_pDoc->m_bEchelle ? m_pDoc->m_dZoom : 1.0;
+    const int g = std::clamp(m_pDoc->m_nGrille, CZizarirDoc::GRILLE_MIN, ScaleSize(CZizarirDoc::GRILLE_MAX, scale));
     const COLORREF oldBk = dc.SetBkColor(m_pDoc->m_crFondDocument);
     const GdiBrush oldBrush = dc.GetCurrentBrush();
     dc.SelectStockObject(NULL_BRUSH);
