@@ -362,6 +362,11 @@ bool CDrawEntite::ReceiveAssociationKeys(MldContext* context, MldTableContent* c
                                              legPath, commentStyle))
                     ready = false;
             } else {
+                // A foreign key of a received key is read by no writer and named in no
+                // scope: building it would re-derive the whole chain of keys behind the
+                // owner once per path to it. The owner, done already, has made its claims.
+                if (!rel && done && !reflexives && content->pParent && !content->bPorteeNom)
+                    continue;
                 MldTableContent* group = nullptr;
                 if (rel) {
                     group = MldTableContent::AddSousTable(content, otherLeg->GetPlaceCle());

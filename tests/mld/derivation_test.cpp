@@ -93,6 +93,32 @@ TEST_F(DerivationLinesTest, AnEntityWaitsForTheEntityItBorrowsItsKeyFrom)
     EXPECT_EQ(mld->lstTables[1]->bDernierePasse, 0);
 }
 
+TEST_F(DerivationLinesTest, AForeignKeyCarriesTheWholeKeyOfItsTableAndNotItsForeignKeys)
+{
+    // B refers to A; C is identified relatively to B; D refers to C. D's foreign key is
+    // C's whole key, B's part of it included, but not B's own foreign key to A.
+    CDrawEntite* a = Entity(QStringLiteral("A"), QStringLiteral("ida"));
+    CDrawEntite* b = Entity(QStringLiteral("B"), QStringLiteral("idb"));
+    CDrawEntite* c = Entity(QStringLiteral("C"), QStringLiteral("idc"));
+    CDrawEntite* d = Entity(QStringLiteral("D"), QStringLiteral("idd"));
+    CDrawRelation* ab = Association(QStringLiteral("R1"));
+    Leg(b, ab, CARD_1_1);
+    Leg(a, ab, CARD_0_N);
+    CDrawRelation* bc = Association(QStringLiteral("R2"));
+    Card(Leg(c, bc, CARD_1_1))->bIdentifiantRelatif = 1;
+    Leg(b, bc, CARD_0_N);
+    CDrawRelation* cd = Association(QStringLiteral("R3"));
+    Leg(d, cd, CARD_1_1);
+    Leg(c, cd, CARD_0_N);
+    EXPECT_EQ(Derive(), (QStringList{
+                            QStringLiteral("{1:A = (}{2:ida}{1:);}"),
+                            QStringLiteral("{1:B = (}{2:idb}{4:, #ida}{1:);}"),
+                            QStringLiteral("{1:C = (}{3:#idb}{2:, idc}{1:);}"),
+                            QStringLiteral("{1:D = (}{2:idd}{4:, #(#idb, idc)}{1:);}"),
+                        }));
+    EXPECT_EQ(ErrorIndicator(), 0);
+}
+
 TEST_F(DerivationLinesTest, CircularRelativeIdentifiersEndInTheFinalPassAsAnError)
 {
     CDrawEntite* a = Entity(QStringLiteral("A"), QStringLiteral("ida"));
