@@ -202,13 +202,15 @@ QString ToLfLineEnds(const QString& text)
 
 QString ToCrLfLineEnds(const QString& text)
 {
-    const qsizetype lineFeeds = text.count(QLatin1Char('\n'));
-    if (lineFeeds == 0 && !text.contains(QLatin1Char('\r')))
+    const qsizetype n = text.size();
+    const QChar* in = text.constData();
+    qsizetype lineEnds = 0;
+    for (qsizetype i = 0; i < n; ++i)
+        lineEnds += in[i] == QLatin1Char('\n') || in[i] == QLatin1Char('\r');
+    if (lineEnds == 0)
         return text;
     // Written in place: each CR or LF adds one character at most.
-    const qsizetype n = text.size();
-    QString result(n + lineFeeds + text.count(QLatin1Char('\r')), Qt::Uninitialized);
-    const QChar* in = text.constData();
+    QString result(n + lineEnds, Qt::Uninitialized);
     QChar* out = result.data();
     qsizetype size = 0;
     for (qsizetype i = 0; i < n; ++i) {

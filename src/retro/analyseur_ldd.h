@@ -127,7 +127,8 @@ public:
     // Cuts one element (the text between two separating commas of a body) and appends it
     // to pInstruction.
     void ParseColumnDefinition(const QString& elementText, int line = 0);
-    // Reads the name and type of the column pElement.
+    // Reads the name and type of the column pElement, whose attribute record is still the
+    // reset one it was created with.
     void ParseColumnType();
     // Reads the ALTER operation and the key clauses of pElement.
     void ParseElement();

@@ -4,6 +4,8 @@
 
 #include "common/text_helpers.h"
 
+#include <QVarLengthArray>
+
 namespace {
 
 // The one-keyword lists of the scans, built once.
@@ -33,14 +35,25 @@ template <std::size_t N>
 unsigned WordsPresent(const QString& text, const QLatin1StringView (&words)[N])
 {
     static_assert(N <= 32);
+    // The words that may begin with each character: most characters begin none.
+    unsigned startsWith[128] = {};
+    for (std::size_t w = 0; w < N; ++w) {
+        const char first = words[w].front().toLatin1();
+        startsWith[std::size_t(first)] |= 1u << w;
+        if (first >= 'a' && first <= 'z')
+            startsWith[std::size_t(first - 0x20)] |= 1u << w;
+    }
     const qsizetype n = text.size();
     const char16_t* data = reinterpret_cast<const char16_t*>(text.constData());
     unsigned found = 0;
     for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = FoldSqlChar(data[i]);
+        const char16_t c = data[i];
+        const unsigned candidates = c < 128 ? startsWith[c] & ~found : 0;
+        if (!candidates)
+            continue;
         for (std::size_t w = 0; w < N; ++w) {
             const QLatin1StringView word = words[w];
-            if ((found & (1u << w)) || char16_t(word.front().unicode()) != c || i + word.size() > n)
+            if (!(candidates & (1u << w)) || i + word.size() > n)
                 continue;
             qsizetype k = 1;
             while (k < word.size() && FoldSqlChar(data[i + k]) == char16_t(word.at(k).unicode()))
@@ -96,7 +109,8 @@ Token NextToken(const QString& text, int pos, const SqlQuotes& quotes)
 
 bool IsWord(const QString& text, Token t, QLatin1StringView word)
 {
-    return QStringView(text).sliced(t.start, t.end - t.start).compare(word, Qt::CaseInsensitive) == 0;
+    return t.end - t.start == word.size()
+           && QStringView(text).sliced(t.start, t.end - t.start).compare(word, Qt::CaseInsensitive) == 0;
 }
 
 bool IsOpening(const QString& text, Token t)
@@ -483,6 +497,9 @@ void CAnalyseurLDD::ParseReferences()
 void CAnalyseurLDD::ReadColumnReferences()
 {
     // Only a column's own clause: a table constraint names its columns in FOREIGN KEY( ).
+    static const QLatin1StringView referencesWord[] = {QLatin1StringView("references")};
+    if (!WordsPresent(strTravail, referencesWord))
+        return;
     const int from = nCurseur;
     const int references = FindSqlKeyword(strTravail, QStringLiteral("REFERENCES"), guillemets, SPAN_TOUS, from);
     if (references < 0 || FindSqlKeyword(strTravail, QStringLiteral("FOREIGN KEY("), guillemets, SPAN_TOUS, from) >= 0)
@@ -613,6 +630,7 @@ QString CAnalyseurLDD::TakeReservedWords(QString& text) const
     QString taken;
     QString rest;
     QString word;
+    QVarLengthArray<char16_t, 64> upper; // the word looked up in place
     const int n = int(text.size());
     int copied = 0;
     int i = 0;
@@ -629,12 +647,13 @@ QString CAnalyseurLDD::TakeReservedWords(QString& text) const
         int end = i;
         while (end < n && IsWordChar(text.at(end)))
             ++end;
-        word.resize(end - i);
+        upper.resize(end - i);
         for (int k = i; k < end; ++k) {
             const char16_t c = text.at(k).unicode();
-            word[k - i] = QChar(c >= u'a' && c <= u'z' ? char16_t(c - 0x20) : c);
+            upper[k - i] = c >= u'a' && c <= u'z' ? char16_t(c - 0x20) : c;
         }
-        if (!IsSqlBoundaryAfter(text, end, guillemets) || !m_motsReserves.contains(word)) {
+        if (!IsSqlBoundaryAfter(text, end, guillemets)
+            || !m_motsReserves.contains(QString::fromRawData(reinterpret_cast<const QChar*>(upper.constData()), upper.size()))) {
             i = end;
             continue;
         }
@@ -711,15 +730,15 @@ void CAnalyseurLDD::ParseColumnType()
         type.nFamille = TYPE_LIBRE;
         type.strTypeLibre.clear();
     } else {
-        CUnParametre found = m_parametreVierge;
+        // The record is still the reset one the element was created with, and Recognise
+        // changes nothing when it finds no type: the type is read straight into it.
         int start = 0;
         int end = 0;
-        if (m_types->Recognise(rest, m_nFormatSgbd, guillemets, found, start, end)) {
+        if (m_types->Recognise(rest, m_nFormatSgbd, guillemets, type, start, end)) {
             rest = CollapseSqlBlanks(rest.left(start) + u' ' + rest.sliced(end), guillemets);
             const QString reserved = TakeReservedWords(rest);
-            found.strComplement = rest;
-            AppendWithBlank(found.strComplement, reserved);
-            type = found;
+            type.strComplement = rest;
+            AppendWithBlank(type.strComplement, reserved);
             pElement->bTypeTrouve = 1;
         } else {
             const QString reserved = TakeReservedWords(rest);

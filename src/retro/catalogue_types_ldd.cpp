@@ -6,6 +6,8 @@
 #include "model/sgbd_perso.h"
 #include "model/un_parametre.h"
 
+#include <QVarLengthArray>
+
 #include <climits>
 
 namespace {
@@ -236,7 +238,7 @@ void CCatalogueTypesLDD::Table::Add(int code, int ordre, int numero, bool fuseau
 const CCatalogueTypesLDD::Candidat& CCatalogueTypesLDD::Table::Choose(const Candidat& best,
                                                                      const QString& args, bool hasArgs) const
 {
-    std::vector<const Candidat*> same;
+    QVarLengthArray<const Candidat*, 32> same;
     for (const int index : groupes[std::size_t(best.groupe)])
         same.push_back(&candidats[std::size_t(index)]);
     if (!hasArgs) {
@@ -309,7 +311,7 @@ bool CCatalogueTypesLDD::Recognise(const QString& text, int formatSgbd, const Sq
         int pos;
         int end;
     };
-    std::vector<Hit> hits;
+    QVarLengthArray<Hit, 16> hits;
     const auto record = [&](const Table& table, int nom, int pos) {
         for (const Hit& hit : hits) {
             if (hit.table == &table && hit.nom == nom)
@@ -322,7 +324,8 @@ bool CCatalogueTypesLDD::Recognise(const QString& text, int formatSgbd, const Sq
     const Table* const tables[] = {&Systems(), &m_perso};
 
     const int n = int(text.size());
-    QString word;
+    // The folded word is looked up in place: most words are short.
+    QVarLengthArray<char16_t, 64> folded;
     for (int i = 0; i < n;) {
         const SqlSpan span = SqlSpanAt(text, i, quotes, SPAN_TOUS);
         if (span.kind != SqlSpanKind::Aucun) {
@@ -340,9 +343,10 @@ bool CCatalogueTypesLDD::Recognise(const QString& text, int formatSgbd, const Sq
         int wordEnd = i;
         while (wordEnd < n && IsWordChar(text.at(wordEnd)))
             ++wordEnd;
-        word.resize(wordEnd - i);
+        folded.resize(wordEnd - i);
         for (int k = i; k < wordEnd; ++k)
-            word[k - i] = QChar(FoldChar(text.at(k).unicode()));
+            folded[k - i] = FoldChar(text.at(k).unicode());
+        const QString word = QString::fromRawData(reinterpret_cast<const QChar*>(folded.constData()), folded.size());
         for (const Table* table : tables) {
             const auto it = table->parPremierMot.constFind(word);
             if (it == table->parPremierMot.cend())

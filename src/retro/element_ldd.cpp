@@ -1,5 +1,28 @@
 #include "retro/element_ldd.h"
 
+#include <memory_resource>
+
+namespace {
+
+std::pmr::memory_resource& ElementPool()
+{
+    // Never destroyed: a record may be freed while the program ends.
+    static auto* const pool = new std::pmr::synchronized_pool_resource();
+    return *pool;
+}
+
+} // namespace
+
+void* CElementLDD::operator new(std::size_t size)
+{
+    return ElementPool().allocate(size, alignof(CElementLDD));
+}
+
+void CElementLDD::operator delete(void* record, std::size_t size)
+{
+    ElementPool().deallocate(record, size, alignof(CElementLDD));
+}
+
 void CElementLDD::CopyConstraintsFrom(const CElementLDD& other)
 {
     if (&other == this)

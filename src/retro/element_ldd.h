@@ -3,6 +3,7 @@
 // or a table constraint (PRIMARY KEY, FOREIGN KEY, UNIQUE), or an index merged into its table.
 #include <QString>
 
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -23,6 +24,11 @@ public:
     // The attribute record starts as a copy of `modele` (a freshly reset record), so that
     // thousands of elements do not each read the clock.
     explicit CElementLDD(const CUnParametre& modele) : parametre(modele) {}
+
+    // A script of thousands of columns creates and frees as many records at once: they come
+    // from a pool that keeps freed records for the next analysis.
+    static void* operator new(std::size_t size);
+    static void operator delete(void* record, std::size_t size);
 
     int bRubrique = 1;        // cleared when a foreign key to an existing table holds the column
     QString strNom;           // the element text, then the column name (quotes removed)

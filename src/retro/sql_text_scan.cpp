@@ -175,6 +175,10 @@ int SqlKeywordAt(const QString& text, int pos, const QString& keyword, const Sql
     const int n = int(text.size());
     if (keyword.isEmpty() || pos < 0 || pos >= n)
         return -1;
+    // Tried at most characters of a text: a keyword inside a word fails first.
+    const bool wordStart = IsWordChar(keyword.front());
+    if (wordStart && !IsSqlBoundaryBefore(text, pos - 1, quotes))
+        return -1;
     int i = pos;
     for (const QChar k : keyword) {
         if (k == u' ') {
@@ -188,8 +192,6 @@ int SqlKeywordAt(const QString& text, int pos, const QString& keyword, const Sql
             ++i;
         }
     }
-    if (IsWordChar(keyword.front()) && !IsSqlBoundaryBefore(text, pos - 1, quotes))
-        return -1;
     if (IsWordChar(keyword.back()) && !IsSqlBoundaryAfter(text, i, quotes))
         return -1;
     return i;
