@@ -1,5 +1,6 @@
 #include "app/main_frame.h"
 #include "view/tools.h"
+#include "view/view_command_state.h"
 
 #include <QAction>
 #include <QApplication>
@@ -394,6 +395,12 @@ void CMainFrame::UpdateActions()
     for (const auto& [id, checked] : marks)
         m_actions.value(id)->setChecked(checked);
     UpdateToolActions(view, doc);
+    for (int id : ViewStateCommands()) {
+        QAction* action = m_actions.value(id);
+        action->setEnabled(ViewCommandEnabled(id, view, doc));
+        if (action->isCheckable())
+            action->setChecked(ViewCommandChecked(id, view));
+    }
 }
 
 void CMainFrame::UpdateToolActions(const ViewContext* view, const CZizarirDoc* doc)
