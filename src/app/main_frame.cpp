@@ -1,6 +1,7 @@
 #include "app/main_frame.h"
 #include "view/tools.h"
 #include "view/zizarir_view.h"
+#include "view/view_command_state.h"
 
 #include <QAction>
 #include <QApplication>
@@ -404,6 +405,12 @@ void CMainFrame::UpdateActions()
         m_actions.value(id)->setEnabled(selected);
     m_actions.value(ID_EDIT_PASTE_ZIZARIR)->setEnabled(view && CZizarirView::CanPaste());
     UpdateToolActions(view, doc);
+    for (int id : ViewStateCommands()) {
+        QAction* action = m_actions.value(id);
+        action->setEnabled(ViewCommandEnabled(id, view, doc));
+        if (action->isCheckable())
+            action->setChecked(ViewCommandChecked(id, view));
+    }
 }
 
 void CMainFrame::UpdateToolActions(const ViewContext* view, const CZizarirDoc* doc)

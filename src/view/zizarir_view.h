@@ -133,6 +133,25 @@ public:
     bool OnCommand(int commandId);
     void RecalcObjects();
 
+    // ---- Keyboard, search, display switches, grid (zizarir_view_keys.cpp) ----------------
+    void SelectAll();
+    void InvertSelection();
+    // "Recherche": selects the owners of the texts holding the document's search text.
+    void OnSearch();
+    void FinishSearch(bool accepted);
+    // Display switches, grid and selection commands; false for any other id.
+    bool OnDisplayCommand(int commandId);
+
+    // ---- Alignment, drawing order, undo (zizarir_view_arrange.cpp) -------------------------
+    // Mode 1 left, 2 horizontal centre, 3 right, 4 top, 5 vertical centre, 6 bottom.
+    void AlignSelection(int mode);
+    // Mode 1 to the front, 2 to the back, 3 one step up, 4 one step down; `illustrations`
+    // first selects every illustration of the document.
+    void ChangeZOrder(int mode, bool illustrations);
+    void OnUndoRedo(bool undo);
+    // Alignment, drawing order, undo and redo commands; false for any other id.
+    bool OnArrangeCommand(int commandId);
+
     // ---- Notifications --------------------------------------------------------------------
     // 1 regenerate and snapshot, 2 snapshot only, 3 show the zoom; queued.
     void PostModelChanged(int what) override;
@@ -258,6 +277,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
     bool viewportEvent(QEvent* event) override;
 
 private:
@@ -317,6 +338,10 @@ private:
     bool m_bCapture = false;
     bool m_bToolTipActif = false;
     QString m_strToolTip;
+    // The last key press moved the selection or the current attribute: its release takes
+    // the undo snapshot.
+    int m_bDeplaceClavier = 0;
+    void ToggleDisplay(int commandId);
 
     enum class MouseStep { Press, Release, DoubleClick, Move };
     // Hands a mouse message (client point) to the current tool.

@@ -82,6 +82,8 @@ bool CZizarirView::OnCommand(int commandId)
     using namespace cmd;
     if (!m_pDoc)
         return false;
+    if (OnDisplayCommand(commandId) || OnArrangeCommand(commandId))
+        return true;
     switch (commandId) {
     case ID_MCD: case ID_MCD_STANDARD: case ID_MCD_FLECHE: case ID_MCD_SIMPLIFIE:
     case ID_UML: case ID_UML_STANDARD: case ID_UML_SIMPLIFIE:

@@ -1,0 +1,108 @@
+// The ribbon's display switches, alignment and undo commands follow the active window:
+// enabled when they can act, ticked as the window shows.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QTest>
+
+#include "app/action_table.h"
+#include "platform/archive.h"
+#include "view/view_command_state.h"
+#include "shell_fixture.h"
+
+namespace {
+
+// Where two saved models first differ; -1 when they are the same (a readable failure).
+qsizetype FirstDifference(const QByteArray& a, const QByteArray& b)
+{
+    const qsizetype n = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < n; ++i)
+        if (a.at(i) != b.at(i))
+            return i;
+    return a.size() == b.size() ? -1 : n;
+}
+
+QByteArray Bytes(CZizarirDoc* doc)
+{
+    Archive ar;
+    doc->Serialize(ar);
+    return ar.TakeData();
+}
+
+} // namespace
+
+TEST(EditionCommands, DisplaySwitchesAreTickedAsTheActiveWindowShows)
+{
+    using namespace cmd;
+    ShellFixture s;
+    CZizarirDoc* doc = s.docs->OpenDocumentFile(s.WriteModel(QStringLiteral("a.duz")));
+    ASSERT_NE(doc, nullptr);
+    CZizarirView* first = s.docs->ActiveFrame()->View();
+    for (int id : {ID_AFFICHER_RUBRIQUE, ID_AFFICHER_TYPE, ID_AFFICHER_TITRE}) {
+        QAction* action = s.frame->Action(id);
+        ASSERT_TRUE(action->isEnabled()) << id;
+        const bool was = action->isChecked();
+        action->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(action->isChecked(), !was) << id;
+        EXPECT_EQ(ViewCommandChecked(id, first), !was) << id;
+    }
+    // A second window keeps its own switches; bringing the first back shows the first's.
+    CChildFrame* second = s.docs->OnNewViewWindow(false);
+    ASSERT_NE(second, nullptr);
+    QCoreApplication::processEvents();
+    const bool shown = s.frame->Action(ID_AFFICHER_RUBRIQUE)->isChecked();
+    EXPECT_EQ(shown, second->View()->m_bAfficherRubrique != 0);
+    s.frame->Action(ID_AFFICHER_RUBRIQUE)->trigger();
+    s.frame->MdiArea()->setActiveSubWindow(s.docs->FramesOf(doc).at(0));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(s.frame->Action(ID_AFFICHER_RUBRIQUE)->isChecked(), first->m_bAfficherRubrique != 0);
+}
+
+TEST(EditionCommands, AlignThenUndoAndRedoFromTheRibbon)
+{
+    using namespace cmd;
+    ShellFixture s;
+    CZizarirDoc* doc = s.docs->OpenDocumentFile(
+        s.WriteModel(QStringLiteral("a.duz"), {QStringLiteral("Client"), QStringLiteral("Produit")}));
+    ASSERT_NE(doc, nullptr);
+    CZizarirView* view = s.docs->ActiveFrame()->View();
+    QCoreApplication::processEvents();
+    const QByteArray opened = Bytes(doc);
+    EXPECT_FALSE(s.frame->Action(ID_EDIT_ANNULER_ZIZARIR)->isEnabled());
+    EXPECT_FALSE(s.frame->Action(ID_EDIT_RETABLIR_ZIZARIR)->isEnabled());
+    EXPECT_FALSE(s.frame->Action(ID_ALIGN_HAUT)->isEnabled());
+
+    // The ribbon's shortcuts act in the active main window.
+    s.frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(s.frame.get()));
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+    ASSERT_EQ(view->m_lstSelection.size(), 2);
+    EXPECT_TRUE(s.frame->Action(ID_ALIGN_HAUT)->isEnabled());
+    EXPECT_TRUE(s.frame->Action(ID_PREMIER)->isEnabled());
+
+    // The sample entities stand side by side at x = 20 and x = 220: centred on the first.
+    s.frame->Action(ID_ALIGN_CENTRE_X)->trigger();
+    QCoreApplication::processEvents();
+    QList<int> centres;
+    for (CDrawObj* e : doc->m_objets)
+        if (e->GetType() & DrawType::Entite)
+            centres.append(e->GetRect(view).CenterPoint().x);
+    ASSERT_EQ(centres.size(), 2);
+    EXPECT_EQ(centres.at(0), centres.at(1));
+    const QByteArray aligned = Bytes(doc);
+    EXPECT_NE(FirstDifference(aligned, opened), -1);
+    EXPECT_TRUE(s.frame->Action(ID_EDIT_ANNULER_ZIZARIR)->isEnabled());
+
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(FirstDifference(Bytes(doc), opened), -1);
+    EXPECT_TRUE(s.frame->Action(ID_EDIT_RETABLIR_ZIZARIR)->isEnabled());
+    EXPECT_FALSE(s.frame->Action(ID_ALIGN_HAUT)->isEnabled()) << "undo empties the selection";
+
+    QTest::keyClick(view, Qt::Key_Y, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(FirstDifference(Bytes(doc), aligned), -1);
+    EXPECT_FALSE(s.frame->Action(ID_EDIT_RETABLIR_ZIZARIR)->isEnabled());
+}
