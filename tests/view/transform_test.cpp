@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <tuple>
 #include <type_traits>
 
 #include "app/action_table.h"
@@ -422,4 +423,32 @@ TEST_F(TransformTest, OverlappingBoxesPutTheNewAssociationBetweenTheCentres)
     // The entity is sized to its texts after the association was placed.
     EXPECT_NEAR(toClient->ptCentre.x, (a.x + b.x) / 2, 10);
     EXPECT_NEAR(toClient->ptCentre.y, (a.y + b.y) / 2, 10);
+}
+
+TEST_F(TransformTest, WithSnappingTheNewElementsEndOnTheGrid)
+{
+    doc.m_nGrille = 20;
+    doc.m_bMagnetisme = 1;
+    for (const auto& [name, fine, step] : {std::tuple{"Acheter", 0, 20}, std::tuple{"Vendre", 1, 10}}) {
+        doc.m_bDemiGrille = fine;
+        Association(QString::fromLatin1(name), CPoint(383, 247), {{client, CARD_0_N}, {product, CARD_1_N}});
+        Open();
+        PressCtrlD({Find<CDrawRelation>(QString::fromLatin1(name))});
+        auto* entity = Find<CDrawEntite>(QString::fromLatin1(name));
+        ASSERT_NE(entity, nullptr) << name;
+        const CRect r = entity->m_rcEntite;
+        for (int v : {r.left, r.top, r.right, r.bottom})
+            EXPECT_EQ(v % step, 0) << name << " entity " << v;
+        int relations = 0;
+        for (CDrawObj* e : doc.m_objets) {
+            auto* relation = dynamic_cast<CDrawRelation*>(e);
+            if (!relation || DrawTypeFromKind(e->m_nKind) != DrawType::Relation
+                || !Name(relation).startsWith(QString::fromLatin1(name).left(1) + QLatin1Char('_')))
+                continue;
+            ++relations;
+            EXPECT_EQ(relation->ptCentre.x % step, 0) << name << " " << Name(relation).toStdString();
+            EXPECT_EQ(relation->ptCentre.y % step, 0) << name << " " << Name(relation).toStdString();
+        }
+        EXPECT_EQ(relations, 2) << name;
+    }
 }
