@@ -1,17 +1,27 @@
 // Reverse engineering into the model: a script analysed and its conceptual model built in a
 // new document, for the three 2,000-table sample scripts (target: under 500 ms each), and
-// the growth with the number of tables (target: linear).
+// the growth with the number of tables (target: linear). Then the generation job of the
+// models so built, whose tables receive their keys along chains of foreign keys.
 #include <benchmark/benchmark.h>
 
 #include <QFile>
 
+#include <atomic>
+#include <chrono>
+#include <ctime>
 #include <memory>
 
+#include "mld/generation_runner.h"
+#include "mld/generation_service.h"
 #include "mld/sql_types.h"
+#include "model/generation_job.h"
+#include "model/services/document_services.h"
+#include "model/services/generation_launcher.h"
 #include "model/services/view_context.h"
 #include "model/zizarir_doc.h"
 #include "retro/analyseur_ldd.h"
 #include "retro/generation_mcd.h"
+#include "support/process_memory.h"
 
 namespace {
 
@@ -23,33 +33,90 @@ QString ReadSample(const char* relativePath)
     return QString::fromUtf8(file.readAll());
 }
 
-// One document per round, made and dropped outside the timing.
+double ThreadCpuMs()
+{
+    timespec t {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Keeps the job a change notification hands over.
+class KeepJob : public GenerationLauncher {
+public:
+    void Launch(std::unique_ptr<GenerationJob> job) override { last = std::move(job); }
+    void StopAndWait(CZizarirDoc*) override {}
+    std::unique_ptr<GenerationJob> last;
+};
+
+// A document as the dialog's owner makes it. The generation job its model ends with is
+// handed to `launcher`: the program runs and drops it on a worker thread.
+std::unique_ptr<CZizarirDoc> NewDocument(int sgbd, const char* quotes, ViewContext& view, KeepJob& launcher)
+{
+    DocumentServices services;
+    services.generation = &launcher;
+    auto doc = std::make_unique<CZizarirDoc>(services);
+    doc->ResetSettings();
+    doc->m_settings.FormatSGBD = sgbd;
+    doc->SetCaracteresProtection(QString::fromLatin1(quotes));
+    doc->AttachView(&view);
+    return doc;
+}
+
+bool BuildModel(CZizarirDoc& doc, ViewContext& view, const QString& script)
+{
+    CAnalyseurLDD analyser(script, doc.m_settings, doc.m_sgbdPerso);
+    if (!analyser.Run())
+        return false;
+    McdBuilder builder(doc, &view);
+    GenerateMcd(analyser, builder);
+    return true;
+}
+
+// The first model of a process touches its memory for the first time (a page fault costs
+// tens of microseconds on a virtual machine); the models after it reuse what it freed. The
+// first round, once the freed memory is given back, is timed apart (first_ms wall,
+// first_cpu_ms, first_faults); the timed rounds are those after it. One document per
+// round, made and dropped outside the timing.
 void ScriptToModel(benchmark::State& state, const QString& script, int sgbd, const char* quotes)
 {
-    std::size_t elements = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto doc = std::make_unique<CZizarirDoc>();
-        doc->ResetSettings();
-        doc->m_settings.FormatSGBD = sgbd;
-        doc->SetCaracteresProtection(QString::fromLatin1(quotes));
+    bench_memory::ReleaseFreedMemory();
+    double firstMs = 0, firstCpuMs = 0;
+    long firstFaults = 0;
+    {
+        KeepJob launcher;
         ViewContext view;
-        doc->AttachView(&view);
-        state.ResumeTiming();
-        CAnalyseurLDD analyser(script, doc->m_settings, doc->m_sgbdPerso);
-        if (!analyser.Run()) {
+        auto doc = NewDocument(sgbd, quotes, view, launcher);
+        const auto start = std::chrono::steady_clock::now();
+        const double cpu = ThreadCpuMs();
+        const long faults = bench_memory::MinorPageFaults();
+        if (!BuildModel(*doc, view, script)) {
             state.SkipWithError("the script was refused");
             return;
         }
-        McdBuilder builder(*doc, &view);
-        GenerateMcd(analyser, builder);
+        firstFaults = bench_memory::MinorPageFaults() - faults;
+        firstCpuMs = ThreadCpuMs() - cpu;
+        firstMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        doc->DetachView(&view);
+    }
+    std::size_t elements = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        KeepJob launcher;
+        ViewContext view;
+        auto doc = NewDocument(sgbd, quotes, view, launcher);
+        state.ResumeTiming();
+        BuildModel(*doc, view, script);
         state.PauseTiming();
         elements = std::size_t(doc->m_objets.size());
         doc->DetachView(&view);
+        launcher.last.reset();
         doc.reset();
         state.ResumeTiming();
     }
     state.counters["elements"] = double(elements);
+    state.counters["first_ms"] = firstMs;
+    state.counters["first_cpu_ms"] = firstCpuMs;
+    state.counters["first_faults"] = double(firstFaults);
 }
 
 void Sample(benchmark::State& state, const char* file, int sgbd, const char* quotes)
@@ -77,14 +144,16 @@ void BM_RetroToModelSqlite(benchmark::State& state)
 }
 BENCHMARK(BM_RetroToModelSqlite)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// n tables, each with a key, three columns and a foreign key to the table before it.
-QString ChainScript(int tables)
+// n tables, each with a key, three columns and a foreign key to the table before it,
+// optional or mandatory.
+QString ChainScript(int tables, bool mandatory = false)
 {
     QString script;
     for (int t = 1; t <= tables; ++t) {
-        script += QStringLiteral("CREATE TABLE t%1 (id INT NOT NULL, prev_id INT, code VARCHAR(20) NOT NULL,"
+        script += QStringLiteral("CREATE TABLE t%1 (id INT NOT NULL, prev_id INT%2, code VARCHAR(20) NOT NULL,"
                                  " amount DECIMAL(12,2), PRIMARY KEY (id)")
-                      .arg(t);
+                      .arg(t)
+                      .arg(mandatory ? QStringLiteral(" NOT NULL") : QString());
         if (t > 1)
             script += QStringLiteral(", FOREIGN KEY (prev_id) REFERENCES t%1 (id)").arg(t - 1);
         script += QStringLiteral(");\n");
@@ -98,6 +167,75 @@ void BM_RetroToModelGrowth(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 BENCHMARK(BM_RetroToModelGrowth)
+    ->RangeMultiplier(2)
+    ->Range(250, 2000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2)
+    ->Complexity(benchmark::oN);
+
+// The generation job of a model built from a script, outside the timing; each round
+// starts from cold caches, as a job's fresh clones do.
+void ModelJob(benchmark::State& state, const QString& script, int sgbd, const char* quotes)
+{
+    KeepJob launcher;
+    ViewContext view;
+    const auto doc = NewDocument(sgbd, quotes, view, launcher);
+    const bool built = BuildModel(*doc, view, script);
+    doc->DetachView(&view);
+    if (!built) {
+        state.SkipWithError("the script was refused");
+        return;
+    }
+    if (!launcher.last) {
+        state.SkipWithError("no generation job");
+        return;
+    }
+    const GenerationJob& job = *launcher.last;
+    const std::atomic<quint64> newest{job.id};
+    const std::atomic<bool> closing{false};
+    const StopToken stop(newest, closing, job.id, false);
+    qsizetype chars = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        for (CDrawObj* e : job.snapshot->m_objets)
+            e->InvalidateCaches();
+        state.ResumeTiming();
+        const GenerationResult result = RunGenerationJob(job, stop);
+        chars = result.sql.Text().size();
+        benchmark::DoNotOptimize(result.sql.Text().data());
+    }
+    state.counters["sql_chars"] = double(chars);
+}
+
+void SampleJob(benchmark::State& state, const char* file, int sgbd, const char* quotes)
+{
+    const QString script = ReadSample(file);
+    if (script.isEmpty()) {
+        state.SkipWithError("shared sample scripts absent");
+        return;
+    }
+    ModelJob(state, script, sgbd, quotes);
+}
+
+void BM_RetroModelJobPostgreSql(benchmark::State& state)
+{
+    SampleJob(state, "postgresql/synthetic_2000.sql", SGBD_POSTGRESQL, "\"");
+}
+BENCHMARK(BM_RetroModelJobPostgreSql)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+void BM_RetroModelJobSqlite(benchmark::State& state)
+{
+    SampleJob(state, "sqlite/synthetic_2000.sql", SGBD_SQLITE, "\"");
+}
+BENCHMARK(BM_RetroModelJobSqlite)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// Each table receives the key of the one before it over a mandatory leg.
+void BM_RetroModelJobGrowth(benchmark::State& state)
+{
+    ModelJob(state, ChainScript(int(state.range(0)), true), SGBD_POSTGRESQL, "\"");
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_RetroModelJobGrowth)
     ->RangeMultiplier(2)
     ->Range(250, 2000)
     ->Unit(benchmark::kMillisecond)
