@@ -16,25 +16,28 @@
 namespace {
 
 // The face name is read as its fixed 32 units, whatever they hold: nothing looks for a
-// terminator here, and readers of the name stop at the end of the field.
+// terminator here, and readers of the name stop at the end of the field. The record is
+// taken in one read: every text holds four of them.
 LOGFONTW ReadLogFont(Archive& ar)
 {
+    unsigned char bytes[sizeof(LOGFONTW)];
+    ar.ReadRaw(bytes, qsizetype(sizeof bytes));
     LOGFONTW lf;
-    lf.lfHeight = ar.ReadInt();
-    lf.lfWidth = ar.ReadInt();
-    lf.lfEscapement = ar.ReadInt();
-    lf.lfOrientation = ar.ReadInt();
-    lf.lfWeight = ar.ReadInt();
-    lf.lfItalic = ar.ReadByte();
-    lf.lfUnderline = ar.ReadByte();
-    lf.lfStrikeOut = ar.ReadByte();
-    lf.lfCharSet = ar.ReadByte();
-    lf.lfOutPrecision = ar.ReadByte();
-    lf.lfClipPrecision = ar.ReadByte();
-    lf.lfQuality = ar.ReadByte();
-    lf.lfPitchAndFamily = ar.ReadByte();
-    for (char16_t& unit : lf.lfFaceName)
-        unit = char16_t(ar.ReadWord());
+    lf.lfHeight = qFromLittleEndian<qint32>(bytes);
+    lf.lfWidth = qFromLittleEndian<qint32>(bytes + 4);
+    lf.lfEscapement = qFromLittleEndian<qint32>(bytes + 8);
+    lf.lfOrientation = qFromLittleEndian<qint32>(bytes + 12);
+    lf.lfWeight = qFromLittleEndian<qint32>(bytes + 16);
+    lf.lfItalic = bytes[20];
+    lf.lfUnderline = bytes[21];
+    lf.lfStrikeOut = bytes[22];
+    lf.lfCharSet = bytes[23];
+    lf.lfOutPrecision = bytes[24];
+    lf.lfClipPrecision = bytes[25];
+    lf.lfQuality = bytes[26];
+    lf.lfPitchAndFamily = bytes[27];
+    for (int i = 0; i < LF_FACESIZE; ++i)
+        lf.lfFaceName[i] = char16_t(qFromLittleEndian<quint16>(bytes + 28 + 2 * i));
     return lf;
 }
 

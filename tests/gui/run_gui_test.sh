@@ -39,6 +39,8 @@ export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 NO_AT_BRIDGE=0
 # System libraries keep some allocations for the life of the process.
 export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0"
 eval "$(dbus-launch --sh-syntax)"
+# The bus leaves the session's process group: the runner stops it if the session is stopped.
+echo "$DBUS_SESSION_BUS_PID" >"$home/bus.pid"
 /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
 bus=$!
 # The accessibility bus answers within a few seconds.
@@ -112,7 +114,18 @@ start_display() {
   stop_display
   return 1
 }
-trap 'stop_display; rm -rf "$work"' EXIT
+# Stopped from outside (a test timeout), the session and the display go too.
+session=""
+clean_up() {
+  if [ -n "$session" ]; then
+    kill -- -"$session" 2>/dev/null
+    [ -s "$work/home/bus.pid" ] && kill "$(cat "$work/home/bus.pid")" 2>/dev/null
+  fi
+  stop_display
+  rm -rf "$work"
+}
+trap clean_up EXIT
+trap 'exit 1' TERM INT
 
 # A display lost under the program is the machine's fault, not the program's: one more run.
 status=1
@@ -127,8 +140,12 @@ for run in 1 2; do
     exit 1
   fi
   rm -rf "$work/home"; mkdir -p "$work/home"
-  bash "$work/session.sh" "$zizarir" "$work/exemple.duz" "$out" "$here" "$work/home"
+  # In a process group of its own, waited for so that a stop request is heard at once.
+  setsid bash "$work/session.sh" "$zizarir" "$work/exemple.duz" "$out" "$here" "$work/home" &
+  session=$!
+  wait "$session"
   status=$?
+  session=""
   stop_display
   if [ "$status" -eq 0 ] || ! grep -q "could not connect to display" "$out/zizarir.log" 2>/dev/null; then
     break
