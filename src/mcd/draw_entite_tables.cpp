@@ -3,7 +3,10 @@
 #include "mcd/draw_entite.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <memory>
+#include <type_traits>
 
 #include "common/constants.h"
 #include "mcd/draw_relation.h"
@@ -142,7 +145,20 @@ QString CDrawEntite::ForeignKeyMask() const
 {
     if (!m_pDoc)
         return QString();
-    return m_pDoc->m_settings.GetMasqueCleEtrangere() + m_pDoc->m_settings.GetMasqueCleEtrangereSuite();
+    // Asked for each received key: the text is made again only when the settings changed.
+    const ModelSettings& settings = m_pDoc->m_settings;
+    constexpr std::size_t head = std::extent_v<decltype(ModelSettings::MasqueCleEtrangere)>;
+    constexpr std::size_t tail = std::extent_v<decltype(ModelSettings::MasqueCleEtrangereSuite)>;
+    thread_local std::array<char16_t, head + tail> seen {};
+    thread_local QString mask;
+    const auto* first = std::begin(settings.MasqueCleEtrangere);
+    const auto* second = std::begin(settings.MasqueCleEtrangereSuite);
+    if (!std::equal(first, first + head, seen.begin()) || !std::equal(second, second + tail, seen.begin() + head)) {
+        std::copy(first, first + head, seen.begin());
+        std::copy(second, second + tail, seen.begin() + head);
+        mask = settings.GetMasqueCleEtrangere() + settings.GetMasqueCleEtrangereSuite();
+    }
+    return mask;
 }
 
 void CDrawEntite::AddMarkerKey(MldTableContent* content, const QString& base)
@@ -232,8 +248,9 @@ bool CDrawEntite::AddAttributeColumns(MldTableContent* content, bool outermost, 
                 QString constraint = MakeSqlName(content->strRole, NAMING_STANDARD, stripAccents, 1, QString());
                 MldTableContent::MakeColonneNameUnique(content, name, &constraint);
                 const QString comment = GetSqlCommentLine(attribute, commentStyle);
+                // The entity's SQL type is its type (FormatAttribute): made once, shared.
                 const QString typeSql = FormatAttribute(attribute, received || folded);
-                const QString type = GetSqlTypeRubrique(attribute, received || folded);
+                const QString type = typeSql;
                 if (!folded) {
                     content->AddColonne(name, type, typeSql, index, attribute, 0, 0, constraint, complement, comment,
                                         m_bModeleExterne, m_bFictive, attribute->nPlaceCle);
@@ -249,7 +266,8 @@ bool CDrawEntite::AddAttributeColumns(MldTableContent* content, bool outermost, 
                 if (name.isEmpty())
                     continue;
                 MldTableContent::MakeColonneNameUnique(content, name, nullptr);
-                content->AddIndex(name, GetSqlTypeRubrique(attribute, false), FormatAttribute(attribute, false), index,
+                const QString type = FormatAttribute(attribute, false);
+                content->AddIndex(name, type, type, index,
                                   attribute->bNotNull, attribute->bUnique, attribute->strComplement,
                                   GetSqlCommentLine(attribute, commentStyle), m_bFictive);
             }

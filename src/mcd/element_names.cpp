@@ -2,6 +2,11 @@
 
 #include <QStringList>
 
+#include <algorithm>
+#include <array>
+#include <iterator>
+#include <type_traits>
+
 #include "common/text_helpers.h"
 #include "mld/sql_names.h"
 #include "mld/sql_types.h"
@@ -28,7 +33,17 @@ int StripAccents(const CZizarirDoc* doc) { return doc ? doc->m_settings.Suppress
 
 QString MaskingCharacters(const CZizarirDoc* doc)
 {
-    return doc ? doc->m_settings.GetCaracteresMasquage() : QString();
+    if (!doc)
+        return QString();
+    // Asked for each column name: the text is made again only when the setting changed.
+    thread_local std::array<char16_t, std::extent_v<decltype(ModelSettings::CaracteresMasquage)>> seen {};
+    thread_local QString text;
+    const auto& field = doc->m_settings.CaracteresMasquage;
+    if (!std::equal(seen.begin(), seen.end(), std::begin(field))) {
+        std::copy(std::begin(field), std::end(field), seen.begin());
+        text = doc->m_settings.GetCaracteresMasquage();
+    }
+    return text;
 }
 
 QString RemoveMaskingCharacters(QString name, const QString& masks)

@@ -83,9 +83,9 @@ void CopyComplement(MldTableContent& group, const CDrawArc* leg)
     group.strAutreClause = leg->complement.strAutre;
 }
 
-MldTableContent* NewGroup(MldTableContent& parent, std::vector<std::unique_ptr<MldTableContent>>& list)
+MldTableContent* NewGroup(MldTableContent& parent, std::vector<MldRecordPtr<MldTableContent>>& list)
 {
-    auto group = std::make_unique<MldTableContent>();
+    auto group = MakeMldRecord<MldTableContent>(parent.Arena());
     group->pParent = &parent;
     list.push_back(std::move(group));
     return list.back().get();

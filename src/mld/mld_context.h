@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <memory_resource>
 #include <vector>
 
 #include "mld/mld_table.h"
@@ -56,6 +57,8 @@ struct MldContext {
         mapParcours.insert(association, leg);
     }
 
+    // The records of the tables' contents; first, so that it outlives them.
+    std::pmr::monotonic_buffer_resource arena{std::size_t(64) * 1024};
     // Settled through AddTraite only, so that the list and the set hold the same elements.
     std::vector<CDrawObj*> lstTraites;                    // elements turned into tables or settled
     QSet<const CDrawObj*> setTraites;                     // the same elements, for lookups

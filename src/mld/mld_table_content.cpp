@@ -64,7 +64,7 @@ MldColonne* MldTableContent::AddColonne(QString name, QString type, QString type
                                         QString complement, QString commentaire, int externe,
                                         int fictif, int ordre)
 {
-    auto col = std::make_unique<MldColonne>();
+    auto col = MakeMldRecord<MldColonne>(Arena());
     col->strNom = std::move(name);
     col->strNomContrainte = std::move(nomContrainte);
     col->strGroupesCleAlt = std::move(groupesCleAlt);
@@ -81,7 +81,7 @@ MldColonne* MldTableContent::AddColonne(QString name, QString type, QString type
 
     const SortKey key(*col);
     auto at = std::find_if(lstColonnes.begin(), lstColonnes.end(),
-                           [&key](const std::unique_ptr<MldColonne>& other) {
+                           [&key](const MldRecordPtr<MldColonne>& other) {
                                return SortKey(*other) > key;
                            });
     MldColonne* raw = col.get();
@@ -93,7 +93,7 @@ MldIndex* MldTableContent::AddIndex(QString name, QString type, QString typeSQL,
                                     QString groupesCleAlt, int notNull, int unique,
                                     QString complement, QString commentaire, int fictif)
 {
-    auto idx = std::make_unique<MldIndex>();
+    auto idx = MakeMldRecord<MldIndex>(Arena());
     idx->strNom = std::move(name);
     idx->strGroupesCleAlt = std::move(groupesCleAlt);
     idx->strType = std::move(type);
@@ -112,12 +112,12 @@ MldTableContent* MldTableContent::AddSousTable(MldTableContent* parent, int ordr
 {
     if (!parent)
         return nullptr;
-    auto sub = std::make_unique<MldTableContent>();
+    auto sub = MakeMldRecord<MldTableContent>(parent->Arena());
     sub->pParent = parent;
     sub->nOrdre = ordre;
     auto& list = parent->lstSousTables;
     auto at = std::find_if(list.begin(), list.end(),
-                           [ordre](const std::unique_ptr<MldTableContent>& other) {
+                           [ordre](const MldRecordPtr<MldTableContent>& other) {
                                return other->nOrdre > ordre;
                            });
     MldTableContent* raw = sub.get();
@@ -220,4 +220,12 @@ bool MldTableContent::IsEmpty() const
 {
     return lstColonnes.empty() && lstIndex.empty() && lstSousTables.empty()
         && lstSousTables2.empty() && lstSousTables3.empty();
+}
+
+std::pmr::memory_resource* MldTableContent::Arena() const
+{
+    for (const MldTableContent* content = this; content; content = content->pParent)
+        if (content->pArena)
+            return content->pArena;
+    return nullptr;
 }

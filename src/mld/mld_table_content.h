@@ -6,10 +6,50 @@
 #include <QString>
 
 #include <memory>
+#include <memory_resource>
 #include <vector>
 
 class CDrawObj;
 class CUnParametre;
+
+// Frees a record of the logical model. The records of a generation are cut from its
+// context's arena, which gives their memory back all at once with the context: only their
+// destructors run here. A record made on its own (by a test, or a group a builder makes
+// itself) is deleted.
+struct MldRecordDelete {
+    std::pmr::memory_resource* arena = nullptr;
+
+    MldRecordDelete() = default;
+    explicit MldRecordDelete(std::pmr::memory_resource* from) : arena(from) {}
+    template <class T>
+    MldRecordDelete(const std::default_delete<T>&) noexcept // NOLINT: a plain unique_ptr converts
+    {
+    }
+
+    template <class T>
+    void operator()(T* record) const noexcept
+    {
+        if (!arena) {
+            delete record;
+            return;
+        }
+        record->~T();
+        arena->deallocate(record, sizeof(T), alignof(T));
+    }
+};
+
+template <class T>
+using MldRecordPtr = std::unique_ptr<T, MldRecordDelete>;
+
+// A new record, cut from `arena` when there is one.
+template <class T>
+MldRecordPtr<T> MakeMldRecord(std::pmr::memory_resource* arena)
+{
+    if (!arena)
+        return MldRecordPtr<T>(new T());
+    void* at = arena->allocate(sizeof(T), alignof(T));
+    return MldRecordPtr<T>(::new (at) T(), MldRecordDelete(arena));
+}
 
 // A key column of a table or of a group, or a check message.
 struct MldColonne {
@@ -95,11 +135,15 @@ public:
     // True when the content holds no column and no group at all.
     bool IsEmpty() const;
 
-    std::vector<std::unique_ptr<MldColonne>> lstColonnes;       // key columns and messages
-    std::vector<std::unique_ptr<MldIndex>> lstIndex;             // other columns
-    std::vector<std::unique_ptr<MldTableContent>> lstSousTables; // key groups, by nOrdre
-    std::vector<std::unique_ptr<MldTableContent>> lstSousTables2; // foreign-key groups
-    std::vector<std::unique_ptr<MldTableContent>> lstSousTables3; // alternate-key groups
+    // Where the records of this content are cut from: its own arena, or its nearest
+    // owner's; null when none has one (the records are then allocated one by one).
+    std::pmr::memory_resource* Arena() const;
+
+    std::vector<MldRecordPtr<MldColonne>> lstColonnes;       // key columns and messages
+    std::vector<MldRecordPtr<MldIndex>> lstIndex;             // other columns
+    std::vector<MldRecordPtr<MldTableContent>> lstSousTables; // key groups, by nOrdre
+    std::vector<MldRecordPtr<MldTableContent>> lstSousTables2; // foreign-key groups
+    std::vector<MldRecordPtr<MldTableContent>> lstSousTables3; // alternate-key groups
     std::vector<MldColonne*> lstColonnesAplaties; // flattened key columns, filled by the writer
     std::vector<MldColonne*> lstCleAlt1;          // alternate-key working lists
     std::vector<MldColonne*> lstCleAlt2;
@@ -120,4 +164,5 @@ public:
     int nOrdre = 0;                     // place of the group in the primary key
     MldTableContent* pParent = nullptr; // owner of this group; null for a table's content
     CDrawObj* pSource = nullptr;        // the element the content was derived from
+    std::pmr::memory_resource* pArena = nullptr; // set on a table's content by its context
 };

@@ -20,16 +20,17 @@ QString CommentBlock(CDrawObj* element, int commentMode)
     return element->GetSqlCommentBlock();
 }
 
-std::unique_ptr<MldTable> NewTable(CDrawObj* element)
+std::unique_ptr<MldTable> NewTable(MldContext& context, CDrawObj* element)
 {
     auto table = std::make_unique<MldTable>();
     table->strNom = element->GetLogicalTitle(1);
+    table->contenu.pArena = &context.arena;
     return table;
 }
 
-std::unique_ptr<MldTable> NewModelTable(CDrawObj* element, int commentMode)
+std::unique_ptr<MldTable> NewModelTable(MldContext& context, CDrawObj* element, int commentMode)
 {
-    auto table = NewTable(element);
+    auto table = NewTable(context, element);
     table->strCommentaire = CommentBlock(element, commentMode);
     table->bExterne = element->IsDerived() ? 1 : 0;
     return table;
@@ -79,7 +80,7 @@ void BuildChecks(MldContext& context, const std::vector<CDrawObj*>& elements)
     for (CDrawObj* element : elements) {
         if (context.IsTraite(element))
             continue;
-        auto table = NewTable(element);
+        auto table = NewTable(context, element);
         const bool built = element->CheckMldTable(table->contenu);
         Retain(context, element, std::move(table), built);
     }
@@ -100,7 +101,7 @@ void BuildEntities(MldContext& context, const std::vector<CDrawObj*>& elements, 
             if (entity->m_bFictive) {
                 context.AddTraite(entity);
             } else {
-                auto table = NewModelTable(entity, commentMode);
+                auto table = NewModelTable(context, entity, commentMode);
                 const bool built = entity->BuildClePrimaire(&context, &table->contenu, &context.lstTraites, nullptr,
                                                             false, nullptr, false, false, QString(), commentMode);
                 if (!Retain(context, entity, std::move(table), built))
@@ -118,7 +119,7 @@ void BuildEntities(MldContext& context, const std::vector<CDrawObj*>& elements, 
             context.AddTraite(entity);
             continue;
         }
-        auto table = NewModelTable(entity, commentMode);
+        auto table = NewModelTable(context, entity, commentMode);
         table->bDernierePasse = 1;
         entity->BuildClePrimaire(&context, &table->contenu, nullptr, nullptr, false, nullptr, false, false, QString(),
                                  commentMode);
@@ -134,7 +135,7 @@ void BuildAssociations(MldContext& context, const std::vector<CDrawObj*>& elemen
         auto* association = dynamic_cast<CDrawRelation*>(element);
         if (!association)
             continue;
-        auto table = NewModelTable(association, commentMode);
+        auto table = NewModelTable(context, association, commentMode);
         table->bErreurPattes = 0;
         const int built =
             BuildMldAssociation(*association, context, table->contenu, true, table->bErreurPattes, commentMode);

@@ -24,6 +24,8 @@ const QString kStar = QStringLiteral("*");
 const QString kHash = QStringLiteral("#");
 const QString kOpen = QStringLiteral("(");
 const QString kClose = QStringLiteral(")");
+const QString kTableOpen = QStringLiteral(" = (");
+const QString kBlank = QStringLiteral(" ");
 
 // The style of the same piece when it comes from an entity of an external model.
 int ExternalVariant(int style)
@@ -78,7 +80,9 @@ void MldWriter::WriteMldTable(MldTable& table, StyledText& text, int showTypes,
                               const QStringList& missingReferences) const
 {
     MldTableContent& content = table.contenu;
-    text.Append(OutputStyle::Title, table.strNom + QStringLiteral(" = ("));
+    // Two pieces of one style make one run: no text is made for the pair.
+    text.Append(OutputStyle::Title, table.strNom);
+    text.Append(OutputStyle::Title, kTableOpen);
 
     if (content.nNbColonnes == -1)
         content.CountColonnes();
@@ -199,8 +203,10 @@ int MldWriter::WriteMldLigne(MldTableContent& content, StyledText& text, int sty
             columnStyle = OutputStyle::Warning;
 
         text.Append(columnStyle, column->strNom);
-        if (showTypes == 1)
-            text.Append(OutputStyle::TypeBold, QLatin1Char(' ') + column->strType);
+        if (showTypes == 1) {
+            text.Append(OutputStyle::TypeBold, kBlank);
+            text.Append(OutputStyle::TypeBold, column->strType);
+        }
         if (star == 1)
             text.Append(OutputStyle::Star, kStar);
 
@@ -236,8 +242,9 @@ int MldWriter::WriteMldAttributs(const MldTableContent& content, StyledText& tex
         text.Append(columnStyle, column->strNom);
         if (showTypes == 1) {
             const bool emphasised = column->bNotNull || column->bUnique;
-            text.Append(emphasised ? OutputStyle::TypeBold : OutputStyle::Type,
-                        QLatin1Char(' ') + column->strType);
+            const int typeStyle = emphasised ? OutputStyle::TypeBold : OutputStyle::Type;
+            text.Append(typeStyle, kBlank);
+            text.Append(typeStyle, column->strType);
         }
 
         if (rows && column->bFictif) {

@@ -1,6 +1,7 @@
 #include "mld/sql_names.h"
 
 #include <algorithm>
+#include <array>
 #include <string_view>
 
 #include "common/text_helpers.h"
@@ -149,8 +150,19 @@ void InitSqlReservedWords()
 bool IsSqlReservedWord(const QString& name)
 {
     const auto& words = SqlReservedWords();
-    const QString lower = ToLowerCase(name);
-    const std::u16string_view wanted = units(lower);
+    // Lowered on the stack (ToLowerCase's rule): every column name is checked. The words
+    // are plain ASCII, and no other character lowers to one of theirs.
+    constexpr std::size_t longest = 32;
+    if (name.isEmpty() || std::size_t(name.size()) > longest)
+        return false;
+    std::array<char16_t, longest> buffer {};
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        const char16_t c = name.at(i).unicode();
+        if (c >= 0x80)
+            return false;
+        buffer[std::size_t(i)] = c >= u'A' && c <= u'Z' ? char16_t(c + 0x20) : c;
+    }
+    const std::u16string_view wanted(buffer.data(), std::size_t(name.size()));
     int low = 0;
     int high = SQL_RESERVED_WORD_COUNT - 1;
     while (low <= high) {
@@ -236,6 +248,15 @@ QString QuoteSqlName(const QString& name, const QString& quotes)
         return name;
     const QChar open = quotes.at(0);
     const QChar close = quotes.size() > 1 ? quotes.at(1) : quotes.at(0);
+    // Every name of a script is quoted: made in one piece when no closing quote is doubled.
+    if (!name.contains(close)) {
+        QString quoted;
+        quoted.reserve(name.size() + 2);
+        quoted += open;
+        quoted += name;
+        quoted += close;
+        return quoted;
+    }
     QString inner = name;
     inner.replace(close, QString(2, close));
     return open + inner + close;

@@ -17,11 +17,19 @@ const QString kNotNull = QStringLiteral(" NOT NULL");
 QString ColumnDefinition(const MldWriteOptions& options, const QString& name, const QString& typeSql,
                          bool notNull, const QString& complement)
 {
-    QString text = QuoteSqlName(name, options.strProtection) + QLatin1Char(' ') + typeSql;
+    // Made in one piece: a script has one per column.
+    const QString quoted = QuoteSqlName(name, options.strProtection);
+    QString text;
+    text.reserve(quoted.size() + typeSql.size() + kNotNull.size() + complement.size() + 2);
+    text += quoted;
+    text += QLatin1Char(' ');
+    text += typeSql;
     if (notNull)
         text += kNotNull;
-    if (!complement.isEmpty())
-        text += QLatin1Char(' ') + complement;
+    if (!complement.isEmpty()) {
+        text += QLatin1Char(' ');
+        text += complement;
+    }
     return text;
 }
 
@@ -64,6 +72,8 @@ void WriteColumnsPass(MldTableContent& content, SqlWriteContext& ctx, const MldW
             ctx.AppendText(OutputStyle::Sql,
                            ColumnDefinition(options, col->strNom, col->strTypeSQL, notNull, col->strComplement));
             ctx.EnAttente() = 1;
+            if (!xml)
+                continue;
             QString property = notNull ? kNotNull : QString();
             if (!col->strComplement.isEmpty())
                 property += QLatin1Char(' ') + col->strComplement;
@@ -80,6 +90,8 @@ void WriteColumnsPass(MldTableContent& content, SqlWriteContext& ctx, const MldW
         if (ctx.bCommentairesEnLigne)
             ctx.Commentaire() = SqlCommentText(col->strCommentaire, options);
         ctx.EnAttente() = 1;
+        if (!xml)
+            continue;
         const QString property = col->strComplement.isEmpty() ? QString() : QLatin1Char(' ') + col->strComplement;
         WriteXmlColumn(xml, col->strNom, col->strType, property, col->strCommentaire);
     }
@@ -156,6 +168,9 @@ void WriteXmlColonnes(MldTableContent& content, SqlWriteContext& ctx, const MldW
                                                         index->bNotNull != 0, index->strComplement));
         if (ctx.bCommentairesEnLigne)
             ctx.Commentaire() = SqlCommentText(index->strCommentaire, options);
+        ctx.EnAttente() = 1;
+        if (!xml)
+            continue;
         QString property;
         if (index->bNotNull)
             property += kNotNull;
@@ -164,6 +179,5 @@ void WriteXmlColonnes(MldTableContent& content, SqlWriteContext& ctx, const MldW
         if (!index->strComplement.isEmpty())
             property += QLatin1Char(' ') + index->strComplement;
         WriteXmlColumn(xml, index->strNom, index->strType, property.trimmed(), index->strCommentaire);
-        ctx.EnAttente() = 1;
     }
 }

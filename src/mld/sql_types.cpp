@@ -1,6 +1,7 @@
 #include "mld/sql_types.h"
 
 #include <array>
+#include <charconv>
 
 #include "common/number_helpers.h"
 #include "common/text_helpers.h"
@@ -88,6 +89,18 @@ int collationIndex(int kind)
 QString numberText(int value)
 {
     return value == -1 ? QStringLiteral("?") : IntToText(value);
+}
+
+// numberText appended in place: a generation makes a type per column.
+void appendNumber(QString& text, int value)
+{
+    if (value == -1) {
+        text += QLatin1Char('?');
+        return;
+    }
+    std::array<char, 12> digits {};
+    const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+    text += QLatin1StringView(digits.data(), end - digits.data());
 }
 
 QString freeType(const CUnParametre& p, int foreignKeyForm)
@@ -182,23 +195,37 @@ QString GetSqlType(const CUnParametre& p, int foreignKeyForm, int sgbd, const Sg
     if (kind == SQL_KIND_NONE)
         return QString();
 
-    const QString first = kind == SQL_KIND_DECIMAL ? numberText(p.nChiffres)
-                        : isLengthKind(kind)       ? numberText(p.nLongueur[std::size_t(lengthIndex(kind))])
-                                                   : QString();
-    const QString scale = kind == SQL_KIND_DECIMAL ? numberText(p.nDecimales) : QString();
+    const int first = kind == SQL_KIND_DECIMAL ? p.nChiffres
+                    : isLengthKind(kind)       ? p.nLongueur[std::size_t(lengthIndex(kind))]
+                                               : 0;
 
     QString type;
     if (sgbd == SGBD_PERSO) {
         type = profile.Slot(kind);
-        if (isLengthKind(kind) || kind == SQL_KIND_DECIMAL)
-            type = FillTypePattern(type, first, scale);
+        if (isLengthKind(kind))
+            type = FillTypePattern(type, numberText(first), QString());
+        else if (kind == SQL_KIND_DECIMAL)
+            type = FillTypePattern(type, numberText(first), numberText(p.nDecimales));
     } else if (sgbd >= 0 && sgbd < SQL_TYPE_SYSTEM_COUNT) {
         type = SqlTypeCell(kind, sgbd);
         if (type.endsWith(QLatin1Char('('))) {
-            if (kind == SQL_KIND_DECIMAL)
-                type += first + QLatin1Char(',') + scale + QLatin1Char(')') + lengthSuffix + scaleSuffix;
-            else
-                type += first + QLatin1Char(')') + lengthSuffix;
+            // Written into one new text rather than through temporaries.
+            QString clause;
+            clause.reserve(type.size() + 24 + lengthSuffix.size() + scaleSuffix.size());
+            clause += type;
+            if (isLengthKind(kind) || kind == SQL_KIND_DECIMAL)
+                appendNumber(clause, first);
+            if (kind == SQL_KIND_DECIMAL) {
+                clause += QLatin1Char(',');
+                appendNumber(clause, p.nDecimales);
+                clause += QLatin1Char(')');
+                clause += lengthSuffix;
+                clause += scaleSuffix;
+            } else {
+                clause += QLatin1Char(')');
+                clause += lengthSuffix;
+            }
+            type = std::move(clause);
         }
     }
 

@@ -20,7 +20,7 @@
 
 namespace {
 
-QStringList Names(const std::vector<std::unique_ptr<MldColonne>>& columns)
+QStringList Names(const std::vector<MldRecordPtr<MldColonne>>& columns)
 {
     QStringList names;
     for (const auto& c : columns)

@@ -21,7 +21,7 @@ protected:
     }
 
     // The roles of a list of groups, in list order.
-    static QStringList Roles(const std::vector<std::unique_ptr<MldTableContent>>& groups)
+    static QStringList Roles(const std::vector<MldRecordPtr<MldTableContent>>& groups)
     {
         QStringList roles;
         for (const auto& g : groups)
