@@ -109,6 +109,15 @@ CMainFrame::CMainFrame(SettingsProfile* profile, QWidget* parent)
     m_pMdiArea->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     m_pMdiArea->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(m_pMdiArea);
+    // The clipboard keys and Suppr act on the diagram only: with the focus in a pane they stay
+    // the pane's own (copying its text, deleting nothing of the model).
+    for (int id : {cmd::ID_EDIT_CUT_ZIZARIR, cmd::ID_EDIT_COPY_ZIZARIR, cmd::ID_EDIT_PASTE_ZIZARIR,
+                   cmd::ID_SELECT_EFFACER_ZIZARIR}) {
+        QAction* action = m_actions.value(id);
+        removeAction(action);
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        m_pMdiArea->addAction(action);
+    }
     connect(m_pMdiArea, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
         if (window && m_documentOf && m_viewOf) {
             CZizarirDoc* doc = m_documentOf(window);

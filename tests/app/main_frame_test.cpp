@@ -17,6 +17,7 @@
 #include <QTabBar>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include "app/action_table.h"
 #include "app/ribbon_bar.h"
@@ -441,6 +442,20 @@ TEST(MainFrame, EditCommandsFollowTheSelectionAndTheClipboard)
         EXPECT_TRUE(enabled(id)) << id;
     EXPECT_EQ(s.frame->Action(ID_EDIT_COPY_ZIZARIR)->shortcut(), QKeySequence(QStringLiteral("Ctrl+C")));
     EXPECT_EQ(s.frame->Action(ID_SELECT_EFFACER_ZIZARIR)->shortcut(), QKeySequence(Qt::Key_Delete));
+
+    // Suppr with the focus in the properties pane is the pane's key, not the diagram's.
+    s.frame->show();
+    s.frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(s.frame.get()));
+    auto* tree = s.frame->PropertiesPane()->findChild<QTreeWidget*>();
+    ASSERT_NE(tree, nullptr);
+    tree->setFocus();
+    QTest::keyClick(tree, Qt::Key_Delete);
+    EXPECT_FALSE(view->m_lstSelection.isEmpty());
+    view->setFocus();
+    QTest::keyClick(view->viewport(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(enabled(ID_EDIT_PASTE_ZIZARIR));
+    QGuiApplication::clipboard()->clear();
 
     s.frame->Action(ID_EDIT_COPY_ZIZARIR)->trigger();
     EXPECT_TRUE(enabled(ID_EDIT_PASTE_ZIZARIR));
