@@ -16,6 +16,7 @@
 #include "model/zizarir_doc.h"
 #include "platform/draw_context.h"
 #include "view/zizarir_view.h"
+#include "view/drawing_extent.h"
 
 namespace {
 
@@ -134,20 +135,7 @@ QImage CZizarirView::RenderPicture(int resolution)
         e->ResetLayoutCache(true);
 
     // What the window shows, in model units.
-    int left = -1, top = -1, right = 0, bottom = 0;
-    for (CDrawObj* e : elements) {
-        if (!e->IsVisible(this) || !e->IsShownInView(this))
-            continue;
-        const CRect r = e->GetRect(this);
-        if (IsSentinel(r))
-            continue;
-        if (left == -1 || r.left < left)
-            left = r.left;
-        if (top == -1 || r.top < top)
-            top = r.top;
-        right = std::max(right, r.right);
-        bottom = std::max(bottom, r.bottom);
-    }
+    const auto [left, top, right, bottom] = MeasureDrawing(elements, this, true);
     const double m = m_nDpi / 96.0;
     const int L = std::max(int(m * left) - 5, 0), T = std::max(int(m * top) - 5, 0);
     const int R = int(m * right) + 5, B = int(m * bottom) + 5;

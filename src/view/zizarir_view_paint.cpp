@@ -15,6 +15,7 @@
 #include "platform/draw_context.h"
 #include "platform/mul_div.h"
 #include "view/zizarir_view.h"
+#include "view/drawing_extent.h"
 
 namespace {
 
@@ -186,21 +187,7 @@ void CZizarirView::BeginPrinting()
             pane->hide();
     m_zoomNumSauve = m_zoomNum;
     m_zoomDenSauve = m_zoomDen;
-    // The union of the rectangles of what the window shows.
-    int left = -1, top = -1, right = 0, bottom = 0;
-    for (CDrawObj* e : m_pDoc->m_objets) {
-        if (!e->IsVisible(this))
-            continue;
-        const CRect r = e->GetRect(this);
-        if (IsSentinel(r))
-            continue;
-        if (left == -1 || r.left < left)
-            left = r.left;
-        if (top == -1 || r.top < top)
-            top = r.top;
-        right = std::max(right, r.right);
-        bottom = std::max(bottom, r.bottom);
-    }
+    const auto [left, top, right, bottom] = MeasureDrawing(m_pDoc->m_objets, this, false);
     m_rectImpression = CRect(std::max(left, 0), std::max(top, 0), right, bottom);
 }
 
