@@ -1,5 +1,6 @@
 // The ribbon's display switches, alignment and undo commands follow the active window:
 // enabled when they can act, ticked as the window shows.
+#include "support/byte_difference.h"
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -12,15 +13,6 @@
 
 namespace {
 
-// Where two saved models first differ; -1 when they are the same (a readable failure).
-qsizetype FirstDifference(const QByteArray& a, const QByteArray& b)
-{
-    const qsizetype n = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i)
-        if (a.at(i) != b.at(i))
-            return i;
-    return a.size() == b.size() ? -1 : n;
-}
 
 QByteArray Bytes(CZizarirDoc* doc)
 {

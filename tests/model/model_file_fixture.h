@@ -1,6 +1,7 @@
 #pragma once
 // Shared by the model-file and lifecycle tests: a model holding something of everything the
 // file stores, a readable summary of a document, and a writer of hand-made file bytes.
+#include "support/byte_difference.h"
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -209,13 +210,3 @@ private:
     QByteArray m_bytes;
 };
 
-// Where two byte strings first differ (the shorter length when one is a prefix of the
-// other); -1 when they are equal. Keeps failure messages short.
-inline qsizetype FirstDifference(const QByteArray& a, const QByteArray& b)
-{
-    const qsizetype n = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i)
-        if (a[i] != b[i])
-            return i;
-    return a.size() == b.size() ? -1 : n;
-}

@@ -1,6 +1,7 @@
 #pragma once
 // A document with the default settings and one window, illustrations made as their tools
 // make them, model files written and read, and records of older file versions.
+#include "support/byte_difference.h"
 #include <gtest/gtest.h>
 
 #include <QtEndian>
@@ -91,15 +92,6 @@ inline QByteArray SaveModelFile(CZizarirDoc& doc)
     return out.TakeData();
 }
 
-// Where two byte strings first differ, -1 when they are equal (a readable failure).
-inline qsizetype FirstDifference(const QByteArray& a, const QByteArray& b)
-{
-    const qsizetype n = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i)
-        if (a[i] != b[i])
-            return i;
-    return a.size() == b.size() ? -1 : n;
-}
 
 inline QByteArray LeInts(std::initializer_list<qint32> values)
 {

@@ -1,4 +1,5 @@
 // Alignment of the selection, its drawing order, and undo and redo of those commands.
+#include "support/byte_difference.h"
 #include <gtest/gtest.h>
 
 #include "app/action_table.h"
@@ -10,15 +11,6 @@
 
 namespace {
 
-// Where two saved models first differ; -1 when they are the same (a readable failure).
-qsizetype FirstDifference(const QByteArray& a, const QByteArray& b)
-{
-    const qsizetype n = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < n; ++i)
-        if (a.at(i) != b.at(i))
-            return i;
-    return a.size() == b.size() ? -1 : n;
-}
 
 class ArrangeTest : public ViewTest {
 protected:
