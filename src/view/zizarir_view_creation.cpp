@@ -74,6 +74,13 @@ QString LegAssociationName(const QString& name, const QString& other, QStringLis
     return candidate;
 }
 
+// A created element takes the given text as its title; an empty text keeps the tool's own name.
+void SetTitle(CDrawObj* element, const QString& text)
+{
+    if (element && element->m_pTitre && !text.isEmpty())
+        element->m_pTitre->lstLignes = SplitLines(text);
+}
+
 } // namespace
 
 CDrawObj* CZizarirView::CreateBox(CToolBase& tool, int type, CPoint start, CPoint end)
@@ -105,8 +112,7 @@ CDrawObj* CZizarirView::CreateTitre(CPoint start, CPoint end, const QString& tex
     CToolIllustration tool(DrawType::Titre, 13066);
     tool.bNotify = 0;
     CDrawObj* block = CreateBox(tool, DrawType::Titre, start, end);
-    if (block && block->m_pTitre && !text.isEmpty())
-        block->m_pTitre->lstLignes = SplitLines(text);
+    SetTitle(block, text);
     RecalcObjects();
     return block;
 }
@@ -118,8 +124,7 @@ CDrawObj* CZizarirView::CreateEntite(CPoint start, CPoint end, CDrawObj* model, 
     CDrawObj* entity = CreateBox(tool, DrawType::Entite, start, end);
     if (entity && model)
         CopyTexts(model, entity);
-    if (entity && entity->m_pTitre && !name.isEmpty())
-        entity->m_pTitre->lstLignes = SplitLines(name);
+    SetTitle(entity, name);
     if (entity)
         MakeUniqueName(entity);
     RecalcObjects();
@@ -131,8 +136,7 @@ CDrawObj* CZizarirView::CreateRelation(CPoint point, const QString& name)
     CToolRelation tool;
     tool.bNotify = 0;
     CDrawObj* relation = CreateBox(tool, DrawType::Relation, point, point);
-    if (relation && relation->m_pTitre && !name.isEmpty())
-        relation->m_pTitre->lstLignes = SplitLines(name);
+    SetTitle(relation, name);
     if (relation)
         MakeUniqueName(relation);
     RecalcObjects();
@@ -144,8 +148,7 @@ CDrawObj* CZizarirView::CreateCif(CPoint point, const QString& name)
     CToolCif tool;
     tool.bNotify = 0;
     CDrawObj* cif = CreateBox(tool, DrawType::Cif, point, point);
-    if (cif && cif->m_pTitre && !name.isEmpty())
-        cif->m_pTitre->lstLignes = SplitLines(name);
+    SetTitle(cif, name);
     RecalcObjects();
     return cif;
 }
