@@ -31,8 +31,7 @@ struct RoundTripCase {
     const char* quotes;
 };
 
-// Left out: mysql/synthetic_2000.sql, whose 2,000 InnoDB tables take MariaDB minutes to
-// create; and mariadb/spring_batch.sql, whose table without a primary key
+// Left out: mariadb/spring_batch.sql, whose table without a primary key
 // (BATCH_JOB_EXECUTION_PARAMS) becomes an entity without an identifier: its logical model
 // marks the missing key as an error and no script is generated until the user gives the
 // entity an identifier. Under the sanitizers each 2,000-table sample takes about 20 s
@@ -43,6 +42,7 @@ const RoundTripCase kCases[] = {
     {"sqlite/chinook.sql", EngineKind::Sqlite, SGBD_SQLITE, "[]"},
     {"sqlite/synthetic_2000.sql", EngineKind::Sqlite, SGBD_SQLITE, "[]"},
     {"postgresql/synthetic_2000.sql", EngineKind::Postgres, SGBD_POSTGRESQL, "\""},
+    {"mysql/synthetic_2000.sql", EngineKind::MariaDb, SGBD_MYSQL, "`"},
 };
 
 class KeepJob : public GenerationLauncher {
