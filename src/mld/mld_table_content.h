@@ -11,6 +11,7 @@
 
 class CDrawObj;
 class CUnParametre;
+struct SqlForeignKeyTarget;
 
 // Frees a record of the logical model. The records of a generation are cut from its
 // context's arena, which gives their memory back all at once with the context: only their
@@ -165,4 +166,8 @@ public:
     MldTableContent* pParent = nullptr; // owner of this group; null for a table's content
     CDrawObj* pSource = nullptr;        // the element the content was derived from
     std::pmr::memory_resource* pArena = nullptr; // set on a table's content by its context
+    // A foreign-key group's resolution, kept by the foreign-key index numbered nIndexCible
+    // (sql_key_writer.cpp); 0: none yet.
+    const SqlForeignKeyTarget* pCible = nullptr;
+    quint64 nIndexCible = 0;
 };
