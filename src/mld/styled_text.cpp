@@ -64,6 +64,12 @@ void StyledText::Append(int style, const QString& text)
         m_runs.push_back({start, end, style});
 }
 
+void StyledText::Reserve(qsizetype characters, std::size_t runs)
+{
+    m_text.reserve(m_text.size() + characters);
+    m_runs.reserve(m_runs.size() + runs);
+}
+
 void StyledText::AppendNewline()
 {
     m_text += QLatin1Char('\n');

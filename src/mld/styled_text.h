@@ -57,6 +57,10 @@ public:
     // handful of runs; otherwise it starts a new run (an empty one for an empty text).
     void Append(int style, const QString& text);
 
+    // Makes room for `characters` more characters and `runs` more runs at once: a long
+    // output grown piece by piece would otherwise be copied each time it outgrows its block.
+    void Reserve(qsizetype characters, std::size_t runs);
+
     // Appends a line feed that no run covers.
     void AppendNewline();
 
