@@ -27,8 +27,9 @@ constexpr int kTablesBetweenCheckpoints = 50;
 // entities and associations; with `script`, each table's SQL statements too, written
 // beside its line while the table's records are at hand. A foreign key whose referenced
 // column cannot be found is a model error: its table says so in its line, `error` is set,
-// and no further statement is written (the script will hold only the error message).
-// False when the job stopped on the way.
+// and no further statement is written (the script will hold only the error message). With
+// `script`, what only the table's own writers read is freed once they wrote it. False when
+// the job stopped on the way.
 bool WriteTables(MldContext& mld, const ModelSettings& settings, bool externalKeys, int& error,
                  SqlScriptStream* script, quint64 jobId, const StopToken& stop, GenerationResult& result)
 {
@@ -60,8 +61,12 @@ bool WriteTables(MldContext& mld, const ModelSettings& settings, bool externalKe
             rows.after = after.TakeLignes();
             result.rows.push_back(std::move(rows));
         }
-        if (script && error == 0)
-            script->Table(*table);
+        if (script) {
+            if (error == 0)
+                script->Table(*table);
+            // Freed while at hand, rather than in one more pass over every table at the end.
+            table->contenu.ReleaseWrittenParts();
+        }
     }
     return true;
 }

@@ -136,6 +136,11 @@ public:
     // True when the content holds no column and no group at all.
     bool IsEmpty() const;
 
+    // Frees what only the table's own writers read, once they wrote it: its non-key columns
+    // and its foreign-key and alternate-key groups, with the lists that point into them.
+    // Its key stays, for the foreign keys of the tables that refer to it.
+    void ReleaseWrittenParts();
+
     // Where the records of this content are cut from: its own arena, or its nearest
     // owner's; null when none has one (the records are then allocated one by one).
     std::pmr::memory_resource* Arena() const;
