@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 #include "common/constants.h"
 #include "common/geometry_helpers.h"
@@ -175,7 +176,7 @@ bool CDrawEntite::IsCibleCif(CDrawObj* association)
 {
     ObjectList links;
     GetLiensCif(links);
-    for (CDrawObj* head : links) {
+    for (CDrawObj* head : std::as_const(links)) {
         auto* arc = static_cast<CDrawArcCif*>(head);
         arc->RefreshCibleFlags();
         if (!arc->cibleCache.valeur)

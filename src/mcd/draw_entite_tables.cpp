@@ -7,6 +7,7 @@
 #include <iterator>
 #include <memory>
 #include <type_traits>
+#include <utility>
 
 #include "common/constants.h"
 #include "mcd/draw_relation.h"
@@ -285,7 +286,7 @@ bool CDrawEntite::ReceiveAssociationKeys(MldContext* context, MldTableContent* c
     int incomplete = 0;
     ObjectList legs;
     GetLiensAssociation(legs);
-    for (CDrawObj* legHead : legs) {
+    for (CDrawObj* legHead : std::as_const(legs)) {
         auto* leg = dynamic_cast<CDrawArc*>(legHead);
         auto* association = dynamic_cast<CDrawRelation*>(leg ? leg->GetRelation() : nullptr);
         if (!association)
@@ -303,7 +304,7 @@ bool CDrawEntite::ReceiveAssociationKeys(MldContext* context, MldTableContent* c
             if (!ClaimKey(context, legHead, association))
                 continue;
             // A (1,1) leg of the association carries the key the other way.
-            const bool otherOneOne = std::any_of(associationLegs.begin(), associationLegs.end(),
+            const bool otherOneOne = std::any_of(associationLegs.cbegin(), associationLegs.cend(),
                                                  [legHead](CDrawObj* other) {
                                                      return other != legHead && LegCode(other) == CARD_1_1;
                                                  });
@@ -315,7 +316,7 @@ bool CDrawEntite::ReceiveAssociationKeys(MldContext* context, MldTableContent* c
             ++relativeLegs;
 
         int k = 0;
-        for (CDrawObj* otherHead : associationLegs) {
+        for (CDrawObj* otherHead : std::as_const(associationLegs)) {
             if (otherHead == legHead)
                 continue;
             ++k;
@@ -422,7 +423,7 @@ bool CDrawEntite::CanBeFictive()
         return false;
     ObjectList legs;
     GetLiensAssociation(legs);
-    for (CDrawObj* legHead : legs) {
+    for (CDrawObj* legHead : std::as_const(legs)) {
         const CUnParametre* item = CardinalityItem(legHead);
         if (item && item->nCardinalite == CARD_1_1)
             return false;
@@ -438,7 +439,7 @@ bool CDrawEntite::CanBeFictive()
             return false;
         int zeroOne = 0;
         int oneOne = 0;
-        for (CDrawObj* other : associationLegs) {
+        for (CDrawObj* other : std::as_const(associationLegs)) {
             if (other == legHead)
                 continue;
             const CUnParametre* otherItem = CardinalityItem(other);
