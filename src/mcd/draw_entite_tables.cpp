@@ -7,6 +7,7 @@
 #include <iterator>
 #include <memory>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 
 #include "common/constants.h"
@@ -23,6 +24,16 @@
 namespace {
 
 using EntityList = std::vector<CDrawObj*>;
+
+// dynamic_cast, sooner for an element of exactly class T: the usual case of the legs,
+// associations and entities walked for each received key.
+template <class T>
+T* As(CDrawObj* element)
+{
+    if (element && typeid(*element) == typeid(T))
+        return static_cast<T*>(element);
+    return dynamic_cast<T*>(element);
+}
 
 bool Contains(const EntityList* list, const CDrawObj* element)
 {
@@ -287,8 +298,8 @@ bool CDrawEntite::ReceiveAssociationKeys(MldContext* context, MldTableContent* c
     ObjectList legs;
     GetLiensAssociation(legs);
     for (CDrawObj* legHead : std::as_const(legs)) {
-        auto* leg = dynamic_cast<CDrawArc*>(legHead);
-        auto* association = dynamic_cast<CDrawRelation*>(leg ? leg->GetRelation() : nullptr);
+        auto* leg = As<CDrawArc>(legHead);
+        auto* association = As<CDrawRelation>(leg ? leg->GetRelation() : nullptr);
         if (!association)
             continue;
         const CUnParametre* item = CardinalityItem(legHead);
@@ -320,14 +331,14 @@ bool CDrawEntite::ReceiveAssociationKeys(MldContext* context, MldTableContent* c
             if (otherHead == legHead)
                 continue;
             ++k;
-            auto* otherLeg = dynamic_cast<CDrawArc*>(otherHead);
+            auto* otherLeg = As<CDrawArc>(otherHead);
             if (!otherLeg)
                 continue;
             const int otherCode = LegCode(otherHead);
             if (code == CARD_1_1 && rel && (otherCode == CARD_0_N || otherCode == CARD_1_N)
                 && associationLegs.size() == 2 && !hasIdentifier)
                 ++incomplete;
-            auto* owner = dynamic_cast<CDrawEntite*>(otherLeg->GetEntite());
+            auto* owner = As<CDrawEntite>(otherLeg->GetEntite());
             if (!owner)
                 continue;
 

@@ -73,6 +73,8 @@ public:
     bool IsEmpty() const { return m_text.isEmpty() && m_runs.empty(); }
 
 private:
+    void AppendUnits(const QChar* units, qsizetype count);
+
     QString m_text;
     // In text order, never overlapping; the last one is the one Append may extend.
     std::vector<StyledRun> m_runs;
