@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <utility>
 
 #include "common/constants.h"
 #include "common/geometry_helpers.h"
@@ -119,8 +120,11 @@ void CDrawEntite::GetLiensAssociation(ObjectList& list)
 {
     list = m_cacheLiensAssociation.Get([this](ObjectList& found) {
         for (CDrawObj* e : m_liens) {
+            // The type first: it rules out most links at a lower cost than the cast.
+            if (e->GetType() != DrawType::Arc)
+                continue;
             auto* arc = dynamic_cast<CDrawArc*>(e);
-            if (arc && e->GetType() == DrawType::Arc && arc->GetRelation())
+            if (arc && arc->GetRelation())
                 found.append(arc->GetHead());
         }
     });
@@ -130,8 +134,10 @@ void CDrawEntite::GetLiensHeritage(ObjectList& list)
 {
     list = m_cacheLiensHeritage.Get([this](ObjectList& found) {
         for (CDrawObj* e : m_liens) {
+            if (e->GetType() != DrawType::ArcHeritage)
+                continue;
             auto* arc = dynamic_cast<CDrawArc*>(e);
-            if (!arc || e->GetType() != DrawType::ArcHeritage)
+            if (!arc)
                 continue;
             const CDrawObj* first = arc->GetHead()->m_pProprietaire;
             const CDrawObj* last = arc->GetTail()->m_pProprietaire;
@@ -175,7 +181,7 @@ bool CDrawEntite::IsCibleCif(CDrawObj* association)
 {
     ObjectList links;
     GetLiensCif(links);
-    for (CDrawObj* head : links) {
+    for (CDrawObj* head : std::as_const(links)) {
         auto* arc = static_cast<CDrawArcCif*>(head);
         arc->RefreshCibleFlags();
         if (!arc->cibleCache.valeur)

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "common/constants.h"
 #include "mcd/draw_heritage.h"
@@ -27,7 +28,7 @@ bool CDrawEntite::ReceiveInheritedKeys(MldContext* context, MldTableContent* con
     bool ready = true;
     ObjectList links;
     GetLiensHeritage(links);
-    for (CDrawObj* l : links) {
+    for (CDrawObj* l : std::as_const(links)) {
         auto* link = dynamic_cast<CDrawArcHeritage*>(l);
         if (!link)
             continue;
@@ -46,7 +47,7 @@ bool CDrawEntite::ReceiveInheritedKeys(MldContext* context, MldTableContent* con
 
         ObjectList nodeLinks;
         node->GetLiensEntites(nodeLinks);
-        for (CDrawObj* other : nodeLinks) {
+        for (CDrawObj* other : std::as_const(nodeLinks)) {
             auto* superLink = dynamic_cast<CDrawArcHeritage*>(other);
             if (!superLink || superLink == link)
                 continue;

@@ -7,6 +7,8 @@
 #include <iterator>
 #include <memory>
 #include <type_traits>
+#include <typeinfo>
+#include <utility>
 
 #include "common/constants.h"
 #include "mcd/draw_relation.h"
@@ -22,6 +24,16 @@
 namespace {
 
 using EntityList = std::vector<CDrawObj*>;
+
+// dynamic_cast, sooner for an element of exactly class T: the usual case of the legs,
+// associations and entities walked for each received key.
+template <class T>
+T* As(CDrawObj* element)
+{
+    if (element && typeid(*element) == typeid(T))
+        return static_cast<T*>(element);
+    return dynamic_cast<T*>(element);
+}
 
 bool Contains(const EntityList* list, const CDrawObj* element)
 {
@@ -285,9 +297,9 @@ bool CDrawEntite::ReceiveAssociationKeys(MldContext* context, MldTableContent* c
     int incomplete = 0;
     ObjectList legs;
     GetLiensAssociation(legs);
-    for (CDrawObj* legHead : legs) {
-        auto* leg = dynamic_cast<CDrawArc*>(legHead);
-        auto* association = dynamic_cast<CDrawRelation*>(leg ? leg->GetRelation() : nullptr);
+    for (CDrawObj* legHead : std::as_const(legs)) {
+        auto* leg = As<CDrawArc>(legHead);
+        auto* association = As<CDrawRelation>(leg ? leg->GetRelation() : nullptr);
         if (!association)
             continue;
         const CUnParametre* item = CardinalityItem(legHead);
@@ -303,7 +315,7 @@ bool CDrawEntite::ReceiveAssociationKeys(MldContext* context, MldTableContent* c
             if (!ClaimKey(context, legHead, association))
                 continue;
             // A (1,1) leg of the association carries the key the other way.
-            const bool otherOneOne = std::any_of(associationLegs.begin(), associationLegs.end(),
+            const bool otherOneOne = std::any_of(associationLegs.cbegin(), associationLegs.cend(),
                                                  [legHead](CDrawObj* other) {
                                                      return other != legHead && LegCode(other) == CARD_1_1;
                                                  });
@@ -315,18 +327,18 @@ bool CDrawEntite::ReceiveAssociationKeys(MldContext* context, MldTableContent* c
             ++relativeLegs;
 
         int k = 0;
-        for (CDrawObj* otherHead : associationLegs) {
+        for (CDrawObj* otherHead : std::as_const(associationLegs)) {
             if (otherHead == legHead)
                 continue;
             ++k;
-            auto* otherLeg = dynamic_cast<CDrawArc*>(otherHead);
+            auto* otherLeg = As<CDrawArc>(otherHead);
             if (!otherLeg)
                 continue;
             const int otherCode = LegCode(otherHead);
             if (code == CARD_1_1 && rel && (otherCode == CARD_0_N || otherCode == CARD_1_N)
                 && associationLegs.size() == 2 && !hasIdentifier)
                 ++incomplete;
-            auto* owner = dynamic_cast<CDrawEntite*>(otherLeg->GetEntite());
+            auto* owner = As<CDrawEntite>(otherLeg->GetEntite());
             if (!owner)
                 continue;
 
@@ -422,7 +434,7 @@ bool CDrawEntite::CanBeFictive()
         return false;
     ObjectList legs;
     GetLiensAssociation(legs);
-    for (CDrawObj* legHead : legs) {
+    for (CDrawObj* legHead : std::as_const(legs)) {
         const CUnParametre* item = CardinalityItem(legHead);
         if (item && item->nCardinalite == CARD_1_1)
             return false;
@@ -438,7 +450,7 @@ bool CDrawEntite::CanBeFictive()
             return false;
         int zeroOne = 0;
         int oneOne = 0;
-        for (CDrawObj* other : associationLegs) {
+        for (CDrawObj* other : std::as_const(associationLegs)) {
             if (other == legHead)
                 continue;
             const CUnParametre* otherItem = CardinalityItem(other);

@@ -4,6 +4,8 @@
 // legs back onto the legs and keeps the UML association class.
 #include "mcd/draw_relation.h"
 
+#include <utility>
+
 #include "common/number_helpers.h"
 #include "common/text_helpers.h"
 #include "mcd/draw_entite.h"
@@ -49,7 +51,7 @@ Leg ReadLeg(CDrawObj* head)
 QList<Leg> ReadLegs(const ObjectList& heads)
 {
     QList<Leg> legs;
-    for (CDrawObj* head : heads)
+    for (CDrawObj* head : std::as_const(heads))
         legs.append(ReadLeg(head));
     return legs;
 }
@@ -155,7 +157,7 @@ void CDrawRelation::GetCifs(ObjectList& list)
     list = cacheCifs.Get([this](ObjectList& found) {
         ObjectList links;
         GetLiensCif(links);
-        for (CDrawObj* head : links)
+        for (CDrawObj* head : std::as_const(links))
             found.append(static_cast<CDrawArcCif*>(head)->GetCif());
     });
 }
@@ -165,7 +167,7 @@ void CDrawRelation::GetCifsValides(ObjectList& list)
     list = cacheCifsValides.Get([this](ObjectList& found) {
         ObjectList links;
         GetLiensCif(links);
-        for (CDrawObj* head : links) {
+        for (CDrawObj* head : std::as_const(links)) {
             auto* cif = dynamic_cast<CDrawCif*>(static_cast<CDrawArcCif*>(head)->GetCif());
             if (!cif)
                 continue;
@@ -238,7 +240,7 @@ bool CDrawRelation::CanCibleCif(CDrawObj* given)
     CDrawObj* givenHead = given ? given->GetChainHead() : nullptr;
     bool untargeted = false;
     bool maxOne = false;
-    for (CDrawObj* head : heads) {
+    for (CDrawObj* head : std::as_const(heads)) {
         if (givenHead && head == givenHead)
             continue;
         const Leg leg = ReadLeg(head);
@@ -260,7 +262,7 @@ void CDrawRelation::UpdateFromModel(ObjectList&)
     GetLiens(heads);
     const QList<Leg> legs = ReadLegs(heads);
     if (!CanCibleCif(nullptr))
-        for (CDrawObj* head : heads)
+        for (CDrawObj* head : std::as_const(heads))
             if (CDrawTexte* body = head->GetBodyText())
                 for (CUnParametre* item : body->lstParametres)
                     if (item && item->nGenre == PARAM_CARDINALITE)
@@ -305,7 +307,7 @@ void CDrawRelation::UpdateViewMembership()
     const int vueMax = m_pDoc ? m_pDoc->m_nVueMax : 0;
     m_nMasqueVues = ~0;
     bool derived = !heads.isEmpty();
-    for (CDrawObj* head : heads) {
+    for (CDrawObj* head : std::as_const(heads)) {
         CDrawObj* entity = static_cast<CDrawArc*>(head)->GetEntite();
         if (!entity)
             continue;
@@ -335,7 +337,7 @@ bool LegKeyInAssociationKey(CDrawRelation& r, CDrawObj* head)
     MldPatte patte;
     patte.leg = dynamic_cast<CDrawArc*>(head);
     patte.entity = patte.leg ? dynamic_cast<CDrawEntite*>(patte.leg->GetEntite()) : nullptr;
-    patte.cif = cifs.isEmpty() ? nullptr : cifs.first();
+    patte.cif = cifs.isEmpty() ? nullptr : cifs.constFirst();
     patte.legs = &heads;
     patte.extra = &cifs;
     FillPatteMld(r, patte);
@@ -543,7 +545,7 @@ void CDrawRelation::UpdateAssociationClass(ViewContext* view, bool uml, bool mld
     if (uml || mld) {
         ObjectList heads;
         GetLiens(heads);
-        for (CDrawObj* head : heads) {
+        for (CDrawObj* head : std::as_const(heads)) {
             const Leg leg = ReadLeg(head);
             if (leg.max == kUn)
                 legs.prepend(leg);

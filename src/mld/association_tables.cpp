@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <utility>
 
 #include "common/text_helpers.h"
 #include "mcd/draw_cif.h"
@@ -55,7 +56,7 @@ bool TargetedByCif(MldPatte& patte)
     ObjectList links;
     patte.entity->GetLiensCif(links);
     const bool byRole = SeveralLegsTo(patte.legs, patte.entity);
-    for (CDrawObj* link : links) {
+    for (CDrawObj* link : std::as_const(links)) {
         auto* arc = dynamic_cast<CDrawArcCif*>(link);
         if (!arc || arc->GetCif() != patte.cif || arc->GetEntite() != patte.entity)
             continue;
@@ -170,7 +171,7 @@ int BuildMldAssociation(CDrawRelation& association, MldContext& context, MldTabl
     ObjectList heads;
     association.GetLiens(heads);
     std::vector<AssociationLeg> legs;
-    for (CDrawObj* head : heads) {
+    for (CDrawObj* head : std::as_const(heads)) {
         AssociationLeg leg;
         leg.arc = dynamic_cast<CDrawArc*>(head);
         leg.entity = leg.arc ? dynamic_cast<CDrawEntite*>(leg.arc->GetEntite()) : nullptr;
@@ -181,7 +182,7 @@ int BuildMldAssociation(CDrawRelation& association, MldContext& context, MldTabl
 
     // A leg of maximum one carries the foreign key into the entities' tables instead.
     if (legs.size() >= 2 && !association.bTableCorrespondance
-        && std::any_of(legs.begin(), legs.end(),
+        && std::any_of(legs.cbegin(), legs.cend(),
                        [](const AssociationLeg& l) { return l.code == CARD_0_1 || l.code == CARD_1_1; }))
         return 1;
 
@@ -211,7 +212,7 @@ int BuildMldAssociation(CDrawRelation& association, MldContext& context, MldTabl
         for (const AssociationLeg& leg : legs)
             if (leg.entity)
                 finder.AddLeg(leg.entity);
-        for (CDrawObj* cif : cifs)
+        for (CDrawObj* cif : std::as_const(cifs))
             finder.AddCifDependency(CifDependencyLinks(cif));
         finder.FindKeys();
         if (finder.TooManyLegs())

@@ -1,6 +1,6 @@
 #include "mld/generation_runner.h"
 
-#include <QHash>
+#include <optional>
 
 #include "mld/derivation.h"
 #include "mld/export_files.h"
@@ -24,10 +24,14 @@ namespace {
 constexpr int kTablesBetweenCheckpoints = 50;
 
 // The textual MLD of every local table, and the rows the MLD presentation shows inside the
-// entities and associations. False when the job stopped on the way.
-bool WriteTextualMld(MldContext& mld, const ModelSettings& settings, bool externalKeys,
-                     const QHash<const MldTable*, QStringList>& missing, quint64 jobId,
-                     const StopToken& stop, GenerationResult& result)
+// entities and associations; with `script`, each table's SQL statements too, written
+// beside its line while the table's records are at hand. A foreign key whose referenced
+// column cannot be found is a model error: its table says so in its line, `error` is set,
+// and no further statement is written (the script will hold only the error message). With
+// `script`, what only the table's own writers read is freed once they wrote it. False when
+// the job stopped on the way.
+bool WriteTables(MldContext& mld, const ModelSettings& settings, bool externalKeys, int& error,
+                 SqlScriptStream* script, quint64 jobId, const StopToken& stop, GenerationResult& result)
 {
     if (externalKeys) {
         result.mld.Append(OutputStyle::Warning, MldAvertissementClesExternes());
@@ -42,17 +46,26 @@ bool WriteTextualMld(MldContext& mld, const ModelSettings& settings, bool extern
             continue;
         if (++counted % kTablesBetweenCheckpoints == 0 && stop.StopRequested())
             return false;
+        const QStringList missing = MissingForeignKeyReferences(*table, mld);
+        if (!missing.isEmpty())
+            error = 1;
         CDrawObj* source = table->contenu.pSource;
         const bool withRows = source && (source->GetType() & (DrawType::Relation | DrawType::Entite)) != 0;
         GenerationRows before(withRows ? source->m_nId : 0, jobId, now);
         GenerationRows after(withRows ? source->m_nId : 0, jobId, now);
         writer.WriteMldTable(*table, result.mld, settings.AfficherTypeDansMLD, withRows ? &before : nullptr,
-                             withRows ? &after : nullptr, missing.value(table.get()));
+                             withRows ? &after : nullptr, missing);
         if (withRows) {
             DerivedRows rows(source->m_nId);
             rows.before = before.TakeLignes();
             rows.after = after.TakeLignes();
             result.rows.push_back(std::move(rows));
+        }
+        if (script) {
+            if (error == 0)
+                script->Table(*table);
+            // Freed while at hand, rather than in one more pass over every table at the end.
+            table->contenu.ReleaseWrittenParts();
         }
     }
     return true;
@@ -80,55 +93,75 @@ GenerationResult RunGenerationJob(const GenerationJob& job, const StopToken& sto
     const DerivationMarks marks = DeriveLogicalModel(job, mld);
     int error = marks.nErreurs;
 
-    // A foreign key whose referenced column cannot be found is a model error: its table
-    // says so in the textual MLD and no script is written.
-    QHash<const MldTable*, QStringList> missing;
-    for (const auto& table : mld.lstTables) {
-        if (table->bExterne)
-            continue;
-        QStringList references = MissingForeignKeyReferences(*table, mld);
-        if (!references.isEmpty()) {
-            missing.insert(table.get(), references);
-            error = 1;
-        }
-    }
-    result.errorCount = error;
+    SqlScriptSettings scriptSettings;
+    scriptSettings.nModeCommentaire = commentMode;
+    scriptSettings.complements = snapshot.m_complementsScript;
+    const MldWriteOptions options = MldWriteOptions::FromSettings(settings, false);
+    const auto stopRequested = [&stop]() { return stop.StopRequested(); };
 
-    if (!WriteTextualMld(mld, settings, marks.bClesExternes != 0, missing, job.id, stop, result)) {
+    // A job that exports writes its files and the pane's script after the textual MLD; any
+    // other writes each table's script beside its textual MLD.
+    const bool exporting = !job.sqlPath.isEmpty() || !job.xmlPath.isEmpty();
+    SqlWriteContext ctx;
+    // The outputs are grown once, from the tables' count: a generated model's textual MLD
+    // takes about 55 characters a table, its script about 230, each about 4 style runs.
+    const std::size_t tables = mld.lstTables.size();
+    result.mld.Reserve(qsizetype(tables) * 64, tables * 4);
+    std::optional<SqlScriptStream> script;
+    if (!exporting) {
+        ctx.txtCreate.Reserve(qsizetype(tables) * 256, tables * 4);
+        script.emplace(ctx, mld, options, scriptSettings);
+        if (error == 0)
+            script->Begin();
+    }
+
+    const bool written = WriteTables(mld, settings, marks.bClesExternes != 0, error,
+                                     script ? &*script : nullptr, job.id, stop, result);
+    result.errorCount = error;
+    if (!written) {
         result.stopped = true;
         return result;
     }
-
-    SqlScriptSettings scriptSettings;
-    scriptSettings.nModeCommentaire = commentMode;
     scriptSettings.nErreurs = error;
-    scriptSettings.complements = snapshot.m_complementsScript;
-    const auto stopRequested = [&stop]() { return stop.StopRequested(); };
 
-    if (!job.sqlPath.isEmpty() || !job.xmlPath.isEmpty()) {
-        const MldWriteOptions fileOptions = MldWriteOptions::FromSettings(settings, !job.sqlPath.isEmpty());
-        const ExportOutcome outcome = job.xmlPath.isEmpty()
-            ? PrepareSqlExport(job.sqlPath, mld, fileOptions, scriptSettings, stopRequested, result.exportFile)
-            : PrepareMldXml(job.xmlPath, job.title, mld, fileOptions, scriptSettings, stopRequested,
-                            result.exportFile);
-        result.exportMessage = outcome.message;
-        result.exportFailed = outcome.failed;
-        // The panes keep the script of the document as it stands; comments of an XML
-        // export are not script comments.
-        scriptSettings.nModeCommentaire = settings.CommentaireDansScript;
+    if (script) {
+        if (error == 0) {
+            script->End(true);
+            result.sql = std::move(ctx.txtCreate);
+        } else {
+            // What was written before the fault was found goes.
+            SqlWriteContext faulty;
+            SqlScriptStream(faulty, mld, options, scriptSettings).End(false);
+            result.sql = std::move(faulty.txtCreate);
+        }
+        if (stop.StopRequested())
+            result.stopped = true;
+        return result;
     }
 
+    // Every foreign key of the job's tables was looked up above.
+    scriptSettings.bReferencesVerifiees = true;
+    const MldWriteOptions fileOptions = MldWriteOptions::FromSettings(settings, !job.sqlPath.isEmpty());
+    const ExportOutcome outcome = job.xmlPath.isEmpty()
+        ? PrepareSqlExport(job.sqlPath, mld, fileOptions, scriptSettings, stopRequested, result.exportFile)
+        : PrepareMldXml(job.xmlPath, job.title, mld, fileOptions, scriptSettings, stopRequested,
+                        result.exportFile);
+    result.exportMessage = outcome.message;
+    result.exportFailed = outcome.failed;
+    // The panes keep the script of the document as it stands; comments of an XML export
+    // are not script comments.
+    scriptSettings.nModeCommentaire = settings.CommentaireDansScript;
+
     // The tables of an XML job hold plain comments: the pane's script is written from
-    // tables built with the document's own comment mode.
+    // tables built with the document's own comment mode, which were not looked up.
     MldContext paneMld;
     if (!job.xmlPath.isEmpty()) {
         BuildMldTables(paneMld, std::vector<CDrawObj*>(snapshot.m_objets.begin(), snapshot.m_objets.end()),
                        settings.CommentaireDansScript);
         IndexForeignKeys(paneMld);
+        scriptSettings.bReferencesVerifiees = false;
     }
     MldContext& scriptMld = job.xmlPath.isEmpty() ? mld : paneMld;
-    const MldWriteOptions options = MldWriteOptions::FromSettings(settings, false);
-    SqlWriteContext ctx;
     if (!WriteSqlScript(ctx, scriptMld, options, scriptSettings, nullptr, stopRequested) || stop.StopRequested()) {
         result.stopped = true;
         return result;

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <string_view>
+#include <type_traits>
 #include <utility>
 
 #include "common/number_helpers.h"
@@ -220,6 +221,16 @@ bool MldTableContent::IsEmpty() const
 {
     return lstColonnes.empty() && lstIndex.empty() && lstSousTables.empty()
         && lstSousTables2.empty() && lstSousTables3.empty();
+}
+
+void MldTableContent::ReleaseWrittenParts()
+{
+    const auto release = [](auto& list) { std::remove_reference_t<decltype(list)>().swap(list); };
+    release(lstCleAlt1);
+    release(lstCleAlt2);
+    release(lstIndex);
+    release(lstSousTables2);
+    release(lstSousTables3);
 }
 
 std::pmr::memory_resource* MldTableContent::Arena() const

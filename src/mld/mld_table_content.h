@@ -11,6 +11,7 @@
 
 class CDrawObj;
 class CUnParametre;
+struct SqlForeignKeyTarget;
 
 // Frees a record of the logical model. The records of a generation are cut from its
 // context's arena, which gives their memory back all at once with the context: only their
@@ -135,6 +136,11 @@ public:
     // True when the content holds no column and no group at all.
     bool IsEmpty() const;
 
+    // Frees what only the table's own writers read, once they wrote it: its non-key columns
+    // and its foreign-key and alternate-key groups, with the lists that point into them.
+    // Its key stays, for the foreign keys of the tables that refer to it.
+    void ReleaseWrittenParts();
+
     // Where the records of this content are cut from: its own arena, or its nearest
     // owner's; null when none has one (the records are then allocated one by one).
     std::pmr::memory_resource* Arena() const;
@@ -165,4 +171,8 @@ public:
     MldTableContent* pParent = nullptr; // owner of this group; null for a table's content
     CDrawObj* pSource = nullptr;        // the element the content was derived from
     std::pmr::memory_resource* pArena = nullptr; // set on a table's content by its context
+    // A foreign-key group's resolution, kept by the foreign-key index numbered nIndexCible
+    // (sql_key_writer.cpp); 0: none yet.
+    const SqlForeignKeyTarget* pCible = nullptr;
+    quint64 nIndexCible = 0;
 };

@@ -16,8 +16,12 @@ namespace {
 // bracketed numbers are removed, the last one read is the place.
 QString ParsePiece(QString piece, int& place)
 {
-    piece = TrimSpaces(piece).replace(QStringLiteral("  "), QStringLiteral(" "));
     place = 0;
+    // Most pieces are a plain group name: nothing to trim, no place, no double blank.
+    if (!piece.isEmpty() && piece.front() != QLatin1Char(' ') && piece.back() != QLatin1Char(' ')
+        && !piece.contains(QLatin1Char('(')) && !piece.contains(QLatin1String("  ")))
+        return MakeSqlName(piece, NAMING_STANDARD, 0, 1, QString());
+    piece = TrimSpaces(piece).replace(QStringLiteral("  "), QStringLiteral(" "));
     for (;;) {
         const qsizetype open = piece.indexOf(QLatin1Char('('));
         const qsizetype close = piece.indexOf(QLatin1Char(')'));
@@ -67,6 +71,25 @@ bool SameMembers(const NamesA& a, const NamesB& b, bool ordered)
     return pairs == a.size();
 }
 
+// The two names are equal once lowered by ToLowerCase's rule (unit by unit).
+bool SameLowered(const QString& a, const QString& b)
+{
+    if (a.size() != b.size())
+        return false;
+    const auto lower = [](char16_t c) -> char16_t {
+        if ((c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xD6) || (c >= 0xD9 && c <= 0xDD))
+            return char16_t(c + 0x20);
+        return c == 0x178 ? char16_t(0xFF) : c;
+    };
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        const char16_t x = a.at(i).unicode();
+        const char16_t y = b.at(i).unicode();
+        if (x != y && lower(x) != lower(y))
+            return false;
+    }
+    return true;
+}
+
 std::vector<QString> MemberNames(const GroupeCleAlt& group)
 {
     std::vector<QString> names;
@@ -103,9 +126,8 @@ void AddGroupesCleAlt(std::vector<GroupeCleAlt>& groups, const QString& groupTex
         // An empty piece ("|suppz") names no group: it must not make the column unique.
         if (name.isEmpty())
             continue;
-        const QString key = ToLowerCase(name);
         auto it = std::find_if(groups.begin(), groups.end(),
-                               [&](const GroupeCleAlt& g) { return ToLowerCase(g.strNom) == key; });
+                               [&](const GroupeCleAlt& g) { return SameLowered(g.strNom, name); });
         if (it == groups.end()) {
             groups.push_back(GroupeCleAlt{name, 0, {}});
             it = groups.end() - 1;

@@ -1,6 +1,8 @@
 #include "mld/sql_key_writer.h"
 
 #include <algorithm>
+#include <atomic>
+#include <deque>
 #include <unordered_map>
 #include <vector>
 
@@ -17,10 +19,13 @@
 #include "model/un_parametre.h"
 
 // The tables built from each element, in list order, and the groups resolved so far.
+// A group keeps its own resolution (read where the group is already at hand), marked with
+// the number of the index that made it, so that a group indexed again resolves afresh.
 class MldForeignKeys {
 public:
     explicit MldForeignKeys(const MldContext& mld)
     {
+        m_tables.reserve(mld.lstTables.size());
         for (const auto& table : mld.lstTables)
             m_tables[table->contenu.pSource].push_back(table.get());
     }
@@ -32,10 +37,29 @@ public:
         return found == m_tables.end() ? none : found->second;
     }
 
-    std::unordered_map<const MldTableContent*, SqlForeignKeyTarget> targets;
+    const SqlForeignKeyTarget* Known(const MldTableContent& group) const
+    {
+        return group.nIndexCible == m_serial ? group.pCible : nullptr;
+    }
+
+    const SqlForeignKeyTarget& Keep(MldTableContent& group, SqlForeignKeyTarget target)
+    {
+        const SqlForeignKeyTarget& kept = m_targets.emplace_back(std::move(target));
+        group.pCible = &kept;
+        group.nIndexCible = m_serial;
+        return kept;
+    }
 
 private:
+    static quint64 NextSerial()
+    {
+        static std::atomic<quint64> serial{0};
+        return ++serial;
+    }
+
+    const quint64 m_serial = NextSerial();
     std::unordered_map<const CDrawObj*, std::vector<const MldTable*>> m_tables;
+    std::deque<SqlForeignKeyTarget> m_targets; // stable addresses
 };
 
 namespace {
@@ -290,13 +314,10 @@ SqlForeignKeyTarget ResolveForeignKey(MldTableContent& group, const MldContext& 
     CollectColonnes(group, group.lstColonnesAplaties, 0);
     if (!mld.pClesEtrangeres)
         return ResolveAgainst(group, mld.lstTables);
-    auto& targets = mld.pClesEtrangeres->targets;
-    const auto known = targets.find(&group);
-    if (known != targets.end())
-        return known->second;
-    SqlForeignKeyTarget target = ResolveAgainst(group, mld.pClesEtrangeres->TablesOf(group.pSource));
-    targets.emplace(&group, target);
-    return target;
+    MldForeignKeys& index = *mld.pClesEtrangeres;
+    if (const SqlForeignKeyTarget* known = index.Known(group))
+        return *known;
+    return index.Keep(group, ResolveAgainst(group, index.TablesOf(group.pSource)));
 }
 
 void IndexForeignKeys(MldContext& mld)

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <unordered_set>
 
 #include "common/text_helpers.h"
 
@@ -96,12 +97,42 @@ int charClass(QChar qc)
 bool isSmall(int cls) { return cls == CLASS_SMALL || cls == CLASS_ACCENTED_SMALL; }
 bool isCapital(int cls) { return cls == CLASS_CAPITAL || cls == CLASS_ACCENTED_CAPITAL; }
 
-QString collapseUnderscores(QString text)
+// ToLowerCase's and ToUpperCase's rules for one code unit (they map unit to unit).
+char16_t lowerUnit(char16_t c)
 {
-    static const QString twice = QStringLiteral("__");
-    while (text.contains(twice))
-        text.replace(twice, QStringLiteral("_"));
-    return text;
+    if ((c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xD6) || (c >= 0xD9 && c <= 0xDD))
+        return char16_t(c + 0x20);
+    return c == 0x178 ? char16_t(0xFF) : c;
+}
+
+char16_t upperUnit(char16_t c)
+{
+    if ((c >= u'a' && c <= u'z') || (c >= 0xE0 && c <= 0xF6) || (c >= 0xF9 && c <= 0xFD))
+        return char16_t(c - 0x20);
+    return c == 0xFF ? char16_t(0x178) : c;
+}
+
+// Whether the standard style leaves the name as it is: no character it replaces and no
+// run of "_" to collapse. Most names are such, and are then shared rather than copied.
+bool standardKeeps(const QString& name)
+{
+    char16_t previous = 0;
+    for (const QChar qc : name) {
+        const char16_t c = qc.unicode();
+        if (c == u'_' && previous == u'_')
+            return false;
+        if (c >= 0x80 ? charClass(qc) == CLASS_OTHER
+                      : !((c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z')
+                          || c == u'_' || c == u'.'))
+            return false;
+        previous = c;
+    }
+    return true;
+}
+
+bool isAscii(const QString& name)
+{
+    return std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; });
 }
 
 QString removeMaskedParts(QString name, const QString& masks)
@@ -142,14 +173,30 @@ const std::array<QString, SQL_RESERVED_WORD_COUNT>& SqlReservedWords()
     return table;
 }
 
+namespace {
+
+// The words for lookups by hash: every column name is checked.
+const std::unordered_set<std::u16string_view>& ReservedWordSet()
+{
+    static const std::unordered_set<std::u16string_view> set = [] {
+        std::unordered_set<std::u16string_view> words;
+        words.reserve(SQL_RESERVED_WORD_COUNT * 2);
+        for (const QString& word : SqlReservedWords())
+            words.insert(units(word));
+        return words;
+    }();
+    return set;
+}
+
+} // namespace
+
 void InitSqlReservedWords()
 {
-    (void)SqlReservedWords();
+    (void)ReservedWordSet();
 }
 
 bool IsSqlReservedWord(const QString& name)
 {
-    const auto& words = SqlReservedWords();
     // Lowered on the stack (ToLowerCase's rule): every column name is checked. The words
     // are plain ASCII, and no other character lowers to one of theirs.
     constexpr std::size_t longest = 32;
@@ -162,65 +209,60 @@ bool IsSqlReservedWord(const QString& name)
             return false;
         buffer[std::size_t(i)] = c >= u'A' && c <= u'Z' ? char16_t(c + 0x20) : c;
     }
-    const std::u16string_view wanted(buffer.data(), std::size_t(name.size()));
-    int low = 0;
-    int high = SQL_RESERVED_WORD_COUNT - 1;
-    while (low <= high) {
-        const int middle = low + (high - low + 1) / 2;
-        const int order = units(words[std::size_t(middle)]).compare(wanted);
-        if (order == 0)
-            return true;
-        if (order < 0)
-            low = middle + 1;
-        else
-            high = middle - 1;
-    }
-    return false;
+    return ReservedWordSet().contains(std::u16string_view(buffer.data(), std::size_t(name.size())));
 }
 
 QString NormaliseName(const QString& name, int style, int stripAccents)
 {
-    QString result;
-    result.reserve(name.size() + 4);
+    // Every column and table name comes here, once or more: the names the style leaves
+    // alone are shared, and the others written in one buffer.
+    const bool keepsAccents = stripAccents == 0 || isAscii(name);
+    if (keepsAccents && (style == NAMING_AS_CONCEPTUAL || (style == NAMING_STANDARD && standardKeeps(name))))
+        return name;
+    // Snake styles may put a "_" before each character; the others write one at most.
+    const bool snake = style == NAMING_SNAKE_CASE || style == NAMING_SCREAMING_SNAKE;
+    QString result(snake ? name.size() * 2 : name.size(), Qt::Uninitialized);
+    char16_t* const begin = reinterpret_cast<char16_t*>(result.data());
+    char16_t* out = begin;
+    // Runs of "_" are collapsed as they are written, except in the conceptual style.
+    const bool collapse = style != NAMING_AS_CONCEPTUAL;
+    const auto put = [&](char16_t c) {
+        if (!(collapse && c == u'_' && out != begin && out[-1] == u'_'))
+            *out++ = c;
+    };
     int previous = CLASS_OTHER;
     for (const QChar ch : name) {
         const int cls = charClass(ch);
+        const char16_t c = ch.unicode();
         switch (style) {
         case NAMING_STANDARD:
-            result += cls == CLASS_OTHER ? QChar(u'_') : ch;
+            put(cls == CLASS_OTHER ? u'_' : c);
             break;
         case NAMING_SNAKE_CASE:
         case NAMING_SCREAMING_SNAKE:
             if (isSmall(previous) && isCapital(cls))
-                result += QLatin1Char('_');
+                put(u'_');
             if (cls == CLASS_OTHER || cls == CLASS_DOT)
-                result += QLatin1Char('_');
-            else if (style == NAMING_SNAKE_CASE)
-                result += ToLowerCase(QString(ch));
+                put(u'_');
             else
-                result += ToUpperCase(QString(ch));
+                put(style == NAMING_SNAKE_CASE ? lowerUnit(c) : upperUnit(c));
             break;
         case NAMING_CAMEL_CASE:
         case NAMING_PASCAL_CASE:
             if (cls == CLASS_OTHER || cls == CLASS_UNDERSCORE || cls == CLASS_DOT)
                 break;
-            if (previous == CLASS_OTHER || previous == CLASS_UNDERSCORE || previous == CLASS_DOT) {
-                if (style == NAMING_CAMEL_CASE && result.isEmpty())
-                    result += ToLowerCase(QString(ch));
-                else
-                    result += ToUpperCase(QString(ch));
-            } else {
-                result += ch;
-            }
+            if (previous == CLASS_OTHER || previous == CLASS_UNDERSCORE || previous == CLASS_DOT)
+                put(style == NAMING_CAMEL_CASE && out == begin ? lowerUnit(c) : upperUnit(c));
+            else
+                put(c);
             break;
         default:
-            result += ch;
+            put(c);
             break;
         }
         previous = cls;
     }
-    if (style != NAMING_AS_CONCEPTUAL)
-        result = collapseUnderscores(result);
+    result.truncate(out - begin);
     if (stripAccents != 0)
         result = RemoveAccents(result);
     return result;

@@ -102,6 +102,9 @@ void FillCounts(MldTableContent& content)
     }
 }
 
+} // namespace
+
+// The statements of one table after another.
 class TableScriptWriter {
 public:
     TableScriptWriter(SqlWriteContext& ctx, MldContext& mld, const MldWriteOptions& options,
@@ -204,8 +207,6 @@ private:
     int m_statements = 0;
 };
 
-} // namespace
-
 QString SqlScriptErrorMessage()
 {
     return QStringLiteral("Impossible de générer le script SQL : \nvoir les erreurs dans le MLD textuel");
@@ -215,6 +216,8 @@ bool MldHasErrors(MldContext& mld, const SqlScriptSettings& settings)
 {
     if (settings.nErreurs != 0)
         return true;
+    if (settings.bReferencesVerifiees)
+        return false;
     // A foreign key whose referenced column cannot be found makes the model faulty even
     // when the checks did not count it.
     return std::any_of(mld.lstTables.begin(), mld.lstTables.end(), [&](const auto& table) {
@@ -222,41 +225,67 @@ bool MldHasErrors(MldContext& mld, const SqlScriptSettings& settings)
     });
 }
 
+SqlScriptStream::SqlScriptStream(SqlWriteContext& ctx, MldContext& mld, const MldWriteOptions& options,
+                                 const SqlScriptSettings& settings, SqlXmlOutput* xml)
+    : m_ctx(ctx), m_mld(mld), m_options(options), m_settings(settings),
+      m_tables(std::make_unique<TableScriptWriter>(ctx, mld, options, settings, xml))
+{
+}
+
+SqlScriptStream::~SqlScriptStream() = default;
+
+void SqlScriptStream::Begin()
+{
+    m_ctx.SetCreate();
+    m_ctx.Forme().WriteScriptHead(m_ctx);
+    const QString head = m_settings.complements.Text(ComplementsScript::DebutScript);
+    if (HasText(head))
+        AppendLines(m_ctx, head);
+    if (WriteNotes(m_ctx, m_mld.lstNotesAvant, m_options))
+        m_ctx.AppendNewline();
+}
+
+void SqlScriptStream::Table(MldTable& table)
+{
+    if (!table.bExterne)
+        m_tables->Write(table);
+}
+
+void SqlScriptStream::End(bool valid)
+{
+    if (valid) {
+        m_ctx.SetCreate();
+        WriteNotes(m_ctx, m_mld.lstNotesApres, m_options);
+        const QString tail = m_settings.complements.Text(ComplementsScript::FinScript);
+        if (HasText(tail))
+            AppendLines(m_ctx, tail);
+    }
+    m_ctx.SetCreate();
+    m_ctx.AppendAlterStatements();
+    if (valid)
+        m_ctx.Forme().WriteScriptEnd(m_ctx);
+    else
+        m_ctx.AppendText(OutputStyle::SqlError, SqlScriptErrorMessage());
+}
+
 bool WriteSqlScript(SqlWriteContext& ctx, MldContext& mld, const MldWriteOptions& options,
                     const SqlScriptSettings& settings, SqlXmlOutput* xml, const std::function<bool()>& stop)
 {
     const bool valid = !MldHasErrors(mld, settings);
     bool stopped = false;
+    SqlScriptStream script(ctx, mld, options, settings, xml);
     ctx.SetCreate();
     if (valid) {
-        ctx.Forme().WriteScriptHead(ctx);
-        const QString head = settings.complements.Text(ComplementsScript::DebutScript);
-        if (HasText(head))
-            AppendLines(ctx, head);
-        if (WriteNotes(ctx, mld.lstNotesAvant, options))
-            ctx.AppendNewline();
-
-        TableScriptWriter writer(ctx, mld, options, settings, xml);
+        script.Begin();
         for (const auto& table : mld.lstTables) {
             if (stop && stop()) {
                 stopped = true;
                 break;
             }
-            if (!table->bExterne)
-                writer.Write(*table);
+            script.Table(*table);
         }
-        ctx.SetCreate();
-        WriteNotes(ctx, mld.lstNotesApres, options);
-        const QString tail = settings.complements.Text(ComplementsScript::FinScript);
-        if (HasText(tail))
-            AppendLines(ctx, tail);
     }
-    ctx.SetCreate();
-    ctx.AppendAlterStatements();
-    if (valid)
-        ctx.Forme().WriteScriptEnd(ctx);
-    else
-        ctx.AppendText(OutputStyle::SqlError, SqlScriptErrorMessage());
+    script.End(valid);
     return !stopped;
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 #include "model/complements_script.h"
 
@@ -14,11 +15,15 @@ struct MldTable;
 struct MldWriteOptions;
 class SqlWriteContext;
 class SqlXmlOutput;
+class TableScriptWriter;
 
 // What the script needs besides the tables and the options; copied into the job.
 struct SqlScriptSettings {
     int nModeCommentaire = 0;         // 0 none, 1 "/* */", 2 "--", 3 COMMENT ON, 10 XML export
     int nErreurs = 0;                 // error indicator of the model checks: no SQL when not 0
+    // The caller found the referenced columns of every foreign key of the tables it writes
+    // (and counted a missing one in nErreurs): they need not be looked for again.
+    bool bReferencesVerifiees = false;
     ComplementsScript complements;    // "[nom_table]" stands for the table in 2 and 3
 };
 
@@ -40,6 +45,35 @@ QString SqlScriptErrorMessage();
 bool WriteSqlScript(SqlWriteContext& ctx, MldContext& mld, const MldWriteOptions& options,
                     const SqlScriptSettings& settings, SqlXmlOutput* xml = nullptr,
                     const std::function<bool()>& stop = {});
+
+// The same script written table by table, for a caller that walks the tables itself (the
+// generation job writes each table's script beside its textual MLD, while the table's
+// records are at hand). Begin, then Table for each table in list order, then End; a model
+// found faulty on the way gets End(false) on a fresh context instead, and so only the
+// error message. The tables must be final and their foreign keys indexed.
+class SqlScriptStream {
+public:
+    SqlScriptStream(SqlWriteContext& ctx, MldContext& mld, const MldWriteOptions& options,
+                    const SqlScriptSettings& settings, SqlXmlOutput* xml = nullptr);
+    ~SqlScriptStream();
+    SqlScriptStream(const SqlScriptStream&) = delete;
+    SqlScriptStream& operator=(const SqlScriptStream&) = delete;
+
+    // The head of the script, its opening complement and the notes before the tables.
+    void Begin();
+    // The statements of one table; nothing for a table of an external model.
+    void Table(MldTable& table);
+    // The notes after the tables and the closing complement (when valid), the ALTER TABLE
+    // statements, then the end of the script, or the error message when not valid.
+    void End(bool valid);
+
+private:
+    SqlWriteContext& m_ctx;
+    MldContext& m_mld;
+    const MldWriteOptions& m_options;
+    const SqlScriptSettings& m_settings;
+    std::unique_ptr<TableScriptWriter> m_tables;
+};
 
 // The script as a file holds it: every line end CR LF, never CR CR LF.
 QString SqlScriptFileText(const QString& script);

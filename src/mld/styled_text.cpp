@@ -53,10 +53,29 @@ QTextCharFormat StyleCharFormat(bool bold, bool italic, bool underline, const QS
 
 } // namespace
 
+void StyledText::AppendUnits(const QChar* units, qsizetype count)
+{
+    if (count <= 0)
+        return;
+    const qsizetype size = m_text.size();
+    // A text taken from this one would move with the growth below.
+    if (units >= m_text.constData() && units < m_text.constData() + size) {
+        const QString copy(units, count);
+        AppendUnits(copy.constData(), count);
+        return;
+    }
+    // Every piece of an output comes here: written in place, growing by halves at least,
+    // rather than through the general append.
+    if (m_text.capacity() < size + count)
+        m_text.reserve(std::max(size + count, size + size / 2));
+    m_text.resize(size + count);
+    std::copy_n(units, count, m_text.data() + size);
+}
+
 void StyledText::Append(int style, const QString& text)
 {
     const int start = Length(m_text);
-    m_text += text;
+    AppendUnits(text.constData(), text.size());
     const int end = Length(m_text);
     if (!m_runs.empty() && m_runs.back().style == style)
         m_runs.back().end = end;
@@ -64,9 +83,16 @@ void StyledText::Append(int style, const QString& text)
         m_runs.push_back({start, end, style});
 }
 
+void StyledText::Reserve(qsizetype characters, std::size_t runs)
+{
+    m_text.reserve(m_text.size() + characters);
+    m_runs.reserve(m_runs.size() + runs);
+}
+
 void StyledText::AppendNewline()
 {
-    m_text += QLatin1Char('\n');
+    const QChar newline(u'\n');
+    AppendUnits(&newline, 1);
 }
 
 void StyledText::Append(const StyledText& other)

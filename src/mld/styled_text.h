@@ -57,6 +57,10 @@ public:
     // handful of runs; otherwise it starts a new run (an empty one for an empty text).
     void Append(int style, const QString& text);
 
+    // Makes room for `characters` more characters and `runs` more runs at once: a long
+    // output grown piece by piece would otherwise be copied each time it outgrows its block.
+    void Reserve(qsizetype characters, std::size_t runs);
+
     // Appends a line feed that no run covers.
     void AppendNewline();
 
@@ -69,6 +73,8 @@ public:
     bool IsEmpty() const { return m_text.isEmpty() && m_runs.empty(); }
 
 private:
+    void AppendUnits(const QChar* units, qsizetype count);
+
     QString m_text;
     // In text order, never overlapping; the last one is the one Append may extend.
     std::vector<StyledRun> m_runs;

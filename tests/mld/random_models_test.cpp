@@ -1,8 +1,9 @@
 // Models a user may well draw, made at random: entities with and without identifiers,
 // associations of two to four legs of every cardinality, relative identifiers (cycles
 // included), claimed keys, roles, CIFs and inheritance nodes. Each is derived through the
-// whole job for every system: nothing crashes or hangs, and a model the MLD finds sound
-// gets a script with one CREATE TABLE per table of the MLD.
+// whole job for every system: nothing crashes or hangs, a model the MLD finds sound gets a
+// script with one CREATE TABLE per table of the MLD, and the pane's script, which the job
+// writes table by table beside the textual MLD, is the script an export writes.
 #include "derivation_fixture.h"
 
 #include <QRegularExpression>
@@ -11,9 +12,13 @@
 #include <random>
 
 #include "mcd/draw_heritage.h"
+#include "mld/derivation.h"
 #include "mld/generation_runner.h"
 #include "mld/generation_service.h"
+#include "mld/mld_context.h"
+#include "mld/sql_script_writer.h"
 #include "mld/sql_types.h"
+#include "mld/sql_write_context.h"
 #include "model/generation_job.h"
 #include "shapes/draw_arc_heritage.h"
 
@@ -88,6 +93,12 @@ TEST_F(RandomModelsTest, DeriveForEverySystemWithoutFault)
         MakeModel();
         const int sgbd = systems[model % std::size(systems)];
         doc.m_settings.FormatSGBD = sgbd;
+        // Every comment mode, and complements on every other model.
+        doc.m_settings.CommentaireDansScript = model % 4;
+        for (int index : {ComplementsScript::DebutScript, ComplementsScript::FinScript, ComplementsScript::AvantTable,
+                          ComplementsScript::ApresTable})
+            doc.m_complementsScript.SetText(index, model % 2 ? QStringLiteral("-- c%1 [nom_table]").arg(index)
+                                                             : QString());
         doc.Checkpoint(true, true);
         ASSERT_EQ(t.launcher.jobs.size(), 1u);
         const std::unique_ptr<GenerationJob> job = std::move(t.launcher.jobs.front());
@@ -96,6 +107,17 @@ TEST_F(RandomModelsTest, DeriveForEverySystemWithoutFault)
         const GenerationResult result = RunGenerationJob(*job, StopToken(newest, closing, job->id, false));
         ASSERT_FALSE(result.stopped) << model;
         ASSERT_FALSE(result.mld.Text().isEmpty()) << model;
+        {
+            MldContext mld;
+            SqlScriptSettings settings;
+            settings.nModeCommentaire = JobCommentMode(*job);
+            settings.nErreurs = DeriveLogicalModel(*job, mld).nErreurs;
+            settings.complements = job->snapshot->m_complementsScript;
+            SqlWriteContext whole;
+            WriteSqlScript(whole, mld, MldWriteOptions::FromSettings(job->snapshot->m_settings, false), settings);
+            EXPECT_EQ(result.sql.Text(), whole.txtCreate.Text()) << model;
+            EXPECT_EQ(result.sql.Runs(), whole.txtCreate.Runs()) << model;
+        }
         if (result.errorCount != 0) {
             ++faulty;
             EXPECT_TRUE(result.sql.Text().startsWith(QStringLiteral("Impossible de générer le script SQL"))) << model;
