@@ -281,7 +281,7 @@ void CAnalyseurLDD::ParseColumnDefinition(const QString& elementText, int line)
     if (pElement)
         AppendWithBlank(pElement->strCommentaire, previousComment);
 
-    auto element = std::make_unique<CElementLDD>(m_parametreVierge);
+    auto element = std::make_unique<CElementLDD>();
     element->strNom = text;
     element->strTexte = written;
     element->bNotNull = notNull;
@@ -519,7 +519,7 @@ void CAnalyseurLDD::ReadColumnReferences()
         }
     }
 
-    auto element = std::make_unique<CElementLDD>(m_parametreVierge);
+    auto element = std::make_unique<CElementLDD>();
     element->strContrainte = name;
     element->nLigneScript = pElement->nLigneScript;
     element->nOperation = pElement->nOperation == ALTER_AUCUNE ? ALTER_AUCUNE : ALTER_ADD;
@@ -725,12 +725,12 @@ void CAnalyseurLDD::ParseColumnType()
         return;
     }
 
-    CUnParametre& type = pElement->parametre;
+    CTypeLDD& type = pElement->parametre;
     if (rest.isEmpty()) {
         type.nFamille = TYPE_LIBRE;
         type.strTypeLibre.clear();
     } else {
-        // The record is still the reset one the element was created with, and Recognise
+        // The type is still the default one the element was created with, and Recognise
         // changes nothing when it finds no type: the type is read straight into it.
         int start = 0;
         int end = 0;

@@ -304,7 +304,7 @@ void CAnalyseurLDD::MergeAlterTables()
                     break;
                 }
                 if (element.nOperation == ALTER_ADD) {
-                    auto added = std::make_unique<CElementLDD>(m_parametreVierge);
+                    auto added = std::make_unique<CElementLDD>();
                     added->CopyConstraintsFrom(element);
                     elements.push_back(std::move(added));
                 } else if (element.nOperation == ALTER_MODIFY) {
@@ -336,8 +336,8 @@ void CAnalyseurLDD::MergeAlterTables()
                 // The added column comes first in its table, whole.
                 elements.insert(elements.begin(), std::move(owned));
             } else if (element.nOperation == ALTER_MODIFY) {
-                CUnParametre& to = (*match)->parametre;
-                const CUnParametre& from = element.parametre;
+                CTypeLDD& to = (*match)->parametre;
+                const CTypeLDD& from = element.parametre;
                 to.nFamille = from.nFamille;
                 to.nGenreTexte = from.nGenreTexte;
                 to.nJeuCaracteres = from.nJeuCaracteres;
@@ -386,7 +386,7 @@ void CAnalyseurLDD::MergeIndexes()
                     break;
                 }
                 // A unique index is a unique key of its table.
-                auto merged = std::make_unique<CElementLDD>(m_parametreVierge);
+                auto merged = std::make_unique<CElementLDD>();
                 merged->strNom = element->strNom;
                 merged->strTexte = element->strTexte;
                 merged->nLigneScript = statement->nLigneScript;
@@ -467,7 +467,7 @@ void CAnalyseurLDD::CompleteTables()
             if (!element.bClePrimaire)
                 continue;
             if (!keyElement) {
-                elements.push_back(std::make_unique<CElementLDD>(m_parametreVierge));
+                elements.push_back(std::make_unique<CElementLDD>());
                 keyElement = elements.back().get();
                 keyElement->nLigneScript = element.nLigneScript;
             }
@@ -482,7 +482,7 @@ void CAnalyseurLDD::CompleteTables()
                 continue;
             auto unique = std::make_unique<CUniqueLDD>();
             unique->AddColonne(elements[i]->strNom, elements[i]->bNomProtege);
-            auto holder = std::make_unique<CElementLDD>(m_parametreVierge);
+            auto holder = std::make_unique<CElementLDD>();
             holder->nLigneScript = elements[i]->nLigneScript;
             holder->lstUniques.push_back(std::move(unique));
             elements.push_back(std::move(holder));
@@ -507,7 +507,6 @@ void CAnalyseurLDD::CompleteTables()
                     }
                     column->parametre.bIdentifiant = 1;
                     column->nPlaceCle = ++position;
-                    column->parametre.nPlaceCle = position;
                 }
             }
         }
