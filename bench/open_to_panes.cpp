@@ -20,6 +20,7 @@
 #include "mld/sql_types.h"
 #include "model/serial_classes.h"
 #include "support/generated_mcd.h"
+#include "support/process_memory.h"
 
 namespace {
 
@@ -67,7 +68,10 @@ void BM_OpenToPanes(benchmark::State& state)
     qint64 panesNs = 0;
     qint64 checkpointNs = 0;
     qsizetype chars = 0;
-    for (auto _ : state) {
+    // One open, from the file to both panes filled: its wall time in nanoseconds, -1 when the
+    // model could not be read. `timed`: inside the benchmark's loop, whose timing leaves out
+    // closing the document.
+    const auto openToPanes = [&](bool timed) -> qint64 {
         std::unique_ptr<CZizarirDoc> doc;
         bool applied = false;
         GenerationService service(RunGenerationJob, [&](GenerationResult& result) {
@@ -84,10 +88,8 @@ void BM_OpenToPanes(benchmark::State& state)
 
         QElapsedTimer open;
         open.start();
-        if (!doc->OnOpenDocument(path)) {
-            state.SkipWithError("the model could not be read");
-            return;
-        }
+        if (!doc->OnOpenDocument(path))
+            return -1;
         openNs += open.nsecsElapsed();
         panes.CreateTabs(doc.get(), doc->GetTitle());
         QElapsedTimer notification;
@@ -96,14 +98,36 @@ void BM_OpenToPanes(benchmark::State& state)
         checkpointNs += notification.nsecsElapsed();
         while (!applied)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        const qint64 wall = open.nsecsElapsed();
 
-        state.PauseTiming();
+        if (timed)
+            state.PauseTiming();
         chars = panes.MldEdit(doc.get())->document()->characterCount() +
                 panes.SqlEdit(doc.get())->document()->characterCount();
         doc->OnCloseDocument();
         doc.reset();
-        state.ResumeTiming();
+        if (timed)
+            state.ResumeTiming();
+        return wall;
+    };
+
+    // The first open of a process meets memory it has never touched (the model above was
+    // made in memory given back since); it is timed apart, as `first_ms`.
+    bench_memory::ReleaseFreedMemory();
+    const qint64 firstNs = openToPanes(false);
+    if (firstNs < 0) {
+        state.SkipWithError("the model could not be read");
+        return;
     }
+    const double firstMs = double(firstNs) / 1e6;
+    openNs = panesNs = checkpointNs = 0;
+    for (auto _ : state) {
+        if (openToPanes(true) < 0) {
+            state.SkipWithError("the model could not be read");
+            return;
+        }
+    }
+    state.counters["first_ms"] = firstMs;
     state.counters["open_ms"] = benchmark::Counter(double(openNs) / 1e6, benchmark::Counter::kAvgIterations);
     state.counters["checkpoint_ms"] =
         benchmark::Counter(double(checkpointNs) / 1e6, benchmark::Counter::kAvgIterations);

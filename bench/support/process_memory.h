@@ -5,6 +5,8 @@
 #include <QFile>
 
 #include <malloc.h>
+
+#include "platform/memory_policy.h"
 #include <sys/resource.h>
 
 namespace bench_memory {
@@ -27,10 +29,12 @@ inline double ResidentMiB() { return StatusMiB("VmRSS"); }
 inline double PeakResidentMiB() { return StatusMiB("VmHWM"); }
 
 // Gives the memory freed so far back to the system: the resident size then counts what is
-// in use (with what the allocator keeps for itself).
+// in use (with what the allocator keeps for itself). The heap is then prepared again as at
+// the program's start, so that what runs next meets the memory of a fresh process.
 inline void ReleaseFreedMemory()
 {
     malloc_trim(0);
+    ApplyMemoryPolicy();
 }
 
 // Releases the freed memory, then lets VmHWM start again from the present resident size, so

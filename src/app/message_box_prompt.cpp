@@ -49,6 +49,14 @@ bool MessageBoxPrompt::AskYesNo(const QString& text)
     return box.exec() == QMessageBox::Yes;
 }
 
+bool MessageBoxPrompt::AskYesNoDefaultNo(const QString& text)
+{
+    QMessageBox box(QMessageBox::Question, kTitle, text, QMessageBox::Yes | QMessageBox::No, m_parent);
+    FrenchButtonTexts(box);
+    box.setDefaultButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
 UserPrompt::Answer MessageBoxPrompt::AskYesNoCancel(const QString& text)
 {
     QMessageBox box(QMessageBox::Question, kTitle, text, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,

@@ -12,6 +12,7 @@ public:
 
     void ShowMessage(const QString& text, Icon icon) override;
     bool AskYesNo(const QString& text) override;
+    bool AskYesNoDefaultNo(const QString& text) override;
     Answer AskYesNoCancel(const QString& text) override;
     bool AskRetry(const QString& text) override;
     bool AskCorrectIgnore(const QString& text) override;

@@ -379,6 +379,9 @@ CChildFrame* CZizarirDocManager::CreateFrame(CZizarirDoc* doc)
             Qt::QueuedConnection);
     view->SetPanes({m_pFrame->MldPane(), m_pFrame->SqlPane(), m_pFrame->PropertiesPane()});
     if (first) {
+        // A dialog or the properties pane may take its undo step without any gesture in
+        // the window: "Annuler" and "Rétablir" follow the document itself.
+        connect(doc, &CZizarirDoc::undoStateChanged, m_pFrame, &CMainFrame::UpdateActions);
         // The ribbon's zoom shows the zoom of the document's active window.
         connect(doc, &CZizarirDoc::zoomDisplayChanged, this, [this, doc](int percent, const QString& label) {
             if (ActiveDocument() != doc)

@@ -177,7 +177,7 @@ void CDlgRetro::reject()
     if (doc && Script() != ToCrLfLineEnds(doc->m_strScriptRetro)) {
         UserPrompt* prompt = doc->Services().prompt;
         if (prompt
-            && !prompt->AskYesNo(
+            && !prompt->AskYesNoDefaultNo(
                 QStringLiteral("Le script SQL n'a pas été enregistré, confirmez-vous quitter cette fenêtre ?"))) {
             m_editScript->setFocus();
             m_editScript->ensureCursorVisible();

@@ -349,10 +349,11 @@ bool CDrawObj::CreateOutlinePen(ViewContext*, DrawContext&, GdiPen& pen, bool sh
         pen = GdiPen::null();
         return true;
     }
-    // An element of an external model is outlined dotted, in its own width and colour.
+    // An element of an external model is outlined dotted, in its own width and colour; the
+    // dash follows the document's metrics, which a picture export scales.
     if (IsDerived())
         return CreateStylePen(pen, PS_DOT, m_logpen.lopnWidth.x, m_logpen.lopnColor,
-            DrawingMetrics().Entry(DrawingMetrics::DashUnit));
+            (m_pDoc ? m_pDoc->m_metriques : DrawingMetrics()).Entry(DrawingMetrics::DashUnit));
     pen = GdiPen::fromLogPen(m_logpen);
     return true;
 }

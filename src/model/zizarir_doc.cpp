@@ -623,6 +623,7 @@ void CZizarirDoc::Checkpoint(bool bGenerer, bool bSnapshot, const QString& xmlPa
         PushLimited(m_undoStack, TakeSnapshot(std::exchange(m_spareSnapshot, {})));
         if (m_undoStack.size() >= 2)
             CompressLater(m_undoStack[m_undoStack.size() - 2]);
+        Q_EMIT undoStateChanged();
     }
 }
 

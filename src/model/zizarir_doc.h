@@ -314,6 +314,9 @@ public:
 
 Q_SIGNALS:
     void modifiedChanged(bool modified);
+    // A state joined or left the undo or redo stack: what "Annuler" and "Rétablir" can do
+    // may have changed.
+    void undoStateChanged();
     void viewsNeedUpdate();
     // The ribbon's zoom slider takes `percent`; its label shows `label` ("Zoom : 100%").
     void zoomDisplayChanged(int percent, const QString& label);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -18,9 +19,50 @@ constexpr std::size_t KeptFreeMemory = 512 * MiB;
 // A reservation must stay below what the heap keeps once freed, or it would be given back
 // at once.
 constexpr std::size_t LargestReservation = KeptFreeMemory / 4 * 3;
+// The address space added to the main heap at start-up for huge pages, in blocks the heap
+// keeps (below LargestKeptBlock).
+constexpr std::size_t AdvisedHeapRoom = 384 * MiB;
+constexpr std::size_t AdvisedBlock = 48 * MiB;
 
 // Without the policy the heap gives a reservation back as soon as it is freed.
 std::atomic<bool> policyApplied{false};
+
+// The size of the kernel's transparent huge pages (2 MiB on x86-64), 0 when it offers none.
+std::uintptr_t HugePageSize()
+{
+    static const std::uintptr_t size = [] {
+        unsigned long bytes = 0;
+        if (FILE* f = std::fopen("/sys/kernel/mm/transparent_hugepage/hpage_pmd_size", "r")) {
+            if (std::fscanf(f, "%lu", &bytes) != 1)
+                bytes = 0;
+            std::fclose(f);
+        }
+        // A size that is not a power of two would break the alignment below.
+        return (bytes & (bytes - 1)) == 0 ? std::uintptr_t(bytes) : std::uintptr_t(0);
+    }();
+    return size;
+}
+
+// Asks for huge pages over the whole huge pages that [begin, end) holds. Mapping a 4 KiB
+// page costs about as much as mapping a 2 MiB one, so the large tasks' memory is mapped in
+// a few hundred faults instead of tens of thousands, and it needs fewer translation
+// entries while it is used. Where the system offers no huge pages, or only on request and
+// this one is refused, nothing changes.
+void AdviseHugePages(std::uintptr_t begin, std::uintptr_t end)
+{
+#ifdef MADV_HUGEPAGE
+    const std::uintptr_t huge = HugePageSize();
+    if (huge == 0)
+        return;
+    begin = (begin + huge - 1) & ~(huge - 1);
+    end &= ~(huge - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#else
+    (void)begin;
+    (void)end;
+#endif
+}
 
 #ifdef MADV_POPULATE_WRITE
 // Whether the pages of [begin, end) are mapped already, judged from one page in each MiB:
@@ -51,6 +93,23 @@ void ApplyMemoryPolicy()
     // adjusting them itself.
     policyApplied = mallopt(M_MMAP_THRESHOLD, int(LargestKeptBlock)) == 1
                     && mallopt(M_TRIM_THRESHOLD, int(KeptFreeMemory)) == 1;
+    if (!policyApplied || HugePageSize() == 0)
+        return;
+    // The main heap is then extended ahead by address space advised for huge pages, and
+    // left free: nothing is mapped until the program's records fill it, one huge page at a
+    // time (the model being read, the analysis, the model built from a script). The heap
+    // keeps that room since it stays below the threshold above.
+    std::vector<void*> blocks;
+    blocks.reserve(AdvisedHeapRoom / AdvisedBlock);
+    for (std::size_t room = 0; room < AdvisedHeapRoom; room += AdvisedBlock) {
+        void* block = std::malloc(AdvisedBlock);
+        if (!block)
+            break;
+        blocks.push_back(block);
+        AdviseHugePages(std::uintptr_t(block), std::uintptr_t(block) + AdvisedBlock);
+    }
+    for (void* block : blocks)
+        std::free(block);
 }
 
 void ReserveMemory(std::size_t bytes)
@@ -75,6 +134,7 @@ void ReserveMemory(std::size_t bytes)
         left -= size;
         const std::uintptr_t begin = (std::uintptr_t(block) + page - 1) & ~(page - 1);
         const std::uintptr_t end = (std::uintptr_t(block) + size) & ~(page - 1);
+        AdviseHugePages(begin, end);
         // A refusal (an older kernel) only leaves the faults to come.
         if (end > begin && !LooksMapped(begin, end, page))
             madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);

@@ -33,7 +33,7 @@ bool ConfirmReplace(CZizarirDoc* doc, const QString& path)
     if (!info.exists() && !info.isSymLink())
         return true;
     UserPrompt* prompt = doc->Services().prompt;
-    return prompt && prompt->AskYesNo(path + QStringLiteral("  existe déjà.\nVoulez-vous le remplacer ?"));
+    return prompt && prompt->AskYesNoDefaultNo(path + QStringLiteral("  existe déjà.\nVoulez-vous le remplacer ?"));
 }
 
 void Tell(CZizarirDoc* doc, const QString& text, UserPrompt::Icon icon)

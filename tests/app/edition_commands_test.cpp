@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "app/action_table.h"
+#include "mld/sql_types.h"
 #include "platform/archive.h"
 #include "view/view_command_state.h"
 #include "shell_fixture.h"
@@ -97,4 +98,23 @@ TEST(EditionCommands, AlignThenUndoAndRedoFromTheRibbon)
     QCoreApplication::processEvents();
     EXPECT_EQ(FirstDifference(Bytes(doc), aligned), -1);
     EXPECT_FALSE(s.frame->Action(ID_EDIT_RETABLIR_ZIZARIR)->isEnabled());
+}
+
+TEST(EditionCommands, UndoFollowsAChangeTakenWithoutAGestureInTheWindow)
+{
+    using namespace cmd;
+    ShellFixture s;
+    CZizarirDoc* doc = s.docs->OpenDocumentFile(s.WriteModel(QStringLiteral("a.duz")));
+    ASSERT_NE(doc, nullptr);
+    QCoreApplication::processEvents();
+    QAction* undo = s.frame->Action(ID_EDIT_ANNULER_ZIZARIR);
+    ASSERT_FALSE(undo->isEnabled());
+    // As a dialog that records its own undo step does (the custom database profile).
+    doc->m_settings.FormatSGBD = doc->m_settings.FormatSGBD == SGBD_MYSQL ? SGBD_ORACLE : SGBD_MYSQL;
+    doc->Checkpoint(true, true);
+    EXPECT_TRUE(undo->isEnabled());
+    undo->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(undo->isEnabled());
+    EXPECT_TRUE(s.frame->Action(ID_EDIT_RETABLIR_ZIZARIR)->isEnabled());
 }

@@ -86,6 +86,11 @@ TEST_F(DrawDefaults, NormalPassUsesTheWorkingFillsAndPen)
     EXPECT_EQ(pen.width, 2);
     EXPECT_EQ(pen.color, RGB(70, 80, 90));
     EXPECT_EQ(pen.userStyle, (std::vector<std::int32_t>{1, 5}));
+    // A picture export at twice the size scales the document's metrics: the dots keep
+    // their spacing on the picture.
+    t.doc.m_metriques.ScaleSettings(2.0);
+    ASSERT_TRUE(e.CreateOutlinePen(&t.view, *canvas.dc, pen, false));
+    EXPECT_EQ(pen.userStyle, (std::vector<std::int32_t>{1, 10}));
 }
 
 TEST_F(DrawDefaults, EmphasisSelectsARedPenAndPutsTheOldOneBack)
