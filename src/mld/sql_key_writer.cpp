@@ -8,11 +8,13 @@
 #include "mld/mld_table.h"
 #include "mld/sql_alternate_key_writer.h"
 #include "mld/sql_names.h"
+#include "mld/sql_types.h"
 #include "mld/sql_script_form.h"
 #include "mld/sql_table_writer.h"
 #include "mld/sql_write_context.h"
 #include "mld/sql_xml_output.h"
 #include "model/draw_obj.h"
+#include "model/un_parametre.h"
 
 // The tables built from each element, in list order, and the groups resolved so far.
 class MldForeignKeys {
@@ -66,15 +68,35 @@ const MldColonne* FindReferenced(const MldTable& table, const CUnParametre* attr
     return table.contenu.FindColonneBySource(attribute);
 }
 
-void WritePrimaryKey(MldTableContent& content, SqlWriteContext& ctx, const MldWriteOptions& options,
-                     const QString& tableName, SqlXmlOutput* xml)
+// The constraint name of `kind` for `core`, unquoted, as the naming option composes it;
+// empty when constraints are not named.
+QString ComposeConstraintName(const MldWriteOptions& options, const QString& kind, const QString& core)
 {
-    BeginConstraint(ctx);
-    const QString name = WriteConstraintName(ctx, options, QStringLiteral("PK"), tableName);
+    if (options.nNomContrainteCle == CONSTRAINT_NAME_PREFIX)
+        return kind + QLatin1Char('_') + core;
+    if (options.nNomContrainteCle == CONSTRAINT_NAME_SUFFIX)
+        return core + QLatin1Char('_') + kind;
+    return QString();
+}
+
+// `inlineKey`: the key is already on its counter column's line; only the XML gets it.
+void WritePrimaryKey(MldTableContent& content, SqlWriteContext& ctx, const MldWriteOptions& options,
+                     const QString& tableName, SqlXmlOutput* xml, bool inlineKey)
+{
+    QString name;
     const QStringList columns = ColumnNames(content.lstColonnesAplaties);
-    ctx.AppendText(OutputStyle::Sql,
-                   QStringLiteral("PRIMARY KEY(") + QuotedList(columns, options.strProtection) + QLatin1Char(')'));
-    ctx.EnAttente() = 1;
+    if (inlineKey) {
+        // The first name the table took, so the one its column line carries.
+        const QString composed = ComposeConstraintName(options, QStringLiteral("PK"), tableName);
+        if (!composed.isEmpty())
+            name = QuoteSqlName(composed, options.strProtection);
+    } else {
+        BeginConstraint(ctx);
+        name = WriteConstraintName(ctx, options, QStringLiteral("PK"), tableName);
+        ctx.AppendText(OutputStyle::Sql,
+                       QStringLiteral("PRIMARY KEY(") + QuotedList(columns, options.strProtection) + QLatin1Char(')'));
+        ctx.EnAttente() = 1;
+    }
     if (xml) {
         xml->StartElement(QStringLiteral("PK"));
         if (!name.isEmpty())
@@ -193,15 +215,39 @@ void BeginConstraint(SqlWriteContext& ctx)
 QString WriteConstraintName(SqlWriteContext& ctx, const MldWriteOptions& options, const QString& kind,
                             const QString& core)
 {
-    if (options.nNomContrainteCle != CONSTRAINT_NAME_PREFIX && options.nNomContrainteCle != CONSTRAINT_NAME_SUFFIX)
+    if (ComposeConstraintName(options, kind, core).isEmpty())
         return QString();
-    const bool prefix = options.nNomContrainteCle == CONSTRAINT_NAME_PREFIX;
-    const QString name = ctx.TakeConstraintName(core, [&](const QString& c) {
-        return prefix ? kind + QLatin1Char('_') + c : c + QLatin1Char('_') + kind;
-    });
+    const QString name = ctx.TakeConstraintName(
+        core, [&](const QString& c) { return ComposeConstraintName(options, kind, c); });
     const QString quoted = QuoteSqlName(name, options.strProtection);
     ctx.AppendText(OutputStyle::Sql, QStringLiteral("CONSTRAINT ") + quoted + QLatin1Char(' '));
     return quoted;
+}
+
+bool HasInlineCounterKey(MldTableContent& content, const MldWriteOptions& options)
+{
+    if (options.nSgbd != SGBD_SQLITE || content.lstColonnes.size() != 1)
+        return false;
+    CollectColonnes(content, content.lstColonnesAplaties, 0);
+    if (content.lstColonnesAplaties.size() != 1)
+        return false;
+    const MldColonne* col = content.lstColonnesAplaties.front();
+    const CUnParametre* source = col->pSource;
+    // Only a column declared exactly INTEGER can carry the key and its AUTOINCREMENT.
+    return col == content.lstColonnes.front().get() && source && source->nFamille == TYPE_NUMERIQUE
+           && source->nGenreNumerique == NUMERIQUE_COMPTEUR
+           && col->strTypeSQL.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
+}
+
+QString InlineCounterKey(SqlWriteContext& ctx, const MldWriteOptions& options, const QString& tableName)
+{
+    QString text;
+    if (!ComposeConstraintName(options, QStringLiteral("PK"), tableName).isEmpty()) {
+        const QString name = ctx.TakeConstraintName(
+            tableName, [&](const QString& c) { return ComposeConstraintName(options, QStringLiteral("PK"), c); });
+        text = QStringLiteral("CONSTRAINT ") + QuoteSqlName(name, options.strProtection) + QLatin1Char(' ');
+    }
+    return text + QStringLiteral("PRIMARY KEY AUTOINCREMENT");
 }
 
 namespace {
@@ -286,9 +332,10 @@ void WriteKeysPass(MldTableContent& content, SqlWriteContext& ctx, const MldCont
                 ctx.SetAlter();
             else
                 ctx.SetCreate();
-            WritePrimaryKey(content, ctx, options, tableName, xml);
+            const bool inlineKey = HasInlineCounterKey(content, options);
+            WritePrimaryKey(content, ctx, options, tableName, xml, inlineKey);
             ctx.lstTablesCle.insert(tableName);
-            ctx.bCleDansAlter = ctx.bModeAlter;
+            ctx.bCleDansAlter = inlineKey ? 0 : ctx.bModeAlter;
             WriteCounterIndexes(content, ctx, options);
             WriteCleAlternative(content, ctx, mld, options, tableName, xml);
             ctx.SetCreate();

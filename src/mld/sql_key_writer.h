@@ -31,6 +31,15 @@ void BeginConstraint(SqlWriteContext& ctx);
 QString WriteConstraintName(SqlWriteContext& ctx, const MldWriteOptions& options, const QString& kind,
                             const QString& core);
 
+// SQLite keeps a counter only on a column declared INTEGER PRIMARY KEY AUTOINCREMENT, and
+// refuses AUTOINCREMENT anywhere else: a table whose whole primary key is one counter
+// column of its own gets its key on that column's line, and no PRIMARY KEY item.
+bool HasInlineCounterKey(MldTableContent& content, const MldWriteOptions& options);
+
+// What such a column's line carries after its type, its constraint name taken:
+// "[CONSTRAINT <name> ]PRIMARY KEY AUTOINCREMENT".
+QString InlineCounterKey(SqlWriteContext& ctx, const MldWriteOptions& options, const QString& tableName);
+
 // What a foreign-key group refers to: for each of its flattened columns, the column made
 // from the same attribute in the table built from the group's source element.
 struct SqlForeignKeyTarget {

@@ -60,7 +60,7 @@ void WriteXmlColumn(SqlXmlOutput* xml, const QString& name, const QString& type,
 // The columns of the borrowed key groups or of the foreign-key groups, then, for the key
 // part, the table's own key columns.
 void WriteColumnsPass(MldTableContent& content, SqlWriteContext& ctx, const MldWriteOptions& options,
-                      bool premiereListe, SqlXmlOutput* xml)
+                      bool premiereListe, const QString& tableName, SqlXmlOutput* xml)
 {
     auto& groups = premiereListe ? content.lstSousTables : content.lstSousTables2;
     for (const auto& group : groups) {
@@ -83,10 +83,13 @@ void WriteColumnsPass(MldTableContent& content, SqlWriteContext& ctx, const MldW
     ctx.SetCreate();
     if (!premiereListe)
         return;
+    const bool inlineKey = HasInlineCounterKey(content, options);
     for (const auto& col : content.lstColonnes) {
         BeginColumn(ctx);
-        ctx.AppendText(OutputStyle::Sql,
-                       ColumnDefinition(options, col->strNom, col->strTypeSQL, false, col->strComplement));
+        QString typeSql = col->strTypeSQL;
+        if (inlineKey)
+            typeSql += QLatin1Char(' ') + InlineCounterKey(ctx, options, tableName);
+        ctx.AppendText(OutputStyle::Sql, ColumnDefinition(options, col->strNom, typeSql, false, col->strComplement));
         if (ctx.bCommentairesEnLigne)
             ctx.Commentaire() = SqlCommentText(col->strCommentaire, options);
         ctx.EnAttente() = 1;
@@ -151,7 +154,7 @@ void WriteCreateTable(MldTableContent& content, SqlWriteContext& ctx, const MldC
                       const QString& tableName, SqlXmlOutput* xml)
 {
     if (colonnes)
-        WriteColumnsPass(content, ctx, options, premiereListe != 0, xml);
+        WriteColumnsPass(content, ctx, options, premiereListe != 0, tableName, xml);
     else
         WriteKeysPass(content, ctx, mld, options, premiereListe != 0, tableName, xml);
 }

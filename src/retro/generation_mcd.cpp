@@ -207,6 +207,22 @@ void SetCardinalite(CDrawObj* head, int code, int relatif)
     }
 }
 
+// SQLite declares a counter INTEGER PRIMARY KEY AUTOINCREMENT: INTEGER names every integer
+// there, so the word AUTOINCREMENT is what makes the counter. Left in the complement, it
+// would be written apart from the key, where SQLite refuses it.
+void TakeAutoIncrementCounter(CUnParametre& p, const SqlQuotes& quotes)
+{
+    if (p.nFamille != TYPE_NUMERIQUE || p.nGenreNumerique != NUMERIQUE_ENTIER || p.strComplement.isEmpty())
+        return;
+    int count = 0;
+    const QString rest = ReplaceSqlKeyword(p.strComplement, QStringLiteral("AUTOINCREMENT"), QStringLiteral(" "),
+                                           quotes, SPAN_TOUS, &count);
+    if (count == 0)
+        return;
+    p.nGenreNumerique = NUMERIQUE_COMPTEUR;
+    p.strComplement = CollapseSqlBlanks(rest, quotes);
+}
+
 void RedoTextLayout(CDrawObj* e, ViewContext* view)
 {
     e->ResetTextLayout(view);
@@ -621,6 +637,7 @@ private:
                 p->nChiffres = c.nChiffres;
                 p->nDecimales = c.nDecimales;
                 p->strComplement = c.strComplement;
+                TakeAutoIncrementCounter(*p, m_a.guillemets);
                 body->lstParametres.append(p);
             }
         }
@@ -753,14 +770,21 @@ private:
                                                                     QStringLiteral("Asso_%1").arg(associations));
                             if (!relation)
                                 continue;
-                            if (CDrawObj* leg = m_b.CreateLien(t->pObjet, relation))
-                                SetCardinalite(leg, f.nCardinaliteSource, f.bIdentifiant);
-                            if (CDrawObj* leg = m_b.CreateLien(p->pObjet, relation)) {
-                                SetCardinalite(leg, f.nCardinaliteCible, 0);
-                                SetRole(leg, f);
+                            CDrawObj* own = m_b.CreateLien(t->pObjet, relation);
+                            if (own)
+                                SetCardinalite(own, f.nCardinaliteSource, f.bIdentifiant);
+                            CDrawObj* referenced = m_b.CreateLien(p->pObjet, relation);
+                            if (referenced) {
+                                SetCardinalite(referenced, f.nCardinaliteCible, 0);
+                                SetRole(referenced, f);
                                 if (f.nCardinaliteCible == CARD_0_N)
-                                    KeyDetails(leg, f, *t, true);
+                                    KeyDetails(referenced, f, *t, true);
                             }
+                            // A nullable unique foreign key gives two (0,1) legs: the key
+                            // must come back to the table that held it, not to the one it
+                            // refers to.
+                            if (f.nCardinaliteSource == CARD_0_1 && f.nCardinaliteCible == CARD_0_1)
+                                KeepKeyOn(own, referenced);
                         } else if (IsEntity(t->pObjet)) {
                             if (CDrawObj* leg = m_b.CreateLien(t->pObjet, p->pObjet))
                                 SetCardinalite(leg, CARD_0_N, 0);
@@ -793,6 +817,14 @@ private:
             RedoTextLayout(t->pObjet, m_view);
             Advance();
         }
+    }
+
+    static void KeepKeyOn(CDrawObj* own, CDrawObj* referenced)
+    {
+        if (auto* arc = dynamic_cast<CDrawArc*>(referenced))
+            arc->SetRecupCle(0);
+        if (auto* arc = dynamic_cast<CDrawArc*>(own))
+            arc->SetRecupCle(1);
     }
 
     void KeyDetails(CDrawObj* leg, const CContrainteLDD& f, const CInstructionLDD& t, bool indexName)

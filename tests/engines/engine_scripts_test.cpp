@@ -173,15 +173,31 @@ void ExpectConstraintNames(const Schema& actual, const SqlEngine& engine, const 
     }
 }
 
+// Whether the key of table `name` is one counter column of its own: SQLite gets it on
+// that column's line (INTEGER PRIMARY KEY AUTOINCREMENT) wherever the other keys go.
+bool IsOwnCounterKey(const MldContext& mld, const QString& name)
+{
+    for (const auto& table : mld.lstTables) {
+        if (table->strNom != name)
+            continue;
+        const MldTableContent& c = table->contenu;
+        const CUnParametre* source = c.lstColonnes.size() == 1 ? c.lstColonnes.front()->pSource : nullptr;
+        return c.lstSousTables.empty() && source && source->nFamille == TYPE_NUMERIQUE
+               && source->nGenreNumerique == NUMERIQUE_COMPTEUR;
+    }
+    return false;
+}
+
 // Drops what the statements that failed by design would have created.
-void DropFailedConstraints(Schema& schema, const ScriptCase& c)
+void DropFailedConstraints(Schema& schema, const ScriptCase& c, const MldContext& mld)
 {
     if (c.Column().engine != EngineKind::Sqlite || c.position == CONSTRAINT_IN_CREATE)
         return;
     for (SchemaTable& t : schema.tables) {
         t.foreignKeys.clear();
         if (c.position == CONSTRAINT_IN_ALTER) {
-            t.primaryKey = SchemaKey();
+            if (!IsOwnCounterKey(mld, t.name))
+                t.primaryKey = SchemaKey();
             t.uniques.clear();
         }
     }
@@ -282,7 +298,7 @@ TEST_P(EngineScript, RunsAndGivesTheModel)
     ASSERT_TRUE(engine->ReadCatalogue(space, &actual, &error)) << error.toStdString();
     const bool commentsStored = c.comments == SQL_COMMENT_ON && c.Column().engine == EngineKind::Postgres;
     Schema wanted = ExpectedSchema(model->mld, options, commentsStored);
-    DropFailedConstraints(wanted, c);
+    DropFailedConstraints(wanted, c, model->mld);
     DropUnsetTables(wanted, c, model->mld);
     EXPECT_EQ(SchemaText(actual), SchemaText(StoredForm(wanted, *engine, c.quoted))) << where;
     ExpectConstraintNames(actual, *engine, c);
@@ -408,6 +424,41 @@ TEST(MariaDbKeysInAlterTable, TheCommonFormIsRefusedWhereTheScriptDeparts)
                 EXPECT_TRUE(run.errors.isEmpty()) << c.name << "\n" << Describe(run).toStdString();
             }
         }
+    }
+}
+
+// A counter key on SQLite is a real counter: after its rows are deleted, the next row
+// gets a new number, where a plain INTEGER PRIMARY KEY would give the freed one again.
+TEST(SqliteCounterKey, KeepsItsSequence)
+{
+    QString why;
+    bool failed = false;
+    std::unique_ptr<SqlEngine> engine = MakeEngine(EngineKind::Sqlite, &why, &failed);
+    if (!engine) {
+        if (failed)
+            FAIL() << why.toStdString();
+        GTEST_SKIP() << why.toStdString();
+    }
+    for (const int naming : {CONSTRAINT_NAME_NONE, CONSTRAINT_NAME_PREFIX}) {
+        std::unique_ptr<LogicalModel> model = BuildModel(ModelId::Commerce, SGBD_SQLITE, SQL_COMMENT_NONE);
+        MldWriteOptions options;
+        options.bExportSql = 1;
+        options.nNomContrainteCle = naming;
+        options.nSgbd = SGBD_SQLITE;
+        const QString space = QStringLiteral("sqlite_counter_key_%1").arg(naming);
+        const QString file = testsupport::outputDir() + QLatin1Char('/') + space + QStringLiteral(".sql");
+        const ExportOutcome outcome = ExportSqlScript(file, model->mld, options, SqlScriptSettings());
+        ASSERT_FALSE(outcome.failed) << outcome.message.toStdString();
+        QString error;
+        ASSERT_TRUE(engine->CreateSpace(space, &error)) << error.toStdString();
+        const ScriptRun created = engine->Run(space, FileBytes(file));
+        ASSERT_TRUE(created.completed && created.errors.isEmpty()) << Describe(created).toStdString();
+        const ScriptRun rows = engine->Run(space, QByteArrayLiteral("INSERT INTO CLIENT(nom) VALUES('a');\r\n"
+                                                                    "DELETE FROM CLIENT;\r\n"
+                                                                    "INSERT INTO CLIENT(nom) VALUES('b');\r\n"
+                                                                    "SELECT 'id=' || num_client FROM CLIENT;\r\n"));
+        ASSERT_TRUE(rows.completed && rows.errors.isEmpty()) << Describe(rows).toStdString();
+        EXPECT_TRUE(rows.output.contains(QStringLiteral("id=2"))) << Describe(rows).toStdString();
     }
 }
 

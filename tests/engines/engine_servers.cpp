@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QStorageInfo>
 #include <QTemporaryDir>
 
 #include <map>
@@ -70,10 +71,23 @@ bool OthersCanReach(const QString& path)
     return true;
 }
 
+// Where the servers keep their data: in memory when the system offers enough of it (creating
+// thousands of tables on a disk costs minutes, file creations and syncs), else the
+// temporary folder. The data is thrown away after the run.
+QString ServersParent()
+{
+    constexpr qint64 kRoomNeeded = qint64(2) << 30;
+    const QString memory = QStringLiteral("/dev/shm");
+    const QStorageInfo storage(memory);
+    if (storage.isValid() && storage.bytesAvailable() >= kRoomNeeded && QFileInfo(memory).isWritable()
+        && OthersCanReach(memory))
+        return memory;
+    return OthersCanReach(QDir::tempPath()) ? QDir::tempPath() : QStringLiteral("/tmp");
+}
+
 QString NewRoot()
 {
-    const QString temp = OthersCanReach(QDir::tempPath()) ? QDir::tempPath() : QStringLiteral("/tmp");
-    QTemporaryDir dir(temp + QStringLiteral("/zizarir-engines-XXXXXX"));
+    QTemporaryDir dir(ServersParent() + QStringLiteral("/zizarir-engines-XXXXXX"));
     if (!dir.isValid())
         return QString();
     dir.setAutoRemove(false);

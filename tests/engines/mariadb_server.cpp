@@ -93,8 +93,11 @@ bool MariaDbServer::Start(const QString& folder, QString* error)
     server.setArguments({QStringLiteral("--no-defaults"), QStringLiteral("--user=mysql"),
                          QStringLiteral("--datadir=") + DataDir(folder), QStringLiteral("--socket=") + Socket(folder),
                          QStringLiteral("--skip-networking"), QStringLiteral("--pid-file=") + PidFile(folder),
-                         // The data is thrown away after the run: no flush at each commit.
-                         QStringLiteral("--innodb-flush-log-at-trx-commit=0")});
+                         // The data is thrown away after the run: no flush at each commit,
+                         // no second copy of each page, and the tables in one shared file
+                         // rather than a file each (the 2,000-table samples).
+                         QStringLiteral("--innodb-flush-log-at-trx-commit=0"), QStringLiteral("--innodb-doublewrite=0"),
+                         QStringLiteral("--innodb-file-per-table=0")});
     server.setWorkingDirectory(folder);
     server.setProcessEnvironment(options.environment);
     server.setStandardInputFile(QProcess::nullDevice());

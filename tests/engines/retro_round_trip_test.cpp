@@ -31,20 +31,18 @@ struct RoundTripCase {
     const char* quotes;
 };
 
-// Left out: the 2,000-table synthetic scripts. Their models now derive in about a minute
-// under the sanitizers, but two differences remain. In SQLite, a key column declared
-// INTEGER PRIMARY KEY AUTOINCREMENT keeps AUTOINCREMENT as its complement, and the
-// generated "INTEGER AUTOINCREMENT" with the key apart is refused. In PostgreSQL, a
-// nullable UNIQUE foreign key gives two (0,1) legs, and the key goes to whichever of the
-// two tables is derived first, sometimes the referenced one. (mysql/synthetic_2000.sql
-// would also take MariaDB minutes to create its 2,000 InnoDB tables.) Also left out:
-// mariadb/spring_batch.sql, whose table without a primary key becomes an entity without
-// an identifier: its logical model marks the missing key as an error and no script is
-// generated until the user gives the entity an identifier.
+// Left out: mariadb/spring_batch.sql, whose table without a primary key
+// (BATCH_JOB_EXECUTION_PARAMS) becomes an entity without an identifier: its logical model
+// marks the missing key as an error and no script is generated until the user gives the
+// entity an identifier. Under the sanitizers each 2,000-table sample takes about 20 s
+// (load 8).
 const RoundTripCase kCases[] = {
     {"postgresql/chinook.sql", EngineKind::Postgres, SGBD_POSTGRESQL, "\""},
     {"mysql/chinook.sql", EngineKind::MariaDb, SGBD_MYSQL, "`"},
     {"sqlite/chinook.sql", EngineKind::Sqlite, SGBD_SQLITE, "[]"},
+    {"sqlite/synthetic_2000.sql", EngineKind::Sqlite, SGBD_SQLITE, "[]"},
+    {"postgresql/synthetic_2000.sql", EngineKind::Postgres, SGBD_POSTGRESQL, "\""},
+    {"mysql/synthetic_2000.sql", EngineKind::MariaDb, SGBD_MYSQL, "`"},
 };
 
 class KeepJob : public GenerationLauncher {

@@ -27,8 +27,7 @@ const SampleCase kSamples[] = {
     {"postgresql/chinook.sql", EngineKind::Postgres, SGBD_POSTGRESQL, "\""},
     {"postgresql/synthetic_2000.sql", EngineKind::Postgres, SGBD_POSTGRESQL, "\""},
     {"mysql/chinook.sql", EngineKind::MariaDb, SGBD_MYSQL, "`"},
-    // mysql/synthetic_2000.sql is left out: 2,000 InnoDB tables take MariaDB minutes to
-    // create; the same schema runs here in its PostgreSQL and SQLite forms.
+    {"mysql/synthetic_2000.sql", EngineKind::MariaDb, SGBD_MYSQL, "`"},
     {"mariadb/spring_batch.sql", EngineKind::MariaDb, SGBD_MARIADB, "`"},
     {"sqlite/chinook.sql", EngineKind::Sqlite, SGBD_SQLITE, "[]"},
     {"sqlite/synthetic_2000.sql", EngineKind::Sqlite, SGBD_SQLITE, "\""},

@@ -638,3 +638,54 @@ TEST(SqlTableWriter, CounterAfterOtherKeyColumnsGetsAnIndexOnMySql)
             << c.sgbd;
     }
 }
+
+TEST(SqlTableWriter, SqliteCounterKeyIsWrittenOnItsColumn)
+{
+    // SQLite keeps a counter only on a column declared INTEGER PRIMARY KEY AUTOINCREMENT:
+    // a key made of one counter of the table's own takes that form and the table loses its
+    // PRIMARY KEY item; composite and borrowed keys keep theirs.
+    Model model(SGBD_SQLITE);
+    MldTable* client = model.Table(QStringLiteral("CLIENT"));
+    model.Key(client->contenu, QStringLiteral("num_client"), model.Attribute(Counter()));
+    model.Column(client->contenu, QStringLiteral("email"), Text(120), false, true);
+    MldTable* ligne = model.Table(QStringLiteral("LIGNE"));
+    model.Key(ligne->contenu, QStringLiteral("num_facture"), model.Attribute(Integer()));
+    model.Key(ligne->contenu, QStringLiteral("num_ligne"), model.Attribute(Counter()), 2);
+    MldTable* fiche = model.Table(QStringLiteral("FICHE"));
+    model.BorrowedKey(*fiche, *client, 1);
+    MldWriteOptions o = Options(CONSTRAINT_NAME_PREFIX);
+    o.nSgbd = SGBD_SQLITE;
+    RecordingXml xml;
+    EXPECT_EQ(Script(model.mld, o, {}, &xml),
+              QStringLiteral("CREATE TABLE CLIENT(\n"
+                             "   num_client INTEGER CONSTRAINT PK_CLIENT PRIMARY KEY AUTOINCREMENT,\n"
+                             "   email TEXT,\n"
+                             "   CONSTRAINT AK_CLIENT UNIQUE(email)\n"
+                             ");\n"
+                             "\n"
+                             "CREATE TABLE LIGNE(\n"
+                             "   num_facture INTEGER,\n"
+                             "   num_ligne INTEGER,\n"
+                             "   CONSTRAINT PK_LIGNE PRIMARY KEY(num_facture, num_ligne)\n"
+                             ");\n"
+                             "\n"
+                             "CREATE TABLE FICHE(\n"
+                             "   num_client INTEGER,\n"
+                             "   CONSTRAINT PK_FICHE PRIMARY KEY(num_client),\n"
+                             "   CONSTRAINT FK_FICHE_CLIENT FOREIGN KEY(num_client) REFERENCES CLIENT(num_client)\n"
+                             ");\n"));
+    // The XML export still describes the key.
+    EXPECT_TRUE(xml.out.contains(QStringLiteral("<PK><Name>PK_CLIENT</Name><Key>num_client</Key></PK>")))
+        << xml.out.toStdString();
+
+    // Unnamed, and with every key in ALTER TABLE: the counter's key stays on its column.
+    MldWriteOptions alter = KeysInAlter(SGBD_SQLITE);
+    const QString script = Script(model.mld, alter);
+    EXPECT_TRUE(script.startsWith(QStringLiteral("CREATE TABLE CLIENT(\n"
+                                                 "   num_client INTEGER PRIMARY KEY AUTOINCREMENT,\n"
+                                                 "   email TEXT\n"
+                                                 ");\n")))
+        << script.toStdString();
+    EXPECT_TRUE(script.contains(QStringLiteral("ALTER TABLE CLIENT\n   ADD UNIQUE(email);\n"))) << script.toStdString();
+    EXPECT_EQ(script.count(QStringLiteral("AUTOINCREMENT")), 1);
+}

@@ -11,6 +11,11 @@
 #include "mcd/draw_cif.h"
 #include "mcd/draw_entite.h"
 #include "mcd/draw_relation.h"
+#include "mld/generation_runner.h"
+#include "mld/generation_service.h"
+#include "mld/sql_types.h"
+#include "model/generation_job.h"
+#include "model/services/generation_launcher.h"
 #include "model/draw_texte.h"
 #include "model/services/view_context.h"
 #include "model/zizarir_doc.h"
@@ -275,6 +280,73 @@ TEST_F(GenerationMcd, GeneratingTwiceKeepsNamesUnique)
     names.removeDuplicates();
     EXPECT_EQ(names.size(), 6);
     EXPECT_TRUE(names.contains(QStringLiteral("asso_1")));
+}
+
+// The SQL script that the document generates for the model reverse-engineered from
+// `script`, analysed for `sgbd`.
+class KeepJob : public GenerationLauncher {
+public:
+    void Launch(std::unique_ptr<GenerationJob> job) override { last = std::move(job); }
+    void StopAndWait(CZizarirDoc*) override {}
+    std::unique_ptr<GenerationJob> last;
+};
+
+QString RegeneratedSql(const QString& script, int sgbd)
+{
+    KeepJob launcher;
+    DocumentServices services;
+    services.generation = &launcher;
+    CZizarirDoc doc(services);
+    doc.ResetSettings();
+    doc.m_settings.FormatSGBD = sgbd;
+    ViewContext view;
+    doc.AttachView(&view);
+    auto a = retrotest::Analyse(script, sgbd);
+    EXPECT_EQ(a->ErrorText(), QString());
+    McdBuilder builder(doc, &view);
+    GenerateMcd(*a, builder);
+    doc.DetachView(&view);
+    if (!launcher.last)
+        return QString();
+    const std::atomic<quint64> newest{launcher.last->id};
+    const std::atomic<bool> closing{false};
+    return RunGenerationJob(*launcher.last, StopToken(newest, closing, launcher.last->id, false)).sql.Text();
+}
+
+TEST_F(GenerationMcd, SqliteAutoIncrementKeyBecomesACounter)
+{
+    ASSERT_TRUE(Generate(QStringLiteral("CREATE TABLE a (id INTEGER PRIMARY KEY AUTOINCREMENT, n INTEGER DEFAULT 0);")));
+    CDrawObj* a = Named(QStringLiteral("a"));
+    ASSERT_TRUE(a);
+    const auto& attributes = a->GetBodyText()->lstParametres;
+    ASSERT_EQ(attributes.size(), 2);
+    EXPECT_EQ(retrotest::DescribeType(*attributes[0]), QStringLiteral("compteur"));
+    EXPECT_EQ(attributes[0]->strComplement, QString());
+    EXPECT_TRUE(retrotest::DescribeType(*attributes[1]).startsWith(QStringLiteral("entier ")));
+
+    // Generated back for SQLite, the counter is the key of its column again.
+    EXPECT_EQ(RegeneratedSql(QStringLiteral("CREATE TABLE a (id INTEGER PRIMARY KEY AUTOINCREMENT, n INTEGER);"),
+                             SGBD_SQLITE)
+                  .section(QStringLiteral("CREATE TABLE"), 1),
+              QStringLiteral(" a(\n   id INTEGER PRIMARY KEY AUTOINCREMENT,\n   n INTEGER\n);\n"));
+}
+
+TEST_F(GenerationMcd, NullableUniqueForeignKeyStaysInItsTable)
+{
+    // Its two legs are (0,1): the table that held the key gets it back, whichever of the
+    // two tables comes first in the script.
+    const QString a = QStringLiteral("CREATE TABLE a (id INT NOT NULL, PRIMARY KEY (id));\n");
+    const QString t = QStringLiteral("CREATE TABLE t (num INT NOT NULL, a_id INT UNIQUE, PRIMARY KEY (num),"
+                                     " FOREIGN KEY (a_id) REFERENCES a (id));\n");
+    for (const QString& script : {a + t, t + a}) {
+        const QString sql = RegeneratedSql(script, SGBD_POSTGRESQL);
+        SCOPED_TRACE(sql.toStdString());
+        const QString tableA = sql.section(QStringLiteral("CREATE TABLE a("), 1).section(QStringLiteral(");"), 0, 0);
+        const QString tableT = sql.section(QStringLiteral("CREATE TABLE t("), 1).section(QStringLiteral(");"), 0, 0);
+        EXPECT_EQ(tableA, QStringLiteral("\n   id INTEGER,\n   PRIMARY KEY(id)\n"));
+        EXPECT_EQ(tableT, QStringLiteral("\n   num INTEGER,\n   a_id INTEGER,\n   PRIMARY KEY(num),\n   UNIQUE(a_id),\n"
+                                         "   FOREIGN KEY(a_id) REFERENCES a(id)\n"));
+    }
 }
 
 } // namespace
