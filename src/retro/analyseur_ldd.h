@@ -127,8 +127,8 @@ public:
     // Cuts one element (the text between two separating commas of a body) and appends it
     // to pInstruction.
     void ParseColumnDefinition(const QString& elementText, int line = 0);
-    // Reads the name and type of the column pElement, whose attribute record is still the
-    // reset one it was created with.
+    // Reads the name and type of the column pElement, whose type is still the default one
+    // it was created with.
     void ParseColumnType();
     // Reads the ALTER operation and the key clauses of pElement.
     void ParseElement();
@@ -220,7 +220,6 @@ private:
     SgbdPerso m_perso;
     std::unique_ptr<CCatalogueTypesLDD> m_types;
     QSet<QString> m_motsReserves;
-    CUnParametre m_parametreVierge;     // a reset record that new elements copy
     bool m_bPremierePasse = false;
     int m_nDebutMot = 0;                // where the keyword matched last begins
     int m_nLignePos = 0;                // LineAt's cache

@@ -6,6 +6,9 @@
 
 #include <QVarLengthArray>
 
+#include <algorithm>
+#include <bit>
+
 namespace {
 
 // The one-keyword lists of the scans, built once.
@@ -26,6 +29,11 @@ void AppendWithBlank(QString& target, const QString& text)
 bool IsWordChar(QChar c)
 {
     return c.isLetterOrNumber() || c == u'_';
+}
+
+bool IsBlankOnly(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return IsSqlBlank(c); });
 }
 
 // Which of `words` (lower case ASCII) occur anywhere in `text`, letter case ignored: bit i
@@ -51,9 +59,10 @@ unsigned WordsPresent(const QString& text, const QLatin1StringView (&words)[N])
         const unsigned candidates = c < 128 ? startsWith[c] & ~found : 0;
         if (!candidates)
             continue;
-        for (std::size_t w = 0; w < N; ++w) {
+        for (unsigned rest = candidates; rest; rest &= rest - 1) {
+            const unsigned w = unsigned(std::countr_zero(rest));
             const QLatin1StringView word = words[w];
-            if (!(candidates & (1u << w)) || i + word.size() > n)
+            if (i + word.size() > n)
                 continue;
             qsizetype k = 1;
             while (k < word.size() && FoldSqlChar(data[i + k]) == char16_t(word.at(k).unicode()))
@@ -281,7 +290,7 @@ void CAnalyseurLDD::ParseColumnDefinition(const QString& elementText, int line)
     if (pElement)
         AppendWithBlank(pElement->strCommentaire, previousComment);
 
-    auto element = std::make_unique<CElementLDD>(m_parametreVierge);
+    auto element = std::make_unique<CElementLDD>();
     element->strNom = text;
     element->strTexte = written;
     element->bNotNull = notNull;
@@ -306,7 +315,11 @@ void CAnalyseurLDD::ParseElement()
 {
     if (HasError() || !pElement || !pInstruction)
         return;
-    Normalise(pElement->strNom);
+    // A name that is still the element's collapsed text needs no collapsing again.
+    if (SameText(pElement->strNom, pElement->strTexte))
+        LoadRaw(pElement->strNom);
+    else
+        Normalise(pElement->strNom);
     m_texteReduit.clear();
     pCle = nullptr;
     pContrainte = nullptr;
@@ -348,13 +361,21 @@ void CAnalyseurLDD::ParseElement()
             MatchKeyword(QStringLiteral("IF EXISTS"), SCAN_RIEN);
             MatchKeyword(QStringLiteral("IF NOT EXISTS"), SCAN_RIEN);
         }
+        // Most columns name no key: the scans below then only check that what they step
+        // over is closed. Taking a clause out never brings one of these words in.
+        static const QLatin1StringView clauseWords[] = {QLatin1StringView("references"), QLatin1StringView("constraint"),
+                                                        QLatin1StringView("primary"), QLatin1StringView("foreign"),
+                                                        QLatin1StringView("unique")};
+        const unsigned present = WordsPresent(strTravail, clauseWords);
         m_fkColonne.reset();
-        if (pElement->nOperation != ALTER_DROP)
+        if (pElement->nOperation != ALTER_DROP && (present & 1u))
             ReadColumnReferences();
         static const QStringList clauses = {QStringLiteral("CONSTRAINT"), QStringLiteral("PRIMARY KEY("),
                                             QStringLiteral("FOREIGN KEY("), QStringLiteral("UNIQUE(")};
+        static const QStringList none;
+        const QStringList& wanted = (present & ~1u) ? clauses : none;
         while (!HasError()) {
-            const int clause = ScanTo(clauses, SCAN_SPANS | SCAN_PARENTHESES);
+            const int clause = ScanTo(wanted, SCAN_SPANS | SCAN_PARENTHESES);
             if (clause == 0)
                 ParseConstraintName();
             else if (clause == 1)
@@ -519,7 +540,7 @@ void CAnalyseurLDD::ReadColumnReferences()
         }
     }
 
-    auto element = std::make_unique<CElementLDD>(m_parametreVierge);
+    auto element = std::make_unique<CElementLDD>();
     element->strContrainte = name;
     element->nLigneScript = pElement->nLigneScript;
     element->nOperation = pElement->nOperation == ALTER_AUCUNE ? ALTER_AUCUNE : ALTER_ADD;
@@ -717,7 +738,13 @@ void CAnalyseurLDD::ParseColumnType()
             nameEnd = int(text.size());
     }
     QString name = text.left(nameEnd);
-    QString rest = TrimSqlBlanks(text.sliced(nameEnd));
+    int restStart = nameEnd;
+    int restEnd = int(text.size());
+    while (restStart < restEnd && IsSqlBlank(text.at(restStart)))
+        ++restStart;
+    while (restEnd > restStart && IsSqlBlank(text.at(restEnd - 1)))
+        --restEnd;
+    QString rest = text.sliced(restStart, restEnd - restStart);
     // A column's name is a name: "(CONSTRAINT ...)" or "(a INT)" is some form the analyser
     // does not read, kept as untreated text.
     if (name.startsWith(u'(')) {
@@ -725,17 +752,29 @@ void CAnalyseurLDD::ParseColumnType()
         return;
     }
 
-    CUnParametre& type = pElement->parametre;
+    CTypeLDD& type = pElement->parametre;
     if (rest.isEmpty()) {
         type.nFamille = TYPE_LIBRE;
         type.strTypeLibre.clear();
     } else {
-        // The record is still the reset one the element was created with, and Recognise
+        // The type is still the default one the element was created with, and Recognise
         // changes nothing when it finds no type: the type is read straight into it.
         int start = 0;
         int end = 0;
         if (m_types->Recognise(rest, m_nFormatSgbd, guillemets, type, start, end)) {
-            rest = CollapseSqlBlanks(rest.left(start) + u' ' + rest.sliced(end), guillemets);
+            // Most columns hold nothing but their type.
+            const QStringView before = QStringView(rest).first(start);
+            const QStringView after = QStringView(rest).sliced(end);
+            if (IsBlankOnly(before) && IsBlankOnly(after)) {
+                rest = QString(QLatin1StringView(""));
+            } else {
+                QString joined;
+                joined.reserve(before.size() + after.size() + 1);
+                joined += before;
+                joined += u' ';
+                joined += after;
+                rest = CollapseSqlBlanks(joined, guillemets);
+            }
             const QString reserved = TakeReservedWords(rest);
             type.strComplement = rest;
             AppendWithBlank(type.strComplement, reserved);

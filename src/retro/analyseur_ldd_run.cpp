@@ -24,6 +24,14 @@ bool IsWordChar(QChar c)
     return c.isLetterOrNumber() || c == u'_';
 }
 
+// A letter, digit, underscore or space: nothing that ends an element of a body or opens a
+// span or a group there.
+bool IsPlainBodyChar(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_'
+           || c == u' ';
+}
+
 bool HoldsIndex(const std::vector<CRefIndexLDD>& refs, const QString& name)
 {
     return std::any_of(refs.begin(), refs.end(),
@@ -96,21 +104,39 @@ void CAnalyseurLDD::SplitElements(const QString& body, int line, const QString& 
     const int n = int(body.size());
     int start = 0;
     int counted = 0; // lines are counted up to here
+    bool comment = false; // the element holds a comment outside parentheses
+    const char16_t* data = reinterpret_cast<const char16_t*>(body.constData());
+    const char16_t quoteOpen = guillemets.open.isEmpty() ? 0 : guillemets.open.front().unicode();
     int i = 0;
     while (i <= n && !HasError()) {
+        // Most characters neither end an element nor open a span or a group.
+        while (i < n && IsPlainBodyChar(data[i]) && data[i] != quoteOpen)
+            ++i;
         if (i == n || body.at(i) == u',') {
             int first = start;
             while (first < i && IsSqlBlank(body.at(first)))
                 ++first;
             line += int(QStringView(body).sliced(counted, first - counted).count(u'\n'));
             counted = first;
-            const QString text = body.sliced(start, i - start);
-            ParseColumnDefinition(prefix.isEmpty() ? text : prefix + text, line);
+            if (prefix.isEmpty() && !comment) {
+                // The blanks around an element without comments say nothing: without them
+                // the text is usually collapsed already.
+                int last = i;
+                while (last > first && IsSqlBlank(body.at(last - 1)))
+                    --last;
+                ParseColumnDefinition(body.sliced(first, last - first), line);
+            } else {
+                const QString text = body.sliced(start, i - start);
+                ParseColumnDefinition(prefix.isEmpty() ? text : prefix + text, line);
+            }
+            comment = false;
             start = ++i;
             continue;
         }
         const SqlSpan span = SqlSpanAt(body, i, guillemets, SPAN_TOUS);
         if (span.kind != SqlSpanKind::Aucun) {
+            comment = comment || span.kind == SqlSpanKind::CommentaireBloc
+                      || span.kind == SqlSpanKind::CommentaireLigne;
             i = span.end;
         } else if (body.at(i) == u'(') {
             i = SqlGroupEndAt(body, i, guillemets).end;
@@ -304,7 +330,7 @@ void CAnalyseurLDD::MergeAlterTables()
                     break;
                 }
                 if (element.nOperation == ALTER_ADD) {
-                    auto added = std::make_unique<CElementLDD>(m_parametreVierge);
+                    auto added = std::make_unique<CElementLDD>();
                     added->CopyConstraintsFrom(element);
                     elements.push_back(std::move(added));
                 } else if (element.nOperation == ALTER_MODIFY) {
@@ -336,8 +362,8 @@ void CAnalyseurLDD::MergeAlterTables()
                 // The added column comes first in its table, whole.
                 elements.insert(elements.begin(), std::move(owned));
             } else if (element.nOperation == ALTER_MODIFY) {
-                CUnParametre& to = (*match)->parametre;
-                const CUnParametre& from = element.parametre;
+                CTypeLDD& to = (*match)->parametre;
+                const CTypeLDD& from = element.parametre;
                 to.nFamille = from.nFamille;
                 to.nGenreTexte = from.nGenreTexte;
                 to.nJeuCaracteres = from.nJeuCaracteres;
@@ -386,7 +412,7 @@ void CAnalyseurLDD::MergeIndexes()
                     break;
                 }
                 // A unique index is a unique key of its table.
-                auto merged = std::make_unique<CElementLDD>(m_parametreVierge);
+                auto merged = std::make_unique<CElementLDD>();
                 merged->strNom = element->strNom;
                 merged->strTexte = element->strTexte;
                 merged->nLigneScript = statement->nLigneScript;
@@ -467,7 +493,7 @@ void CAnalyseurLDD::CompleteTables()
             if (!element.bClePrimaire)
                 continue;
             if (!keyElement) {
-                elements.push_back(std::make_unique<CElementLDD>(m_parametreVierge));
+                elements.push_back(std::make_unique<CElementLDD>());
                 keyElement = elements.back().get();
                 keyElement->nLigneScript = element.nLigneScript;
             }
@@ -482,7 +508,7 @@ void CAnalyseurLDD::CompleteTables()
                 continue;
             auto unique = std::make_unique<CUniqueLDD>();
             unique->AddColonne(elements[i]->strNom, elements[i]->bNomProtege);
-            auto holder = std::make_unique<CElementLDD>(m_parametreVierge);
+            auto holder = std::make_unique<CElementLDD>();
             holder->nLigneScript = elements[i]->nLigneScript;
             holder->lstUniques.push_back(std::move(unique));
             elements.push_back(std::move(holder));
@@ -507,7 +533,6 @@ void CAnalyseurLDD::CompleteTables()
                     }
                     column->parametre.bIdentifiant = 1;
                     column->nPlaceCle = ++position;
-                    column->parametre.nPlaceCle = position;
                 }
             }
         }

@@ -5,6 +5,7 @@
 #include "mld/sql_types.h"
 #include "model/sgbd_perso.h"
 #include "model/un_parametre.h"
+#include "retro/element_ldd.h"
 
 #include <QVarLengthArray>
 
@@ -302,7 +303,7 @@ const CCatalogueTypesLDD::Candidat& CCatalogueTypesLDD::Table::Choose(const Cand
 }
 
 bool CCatalogueTypesLDD::Recognise(const QString& text, int formatSgbd, const SqlQuotes& quotes,
-                                   CUnParametre& type, int& start, int& end) const
+                                   CTypeLDD& type, int& start, int& end) const
 {
     // Each distinct name is looked for once; its first occurrence counts.
     struct Hit {

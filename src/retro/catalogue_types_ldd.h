@@ -12,6 +12,7 @@
 
 class CUnParametre;
 class SgbdPerso;
+struct CTypeLDD;
 
 // Sets the type fields of `attribute` for the analyser's type number 1 to 27 (1-9 fixed,
 // variable and large texts in ASCII, Unicode and binary; 10, 11, 13, 14 integers of 8, 16,
@@ -39,7 +40,7 @@ public:
     // alone the smallest integer that holds it, else the form with a length. On success
     // `type` gets the type fields, its lengths or digits from the arguments, and [start,
     // end) is the type name with the arguments it used.
-    bool Recognise(const QString& text, int formatSgbd, const SqlQuotes& quotes, CUnParametre& type,
+    bool Recognise(const QString& text, int formatSgbd, const SqlQuotes& quotes, CTypeLDD& type,
                    int& start, int& end) const;
 
 private:

@@ -3,6 +3,7 @@
 // or a table constraint (PRIMARY KEY, FOREIGN KEY, UNIQUE), or an index merged into its table.
 #include <QString>
 
+#include <array>
 #include <cstddef>
 #include <memory>
 #include <vector>
@@ -15,16 +16,33 @@
 
 class CInstructionLDD;
 
+// The data type read for a column and its key flags: the part of an attribute record that
+// the model generation takes from the analysis. Defaults are those of a reset attribute.
+struct CTypeLDD {
+    int bIdentifiant = 0;
+    int bUnique = 0;
+    int nFamille = TYPE_TEXTE;
+    int nGenreTexte = TEXTE_VARIABLE;
+    int nJeuCaracteres = JEU_ASCII;
+    int nGenreNumerique = NUMERIQUE_ENTIER;
+    int nTailleEntier = ENTIER_32_BITS;
+    int nPrecisionReel = REEL_DOUBLE;
+    int nGenreDate = DATE_DATE;
+    int bFuseauHoraire = 0;
+    int nChiffres = 15;
+    int nDecimales = 2;
+    std::array<int, 6> nLongueur = {50, 50, 50, 50, 50, 50};
+    QString strTypeLibre;
+    QString strComplement;
+    std::array<QString, 3> strCollation;
+};
+
 // ALTER TABLE operations.
 enum AlterOperation { ALTER_AUCUNE = 0, ALTER_ADD = 1, ALTER_MODIFY = 2, ALTER_DROP = 3 };
 
 class CElementLDD
 {
 public:
-    // The attribute record starts as a copy of `modele` (a freshly reset record), so that
-    // thousands of elements do not each read the clock.
-    explicit CElementLDD(const CUnParametre& modele) : parametre(modele) {}
-
     // A script of thousands of columns creates and frees as many records at once: they come
     // from a pool that keeps freed records for the next analysis.
     static void* operator new(std::size_t size);
@@ -44,7 +62,7 @@ public:
     QString strContrainte;    // the name given after CONSTRAINT
     int bTypeTrouve = 0;      // a data type of some database system was recognised
     int nLigneScript = 0;     // line of the element in the script, from 1 (0: unknown)
-    CUnParametre parametre;
+    CTypeLDD parametre;
     std::vector<std::unique_ptr<CCleLDD>> lstCles;
     std::vector<std::unique_ptr<CContrainteLDD>> lstContraintes;
     std::vector<std::unique_ptr<CUniqueLDD>> lstUniques;

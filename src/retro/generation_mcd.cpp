@@ -612,7 +612,7 @@ private:
             for (const auto& e : t.lstElements) {
                 if (e->bRubrique != 1 || !e->IsColumn())
                     continue;
-                const CUnParametre& c = e->parametre;
+                const CTypeLDD& c = e->parametre;
                 auto* p = new CUnParametre(m_vierge);
                 p->strNom = e->strNom;
                 p->bIdentifiant = c.bIdentifiant;

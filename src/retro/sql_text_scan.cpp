@@ -3,6 +3,7 @@
 #include <QStringView>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -266,6 +267,20 @@ char16_t QuoteOpenChar(const SqlQuotes& quotes)
     return quotes.open.isEmpty() ? 0 : quotes.open.front().unicode();
 }
 
+// ASCII characters that are neither white space nor "(" nor the opener of a string or a
+// comment: most of a script. The document's quote character is checked apart.
+constexpr std::array<bool, 128> kPlainAscii = [] {
+    std::array<bool, 128> plain{};
+    for (std::size_t c = 0; c < plain.size(); ++c)
+        plain[c] = c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '(' && c != '\'' && c != '/' && c != '-';
+    return plain;
+}();
+
+inline bool IsPlainAscii(char16_t c, char16_t quoteOpen)
+{
+    return c < 128 && kPlainAscii[c] && c != quoteOpen;
+}
+
 // Whether CollapseSqlBlanks would change `text`: most texts it is given were collapsed
 // before, and are then returned as they are, without a copy.
 bool NeedsCollapse(const QString& text, const SqlQuotes& quotes)
@@ -275,6 +290,10 @@ bool NeedsCollapse(const QString& text, const SqlQuotes& quotes)
     const char16_t quoteOpen = QuoteOpenChar(quotes);
     for (int i = 0; i < n;) {
         const char16_t c = data[i];
+        if (IsPlainAscii(c, quoteOpen)) {
+            ++i;
+            continue;
+        }
         if (IsSqlBlank(c)) {
             if (c != u' ' || i == 0 || i + 1 == n)
                 return true;
@@ -325,6 +344,12 @@ QString CollapseSqlBlanks(const QString& text, const SqlQuotes& quotes)
         if (pendingBlank)
             out[size++] = u' ';
         pendingBlank = false;
+        if (IsPlainAscii(c, quoteOpen)) {
+            do
+                out[size++] = in[i++];
+            while (i < n && IsPlainAscii(in[i], quoteOpen));
+            continue;
+        }
         const SqlSpan span = MayOpenSpan(c, quoteOpen) ? SqlSpanOpeningAt(text, i, quotes, SPAN_TOUS) : SqlSpan();
         if (span.kind == SqlSpanKind::Aucun) {
             out[size++] = c;

@@ -257,7 +257,7 @@ TEST(AnalyseurStatements, UnclosedKeyListsOfAnElement)
         CAnalyseurLDD a(QString(), 1, QString(), SgbdPerso());
         a.lstInstructions.push_back(std::make_unique<CInstructionLDD>(INSTRUCTION_CREATE_TABLE));
         a.pInstruction = a.lstInstructions.back().get();
-        a.pInstruction->lstElements.push_back(std::make_unique<CElementLDD>(CUnParametre()));
+        a.pInstruction->lstElements.push_back(std::make_unique<CElementLDD>());
         a.pElement = a.pInstruction->lstElements.back().get();
         a.pElement->strNom = QString::fromUtf8(c.script);
         a.ParseElement();

@@ -46,12 +46,11 @@ TEST(RecordsLDD, RoleOfAForeignKey)
 class IndexLabels : public ::testing::Test
 {
 protected:
-    CUnParametre vierge;
     CInstructionLDD table{INSTRUCTION_CREATE_TABLE};
 
     CElementLDD& AddColumn(const QString& name, std::vector<CRefIndexLDD> refs)
     {
-        auto element = std::make_unique<CElementLDD>(vierge);
+        auto element = std::make_unique<CElementLDD>();
         element->strNom = name;
         element->lstIndex = std::move(refs);
         table.lstElements.push_back(std::move(element));
@@ -59,7 +58,7 @@ protected:
     }
     CContrainteLDD& AddForeignKey(const QString& target, std::vector<CRefIndexLDD> refs)
     {
-        auto element = std::make_unique<CElementLDD>(vierge);
+        auto element = std::make_unique<CElementLDD>();
         auto key = std::make_unique<CContrainteLDD>();
         key->strTableRef = target;
         key->lstIndex = std::move(refs);
@@ -100,8 +99,7 @@ TEST_F(IndexLabels, AForeignKeyCountsColumnsAndOtherKeysButNotItself)
 
 TEST(RecordsLDD, ConstraintCopiesOwnTheirRecords)
 {
-    CUnParametre vierge;
-    auto source = std::make_unique<CElementLDD>(vierge);
+    auto source = std::make_unique<CElementLDD>();
     source->strNom = QStringLiteral("n");
     source->strContrainte = QStringLiteral("fk");
     source->bNotNull = 1;
@@ -112,7 +110,7 @@ TEST(RecordsLDD, ConstraintCopiesOwnTheirRecords)
     source->lstContraintes.push_back(std::move(key));
     source->lstCles.push_back(std::make_unique<CCleLDD>());
 
-    CElementLDD copy(vierge);
+    CElementLDD copy;
     copy.CopyConstraintsFrom(*source);
     source.reset();
 

@@ -14,7 +14,11 @@ std::unique_ptr<CAnalyseurLDD> Analyse(const QString& script, int sgbd, const QS
     return analyser;
 }
 
-QString DescribeType(const CUnParametre& p)
+namespace {
+
+// The attribute records of the model and the analyser's column types name their fields alike.
+template <class Type>
+QString DescribeTypeFields(const Type& p)
 {
     static const char* const textKinds[] = {"fixe", "variable", "volumineux"};
     static const char* const charSets[] = {"ascii", "unicode", "binaire"};
@@ -61,6 +65,18 @@ QString DescribeType(const CUnParametre& p)
     default:
         return QStringLiteral("?");
     }
+}
+
+} // namespace
+
+QString DescribeType(const CUnParametre& p)
+{
+    return DescribeTypeFields(p);
+}
+
+QString DescribeType(const CTypeLDD& p)
+{
+    return DescribeTypeFields(p);
 }
 
 QString DescribeColumn(const CElementLDD& e)

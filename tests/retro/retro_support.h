@@ -19,6 +19,7 @@ std::unique_ptr<CAnalyseurLDD> Analyse(const QString& script, int sgbd = 1,
 // The type of an attribute in words: "VARCHAR ASCII 50", "INT 32", "DECIMAL 10,2",
 // "LIBRE 'MONTANT'"...
 QString DescribeType(const CUnParametre& p);
+QString DescribeType(const CTypeLDD& p);
 
 // One column: "name TYPE [NN] [U] [PKn] [FK] {comment} <complement>".
 QString DescribeColumn(const CElementLDD& e);
