@@ -134,10 +134,12 @@ void ReserveMemory(std::size_t bytes)
         left -= size;
         const std::uintptr_t begin = (std::uintptr_t(block) + page - 1) & ~(page - 1);
         const std::uintptr_t end = (std::uintptr_t(block) + size) & ~(page - 1);
-        AdviseHugePages(begin, end);
-        // A refusal (an older kernel) only leaves the faults to come.
-        if (end > begin && !LooksMapped(begin, end, page))
+        // Memory kept from an earlier task is mapped already: only fresh memory is advised
+        // and mapped. A refusal (an older kernel) only leaves the faults to come.
+        if (end > begin && !LooksMapped(begin, end, page)) {
+            AdviseHugePages(begin, end);
             madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+        }
     }
     for (void* block : blocks)
         std::free(block);
