@@ -289,10 +289,34 @@ def copy_paste_delete_and_undo(spot):
     print("copy, paste and delete:", before, "tables, then", tables())
 
 
+def reverse_engineer_a_script():
+    """Opens "Rétroconception" with Ctrl+R, types a table's script into its editor and
+    presses "Générer": the table comes back as an entity whose row the MLD pane shows; one
+    Ctrl+Z removes the whole generation."""
+    xdo("key", "ctrl+r")
+    dialog = wait_for(lambda: find(app, "Rétroconception", roles=("dialog",), showing=True),
+                      "the Rétroconception dialog", 15)
+    click_on(wait_for(lambda: find(dialog, "Script SQL de création de tables", roles=("text",), showing=True),
+                      "the script editor", 10))
+    xdo("type", "--delay", "20",
+        "CREATE TABLE Ville (id_ville INT NOT NULL, nom VARCHAR(30), PRIMARY KEY (id_ville));")
+    click_on(wait_for(lambda: find(dialog, "Générer", roles=("push button",), showing=True), "Générer", 10))
+    wait_for(lambda: find(app, "Rétroconception", roles=("dialog",), showing=True) is None,
+             "the Rétroconception dialog closed", 15)
+    wait_for(lambda: re.search(r"^Ville = \(id_ville", pane_text("MLD exemple.duz"), re.M),
+             "the generated entity's row in the MLD pane", 20)
+    click_on(wait_for(lambda: find(app, "Prêt", roles=("label",), showing=True), "the status bar", 10))
+    xdo("key", "ctrl+z")
+    wait_for(lambda: not re.search(r"^Ville = ", pane_text("MLD exemple.duz"), re.M),
+             "the generation undone in one step", 20)
+    print("reverse engineering: Ville generated, then undone")
+
+
 change_a_setting_in_the_properties_pane()
 spot = create_an_entity_with_the_ribbon_tool()
 add_an_attribute_through_the_entity_dialog(spot)
 copy_paste_delete_and_undo(spot)
+reverse_engineer_a_script()
 save_the_model()
 
 # The "Fichier" menu holds "Ouvrir...".
