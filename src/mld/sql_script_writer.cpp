@@ -274,7 +274,6 @@ bool WriteSqlScript(SqlWriteContext& ctx, MldContext& mld, const MldWriteOptions
     const bool valid = !MldHasErrors(mld, settings);
     bool stopped = false;
     SqlScriptStream script(ctx, mld, options, settings, xml);
-    ctx.SetCreate();
     if (valid) {
         script.Begin();
         for (const auto& table : mld.lstTables) {

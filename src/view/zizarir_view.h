@@ -296,6 +296,9 @@ private:
     bool SelectStep(CDrawObj* element);
     CRect PaintBounds(CDrawObj* element);
     void DrawElements(DrawContext& dc, const CRect& modelClip, bool printing);
+    // The sheet under the device rectangle `device` of a prepared `dc`: its background, the
+    // grid when shown, then the elements.
+    void DrawSheet(DrawContext& dc, const CRect& device, bool printing);
     void BeginPrinting();
     void EndPrinting();
     void SetNotation(int commandId);

@@ -156,14 +156,7 @@ QImage CZizarirView::RenderPicture(int resolution)
         {
             DrawContext dc(&painter, m_nDpi, m_nDpi);
             ApplyExtents(dc, e);
-            CRect clip = DPtoLP(CRect(0, 0, image.width(), image.height()));
-            clip.NormalizeRect();
-            CRect background = clip;
-            background.InflateRect(1, 1);
-            dc.FillSolidRect(background, doc->m_crFondDocument);
-            if (doc->m_bAfficherGrille)
-                DrawGrid(dc, clip);
-            DrawElements(dc, clip, true);
+            DrawSheet(dc, CRect(0, 0, image.width(), image.height()), true);
         }
         painter.end();
         m_bExportImage = 0;

@@ -74,8 +74,16 @@ void CZizarirView::Paint(QPainter& painter, const QRect& deviceClip)
     painter.setClipRect(deviceClip);
     DrawContext dc(&painter, m_nDpi, m_nDpi);
     PrepareDC(dc);
-    const CRect device(deviceClip.left(), deviceClip.top(), deviceClip.left() + deviceClip.width(),
-                       deviceClip.top() + deviceClip.height());
+    DrawSheet(dc,
+              CRect(deviceClip.left(), deviceClip.top(), deviceClip.left() + deviceClip.width(),
+                    deviceClip.top() + deviceClip.height()),
+              false);
+    if (m_toolFeedback && !m_bDefilementAuto)
+        m_toolFeedback(this, dc);
+}
+
+void CZizarirView::DrawSheet(DrawContext& dc, const CRect& device, bool printing)
+{
     CRect clip = DPtoLP(device);
     clip.NormalizeRect();
     CRect background = clip;
@@ -83,9 +91,7 @@ void CZizarirView::Paint(QPainter& painter, const QRect& deviceClip)
     dc.FillSolidRect(background, m_pDoc->m_crFondDocument);
     if (m_pDoc->m_bAfficherGrille)
         DrawGrid(dc, clip);
-    DrawElements(dc, clip, false);
-    if (m_toolFeedback && !m_bDefilementAuto)
-        m_toolFeedback(this, dc);
+    DrawElements(dc, clip, printing);
 }
 
 void CZizarirView::DrawGrid(DrawContext& dc, const CRect& clip)
