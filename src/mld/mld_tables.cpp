@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <memory>
+#include <unordered_map>
 
 #include "mcd/draw_entite.h"
 #include "mcd/draw_relation.h"
 #include "mld/association_tables.h"
 #include "mld/mld_context.h"
+#include "shapes/draw_arc.h"
 
 namespace {
 
@@ -20,19 +22,32 @@ QString CommentBlock(CDrawObj* element, int commentMode)
     return element->GetSqlCommentBlock();
 }
 
-std::unique_ptr<MldTable> NewTable(MldContext& context, CDrawObj* element)
+std::unique_ptr<MldTable> NewUnnamedTable(MldContext& context)
 {
     auto table = std::make_unique<MldTable>();
-    table->strNom = element->GetLogicalTitle(1);
     table->contenu.pArena = &context.arena;
     return table;
 }
 
+std::unique_ptr<MldTable> NewTable(MldContext& context, CDrawObj* element)
+{
+    auto table = NewUnnamedTable(context);
+    table->strNom = element->GetLogicalTitle(1);
+    return table;
+}
+
+// The name, comment and origin of the table of an entity or association.
+void NameModelTable(MldTable& table, CDrawObj* element, int commentMode)
+{
+    table.strNom = element->GetLogicalTitle(1);
+    table.strCommentaire = CommentBlock(element, commentMode);
+    table.bExterne = element->IsDerived() ? 1 : 0;
+}
+
 std::unique_ptr<MldTable> NewModelTable(MldContext& context, CDrawObj* element, int commentMode)
 {
-    auto table = NewTable(context, element);
-    table->strCommentaire = CommentBlock(element, commentMode);
-    table->bExterne = element->IsDerived() ? 1 : 0;
+    auto table = NewUnnamedTable(context);
+    NameModelTable(*table, element, commentMode);
     return table;
 }
 
@@ -86,7 +101,79 @@ void BuildChecks(MldContext& context, const std::vector<CDrawObj*>& elements)
     }
 }
 
-void BuildEntities(MldContext& context, const std::vector<CDrawObj*>& elements, int commentMode)
+// The tables of associations built as soon as the last of their entities has its table,
+// while what they read of those entities is still in the processor's caches; they take
+// their place in the list in the association pass, as if built there. An association
+// built early reads nothing that differs later: each of its entities is settled with
+// every key it receives, and its claims of (0,1) legs were made when it was settled.
+// Associations with a fictive entity wait (that entity's claims are made by them).
+class EarlyAssociationTables {
+public:
+    EarlyAssociationTables(MldContext& context, int commentMode) : m_context(context), m_commentMode(commentMode) {}
+
+    // Builds the tables of the associations of `entity` whose entities are all settled now.
+    void AfterSettled(CDrawEntite& entity)
+    {
+        ObjectList legs;
+        entity.GetLiensAssociation(legs);
+        for (CDrawObj* head : std::as_const(legs)) {
+            auto* leg = dynamic_cast<CDrawArc*>(head);
+            auto* association = leg ? dynamic_cast<CDrawRelation*>(leg->GetRelation()) : nullptr;
+            if (!association || m_tables.count(association) || m_context.IsTraite(association) || !Ready(*association))
+                continue;
+            m_tables.emplace(association, BuildAssociationTable(m_context, *association, m_commentMode));
+        }
+    }
+
+    // Whether `association` was built early; its table (null when it has none) is moved
+    // into `table`.
+    bool Take(CDrawRelation* association, std::unique_ptr<MldTable>& table)
+    {
+        const auto found = m_tables.find(association);
+        if (found == m_tables.end())
+            return false;
+        table = std::move(found->second);
+        m_tables.erase(found);
+        return true;
+    }
+
+    // Builds the table of an association; null when it has none. Most associations carry
+    // their key into an entity's table: the table is named only once it holds something.
+    static std::unique_ptr<MldTable> BuildAssociationTable(MldContext& context, CDrawRelation& association,
+                                                           int commentMode);
+
+private:
+    bool Ready(CDrawRelation& association) const
+    {
+        ObjectList heads;
+        association.GetLiens(heads);
+        for (CDrawObj* head : std::as_const(heads)) {
+            auto* leg = dynamic_cast<CDrawArc*>(head);
+            auto* other = leg ? dynamic_cast<CDrawEntite*>(leg->GetEntite()) : nullptr;
+            if (other && (other->m_bFictive || !m_context.IsTraite(other)))
+                return false;
+        }
+        return true;
+    }
+
+    MldContext& m_context;
+    const int m_commentMode;
+    std::unordered_map<CDrawRelation*, std::unique_ptr<MldTable>> m_tables;
+};
+
+std::unique_ptr<MldTable> EarlyAssociationTables::BuildAssociationTable(MldContext& context,
+                                                                        CDrawRelation& association, int commentMode)
+{
+    auto table = NewUnnamedTable(context);
+    const int built = BuildMldAssociation(association, context, table->contenu, true, table->bErreurPattes, commentMode);
+    if (!built || table->contenu.IsEmpty())
+        return nullptr;
+    NameModelTable(*table, &association, commentMode);
+    return table;
+}
+
+void BuildEntities(MldContext& context, const std::vector<CDrawObj*>& elements, int commentMode,
+                   EarlyAssociationTables& early)
 {
     std::vector<CDrawEntite*> pending;
     for (CDrawObj* element : elements)
@@ -106,6 +193,7 @@ void BuildEntities(MldContext& context, const std::vector<CDrawObj*>& elements, 
                                                             false, nullptr, false, false, QString(), commentMode);
                 if (!Retain(context, entity, std::move(table), built))
                     continue;
+                early.AfterSettled(*entity);
             }
             settled = true;
             entity = nullptr;
@@ -127,7 +215,8 @@ void BuildEntities(MldContext& context, const std::vector<CDrawObj*>& elements, 
     }
 }
 
-void BuildAssociations(MldContext& context, const std::vector<CDrawObj*>& elements, int commentMode)
+void BuildAssociations(MldContext& context, const std::vector<CDrawObj*>& elements, int commentMode,
+                       EarlyAssociationTables& early)
 {
     for (CDrawObj* element : elements) {
         if (context.IsTraite(element))
@@ -135,11 +224,11 @@ void BuildAssociations(MldContext& context, const std::vector<CDrawObj*>& elemen
         auto* association = dynamic_cast<CDrawRelation*>(element);
         if (!association)
             continue;
-        auto table = NewModelTable(context, association, commentMode);
-        table->bErreurPattes = 0;
-        const int built =
-            BuildMldAssociation(*association, context, table->contenu, true, table->bErreurPattes, commentMode);
-        Retain(context, association, std::move(table), built != 0);
+        std::unique_ptr<MldTable> table;
+        if (!early.Take(association, table))
+            table = EarlyAssociationTables::BuildAssociationTable(context, *association, commentMode);
+        if (table)
+            Retain(context, association, std::move(table), true);
     }
 }
 
@@ -195,8 +284,9 @@ void BuildMldTables(MldContext& context, const std::vector<CDrawObj*>& clones, i
     BuildChecks(context, kinds.contraintes);
     BuildChecks(context, kinds.cifs);
     BuildChecks(context, kinds.heritages);
-    BuildEntities(context, kinds.entites, commentMode);
-    BuildAssociations(context, kinds.relations, commentMode);
+    EarlyAssociationTables early(context, commentMode);
+    BuildEntities(context, kinds.entites, commentMode, early);
+    BuildAssociations(context, kinds.relations, commentMode, early);
     BuildNotes(context, kinds.notes, commentMode);
 }
 
