@@ -93,6 +93,33 @@ TEST_F(DerivationLinesTest, AnEntityWaitsForTheEntityItBorrowsItsKeyFrom)
     EXPECT_EQ(mld->lstTables[1]->bDernierePasse, 0);
 }
 
+TEST_F(DerivationLinesTest, AssociationTablesFollowEveryEntityTableInTheOrderOfTheList)
+{
+    // The line gets its table in the second pass; the associations' tables still come
+    // after every entity's, in the order of the list, whichever has its entities first.
+    CDrawEntite* ligne = Entity(QStringLiteral("Ligne"), QStringLiteral("num_ligne"));
+    CDrawEntite* facture = Entity(QStringLiteral("Facture"), QStringLiteral("num_facture"));
+    CDrawEntite* produit = Entity(QStringLiteral("Produit"), QStringLiteral("code_produit"));
+    CDrawRelation* composer = Association(QStringLiteral("Composer"));
+    Card(Leg(ligne, composer, CARD_1_1))->bIdentifiantRelatif = 1;
+    Leg(facture, composer, CARD_1_N);
+    CDrawRelation* contenir = Association(QStringLiteral("Contenir"));
+    Attribute(contenir, QStringLiteral("quantité"));
+    Leg(ligne, contenir, CARD_0_N, 1);
+    Leg(produit, contenir, CARD_1_N, 2);
+    CDrawRelation* vendre = Association(QStringLiteral("Vendre"));
+    Leg(produit, vendre, CARD_0_N, 1);
+    Leg(facture, vendre, CARD_0_N, 2);
+    EXPECT_EQ(Derive(), (QStringList{
+                            QStringLiteral("{1:Facture = (}{2:num_facture}{1:);}"),
+                            QStringLiteral("{1:Produit = (}{2:code_produit}{1:);}"),
+                            QStringLiteral("{1:Ligne = (}{3:#num_facture}{2:, num_ligne}{1:);}"),
+                            QStringLiteral("{1:Contenir = (}{3:#(#num_facture, num_ligne), #code_produit}{7:, quantité}{1:);}"),
+                            QStringLiteral("{1:Vendre = (}{3:#code_produit, #num_facture}{1:);}"),
+                        }));
+    EXPECT_EQ(ErrorIndicator(), 0);
+}
+
 TEST_F(DerivationLinesTest, AForeignKeyCarriesTheWholeKeyOfItsTableAndNotItsForeignKeys)
 {
     // B refers to A; C is identified relatively to B; D refers to C. D's foreign key is
