@@ -80,7 +80,9 @@ void PackFlag(FixedBlock<N>& out, int flag) { out.Word(flag ? 1 : 0); }
 } // namespace
 
 CDrawObj::CDrawObj(CZizarirDoc* doc, int kind)
-    : m_logpen(DefaultPen(1))
+    : m_nKind(kind)
+    , m_pDoc(doc)
+    , m_logpen(DefaultPen(1))
     , m_logpenMCD(DefaultPen(1))
     , m_logpenUML(DefaultPen(1))
     , m_logpenMLD(DefaultPen(1))
@@ -92,8 +94,6 @@ CDrawObj::CDrawObj(CZizarirDoc* doc, int kind)
     , m_logbrush2UML(DefaultBrush())
     , m_logbrushMLD(DefaultBrush())
     , m_logbrush2MLD(DefaultBrush())
-    , m_pDoc(doc)
-    , m_nKind(kind)
 {
 }
 

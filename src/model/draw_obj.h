@@ -70,6 +70,19 @@ public:
     int m_bOmbre = 0;           // the element has a shadow
     int m_nId = 0;              // identifier, unique in the document, 1 or more
     int m_nIdAlternatif = 0;    // identifier in the stream being read (snapshot, paste)
+    // What the logical model and the link walks read of every element, kept together at
+    // the start of the record: a large model's derivation then reads one or two cache
+    // lines of each element instead of three.
+    int m_nKind = 0;            // stored kind (DrawKind)
+    int m_bDerive = 0;          // belongs to an external model
+    CZizarirDoc* m_pDoc = nullptr;
+    ObjectList m_liens;         // linked elements; never owns, no duplicates, never itself
+    CDrawTexte* m_pTitre = nullptr;
+    CDrawTexte* m_pCorps = nullptr;
+    CDrawTexte* m_pCommentaire = nullptr;
+    CDrawObj* m_pPrecedent = nullptr;
+    CDrawObj* m_pSuivant = nullptr;
+    CDrawObj* m_pProprietaire = nullptr;
     LOGPEN m_logpen;            // working pen
     LOGPEN m_logpenMCD, m_logpenUML, m_logpenMLD;
     LOGBRUSH m_logbrush, m_logbrush2; // working fills
@@ -80,12 +93,6 @@ public:
         PenMCD, PenUML, PenMLD, FillMCD, Fill2MCD, FillUML, Fill2UML, FillMLD, Fill2MLD
     };
     std::array<int, 9> m_bCouleurDoc{1, 1, 1, 1, 1, 1, 1, 1, 1};
-    ObjectList m_liens;         // linked elements; never owns, no duplicates, never itself
-    CZizarirDoc* m_pDoc = nullptr;
-    int m_nKind = 0;            // stored kind (DrawKind)
-    CDrawTexte* m_pTitre = nullptr;
-    CDrawTexte* m_pCorps = nullptr;
-    CDrawTexte* m_pCommentaire = nullptr;
     QString m_strDivers;
     int m_bFondDoc = 1;
     int m_bTraitDoc = 1;
@@ -93,15 +100,11 @@ public:
     int m_bTrait = 1;
     int m_nMarge = 6;
     int m_nStyleLien = 0;
-    int m_bDerive = 0;          // belongs to an external model
     int m_bEmphase = 0;
     int m_nMasqueVues = 0;      // urbanisation views the element belongs to
     int m_bChaine = 0;          // chain mark
     int m_bAscenseur = 0;       // a text: its clipped body shows a scroll bar
     std::array<GdiPoint, 3> m_epaisseursSauvees{};
-    CDrawObj* m_pPrecedent = nullptr;
-    CDrawObj* m_pSuivant = nullptr;
-    CDrawObj* m_pProprietaire = nullptr;
 
     // ---- Records ------------------------------------------------------------------------
     void Serialize(Archive& ar) override;
