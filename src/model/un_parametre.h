@@ -117,9 +117,24 @@ public:
     QString GetNomEffectif(int* usedConceptualName = nullptr) const;
 
     // ---- Stored fields ------------------------------------------------------------------
+    // What the logical model reads of every attribute and leg item comes first, so that a
+    // large model's derivation reads few cache lines of each record.
     int bIdentifiant = 0;            // part of the element's identifier
     QString strNom;                  // conceptual name; a logical-model row's text
     QString strNomLogique;           // "Nom logique :"
+    int nGenre = PARAM_RUBRIQUE;
+    int nCardinalite = CARD_0_N;
+    int bIdentifiantRelatif = 0;     // cardinality item, (1,1) only
+    int bNotNull = 0;
+    int bUnique = 0;
+    int bRecupCle = 0;
+    int nPlaceCle = 1;               // place in the (associated) primary key
+    int bSuffixerCles = 1;
+    int bRenommerCle = 0;
+    int bEntiteCibleeCif = 0;
+    QString strRole;                 // role item's label
+    QString strAutreIndex;           // attribute: other index; legs: the foreign key's index
+    QString strComplement;           // SQL complement
     int nFamille = TYPE_TEXTE;
     int nGenreTexte = TEXTE_VARIABLE;
     int nJeuCaracteres = JEU_ASCII;
@@ -127,15 +142,25 @@ public:
     int nTailleEntier = ENTIER_32_BITS;
     int nPrecisionReel = REEL_DOUBLE;
     int nGenreDate = DATE_DATE;
-    QString strTypeLibre;            // may hold "#": column type before it, foreign-key type after
-    std::array<QString, 3> strCollation; // by CollationIndex
     int bFuseauHoraire = 0;          // date-time with time zone
+    QString strTypeLibre;            // may hold "#": column type before it, foreign-key type after
     std::array<int, 6> nLongueur = {50, 50, 50, 50, 50, 50}; // by LongueurIndex
     int nChiffres = 15;              // decimal: total digits
     int nDecimales = 2;              // decimal: digits after the point
-    int bIdentifiantRelatif = 0;     // cardinality item, (1,1) only
-    int bNotNull = 0;
-    int bUnique = 0;
+    std::array<QString, 3> strCollation; // by CollationIndex
+    QString strCommentaire;
+    QString strCardMin;              // CARD_LIBRE only
+    QString strCardMax;              // CARD_LIBRE only
+    // Cached from the association's other legs by its rebuild.
+    QString strCardOpposee;
+    int nCardOpposee1 = 0;
+    int nCardOpposee2 = 0;
+    int nTypeContrainte = CONTRAINTE_S; // TypeContrainte or TypeHeritage
+    int bCible = 0;                  // super-type link; CIF or constraint link to the target
+    QString strLibelle;              // specialisation criterion, or a link item's label
+    int bLissageCassure = 0;         // smooth the bends of a broken link
+    int bAfficherRole = 1;
+    int bCleDansIndex = 0;
     // Carried for compatibility, never interpreted.
     int nReserve1 = 0;
     QString strReserve;
@@ -144,29 +169,6 @@ public:
     StoredDateTime dtCreation;
     StoredDateTime dtModification;
     int nReserve3 = 0;
-    int nGenre = PARAM_RUBRIQUE;
-    int nCardinalite = CARD_0_N;
-    QString strCardMin;              // CARD_LIBRE only
-    QString strCardMax;              // CARD_LIBRE only
-    QString strRole;                 // role item's label
-    QString strCommentaire;
-    // Cached from the association's other legs by its rebuild.
-    QString strCardOpposee;
-    int nCardOpposee1 = 0;
-    int nCardOpposee2 = 0;
-    int nTypeContrainte = CONTRAINTE_S; // TypeContrainte or TypeHeritage
-    int bCible = 0;                  // super-type link; CIF or constraint link to the target
-    QString strComplement;           // SQL complement
-    QString strLibelle;              // specialisation criterion, or a link item's label
-    int bLissageCassure = 0;         // smooth the bends of a broken link
-    int bAfficherRole = 1;
-    int bSuffixerCles = 1;
-    int bRenommerCle = 0;
-    QString strAutreIndex;           // attribute: other index; legs: the foreign key's index
-    int bEntiteCibleeCif = 0;
-    int bCleDansIndex = 0;
-    int bRecupCle = 0;
-    int nPlaceCle = 1;               // place in the (associated) primary key
 
     // ---- Run time only: copied with the record, never stored -----------------------------
     QString strTexteLigne;           // a logical-model row's type column
