@@ -80,8 +80,9 @@ TEST_F(ElementsMcdDlgTest, NamesOfOtherNamedElementsAreRefused)
         ClickOk(*dialog);
         EXPECT_EQ(t.prompt.messages, c.message.isEmpty() ? QStringList{} : QStringList{c.message});
         EXPECT_EQ(dialog->result() == QDialog::Accepted, c.message.isEmpty());
-        if (!c.message.isEmpty())
+        if (!c.message.isEmpty()) {
             EXPECT_TRUE(ModelBytes() == before);
+        }
         dialog->reject();
     }
 }

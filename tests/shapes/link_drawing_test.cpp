@@ -475,8 +475,9 @@ TEST_F(LinkDrawingTest, ConstraintAndInheritanceLinksInEachPresentation)
         doc.m_settings.ArcFormatLienMLD = c.format;
         const auto canvas = Render(c.p, QStringLiteral("inheritance_%1").arg(c.format));
         // In the MCD the inheritance links run through the node, off the straight row.
-        if (c.p != Shown::MCD)
+        if (c.p != Shown::MCD) {
             EXPECT_EQ(LineDrawn(*canvas), c.line);
+        }
         EXPECT_EQ(MarkerAtRight(*canvas), c.marker);
     }
 }

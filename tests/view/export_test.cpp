@@ -406,7 +406,8 @@ protected:
 
     QByteArray WaitForFile(const QString& path)
     {
-        QTest::qWaitFor([&] { return !prompt.messages.isEmpty(); }, 20000);
+        // A missing file reads as empty, which the test then reports.
+        (void)QTest::qWaitFor([&] { return !prompt.messages.isEmpty(); }, 20000);
         QFile file(path);
         return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }

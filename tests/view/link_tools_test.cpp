@@ -21,13 +21,6 @@
 
 namespace {
 
-QByteArray SaveModel(CZizarirDoc& doc)
-{
-    Archive ar;
-    doc.Serialize(ar);
-    return ar.TakeData();
-}
-
 QString Title(CDrawObj* e) { return e && e->m_pTitre ? e->m_pTitre->lstLignes.join(QLatin1Char('\n')) : QString(); }
 
 } // namespace
