@@ -1,5 +1,7 @@
 #include "mld/sql_alternate_key_writer.h"
 
+#include <algorithm>
+
 #include "common/constants.h"
 #include "common/number_helpers.h"
 #include "common/text_helpers.h"
@@ -62,9 +64,9 @@ bool SameMembers(const NamesA& a, const NamesB& b, bool ordered)
         return true;
     }
     std::size_t pairs = 0;
-    for (const QString& x : a) {
-        for (const QString& y : b) {
-            if (x == y)
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        for (std::size_t j = 0; j < b.size(); ++j) {
+            if (a[i] == b[j])
                 ++pairs;
         }
     }
@@ -90,13 +92,26 @@ bool SameLowered(const QString& a, const QString& b)
     return true;
 }
 
-std::vector<QString> MemberNames(const GroupeCleAlt& group)
+// The names of a group's members, read in place.
+class MemberNames {
+public:
+    explicit MemberNames(const GroupeCleAlt& group) : m_members(group.lstMembres) {}
+    std::size_t size() const { return m_members.size(); }
+    const QString& operator[](std::size_t i) const { return m_members[i].strNom; }
+
+private:
+    const std::vector<MembreCleAlt>& m_members;
+};
+
+// Adds a column at `place` to the group called `name`, made when it is the first.
+void AddToGroup(std::vector<GroupeCleAlt>& groups, const QString& name, const QString& columnName, int place)
 {
-    std::vector<QString> names;
-    names.reserve(group.lstMembres.size());
-    for (const MembreCleAlt& m : group.lstMembres)
-        names.push_back(m.strNom);
-    return names;
+    auto it = std::find_if(groups.begin(), groups.end(), [&](const GroupeCleAlt& g) { return SameLowered(g.strNom, name); });
+    if (it == groups.end()) {
+        groups.push_back(GroupeCleAlt{name, 0, {}});
+        it = groups.end() - 1;
+    }
+    AddMember(*it, columnName, place);
 }
 
 void AddColumns(std::vector<GroupeCleAlt>& groups, const std::vector<MldColonne*>& columns, int& counter)
@@ -110,12 +125,15 @@ void AddColumns(std::vector<GroupeCleAlt>& groups, const std::vector<MldColonne*
 void AddGroupesCleAlt(std::vector<GroupeCleAlt>& groups, const QString& groupText, const QString& columnName,
                       int* placeholderCounter)
 {
-    QString text = groupText;
-    if (text.trimmed().isEmpty()) {
+    // Most columns name no group: each is then a group of its own, under a placeholder name
+    // that the naming rules leave as it stands.
+    if (std::all_of(groupText.cbegin(), groupText.cend(), [](QChar c) { return c.isSpace(); })) {
         int& counter = *placeholderCounter;
-        text = DUMMY_NAME_PREFIX + QStringLiteral("rub") + IntToText(counter);
+        AddToGroup(groups, DUMMY_NAME_PREFIX + QStringLiteral("rub") + IntToText(counter), columnName, 0);
         ++counter;
+        return;
     }
+    QString text = groupText;
     if (!text.endsWith(QLatin1Char('|')))
         text += QLatin1Char('|');
     qsizetype start = 0;
@@ -126,13 +144,7 @@ void AddGroupesCleAlt(std::vector<GroupeCleAlt>& groups, const QString& groupTex
         // An empty piece ("|suppz") names no group: it must not make the column unique.
         if (name.isEmpty())
             continue;
-        auto it = std::find_if(groups.begin(), groups.end(),
-                               [&](const GroupeCleAlt& g) { return SameLowered(g.strNom, name); });
-        if (it == groups.end()) {
-            groups.push_back(GroupeCleAlt{name, 0, {}});
-            it = groups.end() - 1;
-        }
-        AddMember(*it, columnName, place);
+        AddToGroup(groups, name, columnName, place);
     }
 }
 
@@ -160,7 +172,7 @@ std::vector<GroupeCleAlt> GatherGroupesCleAlt(MldTableContent& content)
         return groups;
 
     for (std::size_t i = 0; i < groups.size(); ++i) {
-        const std::vector<QString> first = MemberNames(groups[i]);
+        const MemberNames first(groups[i]);
         for (std::size_t j = i + 1; j < groups.size();) {
             const bool ordered = groups[i].bOrdonne || groups[j].bOrdonne;
             if (SameMembers(first, MemberNames(groups[j]), ordered))
