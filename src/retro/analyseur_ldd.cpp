@@ -77,7 +77,7 @@ void CAnalyseurLDD::LoadRaw(const QString& text)
     nFin = 0;
     nCurseur = 0;
     m_nDebutMot = 0;
-    strDernierMot.clear();
+    strDernierMot.resize(0);
     bMotTrouve = 0;
     strCommentaireEnAttente.clear();
     strContrainteEnAttente.clear();
@@ -116,11 +116,7 @@ int CAnalyseurLDD::LineAt(int pos)
         m_nLignePos = 0;
         m_nLigne = 1;
     }
-    const QChar* data = strScript.constData();
-    for (int i = m_nLignePos; i < pos; ++i) {
-        if (data[i] == u'\n')
-            ++m_nLigne;
-    }
+    m_nLigne += CountLineFeeds(QStringView(strScript).sliced(m_nLignePos, pos - m_nLignePos));
     m_nLignePos = pos;
     return m_nLigne;
 }
@@ -232,7 +228,9 @@ int CAnalyseurLDD::MatchHere(const QString* keywords, int count, int pos)
         const int end = SqlKeywordAt(strTravail, pos, keyword, guillemets);
         if (end < 0)
             continue;
-        strDernierMot = strTravail.sliced(pos, end - pos);
+        // The buffer of the previous match is reused: keywords are matched by the thousand.
+        strDernierMot.resize(0);
+        strDernierMot.append(QStringView(strTravail).sliced(pos, end - pos));
         m_nDebutMot = pos;
         bMotTrouve = 1;
         Blank(pos, end);
@@ -244,7 +242,7 @@ int CAnalyseurLDD::MatchHere(const QString* keywords, int count, int pos)
 
 bool CAnalyseurLDD::MatchKeyword(const QString& keyword, unsigned options)
 {
-    strDernierMot.clear();
+    strDernierMot.resize(0);
     bMotTrouve = 0;
     if (HasError())
         return false;
@@ -269,7 +267,7 @@ bool CAnalyseurLDD::MatchKeyword(const QString& keyword, unsigned options)
 
 int CAnalyseurLDD::ScanTo(const QStringList& keywords, unsigned options)
 {
-    strDernierMot.clear();
+    strDernierMot.resize(0);
     bMotTrouve = 0;
     const int n = int(strTravail.size());
     nCurseur = qMax(0, nCurseur);
@@ -337,15 +335,17 @@ QString CAnalyseurLDD::TakeToken()
 {
     QString token;
     if (nFin > nDebut) {
-        token = strTravail.sliced(nDebut, nFin - nDebut);
+        // The leading blanks are left out before the copy: one copy per token.
+        int lead = nDebut;
+        while (lead < nFin && IsSqlBlank(strTravail.at(lead)))
+            ++lead;
+        if (lead < nFin)
+            token = strTravail.sliced(lead, nFin - lead);
         Blank(nDebut, nFin);
     }
     nDebut = 0;
     nFin = 0;
-    qsizetype lead = 0;
-    while (lead < token.size() && IsSqlBlank(token.at(lead)))
-        ++lead;
-    return lead ? token.sliced(lead) : token;
+    return token;
 }
 
 void CAnalyseurLDD::RestoreKeyword()

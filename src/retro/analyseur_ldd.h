@@ -127,6 +127,10 @@ public:
     // Cuts one element (the text between two separating commas of a body) and appends it
     // to pInstruction.
     void ParseColumnDefinition(const QString& elementText, int line = 0);
+    // A plain column ("name type[(arguments)] [NOT NULL]", blanks collapsed, no quote,
+    // string, comment or key word) appended to pInstruction as the general reading would
+    // leave it after ParseElement; false, with nothing done, for any other element.
+    bool ReadPlainColumn(const QString& elementText, int line);
     // Reads the name and type of the column pElement, whose type is still the default one
     // it was created with.
     void ParseColumnType();
@@ -200,11 +204,20 @@ private:
     // Cuts a key's column list into names: `add` receives each non-empty name and whether
     // it was quoted.
     void SplitColumnList(const QString& list, const std::function<void(const QString&, bool)>& add);
+    // The same for a list of bare names only; false (nothing added) for any other list.
+    bool SplitPlainColumnList(const QString& list, const std::function<void(const QString&, bool)>& add) const;
     // The CREATE TABLE statements of that name, in script order.
     void IndexTables();
     std::vector<CInstructionLDD*> TablesNamed(const QString& name, bool quoted) const;
+    // The first of them, or null.
+    CInstructionLDD* FirstTableNamed(const QString& name, bool quoted) const;
+    // The CREATE TABLE statements whose lower-cased name is that of `name`, or null.
+    const std::vector<CInstructionLDD*>* TablesFolded(const QString& name) const;
     CElementLDD* FindColumn(CInstructionLDD& table, const QString& name, bool quoted) const;
     QString QuotedTableName(const CInstructionLDD& table) const;
+
+    // CCatalogueTypesLDD::Recognise for a column whose type is still the default one.
+    bool RecogniseType(const QString& text, CTypeLDD& type, int& start, int& end);
 
     void SplitBodies();
     // Cuts `body` into its elements (the texts between the separating commas), each with
@@ -231,6 +244,13 @@ private:
     QString m_texteReduit;              // ParseElement left the element's collapsed text as it was
     std::vector<CommentOn> m_commentOns;
     QHash<QString, std::vector<CInstructionLDD*>> m_tables; // by lower-cased name
+    struct TypeLu {
+        bool trouve = false;
+        int debut = 0;
+        int fin = 0;
+        CTypeLDD type;
+    };
+    QHash<QString, TypeLu> m_typesLus;  // what RecogniseType made of each text
     RetroProgress* m_progress = nullptr;
     QElapsedTimer m_horloge;
     qint64 m_dernierRapport = -1;

@@ -7,6 +7,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 
 namespace {
@@ -29,6 +30,45 @@ void AppendWithBlank(QString& target, const QString& text)
 bool IsWordChar(QChar c)
 {
     return c.isLetterOrNumber() || c == u'_';
+}
+
+// ASCII letters, digits and "_".
+bool IsSqlWordChar(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
+}
+
+// The characters of a plain column definition, by what ReadPlainColumn does with them.
+enum PlainColumnClass : unsigned char {
+    PLAIN_NON = 0,  // anything else: not a plain column
+    PLAIN_MOT,      // a letter, digit or "_" that begins no key word
+    PLAIN_MOT_CLE,  // the first letter of a key word (n, u, p, c, r, f in either case)
+    PLAIN_BLANC,
+    PLAIN_OUVRANTE,
+    PLAIN_FERMANTE,
+    PLAIN_VIRGULE,
+};
+
+constexpr std::array<unsigned char, 128> kPlainColumnClass = [] {
+    std::array<unsigned char, 128> classes{};
+    for (char c = 'a'; c <= 'z'; ++c) {
+        const bool key = c == 'n' || c == 'u' || c == 'p' || c == 'c' || c == 'r' || c == 'f';
+        classes[std::size_t(c)] = classes[std::size_t(c - 0x20)] = key ? PLAIN_MOT_CLE : PLAIN_MOT;
+    }
+    for (char c = '0'; c <= '9'; ++c)
+        classes[std::size_t(c)] = PLAIN_MOT;
+    classes['_'] = PLAIN_MOT;
+    classes[' '] = PLAIN_BLANC;
+    classes['('] = PLAIN_OUVRANTE;
+    classes[')'] = PLAIN_FERMANTE;
+    classes[','] = PLAIN_VIRGULE;
+    return classes;
+}();
+
+// What a plain column definition is made of: words, blanks, parentheses and commas.
+bool IsPlainColumnChar(char16_t c)
+{
+    return IsSqlWordChar(c) || c == u' ' || c == u'(' || c == u')' || c == u',';
 }
 
 bool IsBlankOnly(QStringView text)
@@ -201,6 +241,8 @@ void CAnalyseurLDD::ParseColumnDefinition(const QString& elementText, int line)
 {
     if (HasError() || !pInstruction || TrimSqlBlanks(elementText).isEmpty())
         return;
+    if (ReadPlainColumn(elementText, line))
+        return;
 
     // Comments: one that stands on the element's first line before any of its text (right
     // after the comma of the previous column) is about the previous column; any other one
@@ -300,6 +342,116 @@ void CAnalyseurLDD::ParseColumnDefinition(const QString& elementText, int line)
     element->nLigneScript = line;
     pElement = element.get();
     pInstruction->lstElements.push_back(std::move(element));
+}
+
+bool CAnalyseurLDD::ReadPlainColumn(const QString& elementText, int line)
+{
+    if (pInstruction->nType != INSTRUCTION_CREATE_TABLE)
+        return false;
+    for (const QString* quote : {&guillemets.open, &guillemets.close}) {
+        if (!quote->isEmpty() && IsPlainColumnChar(quote->front().unicode()))
+            return false;
+    }
+    const qsizetype n = elementText.size();
+    const char16_t* data = reinterpret_cast<const char16_t*>(elementText.constData());
+    if (n == 0 || data[0] == u' ' || data[n - 1] == u' ')
+        return false;
+    // A word that begins a key word or a flag ("null" of NOT NULL, "unique", "primary",
+    // "clustered", "constraint", "references", "foreign"), anywhere in a word, as the
+    // general reading looks for them.
+    const auto holdsAt = [data, n](qsizetype i, QLatin1StringView word) {
+        if (i + word.size() > n)
+            return false;
+        for (qsizetype k = 0; k < word.size(); ++k) {
+            const char16_t c = data[i + k];
+            if ((c >= u'A' && c <= u'Z' ? char16_t(c + 0x20) : c) != char16_t(word.at(k).unicode()))
+                return false;
+        }
+        return true;
+    };
+    qsizetype nullAt = -1;
+    int depth = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = data[i];
+        switch (c < 128 ? PlainColumnClass(kPlainColumnClass[c]) : PLAIN_NON) {
+        case PLAIN_MOT:
+            continue;
+        case PLAIN_MOT_CLE: {
+            bool keyWord = false;
+            switch (c | 0x20) {
+            case u'n':
+                if (holdsAt(i, QLatin1StringView("null"))) {
+                    if (nullAt >= 0)
+                        return false;
+                    nullAt = i;
+                }
+                break;
+            case u'u':
+                keyWord = holdsAt(i, QLatin1StringView("unique"));
+                break;
+            case u'p':
+                keyWord = holdsAt(i, QLatin1StringView("primary"));
+                break;
+            case u'c':
+                keyWord = holdsAt(i, QLatin1StringView("clustered")) || holdsAt(i, QLatin1StringView("constraint"));
+                break;
+            case u'r':
+                keyWord = holdsAt(i, QLatin1StringView("references"));
+                break;
+            default:
+                keyWord = holdsAt(i, QLatin1StringView("foreign"));
+                break;
+            }
+            if (keyWord)
+                return false;
+            continue;
+        }
+        // Collapsed already (one blank between words, none before "("), every group closed.
+        case PLAIN_BLANC:
+            if (data[i + 1] == u' ' || data[i + 1] == u'(')
+                return false;
+            continue;
+        case PLAIN_OUVRANTE:
+            ++depth;
+            continue;
+        case PLAIN_FERMANTE:
+            depth = qMax(0, depth - 1);
+            continue;
+        case PLAIN_VIRGULE:
+            continue;
+        default:
+            return false;
+        }
+    }
+    if (depth != 0)
+        return false;
+    // NOT NULL only at the end, after something.
+    constexpr QLatin1StringView notNullEnd(" not null");
+    const bool notNull = nullAt >= 0;
+    const qsizetype kept = notNull ? n - notNullEnd.size() : n;
+    if (notNull && (nullAt != n - 4 || kept < 1 || !holdsAt(kept, notNullEnd)))
+        return false;
+    // A first word that opens a key or index clause is rewritten by the general reading.
+    qsizetype wordEnd = 0;
+    while (wordEnd < n && IsSqlWordChar(data[wordEnd]))
+        ++wordEnd;
+    if (wordEnd >= 3 && wordEnd <= 8) {
+        for (const QLatin1StringView word : {QLatin1StringView("key"), QLatin1StringView("index"),
+                                             QLatin1StringView("fulltext"), QLatin1StringView("spatial")}) {
+            if (wordEnd == word.size() && holdsAt(0, word))
+                return false;
+        }
+    }
+
+    auto element = std::make_unique<CElementLDD>();
+    element->strNom = notNull ? elementText.left(kept) : elementText;
+    element->strTexte = elementText;
+    element->bNotNull = notNull ? 1 : 0;
+    element->nLigneScript = line;
+    element->bColonneLue = true;
+    pElement = element.get();
+    pInstruction->lstElements.push_back(std::move(element));
+    return true;
 }
 
 bool CAnalyseurLDD::AddContrainte()
@@ -619,6 +771,8 @@ void CAnalyseurLDD::SplitColumnList(const QString& list,
 {
     if (HasError())
         return;
+    if (SplitPlainColumnList(list, add))
+        return;
     Normalise(EncloseInCommas(list));
     const int n = int(strTravail.size());
     int start = 0;
@@ -642,6 +796,53 @@ void CAnalyseurLDD::SplitColumnList(const QString& list,
         const int next = SkipAt(i, SCAN_SPANS | SCAN_PARENTHESES);
         i = next >= 0 ? next : i + 1;
     }
+}
+
+bool CAnalyseurLDD::SplitPlainColumnList(const QString& list,
+                                         const std::function<void(const QString&, bool)>& add) const
+{
+    // Most lists are bare names between commas: nothing to unquote, collapse or step over.
+    const auto plain = [](char16_t c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
+    };
+    for (const QString* quote : {&guillemets.open, &guillemets.close}) {
+        if (!quote->isEmpty() && (plain(quote->front().unicode()) || quote->front() == u' ' || quote->front() == u','))
+            return false;
+    }
+    const qsizetype n = list.size();
+    const char16_t* data = reinterpret_cast<const char16_t*>(list.constData());
+    char16_t before = u',';
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = data[i];
+        if (c == u' ') {
+            qsizetype after = i;
+            while (after < n && data[after] == u' ')
+                ++after;
+            // A blank inside a piece ("a DESC", "a b"): the general reading.
+            if (before != u',' && after < n && data[after] != u',')
+                return false;
+            i = after - 1;
+            continue;
+        }
+        if (c != u',' && !plain(c))
+            return false;
+        before = c;
+    }
+    for (qsizetype start = 0; start < n;) {
+        qsizetype end = start;
+        while (end < n && data[end] != u',')
+            ++end;
+        qsizetype first = start;
+        qsizetype last = end;
+        while (first < last && data[first] == u' ')
+            ++first;
+        while (last > first && data[last - 1] == u' ')
+            --last;
+        if (last > first)
+            add(first == 0 && last == n ? list : list.sliced(first, last - first), false);
+        start = end + 1;
+    }
+    return true;
 }
 
 // ---- Column names and types ------------------------------------------------------------
@@ -699,6 +900,34 @@ QString CAnalyseurLDD::TakeReservedWords(QString& text) const
     return taken;
 }
 
+bool CAnalyseurLDD::RecogniseType(const QString& text, CTypeLDD& type, int& start, int& end)
+{
+    // A script writes the same few types thousands of times: each distinct text is looked
+    // for once. The type is the default one, so what Recognise makes of it depends on the
+    // text alone.
+    const auto known = m_typesLus.constFind(text);
+    if (known != m_typesLus.cend()) {
+        if (known->trouve) {
+            type = known->type;
+            start = known->debut;
+            end = known->fin;
+        }
+        return known->trouve;
+    }
+    TypeLu read;
+    read.type = type;
+    read.trouve = m_types->Recognise(text, m_nFormatSgbd, guillemets, read.type, read.debut, read.fin);
+    QString key = text;
+    key.detach();
+    m_typesLus.insert(key, read);
+    if (read.trouve) {
+        type = read.type;
+        start = read.debut;
+        end = read.fin;
+    }
+    return read.trouve;
+}
+
 void CAnalyseurLDD::ParseColumnType()
 {
     if (HasError() || !pElement)
@@ -744,7 +973,8 @@ void CAnalyseurLDD::ParseColumnType()
         ++restStart;
     while (restEnd > restStart && IsSqlBlank(text.at(restEnd - 1)))
         --restEnd;
-    QString rest = text.sliced(restStart, restEnd - restStart);
+    // Read in place: only a free type keeps it (a copy then).
+    QString rest = QString::fromRawData(text.constData() + restStart, restEnd - restStart);
     // A column's name is a name: "(CONSTRAINT ...)" or "(a INT)" is some form the analyser
     // does not read, kept as untreated text.
     if (name.startsWith(u'(')) {
@@ -761,7 +991,7 @@ void CAnalyseurLDD::ParseColumnType()
         // changes nothing when it finds no type: the type is read straight into it.
         int start = 0;
         int end = 0;
-        if (m_types->Recognise(rest, m_nFormatSgbd, guillemets, type, start, end)) {
+        if (RecogniseType(rest, type, start, end)) {
             // Most columns hold nothing but their type.
             const QStringView before = QStringView(rest).first(start);
             const QStringView after = QStringView(rest).sliced(end);
@@ -781,6 +1011,7 @@ void CAnalyseurLDD::ParseColumnType()
             pElement->bTypeTrouve = 1;
         } else {
             const QString reserved = TakeReservedWords(rest);
+            rest.detach();
             type.nFamille = TYPE_LIBRE;
             type.strTypeLibre = rest;
             AppendWithBlank(type.strComplement, reserved);

@@ -5,6 +5,8 @@
 #include "common/text_helpers.h"
 #include "platform/memory_policy.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 
 namespace {
@@ -116,7 +118,7 @@ void CAnalyseurLDD::SplitElements(const QString& body, int line, const QString& 
             int first = start;
             while (first < i && IsSqlBlank(body.at(first)))
                 ++first;
-            line += int(QStringView(body).sliced(counted, first - counted).count(u'\n'));
+            line += CountLineFeeds(QStringView(body).sliced(counted, first - counted));
             counted = first;
             if (prefix.isEmpty() && !comment) {
                 // The blanks around an element without comments say nothing: without them
@@ -192,7 +194,13 @@ void CAnalyseurLDD::SplitBodies()
             CElementLDD* element = elements[index].get();
             pElement = element;
             m_nLigneTexte = element->nLigneScript;
-            ParseElement();
+            if (element->bColonneLue) {
+                // Nothing to take out: the name stays the text it was cut as.
+                m_fkColonne.reset();
+                m_texteReduit = element->strNom;
+            } else {
+                ParseElement();
+            }
             std::unique_ptr<CElementLDD> columnKey = std::move(m_fkColonne);
             for (const auto& key : element->lstCles) {
                 pCle = key.get();
@@ -266,17 +274,38 @@ void CAnalyseurLDD::IndexTables()
     }
 }
 
+const std::vector<CInstructionLDD*>* CAnalyseurLDD::TablesFolded(const QString& name) const
+{
+    // The name is folded in place (as ToLowerCase folds it): looked up once per key.
+    QVarLengthArray<char16_t, 64> folded(name.size());
+    for (qsizetype i = 0; i < name.size(); ++i)
+        folded[i] = FoldSqlChar(name.at(i).unicode());
+    const auto it = m_tables.constFind(
+        QString::fromRawData(reinterpret_cast<const QChar*>(folded.constData()), folded.size()));
+    return it == m_tables.cend() ? nullptr : &*it;
+}
+
 std::vector<CInstructionLDD*> CAnalyseurLDD::TablesNamed(const QString& name, bool quoted) const
 {
     std::vector<CInstructionLDD*> found;
-    const auto it = m_tables.constFind(ToLowerCase(name));
-    if (it == m_tables.cend())
-        return found;
-    for (CInstructionLDD* table : *it) {
-        if (SameSqlName(table->strTable, table->bTableProtegee, name, quoted))
-            found.push_back(table);
+    if (const std::vector<CInstructionLDD*>* tables = TablesFolded(name)) {
+        for (CInstructionLDD* table : *tables) {
+            if (SameSqlName(table->strTable, table->bTableProtegee, name, quoted))
+                found.push_back(table);
+        }
     }
     return found;
+}
+
+CInstructionLDD* CAnalyseurLDD::FirstTableNamed(const QString& name, bool quoted) const
+{
+    if (const std::vector<CInstructionLDD*>* tables = TablesFolded(name)) {
+        for (CInstructionLDD* table : *tables) {
+            if (SameSqlName(table->strTable, table->bTableProtegee, name, quoted))
+                return table;
+        }
+    }
+    return nullptr;
 }
 
 CElementLDD* CAnalyseurLDD::FindColumn(CInstructionLDD& table, const QString& name, bool quoted) const
@@ -301,14 +330,14 @@ void CAnalyseurLDD::MergeAlterTables()
             continue;
         CInstructionLDD& alter = *statement;
         pInstruction = &alter;
-        const std::vector<CInstructionLDD*> targets = TablesNamed(alter.strTable, alter.bTableProtegee);
-        if (targets.empty()) {
+        CInstructionLDD* const found = FirstTableNamed(alter.strTable, alter.bTableProtegee);
+        if (!found) {
             SetError(LineContext(alter.nLigneScript, QStringLiteral("ALTER TABLE ") + alter.strTable),
                      QStringLiteral("La table ") + alter.strTable
                          + QStringLiteral(" ciblée dans l'ALTER n'existe pas"));
             break;
         }
-        CInstructionLDD& target = *targets.front();
+        CInstructionLDD& target = *found;
         auto& elements = target.lstElements;
         for (auto& owned : alter.lstElements) {
             if (HasError())
@@ -404,8 +433,8 @@ void CAnalyseurLDD::MergeIndexes()
         }
         for (const auto& element : statement->lstElements) {
             for (const auto& on : element->lstContraintes) {
-                const std::vector<CInstructionLDD*> tables = TablesNamed(on->strTableRef, on->bTableRefProtegee);
-                if (tables.empty()) {
+                CInstructionLDD* const table = FirstTableNamed(on->strTableRef, on->bTableRefProtegee);
+                if (!table) {
                     SetError(LineContext(statement->nLigneScript, QStringLiteral("CREATE INDEX ON ") + on->strTableRef),
                              QStringLiteral("La table ") + on->strTableRef
                                  + QStringLiteral(" ciblée dans le CREATE INDEX n'existe pas"));
@@ -421,7 +450,7 @@ void CAnalyseurLDD::MergeIndexes()
                 unique->lstColonnes = on->lstColonnesRef;
                 unique->lstColonnesProtegees = on->lstColonnesRefProtegees;
                 merged->lstUniques.push_back(std::move(unique));
-                tables.front()->lstElements.push_back(std::move(merged));
+                table->lstElements.push_back(std::move(merged));
             }
             if (HasError())
                 break;
@@ -442,11 +471,11 @@ void CAnalyseurLDD::ResolveReferencedKeys()
                     return;
                 if (!key->bVersCleReferencee || !key->lstColonnesRef.isEmpty())
                     continue;
-                const std::vector<CInstructionLDD*> tables = TablesNamed(key->strTableRef, key->bTableRefProtegee);
-                if (tables.empty())
+                const CInstructionLDD* const table = FirstTableNamed(key->strTableRef, key->bTableRefProtegee);
+                if (!table)
                     continue; // the foreign-key check says so
                 // The primary key: its constraint's columns, then the columns marked PRIMARY KEY.
-                const CInstructionLDD& target = *tables.front();
+                const CInstructionLDD& target = *table;
                 for (const auto& e : target.lstElements) {
                     for (const auto& pk : e->lstCles) {
                         for (qsizetype c = 0; c < pk->lstColonnes.size(); ++c)
@@ -637,7 +666,7 @@ void CAnalyseurLDD::CompleteTables()
         // Foreign keys.
         for (const auto& element : elements) {
             for (const auto& key : element->lstContraintes) {
-                if (TablesNamed(key->strTableRef, key->bTableRefProtegee).empty()) {
+                if (!FirstTableNamed(key->strTableRef, key->bTableRefProtegee)) {
                     SetError(LineContext(element->nLigneScript, QStringLiteral("FOREIGN KEY (") + key->strColonnes
                                  + QStringLiteral(") REFERENCES ") + key->strTableRef),
                              QStringLiteral("La table de référence ") + key->strTableRef

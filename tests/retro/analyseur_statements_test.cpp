@@ -272,3 +272,43 @@ TEST(AnalyseurStatements, UnclosedKeyListsOfAnElement)
 }
 
 } // namespace
+
+// The usual column definitions are read on a shorter way; written with extra blanks they take
+// the general one: both give the same columns, the same texts and the same keys.
+TEST(AnalyseurStatements, PlainColumnsReadAsWithExtraBlanks)
+{
+    const struct {
+        const char* definition;
+        const char* column;
+    } cases[] = {
+        {"a INT", "a : entier 32"},
+        {"a varchar(20) NOT NULL", "a : texte variable ascii 20 NN"},
+        {"a numeric(10,2) not null", "a : decimal 10,2 NN"},
+        {"a numeric(10,2)not null", "a : decimal 10,2 NN"},
+        {"a not null", "a : libre '' NN"},
+        {"a int not null not null", "a : entier 32 NN"},
+        {"a int notnull", "a : entier 32 <notnull>"},
+        {"a int NULL", "a : entier 32 <NULL>"},
+        {"nullable int", "nullable : entier 32"},
+        {"a int NOT NULL UNIQUE", "a : entier 32 NN U"},
+        {"a int PRIMARY KEY", "a : entier 32 PK1"},
+        {"a int NOT NULL DEFAULT 0", "a : entier 32 NN <DEFAULT 0>"},
+        {"key int", "key : entier 32"},
+        {"a weird_type(3)", "a : libre 'weird_type(3)'"},
+    };
+    for (const auto& c : cases) {
+        const QString plain = QString::fromLatin1(c.definition);
+        QString spaced = plain;
+        spaced.replace(u' ', QStringLiteral("  "));
+        const auto a = Analyse(QStringLiteral("CREATE TABLE t (%1, z INT);").arg(plain));
+        const auto b = Analyse(QStringLiteral("CREATE TABLE t (\n  %1  ,  z INT);").arg(spaced));
+        ASSERT_EQ(a->ErrorText(), QString()) << c.definition;
+        ASSERT_EQ(b->ErrorText(), QString()) << c.definition;
+        const QStringList columns = DescribeTable(*a->lstInstructions[0]);
+        EXPECT_EQ(columns.value(0), QString::fromLatin1(c.column)) << c.definition;
+        EXPECT_EQ(DescribeTable(*b->lstInstructions[0]), columns) << c.definition;
+        const CElementLDD& first = *a->lstInstructions[0]->lstElements.front();
+        EXPECT_EQ(first.strTexte, b->lstInstructions[0]->lstElements.front()->strTexte) << c.definition;
+        EXPECT_EQ(first.strTexte, plain) << c.definition;
+    }
+}
