@@ -6,6 +6,8 @@
 #include "mld/sql_names.h"
 #include "model/model_settings.h"
 
+#include <algorithm>
+
 namespace {
 
 // Errors quote at most this many characters of the script or of the text being parsed.
@@ -372,6 +374,15 @@ bool CAnalyseurLDD::SkipParentheses()
 
 bool CAnalyseurLDD::UnquoteName(QString& name) const
 {
+    // Most names are bare: letters, digits and "_" only, nothing to remove.
+    const auto isWordChar = [](char16_t c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
+    };
+    const char16_t* chars = reinterpret_cast<const char16_t*>(name.constData());
+    if (!name.isEmpty() && (guillemets.open.isEmpty() || !isWordChar(guillemets.open.front().unicode()))
+        && std::all_of(chars, chars + name.size(), isWordChar))
+        return false;
+
     QString text = TrimSqlBlanks(name);
 
     // A qualified name keeps its last part: the schema says nothing of the model.

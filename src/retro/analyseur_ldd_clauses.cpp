@@ -630,8 +630,10 @@ void CAnalyseurLDD::ParseForeignKey()
         else if (found < 0)
             break;
     }
-    // Whatever no clause consumed (ON DELETE SET NULL...) is kept as the other complement.
-    const QString rest = CollapseSqlBlanks(strTravail, guillemets);
+    // Whatever no clause consumed (ON DELETE SET NULL...) is kept as the other complement;
+    // usually nothing is left but blanks.
+    const QString rest = IsBlankOnly(strTravail) ? QString(QLatin1StringView(""))
+                                                 : CollapseSqlBlanks(strTravail, guillemets);
     if (!rest.isEmpty() && pContrainte) {
         pContrainte->complement.bAutre = 1;
         pContrainte->complement.strAutre = rest;
@@ -674,8 +676,11 @@ void CAnalyseurLDD::ReadColumnReferences()
     if (!WordsPresent(strTravail, referencesWord))
         return;
     const int from = nCurseur;
+    // FOREIGN KEY( comes first in a table constraint: looked for first.
+    if (FindSqlKeyword(strTravail, QStringLiteral("FOREIGN KEY("), guillemets, SPAN_TOUS, from) >= 0)
+        return;
     const int references = FindSqlKeyword(strTravail, QStringLiteral("REFERENCES"), guillemets, SPAN_TOUS, from);
-    if (references < 0 || FindSqlKeyword(strTravail, QStringLiteral("FOREIGN KEY("), guillemets, SPAN_TOUS, from) >= 0)
+    if (references < 0)
         return;
 
     // "CONSTRAINT name" right before it names the key.
