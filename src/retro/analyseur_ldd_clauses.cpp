@@ -332,7 +332,8 @@ void CAnalyseurLDD::ParseColumnDefinition(const QString& elementText, int line)
     if (pElement)
         AppendWithBlank(pElement->strCommentaire, previousComment);
 
-    auto element = std::make_unique<CElementLDD>();
+    // Every member has its initialiser: no zeroing of the whole record first.
+    std::unique_ptr<CElementLDD> element(new CElementLDD);
     element->strNom = text;
     element->strTexte = written;
     element->bNotNull = notNull;
@@ -443,9 +444,14 @@ bool CAnalyseurLDD::ReadPlainColumn(const QString& elementText, int line)
         }
     }
 
-    auto element = std::make_unique<CElementLDD>();
-    element->strNom = notNull ? elementText.left(kept) : elementText;
-    element->strTexte = elementText;
+    // The texts are taken before the record is written: its fresh memory is then filled
+    // without any counter of a shared text to update in between.
+    QString name = notNull ? elementText.left(kept) : elementText;
+    QString written = elementText;
+    // Every member has its initialiser: no zeroing of the whole record first.
+    std::unique_ptr<CElementLDD> element(new CElementLDD);
+    element->strNom = std::move(name);
+    element->strTexte = std::move(written);
     element->bNotNull = notNull ? 1 : 0;
     element->nLigneScript = line;
     element->bColonneLue = true;
@@ -1011,7 +1017,7 @@ void CAnalyseurLDD::ParseColumnType()
                 rest = CollapseSqlBlanks(joined, guillemets);
             }
             const QString reserved = TakeReservedWords(rest);
-            type.strComplement = rest;
+            type.strComplement = std::move(rest);
             AppendWithBlank(type.strComplement, reserved);
             pElement->bTypeTrouve = 1;
         } else {
@@ -1024,7 +1030,7 @@ void CAnalyseurLDD::ParseColumnType()
     }
     AppendWithBlank(type.strComplement, leading);
     pElement->bNomProtege = UnquoteName(name);
-    pElement->strNom = name;
+    pElement->strNom = std::move(name);
 }
 
 // ---- COMMENT ON --------------------------------------------------------------------------

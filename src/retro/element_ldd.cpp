@@ -2,47 +2,45 @@
 
 #include <mutex>
 #include <new>
+#include <vector>
 
 namespace {
 
-// Records of one size, cut from blocks that are kept for good: freed ones are chained for
-// the next analysis. One lock, taken for a few instructions: records may be freed by
-// another thread than the one that made them (the model generation).
+// Records of one size, cut from blocks that are kept for good: freed ones are kept for the
+// next analysis. Their addresses are stacked apart: taking one reads no cold record. One
+// lock, taken for a few instructions: records may be freed by another thread than the one
+// that made them (the model generation).
 class ElementPool
 {
 public:
     void* Allocate()
     {
         const std::lock_guard<std::mutex> guard(m_lock);
-        if (!m_free) {
+        if (m_free.empty()) {
             constexpr std::size_t perBlock = 256;
             auto* block = static_cast<Slot*>(::operator new(perBlock * sizeof(Slot), std::align_val_t(alignof(Slot))));
-            for (std::size_t i = perBlock; i-- > 0;) {
-                block[i].next = m_free;
-                m_free = &block[i];
-            }
+            // Handed out in address order.
+            for (std::size_t i = perBlock; i-- > 0;)
+                m_free.push_back(&block[i]);
         }
-        Slot* slot = m_free;
-        m_free = slot->next;
+        void* slot = m_free.back();
+        m_free.pop_back();
         return slot;
     }
 
     void Free(void* record)
     {
         const std::lock_guard<std::mutex> guard(m_lock);
-        auto* slot = static_cast<Slot*>(record);
-        slot->next = m_free;
-        m_free = slot;
+        m_free.push_back(record);
     }
 
 private:
-    union Slot {
-        Slot* next;
+    struct Slot {
         alignas(CElementLDD) unsigned char record[sizeof(CElementLDD)];
     };
 
     std::mutex m_lock;
-    Slot* m_free = nullptr;
+    std::vector<void*> m_free;
 };
 
 ElementPool& Pool()
