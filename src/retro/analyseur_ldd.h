@@ -136,6 +136,10 @@ public:
     void ParseColumnType();
     // Reads the ALTER operation and the key clauses of pElement.
     void ParseElement();
+    // The same for a plain named key ("[ADD] CONSTRAINT n PRIMARY KEY(a, b)", "... FOREIGN
+    // KEY(a) REFERENCES t(b) [ON DELETE CASCADE] [ON UPDATE CASCADE]", bare names only);
+    // false, with nothing done, for any other element.
+    bool ReadPlainConstraint();
     // Applies the COMMENT ON text loaded in the working text; true when it named a table or
     // a column of the script.
     bool ParseCommentTarget();

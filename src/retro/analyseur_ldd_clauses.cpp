@@ -460,6 +460,157 @@ bool CAnalyseurLDD::ReadPlainColumn(const QString& elementText, int line)
     return true;
 }
 
+namespace {
+
+// A reader of the plain forms of a table constraint: words, blanks and punctuation matched
+// in order, letter case ignored for key words.
+class PlainReader
+{
+public:
+    explicit PlainReader(QStringView text) : m_text(text) {}
+
+    bool AtEnd() const { return m_pos == m_text.size(); }
+
+    // `literal` (upper case letters, blanks, punctuation) next, letter case ignored.
+    bool Take(QLatin1StringView literal)
+    {
+        if (m_pos + literal.size() > m_text.size())
+            return false;
+        for (qsizetype k = 0; k < literal.size(); ++k) {
+            const char16_t c = m_text[m_pos + k].unicode();
+            if ((c >= u'a' && c <= u'z' ? char16_t(c - 0x20) : c) != char16_t(literal.at(k).unicode()))
+                return false;
+        }
+        // A key word must end a word.
+        if (IsSqlWordChar(literal.back().unicode()) && m_pos + literal.size() < m_text.size()
+            && IsSqlWordChar(m_text[m_pos + literal.size()].unicode()))
+            return false;
+        m_pos += literal.size();
+        return true;
+    }
+
+    // A bare name that is no key word of these forms; empty when there is none.
+    QStringView Name()
+    {
+        qsizetype end = m_pos;
+        while (end < m_text.size() && IsSqlWordChar(m_text[end].unicode()))
+            ++end;
+        const QStringView name = m_text.sliced(m_pos, end - m_pos);
+        static const QLatin1StringView keyWords[] = {
+            QLatin1StringView("add"),       QLatin1StringView("alter"),      QLatin1StringView("cascade"),
+            QLatin1StringView("check"),     QLatin1StringView("clustered"),  QLatin1StringView("column"),
+            QLatin1StringView("constraint"), QLatin1StringView("default"),   QLatin1StringView("delete"),
+            QLatin1StringView("drop"),      QLatin1StringView("exists"),     QLatin1StringView("foreign"),
+            QLatin1StringView("fulltext"),  QLatin1StringView("if"),         QLatin1StringView("index"),
+            QLatin1StringView("key"),       QLatin1StringView("match"),      QLatin1StringView("modify"),
+            QLatin1StringView("nonclustered"), QLatin1StringView("not"),     QLatin1StringView("null"),
+            QLatin1StringView("on"),        QLatin1StringView("primary"),    QLatin1StringView("references"),
+            QLatin1StringView("spatial"),   QLatin1StringView("unique"),     QLatin1StringView("update"),
+            QLatin1StringView("using"),
+        };
+        for (const QLatin1StringView word : keyWords) {
+            if (word.size() != name.size())
+                continue;
+            qsizetype k = 0;
+            while (k < name.size() && (name[k].unicode() | 0x20) == char16_t(word.at(k).unicode()))
+                ++k;
+            if (k == name.size())
+                return {};
+        }
+        m_pos = end;
+        return name;
+    }
+
+    // A list of bare names between parentheses, "a" or "a,b" or "a, b": its text.
+    QStringView List()
+    {
+        if (!Take(QLatin1StringView("(")))
+            return {};
+        const qsizetype start = m_pos;
+        for (;;) {
+            if (Name().isEmpty())
+                return {};
+            if (Take(QLatin1StringView(")")))
+                return m_text.sliced(start, m_pos - 1 - start);
+            if (!Take(QLatin1StringView(",")))
+                return {};
+            Take(QLatin1StringView(" "));
+        }
+    }
+
+private:
+    QStringView m_text;
+    qsizetype m_pos = 0;
+};
+
+} // namespace
+
+bool CAnalyseurLDD::ReadPlainConstraint()
+{
+    if (!pInstruction || !pElement || !SameText(pElement->strNom, pElement->strTexte))
+        return false;
+    const bool alter = pInstruction->nType == INSTRUCTION_ALTER_TABLE;
+    if (!alter && pInstruction->nType != INSTRUCTION_CREATE_TABLE)
+        return false;
+    for (const QString* quote : {&guillemets.open, &guillemets.close}) {
+        if (!quote->isEmpty() && IsPlainColumnChar(quote->front().unicode()))
+            return false;
+    }
+    PlainReader r(pElement->strNom);
+    if (alter && !r.Take(QLatin1StringView("ADD ")))
+        return false;
+    if (!r.Take(QLatin1StringView("CONSTRAINT ")))
+        return false;
+    const QStringView name = r.Name();
+    if (name.isEmpty() || !r.Take(QLatin1StringView(" ")))
+        return false;
+    if (r.Take(QLatin1StringView("PRIMARY KEY"))) {
+        const QStringView columns = r.List();
+        if (columns.isEmpty() || !r.AtEnd())
+            return false;
+        auto key = std::make_unique<CCleLDD>();
+        key->strColonnes = columns.toString();
+        pElement->lstCles.push_back(std::move(key));
+    } else if (r.Take(QLatin1StringView("FOREIGN KEY"))) {
+        const QStringView columns = r.List();
+        if (columns.isEmpty() || !r.Take(QLatin1StringView(" REFERENCES ")))
+            return false;
+        const QStringView table = r.Name();
+        const QStringView referenced = table.isEmpty() ? QStringView() : r.List();
+        if (referenced.isEmpty())
+            return false;
+        bool onDelete = false;
+        bool onUpdate = false;
+        while (!r.AtEnd()) {
+            if (r.Take(QLatin1StringView(" ON DELETE CASCADE")))
+                onDelete = true;
+            else if (r.Take(QLatin1StringView(" ON UPDATE CASCADE")))
+                onUpdate = true;
+            else
+                return false;
+        }
+        auto key = std::make_unique<CContrainteLDD>();
+        key->strColonnes = columns.toString();
+        key->strTableRef = table.toString();
+        key->strColonnesRef = referenced.toString();
+        key->complement.bOnDeleteCascade = onDelete ? 1 : 0;
+        key->complement.bOnUpdateCascade = onUpdate ? 1 : 0;
+        pElement->lstContraintes.push_back(std::move(key));
+    } else {
+        return false;
+    }
+    // What the general reading leaves: the operation, the key's name, nothing of the text.
+    pElement->nOperation = alter ? ALTER_ADD : ALTER_AUCUNE;
+    pElement->strContrainte = name.toString();
+    pElement->strNom = QString(QLatin1StringView(""));
+    m_fkColonne.reset();
+    m_texteReduit.clear();
+    pCle = nullptr;
+    pContrainte = nullptr;
+    pUnique = nullptr;
+    return true;
+}
+
 bool CAnalyseurLDD::AddContrainte()
 {
     if (!pInstruction || !pElement)

@@ -198,7 +198,7 @@ void CAnalyseurLDD::SplitBodies()
                 // Nothing to take out: the name stays the text it was cut as.
                 m_fkColonne.reset();
                 m_texteReduit = element->strNom;
-            } else {
+            } else if (!ReadPlainConstraint()) {
                 ParseElement();
             }
             std::unique_ptr<CElementLDD> columnKey = std::move(m_fkColonne);
