@@ -346,7 +346,8 @@ void CAnalyseurLDD::MergeAlterTables()
             pElement = &element;
             if (!element.IsColumn()) {
                 auto match = elements.end();
-                if (!element.strContrainte.isEmpty()) {
+                // An added key needs no match: the table's keys are not read for it.
+                if (element.nOperation != ALTER_ADD && !element.strContrainte.isEmpty()) {
                     match = std::find_if(elements.begin(), elements.end(), [&element](const auto& e) {
                         return !e->IsColumn() && SameNameNoCase(e->strContrainte, element.strContrainte);
                     });
@@ -359,8 +360,17 @@ void CAnalyseurLDD::MergeAlterTables()
                     break;
                 }
                 if (element.nOperation == ALTER_ADD) {
-                    auto added = std::make_unique<CElementLDD>();
-                    added->CopyConstraintsFrom(element);
+                    // What CopyConstraintsFrom would copy, moved: the ALTER TABLE statements
+                    // are dropped below.
+                    std::unique_ptr<CElementLDD> added(new CElementLDD);
+                    added->strNom = std::move(element.strNom);
+                    added->bNomProtege = element.bNomProtege;
+                    added->strTexte = std::move(element.strTexte);
+                    added->strContrainte = std::move(element.strContrainte);
+                    added->nLigneScript = element.nLigneScript;
+                    added->lstCles = std::move(element.lstCles);
+                    added->lstContraintes = std::move(element.lstContraintes);
+                    added->lstUniques = std::move(element.lstUniques);
                     elements.push_back(std::move(added));
                 } else if (element.nOperation == ALTER_MODIFY) {
                     (*match)->CopyConstraintsFrom(element);
