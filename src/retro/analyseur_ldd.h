@@ -127,10 +127,11 @@ public:
     // Cuts one element (the text between two separating commas of a body) and appends it
     // to pInstruction.
     void ParseColumnDefinition(const QString& elementText, int line = 0);
+    void ParseColumnDefinition(QString&& elementText, int line = 0);
     // A plain column ("name type[(arguments)] [NOT NULL]", blanks collapsed, no quote,
     // string, comment or key word) appended to pInstruction as the general reading would
     // leave it after ParseElement; false, with nothing done, for any other element.
-    bool ReadPlainColumn(const QString& elementText, int line);
+    bool ReadPlainColumn(QString&& elementText, int line);
     // Reads the name and type of the column pElement, whose type is still the default one
     // it was created with.
     void ParseColumnType();
@@ -245,7 +246,8 @@ private:
     int m_nDebutInstruction = 0;        // where the statement being read begins in the script
     int m_nLigneTexte = 0;              // second pass: line of the text being parsed
     std::unique_ptr<CElementLDD> m_fkColonne; // the foreign key read on the column last parsed
-    QString m_texteReduit;              // ParseElement left the element's collapsed text as it was
+    // The element whose name ParseElement left as its collapsed text (nothing taken out).
+    const CElementLDD* m_elementReduit = nullptr;
     std::vector<CommentOn> m_commentOns;
     QHash<QString, std::vector<CInstructionLDD*>> m_tables; // by lower-cased name
     struct TypeLu {

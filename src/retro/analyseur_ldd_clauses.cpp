@@ -239,9 +239,14 @@ QString RewriteKeyClause(const QString& text, bool alter, const SqlQuotes& quote
 
 void CAnalyseurLDD::ParseColumnDefinition(const QString& elementText, int line)
 {
+    ParseColumnDefinition(QString(elementText), line);
+}
+
+void CAnalyseurLDD::ParseColumnDefinition(QString&& elementText, int line)
+{
     if (HasError() || !pInstruction || TrimSqlBlanks(elementText).isEmpty())
         return;
-    if (ReadPlainColumn(elementText, line))
+    if (ReadPlainColumn(std::move(elementText), line))
         return;
 
     // Comments: one that stands on the element's first line before any of its text (right
@@ -345,7 +350,7 @@ void CAnalyseurLDD::ParseColumnDefinition(const QString& elementText, int line)
     pInstruction->lstElements.push_back(std::move(element));
 }
 
-bool CAnalyseurLDD::ReadPlainColumn(const QString& elementText, int line)
+bool CAnalyseurLDD::ReadPlainColumn(QString&& elementText, int line)
 {
     if (pInstruction->nType != INSTRUCTION_CREATE_TABLE)
         return false;
@@ -447,7 +452,7 @@ bool CAnalyseurLDD::ReadPlainColumn(const QString& elementText, int line)
     // The texts are taken before the record is written: its fresh memory is then filled
     // without any counter of a shared text to update in between.
     QString name = notNull ? elementText.left(kept) : elementText;
-    QString written = elementText;
+    QString written = std::move(elementText);
     // Every member has its initialiser: no zeroing of the whole record first.
     std::unique_ptr<CElementLDD> element(new CElementLDD);
     element->strNom = std::move(name);
@@ -604,7 +609,7 @@ bool CAnalyseurLDD::ReadPlainConstraint()
     pElement->strContrainte = name.toString();
     pElement->strNom = QString(QLatin1StringView(""));
     m_fkColonne.reset();
-    m_texteReduit.clear();
+    m_elementReduit = nullptr;
     pCle = nullptr;
     pContrainte = nullptr;
     pUnique = nullptr;
@@ -629,7 +634,7 @@ void CAnalyseurLDD::ParseElement()
         LoadRaw(pElement->strNom);
     else
         Normalise(pElement->strNom);
-    m_texteReduit.clear();
+    m_elementReduit = nullptr;
     pCle = nullptr;
     pContrainte = nullptr;
     pUnique = nullptr;
@@ -699,7 +704,7 @@ void CAnalyseurLDD::ParseElement()
         pElement->strNom = TrimSqlBlanks(strTravail);
         // Nothing taken out: the name stays the collapsed text it was loaded as.
         if (SameText(strTravail, strSource))
-            m_texteReduit = pElement->strNom;
+            m_elementReduit = pElement;
     }
     pCle = nullptr;
     pContrainte = nullptr;
@@ -1094,8 +1099,9 @@ void CAnalyseurLDD::ParseColumnType()
 {
     if (HasError() || !pElement)
         return;
-    QString text = SameText(pElement->strNom, m_texteReduit) ? pElement->strNom
-                                                             : CollapseSqlBlanks(pElement->strNom, guillemets);
+    // The name is set below on every way out.
+    QString text = m_elementReduit == pElement ? std::move(pElement->strNom)
+                                               : CollapseSqlBlanks(pElement->strNom, guillemets);
 
     // A definition led by a reserved word with arguments (CHECK (...)) is no column: its
     // reserved words are taken out, and an element left empty is dropped by the driver.

@@ -197,7 +197,7 @@ void CAnalyseurLDD::SplitBodies()
             if (element->bColonneLue) {
                 // Nothing to take out: the name stays the text it was cut as.
                 m_fkColonne.reset();
-                m_texteReduit = element->strNom;
+                m_elementReduit = element;
             } else if (!ReadPlainConstraint()) {
                 ParseElement();
             }
