@@ -244,7 +244,7 @@ void CAnalyseurLDD::ParseColumnDefinition(const QString& elementText, int line)
 
 void CAnalyseurLDD::ParseColumnDefinition(QString&& elementText, int line)
 {
-    if (HasError() || !pInstruction || TrimSqlBlanks(elementText).isEmpty())
+    if (HasError() || !pInstruction || IsSqlBlankOnly(elementText))
         return;
     if (ReadPlainColumn(std::move(elementText), line))
         return;
@@ -1120,7 +1120,12 @@ void CAnalyseurLDD::ParseColumnType()
     // The name: a quoted name whole, or the first word.
     int nameEnd = -1;
     const SqlSpan quotedName = SqlSpanAt(text, 0, guillemets, SPAN_NOM_PROTEGE);
-    if (quotedName.kind != SqlSpanKind::Aucun) {
+    if (pElement->bColonneLue) {
+        // A plain column holds no quoted name, string or comment: its first blank ends it.
+        nameEnd = int(text.indexOf(u' '));
+        if (nameEnd < 0)
+            nameEnd = int(text.size());
+    } else if (quotedName.kind != SqlSpanKind::Aucun) {
         nameEnd = quotedName.end;
     } else {
         for (int i = 0; i < text.size();) {

@@ -6,6 +6,12 @@
 
 namespace {
 
+// ASCII letters, digits and "_".
+bool IsAsciiWordChar(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
+}
+
 // Four blanks read as one 64-bit word.
 constexpr std::uint64_t kFourBlanks = 0x0020002000200020ULL;
 
@@ -78,6 +84,10 @@ void CAnalyseurLDD::ReadStatements()
     pInstruction = nullptr;
     m_commentOns.clear();
     const int n = int(strTravail.size());
+    const auto quoteIsWordChar = [](const QString& quote) {
+        return !quote.isEmpty() && IsAsciiWordChar(quote.front().unicode());
+    };
+    const bool skipWords = !quoteIsWordChar(guillemets.open) && !quoteIsWordChar(guillemets.close);
     while (!HasError() && nCurseur < n) {
         Tick();
         const int pos = nCurseur;
@@ -127,7 +137,16 @@ void CAnalyseurLDD::ReadStatements()
             }
         }
         strCommentaireEnAttente.clear();
-        ++nCurseur;
+        // Nothing begins inside a word: a statement's key word begins a word and spans open
+        // on other characters. Unless the document's quotes are word characters, the rest
+        // of the word is stepped over (statements nothing reads are walked through).
+        int wordEnd = pos + 1;
+        if (skipWords && IsAsciiWordChar(c.unicode())) {
+            const char16_t* data = reinterpret_cast<const char16_t*>(strTravail.constData());
+            while (wordEnd < n && IsAsciiWordChar(data[wordEnd]))
+                ++wordEnd;
+        }
+        nCurseur = wordEnd;
     }
     m_bPremierePasse = false;
     pInstruction = nullptr;

@@ -228,7 +228,7 @@ void CAnalyseurLDD::SplitBodies()
                 ParseColumnType();
                 if (HasError())
                     return;
-                if (TrimSqlBlanks(element->strNom).isEmpty()) {
+                if (IsSqlBlankOnly(element->strNom)) {
                     // Not a column after all (a CHECK constraint, an option...): kept as
                     // untreated text, with its table when it came from an ALTER TABLE.
                     if (statement->nType == INSTRUCTION_ALTER_TABLE)

@@ -120,6 +120,16 @@ inline bool IsSqlBlank(QChar c)
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
 }
 
+// Whether `text` holds white space only (or nothing): TrimSqlBlanks would leave it empty.
+inline bool IsSqlBlankOnly(QStringView text)
+{
+    for (const QChar c : text) {
+        if (!IsSqlBlank(c))
+            return false;
+    }
+    return true;
+}
+
 // Whether text[pos] separates words: the position is outside the text, or the character is
 // white space, one of & ( ) * , - . / ; | \ = < > + ' or the quote character that closes
 // (before a word) or opens (after a word) a quoted name.
