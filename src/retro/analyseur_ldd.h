@@ -141,6 +141,12 @@ public:
     // KEY(a) REFERENCES t(b) [ON DELETE CASCADE] [ON UPDATE CASCADE]", bare names only);
     // false, with nothing done, for any other element.
     bool ReadPlainConstraint();
+    // Reads `text` (collapsed) into `element` when it is such a plain named key of
+    // pInstruction; false, with nothing done, otherwise.
+    bool ReadPlainKey(CElementLDD& element, QStringView text) const;
+    // A plain named key cut from a body, appended to pInstruction as ParseColumnDefinition
+    // then ParseElement would leave it; false, with nothing done, for any other element.
+    bool ReadPlainKeyElement(QString&& elementText, int line);
     // Applies the COMMENT ON text loaded in the working text; true when it named a table or
     // a column of the script.
     bool ParseCommentTarget();

@@ -246,7 +246,7 @@ void CAnalyseurLDD::ParseColumnDefinition(QString&& elementText, int line)
 {
     if (HasError() || !pInstruction || IsSqlBlankOnly(elementText))
         return;
-    if (ReadPlainColumn(std::move(elementText), line))
+    if (ReadPlainColumn(std::move(elementText), line) || ReadPlainKeyElement(std::move(elementText), line))
         return;
 
     // Comments: one that stands on the element's first line before any of its text (right
@@ -550,10 +550,8 @@ private:
 
 } // namespace
 
-bool CAnalyseurLDD::ReadPlainConstraint()
+bool CAnalyseurLDD::ReadPlainKey(CElementLDD& element, QStringView text) const
 {
-    if (!pInstruction || !pElement || !SameText(pElement->strNom, pElement->strTexte))
-        return false;
     const bool alter = pInstruction->nType == INSTRUCTION_ALTER_TABLE;
     if (!alter && pInstruction->nType != INSTRUCTION_CREATE_TABLE)
         return false;
@@ -561,7 +559,7 @@ bool CAnalyseurLDD::ReadPlainConstraint()
         if (!quote->isEmpty() && IsPlainColumnChar(quote->front().unicode()))
             return false;
     }
-    PlainReader r(pElement->strNom);
+    PlainReader r(text);
     if (alter && !r.Take(QLatin1StringView("ADD ")))
         return false;
     if (!r.Take(QLatin1StringView("CONSTRAINT ")))
@@ -575,7 +573,7 @@ bool CAnalyseurLDD::ReadPlainConstraint()
             return false;
         auto key = std::make_unique<CCleLDD>();
         key->strColonnes = columns.toString();
-        pElement->lstCles.push_back(std::move(key));
+        element.lstCles.push_back(std::move(key));
     } else if (r.Take(QLatin1StringView("FOREIGN KEY"))) {
         const QStringView columns = r.List();
         if (columns.isEmpty() || !r.Take(QLatin1StringView(" REFERENCES ")))
@@ -600,19 +598,74 @@ bool CAnalyseurLDD::ReadPlainConstraint()
         key->strColonnesRef = referenced.toString();
         key->complement.bOnDeleteCascade = onDelete ? 1 : 0;
         key->complement.bOnUpdateCascade = onUpdate ? 1 : 0;
-        pElement->lstContraintes.push_back(std::move(key));
+        element.lstContraintes.push_back(std::move(key));
     } else {
         return false;
     }
     // What the general reading leaves: the operation, the key's name, nothing of the text.
-    pElement->nOperation = alter ? ALTER_ADD : ALTER_AUCUNE;
-    pElement->strContrainte = name.toString();
-    pElement->strNom = QString(QLatin1StringView(""));
+    element.nOperation = alter ? ALTER_ADD : ALTER_AUCUNE;
+    element.strContrainte = name.toString();
+    element.strNom = QString(QLatin1StringView(""));
+    return true;
+}
+
+bool CAnalyseurLDD::ReadPlainConstraint()
+{
+    if (!pInstruction || !pElement || !SameText(pElement->strNom, pElement->strTexte))
+        return false;
+    // Read from a copy: the name is replaced on success.
+    const QString text = pElement->strNom;
+    if (!ReadPlainKey(*pElement, text))
+        return false;
     m_fkColonne.reset();
     m_elementReduit = nullptr;
     pCle = nullptr;
     pContrainte = nullptr;
     pUnique = nullptr;
+    return true;
+}
+
+bool CAnalyseurLDD::ReadPlainKeyElement(QString&& elementText, int line)
+{
+    // The same words as a plain column, with a blank allowed before "(" that the collapsed
+    // text leaves out.
+    const qsizetype n = elementText.size();
+    const char16_t* data = reinterpret_cast<const char16_t*>(elementText.constData());
+    if (n == 0 || data[0] == u' ' || data[n - 1] == u' ')
+        return false;
+    qsizetype blanksBeforeGroups = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = data[i];
+        if (c >= 128 || kPlainColumnClass[c] == PLAIN_NON)
+            return false;
+        if (c == u' ') {
+            if (data[i + 1] == u' ')
+                return false;
+            blanksBeforeGroups += data[i + 1] == u'(';
+        }
+    }
+    QString collapsed;
+    if (blanksBeforeGroups == 0) {
+        collapsed = std::move(elementText);
+    } else {
+        collapsed.resize(n - blanksBeforeGroups);
+        char16_t* out = reinterpret_cast<char16_t*>(collapsed.data());
+        for (qsizetype i = 0; i < n; ++i) {
+            if (data[i] != u' ' || data[i + 1] != u'(')
+                *out++ = data[i];
+        }
+    }
+    std::unique_ptr<CElementLDD> element(new CElementLDD);
+    if (!ReadPlainKey(*element, collapsed)) {
+        if (blanksBeforeGroups == 0)
+            elementText = std::move(collapsed);
+        return false;
+    }
+    element->strTexte = std::move(collapsed);
+    element->nLigneScript = line;
+    element->bColonneLue = true;
+    pElement = element.get();
+    pInstruction->lstElements.push_back(std::move(element));
     return true;
 }
 

@@ -50,7 +50,7 @@ public:
     int bRubrique = 1;        // cleared when a foreign key to an existing table holds the column
     QString strNom;           // the element text, then the column name (quotes removed)
     bool bNomProtege = false; // the column name was written quoted
-    bool bColonneLue = false; // read whole when it was cut (a plain column): no clause left to parse
+    bool bColonneLue = false; // read whole when it was cut (a plain column or key): nothing left to parse
     QString strTexte;         // the element text as written (messages, untreated statements)
     int bUnique = 0;
     int bNotNull = 0;
