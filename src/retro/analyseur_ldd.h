@@ -212,6 +212,14 @@ private:
     // The foreign key columns of "REFERENCES t" without a list: t's primary key.
     void ResolveReferencedKeys();
     bool ParseCommentOn(bool table);
+    // The comment of a COMMENT ON given to the table, or to the column, of that name; true
+    // when it named one.
+    bool ApplyComment(bool table, const QString& tableName, bool tableQuoted, const QString& columnName,
+                      bool columnQuoted, const QString& comment);
+    // A plain COMMENT ON text ("TABLE t IS 'x'", "COLUMN t.c IS 'x'") applied as
+    // ParseCommentTarget would: 1 when it named something, 0 when not, -1 (nothing done)
+    // for any other text.
+    int ApplyPlainCommentOn(const QString& text);
     // Cuts a key's column list into names: `add` receives each non-empty name and whether
     // it was quoted.
     void SplitColumnList(const QString& list, const std::function<void(const QString&, bool)>& add);

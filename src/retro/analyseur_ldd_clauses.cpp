@@ -475,6 +475,7 @@ public:
     explicit PlainReader(QStringView text) : m_text(text) {}
 
     bool AtEnd() const { return m_pos == m_text.size(); }
+    qsizetype Position() const { return m_pos; }
 
     // `literal` (upper case letters, blanks, punctuation) next, letter case ignored.
     bool Take(QLatin1StringView literal)
@@ -1317,7 +1318,52 @@ bool CAnalyseurLDD::ParseCommentOn(bool table)
     QString columnName = table ? QString() : target.sliced(dot + 1);
     const bool tableQuoted = UnquoteName(tableName);
     const bool columnQuoted = UnquoteName(columnName);
+    return ApplyComment(table, tableName, tableQuoted, columnName, columnQuoted, comment);
+}
 
+int CAnalyseurLDD::ApplyPlainCommentOn(const QString& text)
+{
+    // "TABLE t IS 'text'" or "COLUMN t.c IS 'text'": bare names, one blank between words, a
+    // text without quotes.
+    for (const QString* quote : {&guillemets.open, &guillemets.close}) {
+        if (!quote->isEmpty() && IsPlainColumnChar(quote->front().unicode()))
+            return -1;
+    }
+    PlainReader r(text);
+    const bool table = r.Take(QLatin1StringView("TABLE "));
+    if (!table && !r.Take(QLatin1StringView("COLUMN ")))
+        return -1;
+    const auto notAKeyWord = [](QStringView name) {
+        return !name.isEmpty() && name.compare(QLatin1StringView("is"), Qt::CaseInsensitive) != 0
+               && name.compare(QLatin1StringView("table"), Qt::CaseInsensitive) != 0
+               && name.compare(QLatin1StringView("column"), Qt::CaseInsensitive) != 0;
+    };
+    const QStringView tableName = r.Name();
+    if (!notAKeyWord(tableName))
+        return -1;
+    QStringView columnName;
+    if (!table) {
+        if (!r.Take(QLatin1StringView(".")))
+            return -1;
+        columnName = r.Name();
+        if (!notAKeyWord(columnName))
+            return -1;
+    }
+    if (!r.Take(QLatin1StringView(" IS '")))
+        return -1;
+    // The text runs to the last character, a quote, and holds none.
+    const qsizetype open = r.Position();
+    if (text.indexOf(u'\'', open) != text.size() - 1)
+        return -1;
+    return ApplyComment(table, tableName.toString(), false, columnName.toString(), false,
+                        text.sliced(open, text.size() - 1 - open))
+               ? 1
+               : 0;
+}
+
+bool CAnalyseurLDD::ApplyComment(bool table, const QString& tableName, bool tableQuoted,
+                                 const QString& columnName, bool columnQuoted, const QString& comment)
+{
     bool applied = false;
     for (CInstructionLDD* statement : TablesNamed(tableName, tableQuoted)) {
         if (table) {

@@ -717,9 +717,13 @@ void CAnalyseurLDD::ApplyCommentOns()
     for (const CommentOn& commentOn : m_commentOns) {
         if (HasError())
             return;
-        Normalise(commentOn.texte + u';');
         m_nLigneTexte = commentOn.ligne;
-        if (!ParseCommentTarget() && !HasError())
+        const int plain = ApplyPlainCommentOn(commentOn.texte);
+        if (plain > 0)
+            continue;
+        if (plain < 0)
+            Normalise(commentOn.texte + u';');
+        if ((plain == 0 || !ParseCommentTarget()) && !HasError())
             AppendUntreated(QStringLiteral("COMMENT ON ") + commentOn.texte + u';');
     }
 }
