@@ -1,5 +1,7 @@
 #include "common/text_helpers.h"
 
+#include <algorithm>
+
 namespace {
 
 // Unaccented letter of each character from U+00C0 to U+00FF; 0 keeps the character.
@@ -203,26 +205,41 @@ QString ToLfLineEnds(const QString& text)
 QString ToCrLfLineEnds(const QString& text)
 {
     const qsizetype n = text.size();
-    const QChar* in = text.constData();
-    qsizetype lineEnds = 0;
-    for (qsizetype i = 0; i < n; ++i)
-        lineEnds += in[i] == QLatin1Char('\n') || in[i] == QLatin1Char('\r');
+    const char16_t* in = reinterpret_cast<const char16_t*>(text.constData());
+    // Counted, then copied line by line: both loops are tight (scripts run to megabytes).
+    qsizetype lineFeeds = 0;
+    qsizetype returns = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        lineFeeds += in[i] == u'\n';
+        returns += in[i] == u'\r';
+    }
+    const qsizetype lineEnds = lineFeeds + returns;
     if (lineEnds == 0)
         return text;
+    const QStringView view(text);
     // Written in place: each CR or LF adds one character at most.
     QString result(n + lineEnds, Qt::Uninitialized);
-    QChar* out = result.data();
+    char16_t* out = reinterpret_cast<char16_t*>(result.data());
     qsizetype size = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = in[i];
-        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            out[size++] = QLatin1Char('\r');
-            out[size++] = QLatin1Char('\n');
-            if (c == QLatin1Char('\r') && i + 1 < n && in[i + 1] == QLatin1Char('\n'))
-                ++i;
+    qsizetype i = 0;
+    while (i < n) {
+        qsizetype end = i;
+        if (returns == 0) {
+            // Line feeds only (the usual case): found by the library's vectorised search.
+            end = view.indexOf(u'\n', i);
+            if (end < 0)
+                end = n;
         } else {
-            out[size++] = c;
+            while (end < n && in[end] != u'\n' && in[end] != u'\r')
+                ++end;
         }
+        std::copy(in + i, in + end, out + size);
+        size += end - i;
+        if (end == n)
+            break;
+        out[size++] = u'\r';
+        out[size++] = u'\n';
+        i = end + (in[end] == u'\r' && end + 1 < n && in[end + 1] == u'\n' ? 2 : 1);
     }
     result.truncate(size);
     return result;

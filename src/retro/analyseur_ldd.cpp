@@ -6,6 +6,8 @@
 #include "mld/sql_names.h"
 #include "model/model_settings.h"
 
+#include <algorithm>
+
 namespace {
 
 // Errors quote at most this many characters of the script or of the text being parsed.
@@ -77,7 +79,7 @@ void CAnalyseurLDD::LoadRaw(const QString& text)
     nFin = 0;
     nCurseur = 0;
     m_nDebutMot = 0;
-    strDernierMot.clear();
+    strDernierMot.resize(0);
     bMotTrouve = 0;
     strCommentaireEnAttente.clear();
     strContrainteEnAttente.clear();
@@ -116,11 +118,7 @@ int CAnalyseurLDD::LineAt(int pos)
         m_nLignePos = 0;
         m_nLigne = 1;
     }
-    const QChar* data = strScript.constData();
-    for (int i = m_nLignePos; i < pos; ++i) {
-        if (data[i] == u'\n')
-            ++m_nLigne;
-    }
+    m_nLigne += CountLineFeeds(QStringView(strScript).sliced(m_nLignePos, pos - m_nLignePos));
     m_nLignePos = pos;
     return m_nLigne;
 }
@@ -232,7 +230,9 @@ int CAnalyseurLDD::MatchHere(const QString* keywords, int count, int pos)
         const int end = SqlKeywordAt(strTravail, pos, keyword, guillemets);
         if (end < 0)
             continue;
-        strDernierMot = strTravail.sliced(pos, end - pos);
+        // The buffer of the previous match is reused: keywords are matched by the thousand.
+        strDernierMot.resize(0);
+        strDernierMot.append(QStringView(strTravail).sliced(pos, end - pos));
         m_nDebutMot = pos;
         bMotTrouve = 1;
         Blank(pos, end);
@@ -244,7 +244,7 @@ int CAnalyseurLDD::MatchHere(const QString* keywords, int count, int pos)
 
 bool CAnalyseurLDD::MatchKeyword(const QString& keyword, unsigned options)
 {
-    strDernierMot.clear();
+    strDernierMot.resize(0);
     bMotTrouve = 0;
     if (HasError())
         return false;
@@ -269,7 +269,7 @@ bool CAnalyseurLDD::MatchKeyword(const QString& keyword, unsigned options)
 
 int CAnalyseurLDD::ScanTo(const QStringList& keywords, unsigned options)
 {
-    strDernierMot.clear();
+    strDernierMot.resize(0);
     bMotTrouve = 0;
     const int n = int(strTravail.size());
     nCurseur = qMax(0, nCurseur);
@@ -337,15 +337,17 @@ QString CAnalyseurLDD::TakeToken()
 {
     QString token;
     if (nFin > nDebut) {
-        token = strTravail.sliced(nDebut, nFin - nDebut);
+        // The leading blanks are left out before the copy: one copy per token.
+        int lead = nDebut;
+        while (lead < nFin && IsSqlBlank(strTravail.at(lead)))
+            ++lead;
+        if (lead < nFin)
+            token = strTravail.sliced(lead, nFin - lead);
         Blank(nDebut, nFin);
     }
     nDebut = 0;
     nFin = 0;
-    qsizetype lead = 0;
-    while (lead < token.size() && IsSqlBlank(token.at(lead)))
-        ++lead;
-    return lead ? token.sliced(lead) : token;
+    return token;
 }
 
 void CAnalyseurLDD::RestoreKeyword()
@@ -372,6 +374,15 @@ bool CAnalyseurLDD::SkipParentheses()
 
 bool CAnalyseurLDD::UnquoteName(QString& name) const
 {
+    // Most names are bare: letters, digits and "_" only, nothing to remove.
+    const auto isWordChar = [](char16_t c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
+    };
+    const char16_t* chars = reinterpret_cast<const char16_t*>(name.constData());
+    if (!name.isEmpty() && (guillemets.open.isEmpty() || !isWordChar(guillemets.open.front().unicode()))
+        && std::all_of(chars, chars + name.size(), isWordChar))
+        return false;
+
     QString text = TrimSqlBlanks(name);
 
     // A qualified name keeps its last part: the schema says nothing of the model.

@@ -127,11 +127,26 @@ public:
     // Cuts one element (the text between two separating commas of a body) and appends it
     // to pInstruction.
     void ParseColumnDefinition(const QString& elementText, int line = 0);
+    void ParseColumnDefinition(QString&& elementText, int line = 0);
+    // A plain column ("name type[(arguments)] [NOT NULL]", blanks collapsed, no quote,
+    // string, comment or key word) appended to pInstruction as the general reading would
+    // leave it after ParseElement; false, with nothing done, for any other element.
+    bool ReadPlainColumn(QString&& elementText, int line);
     // Reads the name and type of the column pElement, whose type is still the default one
     // it was created with.
     void ParseColumnType();
     // Reads the ALTER operation and the key clauses of pElement.
     void ParseElement();
+    // The same for a plain named key ("[ADD] CONSTRAINT n PRIMARY KEY(a, b)", "... FOREIGN
+    // KEY(a) REFERENCES t(b) [ON DELETE CASCADE] [ON UPDATE CASCADE]", bare names only);
+    // false, with nothing done, for any other element.
+    bool ReadPlainConstraint();
+    // Reads `text` (collapsed) into `element` when it is such a plain named key of
+    // pInstruction; false, with nothing done, otherwise.
+    bool ReadPlainKey(CElementLDD& element, QStringView text) const;
+    // A plain named key cut from a body, appended to pInstruction as ParseColumnDefinition
+    // then ParseElement would leave it; false, with nothing done, for any other element.
+    bool ReadPlainKeyElement(QString&& elementText, int line);
     // Applies the COMMENT ON text loaded in the working text; true when it named a table or
     // a column of the script.
     bool ParseCommentTarget();
@@ -197,14 +212,31 @@ private:
     // The foreign key columns of "REFERENCES t" without a list: t's primary key.
     void ResolveReferencedKeys();
     bool ParseCommentOn(bool table);
+    // The comment of a COMMENT ON given to the table, or to the column, of that name; true
+    // when it named one.
+    bool ApplyComment(bool table, const QString& tableName, bool tableQuoted, const QString& columnName,
+                      bool columnQuoted, const QString& comment);
+    // A plain COMMENT ON text ("TABLE t IS 'x'", "COLUMN t.c IS 'x'") applied as
+    // ParseCommentTarget would: 1 when it named something, 0 when not, -1 (nothing done)
+    // for any other text.
+    int ApplyPlainCommentOn(const QString& text);
     // Cuts a key's column list into names: `add` receives each non-empty name and whether
     // it was quoted.
     void SplitColumnList(const QString& list, const std::function<void(const QString&, bool)>& add);
+    // The same for a list of bare names only; false (nothing added) for any other list.
+    bool SplitPlainColumnList(const QString& list, const std::function<void(const QString&, bool)>& add) const;
     // The CREATE TABLE statements of that name, in script order.
     void IndexTables();
     std::vector<CInstructionLDD*> TablesNamed(const QString& name, bool quoted) const;
+    // The first of them, or null.
+    CInstructionLDD* FirstTableNamed(const QString& name, bool quoted) const;
+    // The CREATE TABLE statements whose lower-cased name is that of `name`, or null.
+    const std::vector<CInstructionLDD*>* TablesFolded(const QString& name) const;
     CElementLDD* FindColumn(CInstructionLDD& table, const QString& name, bool quoted) const;
     QString QuotedTableName(const CInstructionLDD& table) const;
+
+    // CCatalogueTypesLDD::Recognise for a column whose type is still the default one.
+    bool RecogniseType(const QString& text, CTypeLDD& type, int& start, int& end);
 
     void SplitBodies();
     // Cuts `body` into its elements (the texts between the separating commas), each with
@@ -228,9 +260,17 @@ private:
     int m_nDebutInstruction = 0;        // where the statement being read begins in the script
     int m_nLigneTexte = 0;              // second pass: line of the text being parsed
     std::unique_ptr<CElementLDD> m_fkColonne; // the foreign key read on the column last parsed
-    QString m_texteReduit;              // ParseElement left the element's collapsed text as it was
+    // The element whose name ParseElement left as its collapsed text (nothing taken out).
+    const CElementLDD* m_elementReduit = nullptr;
     std::vector<CommentOn> m_commentOns;
     QHash<QString, std::vector<CInstructionLDD*>> m_tables; // by lower-cased name
+    struct TypeLu {
+        bool trouve = false;
+        int debut = 0;
+        int fin = 0;
+        CTypeLDD type;
+    };
+    QHash<QString, TypeLu> m_typesLus;  // what RecogniseType made of each text
     RetroProgress* m_progress = nullptr;
     QElapsedTimer m_horloge;
     qint64 m_dernierRapport = -1;

@@ -7,6 +7,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 
 namespace {
@@ -29,6 +30,45 @@ void AppendWithBlank(QString& target, const QString& text)
 bool IsWordChar(QChar c)
 {
     return c.isLetterOrNumber() || c == u'_';
+}
+
+// ASCII letters, digits and "_".
+bool IsSqlWordChar(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
+}
+
+// The characters of a plain column definition, by what ReadPlainColumn does with them.
+enum PlainColumnClass : unsigned char {
+    PLAIN_NON = 0,  // anything else: not a plain column
+    PLAIN_MOT,      // a letter, digit or "_" that begins no key word
+    PLAIN_MOT_CLE,  // the first letter of a key word (n, u, p, c, r, f in either case)
+    PLAIN_BLANC,
+    PLAIN_OUVRANTE,
+    PLAIN_FERMANTE,
+    PLAIN_VIRGULE,
+};
+
+constexpr std::array<unsigned char, 128> kPlainColumnClass = [] {
+    std::array<unsigned char, 128> classes{};
+    for (char c = 'a'; c <= 'z'; ++c) {
+        const bool key = c == 'n' || c == 'u' || c == 'p' || c == 'c' || c == 'r' || c == 'f';
+        classes[std::size_t(c)] = classes[std::size_t(c - 0x20)] = key ? PLAIN_MOT_CLE : PLAIN_MOT;
+    }
+    for (char c = '0'; c <= '9'; ++c)
+        classes[std::size_t(c)] = PLAIN_MOT;
+    classes['_'] = PLAIN_MOT;
+    classes[' '] = PLAIN_BLANC;
+    classes['('] = PLAIN_OUVRANTE;
+    classes[')'] = PLAIN_FERMANTE;
+    classes[','] = PLAIN_VIRGULE;
+    return classes;
+}();
+
+// What a plain column definition is made of: words, blanks, parentheses and commas.
+bool IsPlainColumnChar(char16_t c)
+{
+    return IsSqlWordChar(c) || c == u' ' || c == u'(' || c == u')' || c == u',';
 }
 
 bool IsBlankOnly(QStringView text)
@@ -199,7 +239,14 @@ QString RewriteKeyClause(const QString& text, bool alter, const SqlQuotes& quote
 
 void CAnalyseurLDD::ParseColumnDefinition(const QString& elementText, int line)
 {
-    if (HasError() || !pInstruction || TrimSqlBlanks(elementText).isEmpty())
+    ParseColumnDefinition(QString(elementText), line);
+}
+
+void CAnalyseurLDD::ParseColumnDefinition(QString&& elementText, int line)
+{
+    if (HasError() || !pInstruction || IsSqlBlankOnly(elementText))
+        return;
+    if (ReadPlainColumn(std::move(elementText), line) || ReadPlainKeyElement(std::move(elementText), line))
         return;
 
     // Comments: one that stands on the element's first line before any of its text (right
@@ -290,7 +337,8 @@ void CAnalyseurLDD::ParseColumnDefinition(const QString& elementText, int line)
     if (pElement)
         AppendWithBlank(pElement->strCommentaire, previousComment);
 
-    auto element = std::make_unique<CElementLDD>();
+    // Every member has its initialiser: no zeroing of the whole record first.
+    std::unique_ptr<CElementLDD> element(new CElementLDD);
     element->strNom = text;
     element->strTexte = written;
     element->bNotNull = notNull;
@@ -300,6 +348,326 @@ void CAnalyseurLDD::ParseColumnDefinition(const QString& elementText, int line)
     element->nLigneScript = line;
     pElement = element.get();
     pInstruction->lstElements.push_back(std::move(element));
+}
+
+bool CAnalyseurLDD::ReadPlainColumn(QString&& elementText, int line)
+{
+    if (pInstruction->nType != INSTRUCTION_CREATE_TABLE)
+        return false;
+    for (const QString* quote : {&guillemets.open, &guillemets.close}) {
+        if (!quote->isEmpty() && IsPlainColumnChar(quote->front().unicode()))
+            return false;
+    }
+    const qsizetype n = elementText.size();
+    const char16_t* data = reinterpret_cast<const char16_t*>(elementText.constData());
+    if (n == 0 || data[0] == u' ' || data[n - 1] == u' ')
+        return false;
+    // A word that begins a key word or a flag ("null" of NOT NULL, "unique", "primary",
+    // "clustered", "constraint", "references", "foreign"), anywhere in a word, as the
+    // general reading looks for them.
+    const auto holdsAt = [data, n](qsizetype i, QLatin1StringView word) {
+        if (i + word.size() > n)
+            return false;
+        for (qsizetype k = 0; k < word.size(); ++k) {
+            const char16_t c = data[i + k];
+            if ((c >= u'A' && c <= u'Z' ? char16_t(c + 0x20) : c) != char16_t(word.at(k).unicode()))
+                return false;
+        }
+        return true;
+    };
+    qsizetype nullAt = -1;
+    int depth = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = data[i];
+        switch (c < 128 ? PlainColumnClass(kPlainColumnClass[c]) : PLAIN_NON) {
+        case PLAIN_MOT:
+            continue;
+        case PLAIN_MOT_CLE: {
+            bool keyWord = false;
+            switch (c | 0x20) {
+            case u'n':
+                if (holdsAt(i, QLatin1StringView("null"))) {
+                    if (nullAt >= 0)
+                        return false;
+                    nullAt = i;
+                }
+                break;
+            case u'u':
+                keyWord = holdsAt(i, QLatin1StringView("unique"));
+                break;
+            case u'p':
+                keyWord = holdsAt(i, QLatin1StringView("primary"));
+                break;
+            case u'c':
+                keyWord = holdsAt(i, QLatin1StringView("clustered")) || holdsAt(i, QLatin1StringView("constraint"));
+                break;
+            case u'r':
+                keyWord = holdsAt(i, QLatin1StringView("references"));
+                break;
+            default:
+                keyWord = holdsAt(i, QLatin1StringView("foreign"));
+                break;
+            }
+            if (keyWord)
+                return false;
+            continue;
+        }
+        // Collapsed already (one blank between words, none before "("), every group closed.
+        case PLAIN_BLANC:
+            if (data[i + 1] == u' ' || data[i + 1] == u'(')
+                return false;
+            continue;
+        case PLAIN_OUVRANTE:
+            ++depth;
+            continue;
+        case PLAIN_FERMANTE:
+            depth = qMax(0, depth - 1);
+            continue;
+        case PLAIN_VIRGULE:
+            continue;
+        default:
+            return false;
+        }
+    }
+    if (depth != 0)
+        return false;
+    // NOT NULL only at the end, after something.
+    constexpr QLatin1StringView notNullEnd(" not null");
+    const bool notNull = nullAt >= 0;
+    const qsizetype kept = notNull ? n - notNullEnd.size() : n;
+    if (notNull && (nullAt != n - 4 || kept < 1 || !holdsAt(kept, notNullEnd)))
+        return false;
+    // A first word that opens a key or index clause is rewritten by the general reading.
+    qsizetype wordEnd = 0;
+    while (wordEnd < n && IsSqlWordChar(data[wordEnd]))
+        ++wordEnd;
+    if (wordEnd >= 3 && wordEnd <= 8) {
+        for (const QLatin1StringView word : {QLatin1StringView("key"), QLatin1StringView("index"),
+                                             QLatin1StringView("fulltext"), QLatin1StringView("spatial")}) {
+            if (wordEnd == word.size() && holdsAt(0, word))
+                return false;
+        }
+    }
+
+    // The texts are taken before the record is written: its fresh memory is then filled
+    // without any counter of a shared text to update in between.
+    QString name = notNull ? elementText.left(kept) : elementText;
+    QString written = std::move(elementText);
+    // Every member has its initialiser: no zeroing of the whole record first.
+    std::unique_ptr<CElementLDD> element(new CElementLDD);
+    element->strNom = std::move(name);
+    element->strTexte = std::move(written);
+    element->bNotNull = notNull ? 1 : 0;
+    element->nLigneScript = line;
+    element->bColonneLue = true;
+    pElement = element.get();
+    pInstruction->lstElements.push_back(std::move(element));
+    return true;
+}
+
+namespace {
+
+// A reader of the plain forms of a table constraint: words, blanks and punctuation matched
+// in order, letter case ignored for key words.
+class PlainReader
+{
+public:
+    explicit PlainReader(QStringView text) : m_text(text) {}
+
+    bool AtEnd() const { return m_pos == m_text.size(); }
+    qsizetype Position() const { return m_pos; }
+
+    // `literal` (upper case letters, blanks, punctuation) next, letter case ignored.
+    bool Take(QLatin1StringView literal)
+    {
+        if (m_pos + literal.size() > m_text.size())
+            return false;
+        for (qsizetype k = 0; k < literal.size(); ++k) {
+            const char16_t c = m_text[m_pos + k].unicode();
+            if ((c >= u'a' && c <= u'z' ? char16_t(c - 0x20) : c) != char16_t(literal.at(k).unicode()))
+                return false;
+        }
+        // A key word must end a word.
+        if (IsSqlWordChar(literal.back().unicode()) && m_pos + literal.size() < m_text.size()
+            && IsSqlWordChar(m_text[m_pos + literal.size()].unicode()))
+            return false;
+        m_pos += literal.size();
+        return true;
+    }
+
+    // A bare name that is no key word of these forms; empty when there is none.
+    QStringView Name()
+    {
+        qsizetype end = m_pos;
+        while (end < m_text.size() && IsSqlWordChar(m_text[end].unicode()))
+            ++end;
+        const QStringView name = m_text.sliced(m_pos, end - m_pos);
+        static const QLatin1StringView keyWords[] = {
+            QLatin1StringView("add"),       QLatin1StringView("alter"),      QLatin1StringView("cascade"),
+            QLatin1StringView("check"),     QLatin1StringView("clustered"),  QLatin1StringView("column"),
+            QLatin1StringView("constraint"), QLatin1StringView("default"),   QLatin1StringView("delete"),
+            QLatin1StringView("drop"),      QLatin1StringView("exists"),     QLatin1StringView("foreign"),
+            QLatin1StringView("fulltext"),  QLatin1StringView("if"),         QLatin1StringView("index"),
+            QLatin1StringView("key"),       QLatin1StringView("match"),      QLatin1StringView("modify"),
+            QLatin1StringView("nonclustered"), QLatin1StringView("not"),     QLatin1StringView("null"),
+            QLatin1StringView("on"),        QLatin1StringView("primary"),    QLatin1StringView("references"),
+            QLatin1StringView("spatial"),   QLatin1StringView("unique"),     QLatin1StringView("update"),
+            QLatin1StringView("using"),
+        };
+        for (const QLatin1StringView word : keyWords) {
+            if (word.size() != name.size())
+                continue;
+            qsizetype k = 0;
+            while (k < name.size() && (name[k].unicode() | 0x20) == char16_t(word.at(k).unicode()))
+                ++k;
+            if (k == name.size())
+                return {};
+        }
+        m_pos = end;
+        return name;
+    }
+
+    // A list of bare names between parentheses, "a" or "a,b" or "a, b": its text.
+    QStringView List()
+    {
+        if (!Take(QLatin1StringView("(")))
+            return {};
+        const qsizetype start = m_pos;
+        for (;;) {
+            if (Name().isEmpty())
+                return {};
+            if (Take(QLatin1StringView(")")))
+                return m_text.sliced(start, m_pos - 1 - start);
+            if (!Take(QLatin1StringView(",")))
+                return {};
+            Take(QLatin1StringView(" "));
+        }
+    }
+
+private:
+    QStringView m_text;
+    qsizetype m_pos = 0;
+};
+
+} // namespace
+
+bool CAnalyseurLDD::ReadPlainKey(CElementLDD& element, QStringView text) const
+{
+    const bool alter = pInstruction->nType == INSTRUCTION_ALTER_TABLE;
+    if (!alter && pInstruction->nType != INSTRUCTION_CREATE_TABLE)
+        return false;
+    for (const QString* quote : {&guillemets.open, &guillemets.close}) {
+        if (!quote->isEmpty() && IsPlainColumnChar(quote->front().unicode()))
+            return false;
+    }
+    PlainReader r(text);
+    if (alter && !r.Take(QLatin1StringView("ADD ")))
+        return false;
+    if (!r.Take(QLatin1StringView("CONSTRAINT ")))
+        return false;
+    const QStringView name = r.Name();
+    if (name.isEmpty() || !r.Take(QLatin1StringView(" ")))
+        return false;
+    if (r.Take(QLatin1StringView("PRIMARY KEY"))) {
+        const QStringView columns = r.List();
+        if (columns.isEmpty() || !r.AtEnd())
+            return false;
+        auto key = std::make_unique<CCleLDD>();
+        key->strColonnes = columns.toString();
+        element.lstCles.push_back(std::move(key));
+    } else if (r.Take(QLatin1StringView("FOREIGN KEY"))) {
+        const QStringView columns = r.List();
+        if (columns.isEmpty() || !r.Take(QLatin1StringView(" REFERENCES ")))
+            return false;
+        const QStringView table = r.Name();
+        const QStringView referenced = table.isEmpty() ? QStringView() : r.List();
+        if (referenced.isEmpty())
+            return false;
+        bool onDelete = false;
+        bool onUpdate = false;
+        while (!r.AtEnd()) {
+            if (r.Take(QLatin1StringView(" ON DELETE CASCADE")))
+                onDelete = true;
+            else if (r.Take(QLatin1StringView(" ON UPDATE CASCADE")))
+                onUpdate = true;
+            else
+                return false;
+        }
+        auto key = std::make_unique<CContrainteLDD>();
+        key->strColonnes = columns.toString();
+        key->strTableRef = table.toString();
+        key->strColonnesRef = referenced.toString();
+        key->complement.bOnDeleteCascade = onDelete ? 1 : 0;
+        key->complement.bOnUpdateCascade = onUpdate ? 1 : 0;
+        element.lstContraintes.push_back(std::move(key));
+    } else {
+        return false;
+    }
+    // What the general reading leaves: the operation, the key's name, nothing of the text.
+    element.nOperation = alter ? ALTER_ADD : ALTER_AUCUNE;
+    element.strContrainte = name.toString();
+    element.strNom = QString(QLatin1StringView(""));
+    return true;
+}
+
+bool CAnalyseurLDD::ReadPlainConstraint()
+{
+    if (!pInstruction || !pElement || !SameText(pElement->strNom, pElement->strTexte))
+        return false;
+    // Read from a copy: the name is replaced on success.
+    const QString text = pElement->strNom;
+    if (!ReadPlainKey(*pElement, text))
+        return false;
+    m_fkColonne.reset();
+    m_elementReduit = nullptr;
+    pCle = nullptr;
+    pContrainte = nullptr;
+    pUnique = nullptr;
+    return true;
+}
+
+bool CAnalyseurLDD::ReadPlainKeyElement(QString&& elementText, int line)
+{
+    // The same words as a plain column, with a blank allowed before "(" that the collapsed
+    // text leaves out.
+    const qsizetype n = elementText.size();
+    const char16_t* data = reinterpret_cast<const char16_t*>(elementText.constData());
+    if (n == 0 || data[0] == u' ' || data[n - 1] == u' ')
+        return false;
+    qsizetype blanksBeforeGroups = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = data[i];
+        if (c >= 128 || kPlainColumnClass[c] == PLAIN_NON)
+            return false;
+        if (c == u' ') {
+            if (data[i + 1] == u' ')
+                return false;
+            blanksBeforeGroups += data[i + 1] == u'(';
+        }
+    }
+    QString collapsed;
+    if (blanksBeforeGroups == 0) {
+        collapsed = std::move(elementText);
+    } else {
+        collapsed.resize(n - blanksBeforeGroups);
+        char16_t* out = reinterpret_cast<char16_t*>(collapsed.data());
+        for (qsizetype i = 0; i < n; ++i) {
+            if (data[i] != u' ' || data[i + 1] != u'(')
+                *out++ = data[i];
+        }
+    }
+    std::unique_ptr<CElementLDD> element(new CElementLDD);
+    if (!ReadPlainKey(*element, collapsed)) {
+        if (blanksBeforeGroups == 0)
+            elementText = std::move(collapsed);
+        return false;
+    }
+    element->strTexte = std::move(collapsed);
+    element->nLigneScript = line;
+    element->bColonneLue = true;
+    pElement = element.get();
+    pInstruction->lstElements.push_back(std::move(element));
+    return true;
 }
 
 bool CAnalyseurLDD::AddContrainte()
@@ -320,7 +688,7 @@ void CAnalyseurLDD::ParseElement()
         LoadRaw(pElement->strNom);
     else
         Normalise(pElement->strNom);
-    m_texteReduit.clear();
+    m_elementReduit = nullptr;
     pCle = nullptr;
     pContrainte = nullptr;
     pUnique = nullptr;
@@ -390,7 +758,7 @@ void CAnalyseurLDD::ParseElement()
         pElement->strNom = TrimSqlBlanks(strTravail);
         // Nothing taken out: the name stays the collapsed text it was loaded as.
         if (SameText(strTravail, strSource))
-            m_texteReduit = pElement->strNom;
+            m_elementReduit = pElement;
     }
     pCle = nullptr;
     pContrainte = nullptr;
@@ -478,8 +846,10 @@ void CAnalyseurLDD::ParseForeignKey()
         else if (found < 0)
             break;
     }
-    // Whatever no clause consumed (ON DELETE SET NULL...) is kept as the other complement.
-    const QString rest = CollapseSqlBlanks(strTravail, guillemets);
+    // Whatever no clause consumed (ON DELETE SET NULL...) is kept as the other complement;
+    // usually nothing is left but blanks.
+    const QString rest = IsBlankOnly(strTravail) ? QString(QLatin1StringView(""))
+                                                 : CollapseSqlBlanks(strTravail, guillemets);
     if (!rest.isEmpty() && pContrainte) {
         pContrainte->complement.bAutre = 1;
         pContrainte->complement.strAutre = rest;
@@ -522,8 +892,11 @@ void CAnalyseurLDD::ReadColumnReferences()
     if (!WordsPresent(strTravail, referencesWord))
         return;
     const int from = nCurseur;
+    // FOREIGN KEY( comes first in a table constraint: looked for first.
+    if (FindSqlKeyword(strTravail, QStringLiteral("FOREIGN KEY("), guillemets, SPAN_TOUS, from) >= 0)
+        return;
     const int references = FindSqlKeyword(strTravail, QStringLiteral("REFERENCES"), guillemets, SPAN_TOUS, from);
-    if (references < 0 || FindSqlKeyword(strTravail, QStringLiteral("FOREIGN KEY("), guillemets, SPAN_TOUS, from) >= 0)
+    if (references < 0)
         return;
 
     // "CONSTRAINT name" right before it names the key.
@@ -619,6 +992,8 @@ void CAnalyseurLDD::SplitColumnList(const QString& list,
 {
     if (HasError())
         return;
+    if (SplitPlainColumnList(list, add))
+        return;
     Normalise(EncloseInCommas(list));
     const int n = int(strTravail.size());
     int start = 0;
@@ -642,6 +1017,53 @@ void CAnalyseurLDD::SplitColumnList(const QString& list,
         const int next = SkipAt(i, SCAN_SPANS | SCAN_PARENTHESES);
         i = next >= 0 ? next : i + 1;
     }
+}
+
+bool CAnalyseurLDD::SplitPlainColumnList(const QString& list,
+                                         const std::function<void(const QString&, bool)>& add) const
+{
+    // Most lists are bare names between commas: nothing to unquote, collapse or step over.
+    const auto plain = [](char16_t c) {
+        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
+    };
+    for (const QString* quote : {&guillemets.open, &guillemets.close}) {
+        if (!quote->isEmpty() && (plain(quote->front().unicode()) || quote->front() == u' ' || quote->front() == u','))
+            return false;
+    }
+    const qsizetype n = list.size();
+    const char16_t* data = reinterpret_cast<const char16_t*>(list.constData());
+    char16_t before = u',';
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = data[i];
+        if (c == u' ') {
+            qsizetype after = i;
+            while (after < n && data[after] == u' ')
+                ++after;
+            // A blank inside a piece ("a DESC", "a b"): the general reading.
+            if (before != u',' && after < n && data[after] != u',')
+                return false;
+            i = after - 1;
+            continue;
+        }
+        if (c != u',' && !plain(c))
+            return false;
+        before = c;
+    }
+    for (qsizetype start = 0; start < n;) {
+        qsizetype end = start;
+        while (end < n && data[end] != u',')
+            ++end;
+        qsizetype first = start;
+        qsizetype last = end;
+        while (first < last && data[first] == u' ')
+            ++first;
+        while (last > first && data[last - 1] == u' ')
+            --last;
+        if (last > first)
+            add(first == 0 && last == n ? list : list.sliced(first, last - first), false);
+        start = end + 1;
+    }
+    return true;
 }
 
 // ---- Column names and types ------------------------------------------------------------
@@ -699,12 +1121,41 @@ QString CAnalyseurLDD::TakeReservedWords(QString& text) const
     return taken;
 }
 
+bool CAnalyseurLDD::RecogniseType(const QString& text, CTypeLDD& type, int& start, int& end)
+{
+    // A script writes the same few types thousands of times: each distinct text is looked
+    // for once. The type is the default one, so what Recognise makes of it depends on the
+    // text alone.
+    const auto known = m_typesLus.constFind(text);
+    if (known != m_typesLus.cend()) {
+        if (known->trouve) {
+            type = known->type;
+            start = known->debut;
+            end = known->fin;
+        }
+        return known->trouve;
+    }
+    TypeLu read;
+    read.type = type;
+    read.trouve = m_types->Recognise(text, m_nFormatSgbd, guillemets, read.type, read.debut, read.fin);
+    QString key = text;
+    key.detach();
+    m_typesLus.insert(key, read);
+    if (read.trouve) {
+        type = read.type;
+        start = read.debut;
+        end = read.fin;
+    }
+    return read.trouve;
+}
+
 void CAnalyseurLDD::ParseColumnType()
 {
     if (HasError() || !pElement)
         return;
-    QString text = SameText(pElement->strNom, m_texteReduit) ? pElement->strNom
-                                                             : CollapseSqlBlanks(pElement->strNom, guillemets);
+    // The name is set below on every way out.
+    QString text = m_elementReduit == pElement ? std::move(pElement->strNom)
+                                               : CollapseSqlBlanks(pElement->strNom, guillemets);
 
     // A definition led by a reserved word with arguments (CHECK (...)) is no column: its
     // reserved words are taken out, and an element left empty is dropped by the driver.
@@ -723,7 +1174,12 @@ void CAnalyseurLDD::ParseColumnType()
     // The name: a quoted name whole, or the first word.
     int nameEnd = -1;
     const SqlSpan quotedName = SqlSpanAt(text, 0, guillemets, SPAN_NOM_PROTEGE);
-    if (quotedName.kind != SqlSpanKind::Aucun) {
+    if (pElement->bColonneLue) {
+        // A plain column holds no quoted name, string or comment: its first blank ends it.
+        nameEnd = int(text.indexOf(u' '));
+        if (nameEnd < 0)
+            nameEnd = int(text.size());
+    } else if (quotedName.kind != SqlSpanKind::Aucun) {
         nameEnd = quotedName.end;
     } else {
         for (int i = 0; i < text.size();) {
@@ -744,7 +1200,8 @@ void CAnalyseurLDD::ParseColumnType()
         ++restStart;
     while (restEnd > restStart && IsSqlBlank(text.at(restEnd - 1)))
         --restEnd;
-    QString rest = text.sliced(restStart, restEnd - restStart);
+    // Read in place: only a free type keeps it (a copy then).
+    QString rest = QString::fromRawData(text.constData() + restStart, restEnd - restStart);
     // A column's name is a name: "(CONSTRAINT ...)" or "(a INT)" is some form the analyser
     // does not read, kept as untreated text.
     if (name.startsWith(u'(')) {
@@ -761,7 +1218,7 @@ void CAnalyseurLDD::ParseColumnType()
         // changes nothing when it finds no type: the type is read straight into it.
         int start = 0;
         int end = 0;
-        if (m_types->Recognise(rest, m_nFormatSgbd, guillemets, type, start, end)) {
+        if (RecogniseType(rest, type, start, end)) {
             // Most columns hold nothing but their type.
             const QStringView before = QStringView(rest).first(start);
             const QStringView after = QStringView(rest).sliced(end);
@@ -776,11 +1233,12 @@ void CAnalyseurLDD::ParseColumnType()
                 rest = CollapseSqlBlanks(joined, guillemets);
             }
             const QString reserved = TakeReservedWords(rest);
-            type.strComplement = rest;
+            type.strComplement = std::move(rest);
             AppendWithBlank(type.strComplement, reserved);
             pElement->bTypeTrouve = 1;
         } else {
             const QString reserved = TakeReservedWords(rest);
+            rest.detach();
             type.nFamille = TYPE_LIBRE;
             type.strTypeLibre = rest;
             AppendWithBlank(type.strComplement, reserved);
@@ -788,7 +1246,7 @@ void CAnalyseurLDD::ParseColumnType()
     }
     AppendWithBlank(type.strComplement, leading);
     pElement->bNomProtege = UnquoteName(name);
-    pElement->strNom = name;
+    pElement->strNom = std::move(name);
 }
 
 // ---- COMMENT ON --------------------------------------------------------------------------
@@ -860,7 +1318,52 @@ bool CAnalyseurLDD::ParseCommentOn(bool table)
     QString columnName = table ? QString() : target.sliced(dot + 1);
     const bool tableQuoted = UnquoteName(tableName);
     const bool columnQuoted = UnquoteName(columnName);
+    return ApplyComment(table, tableName, tableQuoted, columnName, columnQuoted, comment);
+}
 
+int CAnalyseurLDD::ApplyPlainCommentOn(const QString& text)
+{
+    // "TABLE t IS 'text'" or "COLUMN t.c IS 'text'": bare names, one blank between words, a
+    // text without quotes.
+    for (const QString* quote : {&guillemets.open, &guillemets.close}) {
+        if (!quote->isEmpty() && IsPlainColumnChar(quote->front().unicode()))
+            return -1;
+    }
+    PlainReader r(text);
+    const bool table = r.Take(QLatin1StringView("TABLE "));
+    if (!table && !r.Take(QLatin1StringView("COLUMN ")))
+        return -1;
+    const auto notAKeyWord = [](QStringView name) {
+        return !name.isEmpty() && name.compare(QLatin1StringView("is"), Qt::CaseInsensitive) != 0
+               && name.compare(QLatin1StringView("table"), Qt::CaseInsensitive) != 0
+               && name.compare(QLatin1StringView("column"), Qt::CaseInsensitive) != 0;
+    };
+    const QStringView tableName = r.Name();
+    if (!notAKeyWord(tableName))
+        return -1;
+    QStringView columnName;
+    if (!table) {
+        if (!r.Take(QLatin1StringView(".")))
+            return -1;
+        columnName = r.Name();
+        if (!notAKeyWord(columnName))
+            return -1;
+    }
+    if (!r.Take(QLatin1StringView(" IS '")))
+        return -1;
+    // The text runs to the last character, a quote, and holds none.
+    const qsizetype open = r.Position();
+    if (text.indexOf(u'\'', open) != text.size() - 1)
+        return -1;
+    return ApplyComment(table, tableName.toString(), false, columnName.toString(), false,
+                        text.sliced(open, text.size() - 1 - open))
+               ? 1
+               : 0;
+}
+
+bool CAnalyseurLDD::ApplyComment(bool table, const QString& tableName, bool tableQuoted,
+                                 const QString& columnName, bool columnQuoted, const QString& comment)
+{
     bool applied = false;
     for (CInstructionLDD* statement : TablesNamed(tableName, tableQuoted)) {
         if (table) {

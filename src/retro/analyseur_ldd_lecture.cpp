@@ -1,7 +1,19 @@
 // First pass of the analyser: the statements and comments of the whole script.
 #include "retro/analyseur_ldd.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace {
+
+// ASCII letters, digits and "_".
+bool IsAsciiWordChar(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
+}
+
+// Four blanks read as one 64-bit word.
+constexpr std::uint64_t kFourBlanks = 0x0020002000200020ULL;
 
 // The one-keyword lists of the scans, built once.
 const QStringList kPointVirgule = {QStringLiteral(";")};
@@ -23,14 +35,23 @@ const QStringList& StatementKeywords()
 QString TidyUntreated(const QString& text, const SqlQuotes& quotes)
 {
     const int n = int(text.size());
+    const char16_t* data = reinterpret_cast<const char16_t*>(text.constData());
     QString result;
     int i = 0;
     while (i < n) {
-        const QChar c = text.at(i);
-        if (IsSqlBlank(c)) {
+        if (IsSqlBlank(data[i])) {
             bool lineEnd = false;
-            while (i < n && IsSqlBlank(text.at(i))) {
-                lineEnd = lineEnd || text.at(i) == u'\n';
+            while (i < n) {
+                // Most of the text is the blanks that replaced what was read: four at a time.
+                std::uint64_t four = 0;
+                if (i + 4 <= n && (std::memcpy(&four, data + i, sizeof four), four == kFourBlanks)) {
+                    i += 4;
+                    continue;
+                }
+                const char16_t c = data[i];
+                if (!IsSqlBlank(c))
+                    break;
+                lineEnd = lineEnd || c == u'\n';
                 ++i;
             }
             if (!result.isEmpty() && i < n)
@@ -39,8 +60,11 @@ QString TidyUntreated(const QString& text, const SqlQuotes& quotes)
         }
         const SqlSpan span = SqlSpanAt(text, i, quotes, SPAN_TOUS);
         if (span.kind == SqlSpanKind::Aucun) {
-            result += c;
-            ++i;
+            int end = i + 1;
+            while (end < n && !IsSqlBlank(data[end]) && SqlSpanAt(text, end, quotes, SPAN_TOUS).kind == SqlSpanKind::Aucun)
+                ++end;
+            result += QStringView(text).sliced(i, end - i);
+            i = end;
         } else {
             result += QStringView(text).sliced(i, span.end - i);
             i = span.end;
@@ -60,6 +84,10 @@ void CAnalyseurLDD::ReadStatements()
     pInstruction = nullptr;
     m_commentOns.clear();
     const int n = int(strTravail.size());
+    const auto quoteIsWordChar = [](const QString& quote) {
+        return !quote.isEmpty() && IsAsciiWordChar(quote.front().unicode());
+    };
+    const bool skipWords = !quoteIsWordChar(guillemets.open) && !quoteIsWordChar(guillemets.close);
     while (!HasError() && nCurseur < n) {
         Tick();
         const int pos = nCurseur;
@@ -109,7 +137,16 @@ void CAnalyseurLDD::ReadStatements()
             }
         }
         strCommentaireEnAttente.clear();
-        ++nCurseur;
+        // Nothing begins inside a word: a statement's key word begins a word and spans open
+        // on other characters. Unless the document's quotes are word characters, the rest
+        // of the word is stepped over (statements nothing reads are walked through).
+        int wordEnd = pos + 1;
+        if (skipWords && IsAsciiWordChar(c.unicode())) {
+            const char16_t* data = reinterpret_cast<const char16_t*>(strTravail.constData());
+            while (wordEnd < n && IsAsciiWordChar(data[wordEnd]))
+                ++wordEnd;
+        }
+        nCurseur = wordEnd;
     }
     m_bPremierePasse = false;
     pInstruction = nullptr;

@@ -5,6 +5,8 @@
 #include "common/text_helpers.h"
 #include "platform/memory_policy.h"
 
+#include <QVarLengthArray>
+
 #include <algorithm>
 
 namespace {
@@ -116,7 +118,7 @@ void CAnalyseurLDD::SplitElements(const QString& body, int line, const QString& 
             int first = start;
             while (first < i && IsSqlBlank(body.at(first)))
                 ++first;
-            line += int(QStringView(body).sliced(counted, first - counted).count(u'\n'));
+            line += CountLineFeeds(QStringView(body).sliced(counted, first - counted));
             counted = first;
             if (prefix.isEmpty() && !comment) {
                 // The blanks around an element without comments say nothing: without them
@@ -192,7 +194,13 @@ void CAnalyseurLDD::SplitBodies()
             CElementLDD* element = elements[index].get();
             pElement = element;
             m_nLigneTexte = element->nLigneScript;
-            ParseElement();
+            if (element->bColonneLue) {
+                // Nothing to take out: the name stays the text it was cut as.
+                m_fkColonne.reset();
+                m_elementReduit = element;
+            } else if (!ReadPlainConstraint()) {
+                ParseElement();
+            }
             std::unique_ptr<CElementLDD> columnKey = std::move(m_fkColonne);
             for (const auto& key : element->lstCles) {
                 pCle = key.get();
@@ -220,7 +228,7 @@ void CAnalyseurLDD::SplitBodies()
                 ParseColumnType();
                 if (HasError())
                     return;
-                if (TrimSqlBlanks(element->strNom).isEmpty()) {
+                if (IsSqlBlankOnly(element->strNom)) {
                     // Not a column after all (a CHECK constraint, an option...): kept as
                     // untreated text, with its table when it came from an ALTER TABLE.
                     if (statement->nType == INSTRUCTION_ALTER_TABLE)
@@ -266,17 +274,38 @@ void CAnalyseurLDD::IndexTables()
     }
 }
 
+const std::vector<CInstructionLDD*>* CAnalyseurLDD::TablesFolded(const QString& name) const
+{
+    // The name is folded in place (as ToLowerCase folds it): looked up once per key.
+    QVarLengthArray<char16_t, 64> folded(name.size());
+    for (qsizetype i = 0; i < name.size(); ++i)
+        folded[i] = FoldSqlChar(name.at(i).unicode());
+    const auto it = m_tables.constFind(
+        QString::fromRawData(reinterpret_cast<const QChar*>(folded.constData()), folded.size()));
+    return it == m_tables.cend() ? nullptr : &*it;
+}
+
 std::vector<CInstructionLDD*> CAnalyseurLDD::TablesNamed(const QString& name, bool quoted) const
 {
     std::vector<CInstructionLDD*> found;
-    const auto it = m_tables.constFind(ToLowerCase(name));
-    if (it == m_tables.cend())
-        return found;
-    for (CInstructionLDD* table : *it) {
-        if (SameSqlName(table->strTable, table->bTableProtegee, name, quoted))
-            found.push_back(table);
+    if (const std::vector<CInstructionLDD*>* tables = TablesFolded(name)) {
+        for (CInstructionLDD* table : *tables) {
+            if (SameSqlName(table->strTable, table->bTableProtegee, name, quoted))
+                found.push_back(table);
+        }
     }
     return found;
+}
+
+CInstructionLDD* CAnalyseurLDD::FirstTableNamed(const QString& name, bool quoted) const
+{
+    if (const std::vector<CInstructionLDD*>* tables = TablesFolded(name)) {
+        for (CInstructionLDD* table : *tables) {
+            if (SameSqlName(table->strTable, table->bTableProtegee, name, quoted))
+                return table;
+        }
+    }
+    return nullptr;
 }
 
 CElementLDD* CAnalyseurLDD::FindColumn(CInstructionLDD& table, const QString& name, bool quoted) const
@@ -301,14 +330,14 @@ void CAnalyseurLDD::MergeAlterTables()
             continue;
         CInstructionLDD& alter = *statement;
         pInstruction = &alter;
-        const std::vector<CInstructionLDD*> targets = TablesNamed(alter.strTable, alter.bTableProtegee);
-        if (targets.empty()) {
+        CInstructionLDD* const found = FirstTableNamed(alter.strTable, alter.bTableProtegee);
+        if (!found) {
             SetError(LineContext(alter.nLigneScript, QStringLiteral("ALTER TABLE ") + alter.strTable),
                      QStringLiteral("La table ") + alter.strTable
                          + QStringLiteral(" ciblée dans l'ALTER n'existe pas"));
             break;
         }
-        CInstructionLDD& target = *targets.front();
+        CInstructionLDD& target = *found;
         auto& elements = target.lstElements;
         for (auto& owned : alter.lstElements) {
             if (HasError())
@@ -317,7 +346,8 @@ void CAnalyseurLDD::MergeAlterTables()
             pElement = &element;
             if (!element.IsColumn()) {
                 auto match = elements.end();
-                if (!element.strContrainte.isEmpty()) {
+                // An added key needs no match: the table's keys are not read for it.
+                if (element.nOperation != ALTER_ADD && !element.strContrainte.isEmpty()) {
                     match = std::find_if(elements.begin(), elements.end(), [&element](const auto& e) {
                         return !e->IsColumn() && SameNameNoCase(e->strContrainte, element.strContrainte);
                     });
@@ -330,8 +360,17 @@ void CAnalyseurLDD::MergeAlterTables()
                     break;
                 }
                 if (element.nOperation == ALTER_ADD) {
-                    auto added = std::make_unique<CElementLDD>();
-                    added->CopyConstraintsFrom(element);
+                    // What CopyConstraintsFrom would copy, moved: the ALTER TABLE statements
+                    // are dropped below.
+                    std::unique_ptr<CElementLDD> added(new CElementLDD);
+                    added->strNom = std::move(element.strNom);
+                    added->bNomProtege = element.bNomProtege;
+                    added->strTexte = std::move(element.strTexte);
+                    added->strContrainte = std::move(element.strContrainte);
+                    added->nLigneScript = element.nLigneScript;
+                    added->lstCles = std::move(element.lstCles);
+                    added->lstContraintes = std::move(element.lstContraintes);
+                    added->lstUniques = std::move(element.lstUniques);
                     elements.push_back(std::move(added));
                 } else if (element.nOperation == ALTER_MODIFY) {
                     (*match)->CopyConstraintsFrom(element);
@@ -404,8 +443,8 @@ void CAnalyseurLDD::MergeIndexes()
         }
         for (const auto& element : statement->lstElements) {
             for (const auto& on : element->lstContraintes) {
-                const std::vector<CInstructionLDD*> tables = TablesNamed(on->strTableRef, on->bTableRefProtegee);
-                if (tables.empty()) {
+                CInstructionLDD* const table = FirstTableNamed(on->strTableRef, on->bTableRefProtegee);
+                if (!table) {
                     SetError(LineContext(statement->nLigneScript, QStringLiteral("CREATE INDEX ON ") + on->strTableRef),
                              QStringLiteral("La table ") + on->strTableRef
                                  + QStringLiteral(" ciblée dans le CREATE INDEX n'existe pas"));
@@ -421,7 +460,7 @@ void CAnalyseurLDD::MergeIndexes()
                 unique->lstColonnes = on->lstColonnesRef;
                 unique->lstColonnesProtegees = on->lstColonnesRefProtegees;
                 merged->lstUniques.push_back(std::move(unique));
-                tables.front()->lstElements.push_back(std::move(merged));
+                table->lstElements.push_back(std::move(merged));
             }
             if (HasError())
                 break;
@@ -442,11 +481,11 @@ void CAnalyseurLDD::ResolveReferencedKeys()
                     return;
                 if (!key->bVersCleReferencee || !key->lstColonnesRef.isEmpty())
                     continue;
-                const std::vector<CInstructionLDD*> tables = TablesNamed(key->strTableRef, key->bTableRefProtegee);
-                if (tables.empty())
+                const CInstructionLDD* const table = FirstTableNamed(key->strTableRef, key->bTableRefProtegee);
+                if (!table)
                     continue; // the foreign-key check says so
                 // The primary key: its constraint's columns, then the columns marked PRIMARY KEY.
-                const CInstructionLDD& target = *tables.front();
+                const CInstructionLDD& target = *table;
                 for (const auto& e : target.lstElements) {
                     for (const auto& pk : e->lstCles) {
                         for (qsizetype c = 0; c < pk->lstColonnes.size(); ++c)
@@ -637,7 +676,7 @@ void CAnalyseurLDD::CompleteTables()
         // Foreign keys.
         for (const auto& element : elements) {
             for (const auto& key : element->lstContraintes) {
-                if (TablesNamed(key->strTableRef, key->bTableRefProtegee).empty()) {
+                if (!FirstTableNamed(key->strTableRef, key->bTableRefProtegee)) {
                     SetError(LineContext(element->nLigneScript, QStringLiteral("FOREIGN KEY (") + key->strColonnes
                                  + QStringLiteral(") REFERENCES ") + key->strTableRef),
                              QStringLiteral("La table de référence ") + key->strTableRef
@@ -678,9 +717,13 @@ void CAnalyseurLDD::ApplyCommentOns()
     for (const CommentOn& commentOn : m_commentOns) {
         if (HasError())
             return;
-        Normalise(commentOn.texte + u';');
         m_nLigneTexte = commentOn.ligne;
-        if (!ParseCommentTarget() && !HasError())
+        const int plain = ApplyPlainCommentOn(commentOn.texte);
+        if (plain > 0)
+            continue;
+        if (plain < 0)
+            Normalise(commentOn.texte + u';');
+        if ((plain == 0 || !ParseCommentTarget()) && !HasError())
             AppendUntreated(QStringLiteral("COMMENT ON ") + commentOn.texte + u';');
     }
 }

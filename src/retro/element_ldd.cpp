@@ -1,13 +1,52 @@
 #include "retro/element_ldd.h"
 
-#include <memory_resource>
+#include <mutex>
+#include <new>
+#include <vector>
 
 namespace {
 
-std::pmr::memory_resource& ElementPool()
+// Records of one size, cut from blocks that are kept for good: freed ones are kept for the
+// next analysis. Their addresses are stacked apart: taking one reads no cold record. One
+// lock, taken for a few instructions: records may be freed by another thread than the one
+// that made them (the model generation).
+class ElementPool
+{
+public:
+    void* Allocate()
+    {
+        const std::lock_guard<std::mutex> guard(m_lock);
+        if (m_free.empty()) {
+            constexpr std::size_t perBlock = 256;
+            auto* block = static_cast<Slot*>(::operator new(perBlock * sizeof(Slot), std::align_val_t(alignof(Slot))));
+            // Handed out in address order.
+            for (std::size_t i = perBlock; i-- > 0;)
+                m_free.push_back(&block[i]);
+        }
+        void* slot = m_free.back();
+        m_free.pop_back();
+        return slot;
+    }
+
+    void Free(void* record)
+    {
+        const std::lock_guard<std::mutex> guard(m_lock);
+        m_free.push_back(record);
+    }
+
+private:
+    struct Slot {
+        alignas(CElementLDD) unsigned char record[sizeof(CElementLDD)];
+    };
+
+    std::mutex m_lock;
+    std::vector<void*> m_free;
+};
+
+ElementPool& Pool()
 {
     // Never destroyed: a record may be freed while the program ends.
-    static auto* const pool = new std::pmr::synchronized_pool_resource();
+    static auto* const pool = new ElementPool();
     return *pool;
 }
 
@@ -15,12 +54,15 @@ std::pmr::memory_resource& ElementPool()
 
 void* CElementLDD::operator new(std::size_t size)
 {
-    return ElementPool().allocate(size, alignof(CElementLDD));
+    return size == sizeof(CElementLDD) ? Pool().Allocate() : ::operator new(size);
 }
 
 void CElementLDD::operator delete(void* record, std::size_t size)
 {
-    ElementPool().deallocate(record, size, alignof(CElementLDD));
+    if (size == sizeof(CElementLDD))
+        Pool().Free(record);
+    else
+        ::operator delete(record);
 }
 
 void CElementLDD::CopyConstraintsFrom(const CElementLDD& other)

@@ -34,7 +34,6 @@ struct CTypeLDD {
     std::array<int, 6> nLongueur = {50, 50, 50, 50, 50, 50};
     QString strTypeLibre;
     QString strComplement;
-    std::array<QString, 3> strCollation;
 };
 
 // ALTER TABLE operations.
@@ -51,6 +50,7 @@ public:
     int bRubrique = 1;        // cleared when a foreign key to an existing table holds the column
     QString strNom;           // the element text, then the column name (quotes removed)
     bool bNomProtege = false; // the column name was written quoted
+    bool bColonneLue = false; // read whole when it was cut (a plain column or key): nothing left to parse
     QString strTexte;         // the element text as written (messages, untreated statements)
     int bUnique = 0;
     int bNotNull = 0;

@@ -628,10 +628,10 @@ private:
                 p->nTailleEntier = c.nTailleEntier;
                 p->nPrecisionReel = c.nPrecisionReel;
                 p->nGenreDate = c.nGenreDate;
-                // The time zone and collations belong to the type too: without them a
-                // script generated back would lose them.
+                // The time zone belongs to the type too: without it a script generated back
+                // would lose it. A script gives no collation.
                 p->bFuseauHoraire = c.bFuseauHoraire;
-                p->strCollation = c.strCollation;
+                p->strCollation = {};
                 p->strTypeLibre = c.strTypeLibre;
                 p->nLongueur = c.nLongueur;
                 p->nChiffres = c.nChiffres;

@@ -3,6 +3,7 @@
 // begin and end, word boundaries, and searches and replacements that leave those spans
 // alone. Every helper makes one forward pass over its text and never reads past its end.
 #include <QString>
+#include <QStringView>
 
 // The identifier quote pair of a document ("Caractères de protection"): empty when none,
 // one character for both ends, or an opening and a closing character.
@@ -119,6 +120,16 @@ inline bool IsSqlBlank(QChar c)
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
 }
 
+// Whether `text` holds white space only (or nothing): TrimSqlBlanks would leave it empty.
+inline bool IsSqlBlankOnly(QStringView text)
+{
+    for (const QChar c : text) {
+        if (!IsSqlBlank(c))
+            return false;
+    }
+    return true;
+}
+
 // Whether text[pos] separates words: the position is outside the text, or the character is
 // white space, one of & ( ) * , - . / ; | \ = < > + ' or the quote character that closes
 // (before a word) or opens (after a word) a quoted name.
@@ -150,6 +161,16 @@ QString CollapseSqlBlanks(const QString& text, const SqlQuotes& quotes);
 // Whether `text`, trimmed, is one name, possibly qualified ("s.t", "[dbo].[t]"): no white
 // space outside quoted parts, whatever quotes the script used ("", [], `` or the document's).
 bool IsSingleSqlName(const QString& text, const SqlQuotes& quotes);
+
+// The number of line feeds in `text` (a loop the compiler vectorises).
+inline int CountLineFeeds(QStringView text)
+{
+    const char16_t* data = text.utf16();
+    int count = 0;
+    for (qsizetype i = 0; i < text.size(); ++i)
+        count += data[i] == u'\n';
+    return count;
+}
 
 // The line (from 1) on which `pos` stands in a text with CR LF line ends.
 int LineOfPosition(const QString& text, int pos);

@@ -272,3 +272,92 @@ TEST(AnalyseurStatements, UnclosedKeyListsOfAnElement)
 }
 
 } // namespace
+
+// The usual column definitions are read on a shorter way; written with extra blanks they take
+// the general one: both give the same columns, the same texts and the same keys.
+TEST(AnalyseurStatements, PlainColumnsReadAsWithExtraBlanks)
+{
+    const struct {
+        const char* definition;
+        const char* column;
+    } cases[] = {
+        {"a INT", "a : entier 32"},
+        {"a varchar(20) NOT NULL", "a : texte variable ascii 20 NN"},
+        {"a numeric(10,2) not null", "a : decimal 10,2 NN"},
+        {"a numeric(10,2)not null", "a : decimal 10,2 NN"},
+        {"a not null", "a : libre '' NN"},
+        {"a int not null not null", "a : entier 32 NN"},
+        {"a int notnull", "a : entier 32 <notnull>"},
+        {"a int NULL", "a : entier 32 <NULL>"},
+        {"nullable int", "nullable : entier 32"},
+        {"a int NOT NULL UNIQUE", "a : entier 32 NN U"},
+        {"a int PRIMARY KEY", "a : entier 32 PK1"},
+        {"a int NOT NULL DEFAULT 0", "a : entier 32 NN <DEFAULT 0>"},
+        {"key int", "key : entier 32"},
+        {"a weird_type(3)", "a : libre 'weird_type(3)'"},
+    };
+    for (const auto& c : cases) {
+        const QString plain = QString::fromLatin1(c.definition);
+        QString spaced = plain;
+        spaced.replace(u' ', QStringLiteral("  "));
+        const auto a = Analyse(QStringLiteral("CREATE TABLE t (%1, z INT);").arg(plain));
+        const auto b = Analyse(QStringLiteral("CREATE TABLE t (\n  %1  ,  z INT);").arg(spaced));
+        ASSERT_EQ(a->ErrorText(), QString()) << c.definition;
+        ASSERT_EQ(b->ErrorText(), QString()) << c.definition;
+        const QStringList columns = DescribeTable(*a->lstInstructions[0]);
+        EXPECT_EQ(columns.value(0), QString::fromLatin1(c.column)) << c.definition;
+        EXPECT_EQ(DescribeTable(*b->lstInstructions[0]), columns) << c.definition;
+        const CElementLDD& first = *a->lstInstructions[0]->lstElements.front();
+        EXPECT_EQ(first.strTexte, b->lstInstructions[0]->lstElements.front()->strTexte) << c.definition;
+        EXPECT_EQ(first.strTexte, plain) << c.definition;
+    }
+}
+
+// Named keys in their usual form are read on a shorter way; a schema before the table or an
+// order after a column takes the general one: both give the same keys.
+TEST(AnalyseurStatements, PlainNamedKeysReadAsQualifiedOnes)
+{
+    const struct {
+        const char* plain;
+        const char* general;
+        QStringList table; // the columns and keys of q, the names of its keys
+    } cases[] = {
+        {"CONSTRAINT pk_q PRIMARY KEY (x, y)", "CONSTRAINT pk_q PRIMARY KEY (x ASC, y)",
+         {QStringLiteral("x : entier 32 PK1"), QStringLiteral("y : entier 32 PK2"), QStringLiteral("PK(x,y)"),
+          QStringLiteral("pk_q")}},
+        {"constraint Fk_q foreign key(x,y) references p(a, b)",
+         "constraint Fk_q foreign key(x,y) references public.p(a, b)",
+         {QStringLiteral("x : entier 32 FK"), QStringLiteral("y : entier 32 FK"), QStringLiteral("FK(x,y)->p(a,b)"),
+          QStringLiteral("Fk_q")}},
+        {"CONSTRAINT fk_q FOREIGN KEY (x) REFERENCES p (a) ON DELETE CASCADE",
+         "CONSTRAINT fk_q FOREIGN KEY (x) REFERENCES public.p (a) ON DELETE CASCADE",
+         {QStringLiteral("x : entier 32 FK"), QStringLiteral("y : entier 32"),
+          QStringLiteral("FK(x)->p(a) ON DELETE CASCADE"), QStringLiteral("fk_q")}},
+        {"CONSTRAINT fk_q FOREIGN KEY (x) REFERENCES p (a) ON UPDATE CASCADE ON DELETE CASCADE",
+         "CONSTRAINT fk_q FOREIGN KEY (x) REFERENCES public.p (a) ON UPDATE CASCADE ON DELETE CASCADE",
+         {QStringLiteral("x : entier 32 FK"), QStringLiteral("y : entier 32"),
+          QStringLiteral("FK(x)->p(a) ON DELETE CASCADE ON UPDATE CASCADE"), QStringLiteral("fk_q")}},
+    };
+    const auto describe = [](const QString& key, bool alter) {
+        const QString p = QStringLiteral("CREATE TABLE p (a INT, b INT, PRIMARY KEY (a, b));\n");
+        const auto a = Analyse(alter ? p + QStringLiteral("CREATE TABLE q (x INT, y INT);\nALTER TABLE q ADD %1;").arg(key)
+                                     : p + QStringLiteral("CREATE TABLE q (x INT, y INT, %1);").arg(key));
+        EXPECT_EQ(a->ErrorText(), QString()) << key.toStdString();
+        QStringList lines;
+        if (const CInstructionLDD* q = FindTable(*a, QStringLiteral("q"))) {
+            lines << DescribeTable(*q);
+            for (const auto& e : q->lstElements) {
+                if (!e->IsColumn())
+                    lines << e->strContrainte;
+            }
+        }
+        return lines;
+    };
+    for (const auto& c : cases) {
+        for (const bool alter : {false, true}) {
+            const QStringList plain = describe(QString::fromLatin1(c.plain), alter);
+            EXPECT_EQ(plain, c.table) << c.plain << (alter ? " (ALTER TABLE)" : "");
+            EXPECT_EQ(describe(QString::fromLatin1(c.general), alter), plain) << c.general;
+        }
+    }
+}
