@@ -3,6 +3,7 @@
 #include "retro/analyseur_ldd.h"
 
 #include "common/text_helpers.h"
+#include "retro/sql_text_scan.h"
 
 #include <QVarLengthArray>
 
@@ -25,11 +26,6 @@ void AppendWithBlank(QString& target, const QString& text)
     if (!target.isEmpty())
         target += u' ';
     target += text;
-}
-
-bool IsWordChar(QChar c)
-{
-    return c.isLetterOrNumber() || c == u'_';
 }
 
 // ASCII letters, digits and "_".
@@ -69,6 +65,17 @@ constexpr std::array<unsigned char, 128> kPlainColumnClass = [] {
 bool IsPlainColumnChar(char16_t c)
 {
     return IsSqlWordChar(c) || c == u' ' || c == u'(' || c == u')' || c == u',';
+}
+
+// Whether a quote of the document could be a character of the plain forms: these are then
+// left to the general reading, which knows the quotes.
+bool QuoteMayStandInPlainText(const SqlQuotes& quotes)
+{
+    for (const QString* quote : {&quotes.open, &quotes.close}) {
+        if (!quote->isEmpty() && IsPlainColumnChar(quote->front().unicode()))
+            return true;
+    }
+    return false;
 }
 
 bool IsBlankOnly(QStringView text)
@@ -147,9 +154,9 @@ Token NextToken(const QString& text, int pos, const SqlQuotes& quotes)
         const qsizetype end = text.indexOf(close, pos + 1);
         return {pos, end < 0 ? n : int(end) + 1};
     }
-    if (IsWordChar(c)) {
+    if (IsSqlNameChar(c)) {
         int end = pos;
-        while (end < n && IsWordChar(text.at(end)))
+        while (end < n && IsSqlNameChar(text.at(end)))
             ++end;
         return {pos, end};
     }
@@ -354,10 +361,8 @@ bool CAnalyseurLDD::ReadPlainColumn(QString&& elementText, int line)
 {
     if (pInstruction->nType != INSTRUCTION_CREATE_TABLE)
         return false;
-    for (const QString* quote : {&guillemets.open, &guillemets.close}) {
-        if (!quote->isEmpty() && IsPlainColumnChar(quote->front().unicode()))
-            return false;
-    }
+    if (QuoteMayStandInPlainText(guillemets))
+        return false;
     const qsizetype n = elementText.size();
     const char16_t* data = reinterpret_cast<const char16_t*>(elementText.constData());
     if (n == 0 || data[0] == u' ' || data[n - 1] == u' ')
@@ -556,10 +561,8 @@ bool CAnalyseurLDD::ReadPlainKey(CElementLDD& element, QStringView text) const
     const bool alter = pInstruction->nType == INSTRUCTION_ALTER_TABLE;
     if (!alter && pInstruction->nType != INSTRUCTION_CREATE_TABLE)
         return false;
-    for (const QString* quote : {&guillemets.open, &guillemets.close}) {
-        if (!quote->isEmpty() && IsPlainColumnChar(quote->front().unicode()))
-            return false;
-    }
+    if (QuoteMayStandInPlainText(guillemets))
+        return false;
     PlainReader r(text);
     if (alter && !r.Take(QLatin1StringView("ADD ")))
         return false;
@@ -1023,11 +1026,8 @@ bool CAnalyseurLDD::SplitPlainColumnList(const QString& list,
                                          const std::function<void(const QString&, bool)>& add) const
 {
     // Most lists are bare names between commas: nothing to unquote, collapse or step over.
-    const auto plain = [](char16_t c) {
-        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
-    };
     for (const QString* quote : {&guillemets.open, &guillemets.close}) {
-        if (!quote->isEmpty() && (plain(quote->front().unicode()) || quote->front() == u' ' || quote->front() == u','))
+        if (!quote->isEmpty() && (IsSqlWordChar(quote->front().unicode()) || quote->front() == u' ' || quote->front() == u','))
             return false;
     }
     const qsizetype n = list.size();
@@ -1045,7 +1045,7 @@ bool CAnalyseurLDD::SplitPlainColumnList(const QString& list,
             i = after - 1;
             continue;
         }
-        if (c != u',' && !plain(c))
+        if (c != u',' && !IsSqlWordChar(c))
             return false;
         before = c;
     }
@@ -1083,12 +1083,12 @@ QString CAnalyseurLDD::TakeReservedWords(QString& text) const
             i = span.end;
             continue;
         }
-        if (!IsWordChar(text.at(i)) || !IsSqlBoundaryBefore(text, i - 1, guillemets)) {
+        if (!IsSqlNameChar(text.at(i)) || !IsSqlBoundaryBefore(text, i - 1, guillemets)) {
             ++i;
             continue;
         }
         int end = i;
-        while (end < n && IsWordChar(text.at(end)))
+        while (end < n && IsSqlNameChar(text.at(end)))
             ++end;
         upper.resize(end - i);
         for (int k = i; k < end; ++k) {
@@ -1161,7 +1161,7 @@ void CAnalyseurLDD::ParseColumnType()
     // reserved words are taken out, and an element left empty is dropped by the driver.
     QString leading;
     int wordEnd = 0;
-    while (wordEnd < text.size() && IsWordChar(text.at(wordEnd)))
+    while (wordEnd < text.size() && IsSqlNameChar(text.at(wordEnd)))
         ++wordEnd;
     if (wordEnd > 0 && wordEnd < text.size() && text.at(wordEnd) == u'('
         && m_motsReserves.contains(ToUpperCase(text.left(wordEnd))))
@@ -1325,10 +1325,8 @@ int CAnalyseurLDD::ApplyPlainCommentOn(const QString& text)
 {
     // "TABLE t IS 'text'" or "COLUMN t.c IS 'text'": bare names, one blank between words, a
     // text without quotes.
-    for (const QString* quote : {&guillemets.open, &guillemets.close}) {
-        if (!quote->isEmpty() && IsPlainColumnChar(quote->front().unicode()))
-            return -1;
-    }
+    if (QuoteMayStandInPlainText(guillemets))
+        return -1;
     PlainReader r(text);
     const bool table = r.Take(QLatin1StringView("TABLE "));
     if (!table && !r.Take(QLatin1StringView("COLUMN ")))

@@ -4,6 +4,7 @@
 
 #include "common/text_helpers.h"
 #include "platform/memory_policy.h"
+#include "retro/sql_text_scan.h"
 
 #include <QVarLengthArray>
 
@@ -19,11 +20,6 @@ bool ContainsName(const QStringList& names, const QList<bool>& quoted, const QSt
             return true;
     }
     return false;
-}
-
-bool IsWordChar(QChar c)
-{
-    return c.isLetterOrNumber() || c == u'_';
 }
 
 // A letter, digit, underscore or space: nothing that ends an element of a body or opens a
@@ -166,7 +162,7 @@ void CAnalyseurLDD::SplitBodies()
         bool grouped = false;
         if (statement->nType == INSTRUCTION_ALTER_TABLE) {
             int word = 0;
-            while (word < body.size() && IsWordChar(body.at(word)))
+            while (word < body.size() && IsSqlNameChar(body.at(word)))
                 ++word;
             int open = word;
             while (open < body.size() && IsSqlBlank(body.at(open)))
@@ -401,20 +397,7 @@ void CAnalyseurLDD::MergeAlterTables()
                 // The added column comes first in its table, whole.
                 elements.insert(elements.begin(), std::move(owned));
             } else if (element.nOperation == ALTER_MODIFY) {
-                CTypeLDD& to = (*match)->parametre;
-                const CTypeLDD& from = element.parametre;
-                to.nFamille = from.nFamille;
-                to.nGenreTexte = from.nGenreTexte;
-                to.nJeuCaracteres = from.nJeuCaracteres;
-                to.nGenreNumerique = from.nGenreNumerique;
-                to.nTailleEntier = from.nTailleEntier;
-                to.nPrecisionReel = from.nPrecisionReel;
-                to.nGenreDate = from.nGenreDate;
-                to.bFuseauHoraire = from.bFuseauHoraire;
-                to.strTypeLibre = from.strTypeLibre;
-                to.nLongueur = from.nLongueur;
-                to.nChiffres = from.nChiffres;
-                to.nDecimales = from.nDecimales;
+                CopyDataType((*match)->parametre, element.parametre);
                 (*match)->bTypeTrouve = 1;
             } else {
                 elements.erase(match);

@@ -6,6 +6,7 @@
 #include "model/sgbd_perso.h"
 #include "model/un_parametre.h"
 #include "retro/element_ldd.h"
+#include "retro/sql_text_scan.h"
 
 #include <QVarLengthArray>
 
@@ -15,11 +16,6 @@ namespace {
 
 // Systems tried after the document's own, in this order; the custom profile last.
 constexpr int kSystemCodes[] = {0, 1, 2, 3, 4, 5, 6, 7, 8};
-
-bool IsWordChar(QChar c)
-{
-    return c.isLetterOrNumber() || c == u'_';
-}
 
 // As ToLowerCase folds one character.
 char16_t FoldChar(char16_t c)
@@ -48,7 +44,7 @@ QString FoldArgs(const QString& args)
 QString FirstWord(const QString& foldedName)
 {
     int end = 0;
-    while (end < foldedName.size() && IsWordChar(foldedName.at(end)))
+    while (end < foldedName.size() && IsSqlNameChar(foldedName.at(end)))
         ++end;
     return foldedName.left(end);
 }
@@ -228,7 +224,7 @@ void CCatalogueTypesLDD::Table::Add(int code, int ordre, int numero, bool fuseau
         nom = nomParTexte.insert(folded, nomIndex);
         nomsDistincts.push_back({folded, {}});
         const QString first = FirstWord(c.nomPlie);
-        if (first.isEmpty() || !IsWordChar(c.nomPlie.at(0)))
+        if (first.isEmpty() || !IsSqlNameChar(c.nomPlie.at(0)))
             sansMot.push_back(nomIndex);
         else
             parPremierMot[first].push_back(nomIndex);
@@ -337,12 +333,12 @@ bool CCatalogueTypesLDD::Recognise(const QString& text, int formatSgbd, const Sq
             for (const int nom : table->sansMot)
                 record(*table, nom, i);
         }
-        if (!IsWordChar(text.at(i)) || !IsSqlBoundaryBefore(text, i - 1, quotes)) {
+        if (!IsSqlNameChar(text.at(i)) || !IsSqlBoundaryBefore(text, i - 1, quotes)) {
             ++i;
             continue;
         }
         int wordEnd = i;
-        while (wordEnd < n && IsWordChar(text.at(wordEnd)))
+        while (wordEnd < n && IsSqlNameChar(text.at(wordEnd)))
             ++wordEnd;
         folded.resize(wordEnd - i);
         for (int k = i; k < wordEnd; ++k)

@@ -36,6 +36,25 @@ struct CTypeLDD {
     QString strComplement;
 };
 
+// Copies a data type between two records that hold its fields: a column's type record, an
+// attribute record.
+template <typename To, typename From>
+void CopyDataType(To& to, const From& from)
+{
+    to.nFamille = from.nFamille;
+    to.nGenreTexte = from.nGenreTexte;
+    to.nJeuCaracteres = from.nJeuCaracteres;
+    to.nGenreNumerique = from.nGenreNumerique;
+    to.nTailleEntier = from.nTailleEntier;
+    to.nPrecisionReel = from.nPrecisionReel;
+    to.nGenreDate = from.nGenreDate;
+    to.bFuseauHoraire = from.bFuseauHoraire;
+    to.strTypeLibre = from.strTypeLibre;
+    to.nLongueur = from.nLongueur;
+    to.nChiffres = from.nChiffres;
+    to.nDecimales = from.nDecimales;
+}
+
 // ALTER TABLE operations.
 enum AlterOperation { ALTER_AUCUNE = 0, ALTER_ADD = 1, ALTER_MODIFY = 2, ALTER_DROP = 3 };
 

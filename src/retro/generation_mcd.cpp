@@ -621,21 +621,10 @@ private:
                 p->strCommentaire = e->strCommentaire;
                 p->strAutreIndex = BuildIndexLabel(*e, t);
                 p->nPlaceCle = e->nPlaceCle;
-                p->nFamille = c.nFamille;
-                p->nGenreTexte = c.nGenreTexte;
-                p->nJeuCaracteres = c.nJeuCaracteres;
-                p->nGenreNumerique = c.nGenreNumerique;
-                p->nTailleEntier = c.nTailleEntier;
-                p->nPrecisionReel = c.nPrecisionReel;
-                p->nGenreDate = c.nGenreDate;
-                // The time zone belongs to the type too: without it a script generated back
+                // The whole type, its time zone included: without it a script generated back
                 // would lose it. A script gives no collation.
-                p->bFuseauHoraire = c.bFuseauHoraire;
+                CopyDataType(*p, c);
                 p->strCollation = {};
-                p->strTypeLibre = c.strTypeLibre;
-                p->nLongueur = c.nLongueur;
-                p->nChiffres = c.nChiffres;
-                p->nDecimales = c.nDecimales;
                 p->strComplement = c.strComplement;
                 TakeAutoIncrementCounter(*p, m_a.guillemets);
                 body->lstParametres.append(p);

@@ -12,11 +12,6 @@ char16_t FoldChar(char16_t c)
     return FoldSqlChar(c);
 }
 
-bool IsWordChar(QChar c)
-{
-    return c.isLetterOrNumber() || c == u'_';
-}
-
 bool StartsAt(const QString& text, int pos, const QString& what)
 {
     return !what.isEmpty() && pos >= 0 && pos <= text.size()
@@ -177,7 +172,7 @@ int SqlKeywordAt(const QString& text, int pos, const QString& keyword, const Sql
     if (keyword.isEmpty() || pos < 0 || pos >= n)
         return -1;
     // Tried at most characters of a text: a keyword inside a word fails first.
-    const bool wordStart = IsWordChar(keyword.front());
+    const bool wordStart = IsSqlNameChar(keyword.front());
     if (wordStart && !IsSqlBoundaryBefore(text, pos - 1, quotes))
         return -1;
     int i = pos;
@@ -193,7 +188,7 @@ int SqlKeywordAt(const QString& text, int pos, const QString& keyword, const Sql
             ++i;
         }
     }
-    if (IsWordChar(keyword.back()) && !IsSqlBoundaryAfter(text, i, quotes))
+    if (IsSqlNameChar(keyword.back()) && !IsSqlBoundaryAfter(text, i, quotes))
         return -1;
     return i;
 }

@@ -114,6 +114,12 @@ inline bool SameText(const QString& a, const QString& b)
     return a.isSharedWith(b) && a.constData() == b.constData() && a.size() == b.size();
 }
 
+// A character of a name or key word: a letter or digit of any script, or "_".
+inline bool IsSqlNameChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == u'_';
+}
+
 // Space, tab, carriage return or line feed.
 inline bool IsSqlBlank(QChar c)
 {
