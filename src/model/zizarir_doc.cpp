@@ -1,6 +1,7 @@
 #include "model/zizarir_doc.h"
 
 #include <QCoreApplication>
+#include <QtEndian>
 #include <QHash>
 #include <QSet>
 #include <QThread>
@@ -468,9 +469,11 @@ QByteArray CZizarirDoc::TakeSnapshot(QByteArray spare)
     Archive ar;
     ar.SetDocument(this);
     ar.SetFileVersion(MODEL_FILE_VERSION);
-    // A model changes little between two edits: the last snapshot's size is a close guess.
-    // A spare buffer that holds it is used as it is: growing it would move it.
-    const qsizetype guess = m_undoStack.isEmpty() || m_undoStack.last().compressed ? 0 : m_undoStack.last().bytes.size();
+    // A model changes little between two edits: the last snapshot's size is a close guess
+    // (after undoing the first state, the one just put on the redo stack). A spare buffer
+    // that holds it is used as it is: growing it would move it.
+    const QList<UndoEntry>& last = m_undoStack.isEmpty() ? m_redoStack : m_undoStack;
+    const qsizetype guess = last.isEmpty() ? 0 : RawSize(last.last());
     if (spare.capacity() >= guess && spare.isDetached())
         ar.ReuseBuffer(std::move(spare));
     else if (guess > 0)
@@ -485,6 +488,16 @@ void CZizarirDoc::PushLimited(QList<UndoEntry>& stack, QByteArray snapshot)
     stack.append(UndoEntry{std::move(snapshot), false});
     while (stack.size() > kMaxSnapshots)
         stack.removeFirst();
+}
+
+qsizetype CZizarirDoc::RawSize(const UndoEntry& entry)
+{
+    if (!entry.compressed)
+        return entry.bytes.size();
+    // A compressed state starts with its expanded size, four bytes big-endian.
+    if (entry.bytes.size() < 4)
+        return 0;
+    return qsizetype(qFromBigEndian<quint32>(entry.bytes.constData()));
 }
 
 QByteArray CZizarirDoc::Expanded(const UndoEntry& entry)
@@ -594,6 +607,9 @@ void CZizarirDoc::UndoRedo(bool bUndo)
         taken = Expanded(m_redoStack.takeLast());
     }
     RestoreSnapshot(taken);
+    // The state restored is written again at once: into the buffer it was read from.
+    if (taken.isDetached() && taken.capacity() > m_spareSnapshot.capacity())
+        m_spareSnapshot = std::move(taken);
     Checkpoint(true, true);
 }
 

@@ -338,6 +338,7 @@ private:
     void RestoreSnapshot(const QByteArray& snapshot);
     std::unique_ptr<GenerationJob> BuildJob(const QString& xmlPath, const QString& sqlPath);
     void PushLimited(QList<UndoEntry>& stack, QByteArray snapshot);
+    static qsizetype RawSize(const UndoEntry& entry);
     static QByteArray Expanded(const UndoEntry& entry);
 
     DocumentServices m_services;
