@@ -1,10 +1,10 @@
 #include "model/zizarir_doc.h"
 
 #include <QCoreApplication>
-#include <QtEndian>
 #include <QHash>
 #include <QSet>
 #include <QThread>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cstdint>
