@@ -258,18 +258,25 @@ void Archive::WriteClassTag(quint32 classIndex)
 void Archive::WriteObject(CObject& object)
 {
     CheckStoring();
-    const SerialClass* serialClass = ClassRegistry::Instance().FindByType(typeid(object));
+    const std::type_info& type = typeid(object);
+    const auto known = std::find_if(m_storedClasses.cbegin(), m_storedClasses.cend(),
+                                    [&type](const StoredClass& stored) { return *stored.type == type; });
+    const SerialClass* serialClass =
+        known != m_storedClasses.cend() ? known->serialClass : ClassRegistry::Instance().FindByType(type);
     // Neither can be read back: refuse to write them rather than produce a broken file.
-    if (!serialClass || !m_storedObjects.insert(&object).second)
+    if (!serialClass)
+        fail(ArchiveError::Kind::BadFormat);
+    const qsizetype stored = m_storedObjects.size();
+    m_storedObjects.insert(&object);
+    if (m_storedObjects.size() == stored)
         fail(ArchiveError::Kind::BadFormat);
 
-    const auto known = m_storedClasses.find(serialClass);
-    if (known != m_storedClasses.end()) {
-        WriteClassTag(known->second);
+    if (known != m_storedClasses.cend()) {
+        WriteClassTag(known->index);
     } else {
         *this << NEW_CLASS_TAG << serialClass->schema << quint16(serialClass->name.size());
         WriteRaw(serialClass->name.constData(), serialClass->name.size());
-        m_storedClasses.emplace(serialClass, NextIndex());
+        m_storedClasses.push_back({&type, serialClass, NextIndex()});
     }
     NextIndex(); // the object's own index
     object.Serialize(*this);

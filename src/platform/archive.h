@@ -25,13 +25,13 @@
 // ArchiveError(BadFormat), and so does writing into a loading archive or reading from a
 // storing one. A write the device refuses throws ArchiveError(WriteFailed).
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <iterator>
 #include <memory>
-#include <unordered_map>
-#include <unordered_set>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -176,8 +176,15 @@ private:
     QIODevice* m_device = nullptr; // null: into m_memory
     QByteArray m_memory;
     qsizetype m_used = 0; // bytes of m_memory written so far
-    std::unordered_map<const SerialClass*, quint32> m_storedClasses;
-    std::unordered_set<const CObject*> m_storedObjects;
+    // The classes written so far, found by the object's type: a model has about a dozen,
+    // so a short list looked through is quicker than the registry's locked lookup.
+    struct StoredClass {
+        const std::type_info* type;
+        const SerialClass* serialClass;
+        quint32 index; // its index in the stream
+    };
+    std::vector<StoredClass> m_storedClasses;
+    QSet<const CObject*> m_storedObjects;
     quint32 m_nextIndex = 1; // shared by classes and objects, in order of first appearance
 
     // Loading.

@@ -33,6 +33,13 @@ public:
     // The 92 bytes of a LOGFONTW, field by field.
     FixedBlock& LogFont(const LOGFONTW& lf)
     {
+        // Its layout is the stored one (gdi_types.h): on a little-endian host, its bytes.
+        if constexpr (std::endian::native == std::endian::little) {
+            Q_ASSERT(m_used + sizeof(LOGFONTW) <= N);
+            std::memcpy(m_bytes.data() + m_used, &lf, sizeof(LOGFONTW));
+            m_used += sizeof(LOGFONTW);
+            return *this;
+        }
         Int(lf.lfHeight).Int(lf.lfWidth).Int(lf.lfEscapement).Int(lf.lfOrientation).Int(lf.lfWeight);
         Byte(lf.lfItalic).Byte(lf.lfUnderline).Byte(lf.lfStrikeOut).Byte(lf.lfCharSet);
         Byte(lf.lfOutPrecision).Byte(lf.lfClipPrecision).Byte(lf.lfQuality).Byte(lf.lfPitchAndFamily);
