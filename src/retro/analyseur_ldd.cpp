@@ -375,12 +375,9 @@ bool CAnalyseurLDD::SkipParentheses()
 bool CAnalyseurLDD::UnquoteName(QString& name) const
 {
     // Most names are bare: letters, digits and "_" only, nothing to remove.
-    const auto isWordChar = [](char16_t c) {
-        return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
-    };
     const char16_t* chars = reinterpret_cast<const char16_t*>(name.constData());
-    if (!name.isEmpty() && (guillemets.open.isEmpty() || !isWordChar(guillemets.open.front().unicode()))
-        && std::all_of(chars, chars + name.size(), isWordChar))
+    if (!name.isEmpty() && (guillemets.open.isEmpty() || !IsAsciiNameChar(guillemets.open.front().unicode()))
+        && std::all_of(chars, chars + name.size(), IsAsciiNameChar))
         return false;
 
     QString text = TrimSqlBlanks(name);

@@ -28,10 +28,17 @@ void AppendWithBlank(QString& target, const QString& text)
     target += text;
 }
 
-// ASCII letters, digits and "_".
-bool IsSqlWordChar(char16_t c)
+// Whether `word` (ASCII) stands in `text` at `pos`, letter case ignored.
+bool AsciiWordAt(QStringView text, qsizetype pos, QLatin1StringView word)
 {
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
+    const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 0x20) : c; };
+    if (pos + word.size() > text.size())
+        return false;
+    for (qsizetype k = 0; k < word.size(); ++k) {
+        if (lower(text[pos + k].unicode()) != lower(char16_t(word.at(k).unicode())))
+            return false;
+    }
+    return true;
 }
 
 // The characters of a plain column definition, by what ReadPlainColumn does with them.
@@ -64,7 +71,7 @@ constexpr std::array<unsigned char, 128> kPlainColumnClass = [] {
 // What a plain column definition is made of: words, blanks, parentheses and commas.
 bool IsPlainColumnChar(char16_t c)
 {
-    return IsSqlWordChar(c) || c == u' ' || c == u'(' || c == u')' || c == u',';
+    return IsAsciiNameChar(c) || c == u' ' || c == u'(' || c == u')' || c == u',';
 }
 
 // Whether a quote of the document could be a character of the plain forms: these are then
@@ -370,16 +377,6 @@ bool CAnalyseurLDD::ReadPlainColumn(QString&& elementText, int line)
     // A word that begins a key word or a flag ("null" of NOT NULL, "unique", "primary",
     // "clustered", "constraint", "references", "foreign"), anywhere in a word, as the
     // general reading looks for them.
-    const auto holdsAt = [data, n](qsizetype i, QLatin1StringView word) {
-        if (i + word.size() > n)
-            return false;
-        for (qsizetype k = 0; k < word.size(); ++k) {
-            const char16_t c = data[i + k];
-            if ((c >= u'A' && c <= u'Z' ? char16_t(c + 0x20) : c) != char16_t(word.at(k).unicode()))
-                return false;
-        }
-        return true;
-    };
     qsizetype nullAt = -1;
     int depth = 0;
     for (qsizetype i = 0; i < n; ++i) {
@@ -391,26 +388,26 @@ bool CAnalyseurLDD::ReadPlainColumn(QString&& elementText, int line)
             bool keyWord = false;
             switch (c | 0x20) {
             case u'n':
-                if (holdsAt(i, QLatin1StringView("null"))) {
+                if (AsciiWordAt(elementText, i, QLatin1StringView("null"))) {
                     if (nullAt >= 0)
                         return false;
                     nullAt = i;
                 }
                 break;
             case u'u':
-                keyWord = holdsAt(i, QLatin1StringView("unique"));
+                keyWord = AsciiWordAt(elementText, i, QLatin1StringView("unique"));
                 break;
             case u'p':
-                keyWord = holdsAt(i, QLatin1StringView("primary"));
+                keyWord = AsciiWordAt(elementText, i, QLatin1StringView("primary"));
                 break;
             case u'c':
-                keyWord = holdsAt(i, QLatin1StringView("clustered")) || holdsAt(i, QLatin1StringView("constraint"));
+                keyWord = AsciiWordAt(elementText, i, QLatin1StringView("clustered")) || AsciiWordAt(elementText, i, QLatin1StringView("constraint"));
                 break;
             case u'r':
-                keyWord = holdsAt(i, QLatin1StringView("references"));
+                keyWord = AsciiWordAt(elementText, i, QLatin1StringView("references"));
                 break;
             default:
-                keyWord = holdsAt(i, QLatin1StringView("foreign"));
+                keyWord = AsciiWordAt(elementText, i, QLatin1StringView("foreign"));
                 break;
             }
             if (keyWord)
@@ -440,16 +437,16 @@ bool CAnalyseurLDD::ReadPlainColumn(QString&& elementText, int line)
     constexpr QLatin1StringView notNullEnd(" not null");
     const bool notNull = nullAt >= 0;
     const qsizetype kept = notNull ? n - notNullEnd.size() : n;
-    if (notNull && (nullAt != n - 4 || kept < 1 || !holdsAt(kept, notNullEnd)))
+    if (notNull && (nullAt != n - 4 || kept < 1 || !AsciiWordAt(elementText, kept, notNullEnd)))
         return false;
     // A first word that opens a key or index clause is rewritten by the general reading.
     qsizetype wordEnd = 0;
-    while (wordEnd < n && IsSqlWordChar(data[wordEnd]))
+    while (wordEnd < n && IsAsciiNameChar(data[wordEnd]))
         ++wordEnd;
     if (wordEnd >= 3 && wordEnd <= 8) {
         for (const QLatin1StringView word : {QLatin1StringView("key"), QLatin1StringView("index"),
                                              QLatin1StringView("fulltext"), QLatin1StringView("spatial")}) {
-            if (wordEnd == word.size() && holdsAt(0, word))
+            if (wordEnd == word.size() && AsciiWordAt(elementText, 0, word))
                 return false;
         }
     }
@@ -485,16 +482,11 @@ public:
     // `literal` (upper case letters, blanks, punctuation) next, letter case ignored.
     bool Take(QLatin1StringView literal)
     {
-        if (m_pos + literal.size() > m_text.size())
+        if (!AsciiWordAt(m_text, m_pos, literal))
             return false;
-        for (qsizetype k = 0; k < literal.size(); ++k) {
-            const char16_t c = m_text[m_pos + k].unicode();
-            if ((c >= u'a' && c <= u'z' ? char16_t(c - 0x20) : c) != char16_t(literal.at(k).unicode()))
-                return false;
-        }
         // A key word must end a word.
-        if (IsSqlWordChar(literal.back().unicode()) && m_pos + literal.size() < m_text.size()
-            && IsSqlWordChar(m_text[m_pos + literal.size()].unicode()))
+        if (IsAsciiNameChar(literal.back().unicode()) && m_pos + literal.size() < m_text.size()
+            && IsAsciiNameChar(m_text[m_pos + literal.size()].unicode()))
             return false;
         m_pos += literal.size();
         return true;
@@ -504,7 +496,7 @@ public:
     QStringView Name()
     {
         qsizetype end = m_pos;
-        while (end < m_text.size() && IsSqlWordChar(m_text[end].unicode()))
+        while (end < m_text.size() && IsAsciiNameChar(m_text[end].unicode()))
             ++end;
         const QStringView name = m_text.sliced(m_pos, end - m_pos);
         static const QLatin1StringView keyWords[] = {
@@ -520,12 +512,7 @@ public:
             QLatin1StringView("using"),
         };
         for (const QLatin1StringView word : keyWords) {
-            if (word.size() != name.size())
-                continue;
-            qsizetype k = 0;
-            while (k < name.size() && (name[k].unicode() | 0x20) == char16_t(word.at(k).unicode()))
-                ++k;
-            if (k == name.size())
+            if (word.size() == name.size() && AsciiWordAt(name, 0, word))
                 return {};
         }
         m_pos = end;
@@ -1027,7 +1014,7 @@ bool CAnalyseurLDD::SplitPlainColumnList(const QString& list,
 {
     // Most lists are bare names between commas: nothing to unquote, collapse or step over.
     for (const QString* quote : {&guillemets.open, &guillemets.close}) {
-        if (!quote->isEmpty() && (IsSqlWordChar(quote->front().unicode()) || quote->front() == u' ' || quote->front() == u','))
+        if (!quote->isEmpty() && (IsAsciiNameChar(quote->front().unicode()) || quote->front() == u' ' || quote->front() == u','))
             return false;
     }
     const qsizetype n = list.size();
@@ -1045,7 +1032,7 @@ bool CAnalyseurLDD::SplitPlainColumnList(const QString& list,
             i = after - 1;
             continue;
         }
-        if (c != u',' && !IsSqlWordChar(c))
+        if (c != u',' && !IsAsciiNameChar(c))
             return false;
         before = c;
     }

@@ -6,12 +6,6 @@
 
 namespace {
 
-// ASCII letters, digits and "_".
-bool IsAsciiWordChar(char16_t c)
-{
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
-}
-
 // Four blanks read as one 64-bit word.
 constexpr std::uint64_t kFourBlanks = 0x0020002000200020ULL;
 
@@ -85,7 +79,7 @@ void CAnalyseurLDD::ReadStatements()
     m_commentOns.clear();
     const int n = int(strTravail.size());
     const auto quoteIsWordChar = [](const QString& quote) {
-        return !quote.isEmpty() && IsAsciiWordChar(quote.front().unicode());
+        return !quote.isEmpty() && IsAsciiNameChar(quote.front().unicode());
     };
     const bool skipWords = !quoteIsWordChar(guillemets.open) && !quoteIsWordChar(guillemets.close);
     while (!HasError() && nCurseur < n) {
@@ -141,9 +135,9 @@ void CAnalyseurLDD::ReadStatements()
         // on other characters. Unless the document's quotes are word characters, the rest
         // of the word is stepped over (statements nothing reads are walked through).
         int wordEnd = pos + 1;
-        if (skipWords && IsAsciiWordChar(c.unicode())) {
+        if (skipWords && IsAsciiNameChar(c.unicode())) {
             const char16_t* data = reinterpret_cast<const char16_t*>(strTravail.constData());
-            while (wordEnd < n && IsAsciiWordChar(data[wordEnd]))
+            while (wordEnd < n && IsAsciiNameChar(data[wordEnd]))
                 ++wordEnd;
         }
         nCurseur = wordEnd;

@@ -26,8 +26,7 @@ bool ContainsName(const QStringList& names, const QList<bool>& quoted, const QSt
 // span or a group there.
 bool IsPlainBodyChar(char16_t c)
 {
-    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_'
-           || c == u' ';
+    return IsAsciiNameChar(c) || c == u' ';
 }
 
 bool HoldsIndex(const std::vector<CRefIndexLDD>& refs, const QString& name)
@@ -356,17 +355,9 @@ void CAnalyseurLDD::MergeAlterTables()
                     break;
                 }
                 if (element.nOperation == ALTER_ADD) {
-                    // What CopyConstraintsFrom would copy, moved: the ALTER TABLE statements
-                    // are dropped below.
+                    // Moved rather than copied: the ALTER TABLE statements are dropped below.
                     std::unique_ptr<CElementLDD> added(new CElementLDD);
-                    added->strNom = std::move(element.strNom);
-                    added->bNomProtege = element.bNomProtege;
-                    added->strTexte = std::move(element.strTexte);
-                    added->strContrainte = std::move(element.strContrainte);
-                    added->nLigneScript = element.nLigneScript;
-                    added->lstCles = std::move(element.lstCles);
-                    added->lstContraintes = std::move(element.lstContraintes);
-                    added->lstUniques = std::move(element.lstUniques);
+                    added->TakeConstraintsFrom(std::move(element));
                     elements.push_back(std::move(added));
                 } else if (element.nOperation == ALTER_MODIFY) {
                     (*match)->CopyConstraintsFrom(element);

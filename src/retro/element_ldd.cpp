@@ -94,6 +94,20 @@ void CElementLDD::CopyConstraintsFrom(const CElementLDD& other)
     }
 }
 
+void CElementLDD::TakeConstraintsFrom(CElementLDD&& other)
+{
+    if (&other == this)
+        return;
+    strNom = std::move(other.strNom);
+    bNomProtege = other.bNomProtege;
+    strTexte = std::move(other.strTexte);
+    strContrainte = std::move(other.strContrainte);
+    nLigneScript = other.nLigneScript;
+    lstCles = std::move(other.lstCles);
+    lstContraintes = std::move(other.lstContraintes);
+    lstUniques = std::move(other.lstUniques);
+}
+
 int CElementLDD::ReferencesTable(const QString& table) const
 {
     for (const auto& key : lstContraintes) {

@@ -97,6 +97,8 @@ public:
     // Copies the name, text and constraint name of `other` and replaces the three record
     // lists by copies of its records; nothing else.
     void CopyConstraintsFrom(const CElementLDD& other);
+    // The same, moved out of `other`, which is left to be dropped.
+    void TakeConstraintsFrom(CElementLDD&& other);
 
     // 1 when one of the foreign keys references `table` (exact comparison), else 0.
     int ReferencesTable(const QString& table) const;

@@ -120,6 +120,13 @@ inline bool IsSqlNameChar(QChar c)
     return c.isLetterOrNumber() || c == u'_';
 }
 
+// A character of a bare name: an ASCII letter or digit, or "_". The one-pass readings
+// accept only these; anything else goes to the general reading.
+inline bool IsAsciiNameChar(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
+}
+
 // Space, tab, carriage return or line feed.
 inline bool IsSqlBlank(QChar c)
 {
