@@ -188,6 +188,40 @@ def save_the_model():
     wait_for(lambda: os.stat(model).st_mtime_ns != before, "the model saved", 10)
 
 
+def export_the_drawing_as_a_picture():
+    """Fichier > Exporter > "Modèle graphique au format image...", a PNG file named in the
+    file dialog; the picture holds the entities' title bands."""
+    picture_path = os.path.join(out, "export.png")
+    if os.path.exists(picture_path):
+        os.remove(picture_path)
+    # Clicked as a person clicks them: the command's dialog would hold up an accessible
+    # action's reply.
+    fichier = wait_for(lambda: find(app, "Fichier", roles=("menu", "menu item")), "the Fichier menu")
+    press(fichier, ("Press", "press", "click", "Toggle", "ShowMenu", "showMenu"))
+    click_on(wait_for(lambda: find(app, "Exporter", roles=("menu", "menu item"), showing=True),
+                      "Exporter in the Fichier menu", 10))
+    click_on(wait_for(lambda: find(app, "Modèle graphique au format image...", roles=("menu item",), showing=True),
+                      "the picture export in the Exporter menu", 10))
+    wait_for(lambda: find(app, "Exporter le modèle", roles=("dialog",), showing=True),
+             "the Exporter le modèle dialog", 15)
+    # The dialog opens with the file name field focused.
+    xdo("key", "ctrl+a")
+    xdo("type", "--delay", "5", picture_path)
+    xdo("key", "Return")
+    wait_for(lambda: os.path.exists(picture_path) and os.path.getsize(picture_path) > 0, "the exported picture", 20)
+    # The keyboard back to the main window.
+    click_on(wait_for(lambda: find(app, "Prêt", roles=("label",), showing=True), "the status bar", 10))
+    ppm = picture_path + ".ppm"
+    subprocess.run(["convert", picture_path, "-depth", "8", "ppm:" + ppm], check=True, timeout=30)
+    exported = read_ppm(ppm)
+    os.remove(ppm)
+    width, height, _ = exported
+    titles = count_colour(exported, (0, 0, width, height), (255, 223, 128))
+    print("exported picture %dx%d with %d pixels of entity titles" % (width, height, titles))
+    if titles < 1500:
+        fail("the exported picture does not show the entities (%d title pixels)" % titles)
+
+
 def create_an_entity_with_the_ribbon_tool():
     """Presses "Entité" on the ribbon, clicks an empty spot of the sheet and finds the new
     entity in the MLD pane and on the screen."""
@@ -317,6 +351,8 @@ spot = create_an_entity_with_the_ribbon_tool()
 add_an_attribute_through_the_entity_dialog(spot)
 copy_paste_delete_and_undo(spot)
 reverse_engineer_a_script()
+# Before the save: the export marks the model modified, and quitting would then ask.
+export_the_drawing_as_a_picture()
 save_the_model()
 
 # The "Fichier" menu holds "Ouvrir...".
