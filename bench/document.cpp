@@ -2,8 +2,11 @@
 // elements (a model of 10,000 elements is edited as easily as one of 1,000).
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 
 #include "model/draw_texte.h"
+#include "model/services/view_context.h"
 #include "model/zizarir_doc.h"
 
 namespace {
@@ -89,8 +92,30 @@ void BM_PasteAll(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
+// Pasting into a window, as Ctrl+V does: the pasted elements become its selection.
+void BM_PasteEntities(benchmark::State& state)
+{
+    CZizarirDoc source;
+    FillModel(source, int(state.range(0)));
+    source.Checkpoint(false, true);
+    const QByteArray stream = source.m_undoStack.last().bytes;
+    for (auto _ : state) {
+        auto doc = std::make_unique<CZizarirDoc>();
+        ViewContext view;
+        doc->AttachView(&view);
+        doc->Paste(&view, stream);
+        benchmark::DoNotOptimize(view.m_lstSelection.size());
+        state.PauseTiming();
+        doc->DetachView(&view);
+        doc.reset();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(state.range(0));
+}
+
 } // namespace
 
 BENCHMARK(BM_Snapshot)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_UndoRedo)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_PasteAll)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_PasteEntities)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();

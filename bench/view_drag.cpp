@@ -45,7 +45,6 @@ void BM_ViewDrag(benchmark::State& state)
     for (CDrawEntite* e : entities)
         view.Select(e, true, false, false);
 
-    CurrentToolKind = TOOL_SELECT;
     const CRect first = entities.front()->m_rcEntite;
     CPoint at((first.left + first.right) / 2, (first.top + first.bottom) / 2);
     view.GesturePress(at);

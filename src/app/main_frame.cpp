@@ -1,5 +1,6 @@
 #include "app/main_frame.h"
 #include "view/tools.h"
+#include "view/view_tools.h"
 #include "view/zizarir_view.h"
 #include "view/view_command_state.h"
 
@@ -413,7 +414,7 @@ void CMainFrame::UpdateActions()
     for (int id : {ID_EDIT_CUT_ZIZARIR, ID_EDIT_COPY_ZIZARIR, ID_SELECT_EFFACER_ZIZARIR})
         m_actions.value(id)->setEnabled(selected);
     m_actions.value(ID_EDIT_PASTE_ZIZARIR)->setEnabled(view && CZizarirView::CanPaste());
-    UpdateToolActions(view, doc);
+    UpdateToolActions(view, view ? m_documentOf(window) : nullptr);
     for (int id : ViewStateCommands()) {
         QAction* action = m_actions.value(id);
         action->setEnabled(ViewCommandEnabled(id, view, doc));
@@ -422,24 +423,24 @@ void CMainFrame::UpdateActions()
     }
 }
 
-void CMainFrame::UpdateToolActions(const ViewContext* view, const CZizarirDoc* doc)
+void CMainFrame::UpdateToolActions(const ViewContext* view, CZizarirDoc* doc)
 {
     using namespace cmd;
     for (int id : {ID_DRAW_SELECT, ID_DRAW_PROF, ID_DRAW_ENTITE, ID_DRAW_RELATION, ID_DRAW_HERITAGE, ID_DRAW_CONTRAINTE,
                    ID_DRAW_CIF, ID_DRAW_REGLE, ID_DRAW_ARC, ID_DRAW_CASSER_ARC, ID_DRAW_VIGNETTE, ID_DRAW_TITRE,
                    ID_DRAW_TRAIT, ID_DRAW_FLECHE, ID_DRAW_RECTANGLE, ID_DRAW_ELLIPSE, ID_DRAW_CRAYON, ID_DRAW_IMAGE}) {
         const int kind = ToolKindOfCommand(id);
-        const bool built = ToolForKind(kind) != nullptr;
+        const bool built = ViewTools::Answers(kind);
         const bool allowed = view && doc && ToolCommandAllowed(id, *view, *doc);
         // A tool the active window's presentation forbids gives way to the select tool.
-        if (view && doc && built && !allowed && CurrentToolKind == kind) {
-            CurrentToolKind = TOOL_SELECT;
+        if (view && doc && built && !allowed && doc->ToolKind() == kind) {
+            doc->StoreToolKind(TOOL_SELECT);
             if (ViewContext* active = doc->GetActiveView())
                 active->SetCursorSystem(QStringLiteral("IDC_ARROW"), false);
         }
         QAction* action = m_actions.value(id);
         action->setEnabled(built && allowed);
-        action->setChecked(built && allowed && CurrentToolKind == kind);
+        action->setChecked(built && allowed && doc && doc->ToolKind() == kind);
     }
 }
 

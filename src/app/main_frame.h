@@ -76,7 +76,7 @@ public:
     void UpdateActions();
     // The ribbon's tool buttons: enabled with a model open, in the presentations where the
     // tool applies and once the tool exists; ticked for the current tool.
-    void UpdateToolActions(const ViewContext* view, const CZizarirDoc* doc);
+    void UpdateToolActions(const ViewContext* view, CZizarirDoc* doc);
 
     // Writes the paths of the documents of the open windows, active first, to the profile
     // ("UsedList", "OpenList").

@@ -1,5 +1,7 @@
 #include "app/output_edit_base.h"
 
+#include <QScrollBar>
+
 #include <QAction>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -69,8 +71,21 @@ int COutputEditBase::CurrentZoom() const
 
 void COutputEditBase::ShowOutput(const StyledText& text)
 {
+    // Laying out a script of two million characters takes longer than an edit: an edit
+    // that leaves the text as it was leaves the pane as it was.
+    if (m_reglagesAffiches && m_pDoc && CurrentZoom() == m_nZoomAffiche && *m_reglagesAffiches == m_pDoc->m_settings
+        && text.Text() == m_contenu.Text() && text.Runs() == m_contenu.Runs())
+        return;
+    // A new text keeps the place the reader had scrolled to.
+    const int horizontal = horizontalScrollBar()->value();
+    const int vertical = verticalScrollBar()->value();
+    const bool first = !m_reglagesAffiches.has_value();
     m_contenu = text;
     Render();
+    if (!first) {
+        horizontalScrollBar()->setValue(horizontal);
+        verticalScrollBar()->setValue(vertical);
+    }
 }
 
 void COutputEditBase::ApplyZoom()
@@ -95,6 +110,8 @@ void COutputEditBase::ApplyBaseFont()
 void COutputEditBase::Render()
 {
     m_nZoomAffiche = CurrentZoom();
+    if (m_pDoc)
+        m_reglagesAffiches = m_pDoc->m_settings;
     // The text is built away from the window, which then lays it out once.
     auto* fresh = new QTextDocument(this);
     fresh->setUndoRedoEnabled(false);

@@ -8,6 +8,9 @@
 #include <cstdint>
 
 #include "mld/styled_text.h"
+#include "model/model_settings.h"
+
+#include <optional>
 
 class CZizarirDoc;
 class QMenu;
@@ -76,4 +79,7 @@ private:
     int m_nPosRecherche = 0;
     int m_nZoomAffiche = 100;
     StyledText m_contenu;
+    // The settings the shown text was styled with: a result whose text, styles and zoom are
+    // those shown, under the same settings, changes nothing on screen.
+    std::optional<ModelSettings> m_reglagesAffiches;
 };

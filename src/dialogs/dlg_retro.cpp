@@ -153,7 +153,7 @@ void CDlgRetro::OnGenerer()
     doc->m_strScriptRetro = script;
     doc->SetModifiedFlag();
     // The snapshot of the undo step comes once the whole model is built.
-    m_pView->PostModelChanged(2);
+    doc->RequestCommit(CZizarirDoc::Commit::Snapshot);
     McdBuilder builder(*doc, m_pView);
     GenerateMcd(analyser, builder, progress.get());
     progress.reset();

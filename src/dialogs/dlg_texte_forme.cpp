@@ -1,5 +1,7 @@
 #include "dialogs/dlg_texte_forme.h"
 
+#include <optional>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLineEdit>
@@ -226,7 +228,11 @@ void CDlgTexteForme::accept()
     }
 
     CZizarirDoc* doc = Document();
-    const QByteArray before = ModelBytes();
+    // The undo state before the edit is the model as the dialog found it.
+    if (doc)
+        doc->FlushCommit();
+    const std::optional<ModelSettings> settingsBefore = doc ? std::optional(doc->m_settings) : std::nullopt;
+    const bool modifiedBefore = doc && doc->IsModified();
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ApplyCommonValues();
     if (doc) {
@@ -235,24 +241,18 @@ void CDlgTexteForme::accept()
         if (m_pView)
             m_pView->InvalidateAllElements();
         doc->UpdateAllViews();
-        // One dialog, one undo step; nothing changed, nothing recorded.
-        if (ModelBytes() != before) {
+        // One dialog, one undo step; nothing changed, nothing recorded. Writing the values
+        // may set the modified flag on its own: only a real change keeps it.
+        const bool settingsChanged = doc->m_settings != *settingsBefore;
+        const bool regenerate = (m_nCategorie & ~kIllustrations) != 0;
+        if (doc->CommitIfChanged(regenerate ? CZizarirDoc::Commit::Regenerate : CZizarirDoc::Commit::Snapshot)
+            || settingsChanged)
             doc->SetModifiedFlag(true);
-            doc->Checkpoint((m_nCategorie & ~kIllustrations) != 0, true);
-        }
+        else
+            doc->SetModifiedFlag(modifiedBefore);
     }
     QApplication::restoreOverrideCursor();
     QDialog::accept();
-}
-
-QByteArray CDlgTexteForme::ModelBytes() const
-{
-    CZizarirDoc* doc = Document();
-    if (!doc)
-        return {};
-    Archive ar;
-    doc->Serialize(ar);
-    return ar.TakeData();
 }
 
 void CDlgTexteForme::ApplyCommonValues()

@@ -153,7 +153,6 @@ protected:
 
 private:
     bool AcceptsElement() const;
-    QByteArray ModelBytes() const;
     void OnDialogReady();
     bool m_bPret = false;
 };

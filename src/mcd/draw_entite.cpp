@@ -532,7 +532,7 @@ bool CDrawEntite::OnDoubleClick(ViewContext* view, const CPoint&)
         doc->RecalcObjects(view);
         doc->UpdateAllViews();
         if (view)
-            view->PostModelChanged(1);
+            doc->RequestCommit(CZizarirDoc::Commit::Regenerate);
     }
     return true;
 }

@@ -7,6 +7,7 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <utility>
 #include <cstdint>
 #include <limits>
 
@@ -21,8 +22,6 @@
 #include "platform/archive.h"
 #include "platform/archive_error.h"
 #include "platform/memory_policy.h"
-
-int CurrentToolKind = TOOL_SELECT;
 
 namespace {
 
@@ -295,7 +294,7 @@ CSize CZizarirDoc::SnapOffset(CSize offset) const
 
 void CZizarirDoc::SetToolKind(int kind, bool force)
 {
-    CurrentToolKind = kind;
+    m_nToolKind = kind;
     if (m_curseur.bVerrou)
         return;
     const int resource = CursorResourceOf(kind);
@@ -340,7 +339,7 @@ void CZizarirDoc::DeleteAllObjects()
 {
     m_objetsTemp.clear();
     for (ViewContext* view : m_views)
-        view->ClearSelectionLists();
+        view->ReleaseElements();
     const ObjectList elements = std::exchange(m_objets, {});
     for (CDrawObj* e : elements)
         e->m_liens.clear();
@@ -565,7 +564,7 @@ void CZizarirDoc::RestoreSnapshot(const QByteArray& snapshot)
     }
     m_objetsTemp.clear();
     for (ViewContext* view : m_views)
-        view->ClearSelectionLists();
+        view->ReleaseElements();
     const ObjectList old = std::exchange(m_objets, {});
     for (CDrawObj* e : old)
         e->m_liens.clear();
@@ -579,9 +578,10 @@ void CZizarirDoc::RestoreSnapshot(const QByteArray& snapshot)
     for (CDrawObj* e : m_objets)
         e->InvalidateCaches();
     ArrangeObjects();
-    for (ViewContext* view : m_views) {
-        if (view->m_bUML && view->m_bMLD)
-            continue;
+    // The elements read are laid out afresh once, whatever the number of windows.
+    const bool shown = std::any_of(m_views.cbegin(), m_views.cend(),
+                                   [](const ViewContext* view) { return !(view->m_bUML && view->m_bMLD); });
+    if (shown) {
         for (CDrawObj* e : m_objets)
             e->ResetLayoutCache(true);
         SetModifiedFlag();
@@ -591,8 +591,10 @@ void CZizarirDoc::RestoreSnapshot(const QByteArray& snapshot)
 
 void CZizarirDoc::UndoRedo(bool bUndo)
 {
+    // An edit not yet recorded is recorded first, so that undo takes back that one.
+    FlushCommit();
     for (ViewContext* view : m_views)
-        view->ClearSelectionLists();
+        view->ReleaseElements();
     QByteArray taken;
     if (bUndo) {
         PushLimited(m_redoStack, TakeSnapshot());
@@ -614,6 +616,45 @@ void CZizarirDoc::UndoRedo(bool bUndo)
 }
 
 // ---- Change notification ----------------------------------------------------------------
+
+void CZizarirDoc::RequestCommit(Commit kind)
+{
+    if (kind == Commit::None)
+        return;
+    const bool posted = m_pendingCommit != Commit::None;
+    m_pendingCommit = std::max(m_pendingCommit, kind);
+    if (!posted)
+        QMetaObject::invokeMethod(this, [this] { FlushCommit(); }, Qt::QueuedConnection);
+}
+
+void CZizarirDoc::FlushCommit()
+{
+    if (m_pendingCommit != Commit::None)
+        CommitEdit(Commit::Snapshot);
+}
+
+bool CZizarirDoc::CommitIfChanged(Commit kind)
+{
+    if (m_pendingCommit == Commit::None && !m_undoStack.isEmpty() && !m_undoStack.last().compressed) {
+        QByteArray state = TakeSnapshot(std::exchange(m_spareSnapshot, {}));
+        const bool same = state == m_undoStack.last().bytes;
+        m_spareSnapshot = std::move(state);
+        if (same)
+            return false;
+    }
+    CommitEdit(kind);
+    return true;
+}
+
+void CZizarirDoc::CommitEdit(Commit kind)
+{
+    // A commit asked for earlier is part of this one.
+    kind = std::max(kind, std::exchange(m_pendingCommit, Commit::None));
+    if (kind == Commit::None)
+        return;
+    Checkpoint(kind == Commit::Regenerate, true);
+    Q_EMIT editCommitted();
+}
 
 void CZizarirDoc::Checkpoint(bool bGenerer, bool bSnapshot, const QString& xmlPath, const QString& sqlPath)
 {
@@ -875,6 +916,7 @@ QByteArray CZizarirDoc::Copy(ViewContext* view)
 
 bool CZizarirDoc::Paste(ViewContext* view, const QByteArray& stream)
 {
+    FlushCommit();
     AlternateIdScope alternate(*this);
     m_objetsTemp.clear();
     for (CDrawObj* e : m_objets)
@@ -948,7 +990,7 @@ bool CZizarirDoc::Paste(ViewContext* view, const QByteArray& stream)
     }
     UpdateAllViews();
     if (view)
-        view->PostModelChanged(2);
+        RequestCommit(Commit::Snapshot);
     Checkpoint(true, false);
     return true;
 }

@@ -13,6 +13,7 @@
 #include <atomic>
 #include <memory>
 
+#include "model/draw_kinds.h"
 #include "model/draw_obj.h"
 #include "model/model_settings.h"
 #include "model/services/document_services.h"
@@ -32,10 +33,6 @@ struct CursorRecord {
     QString strSysteme = QStringLiteral("IDC_ARROW");
     int bVerrou = 0;                          // locked: cursor requests are ignored
 };
-
-// The current tool kind: an element `DrawType`, or TOOL_SELECT, TOOL_CASSER_ARC,
-// TOOL_VIGNETTE. Written by CZizarirDoc::SetToolKind and the settings reset.
-extern int CurrentToolKind;
 
 class CZizarirDoc : public QObject {
     Q_OBJECT
@@ -129,7 +126,12 @@ public:
     int GetGridStep() const;
     // A snapping offset: each component loses its remainder modulo the grid step.
     CSize SnapOffset(CSize offset) const;
+    // The current tool of the document's windows: an element `DrawType`, or TOOL_SELECT,
+    // TOOL_CASSER_ARC, TOOL_VIGNETTE. SetToolKind shows its cursor too; StoreToolKind only
+    // records it.
+    int ToolKind() const { return m_nToolKind; }
     void SetToolKind(int kind, bool force);
+    void StoreToolKind(int kind) { m_nToolKind = kind; }
     void RefreshViews();
     void UpdateAllViews(ViewContext* sender = nullptr);
     void DeleteAllObjects();
@@ -151,6 +153,20 @@ public:
 
     // ---- Change notification, undo and paste ----------------------------------------------
     void Checkpoint(bool bGenerer, bool bSnapshot, const QString& xmlPath = {}, const QString& sqlPath = {});
+    // How every edit ends. An edit asks for its commit; once control is back in the event
+    // loop, one change notification records all the edits asked for meanwhile as one undo
+    // step, regenerating when any of them asked for it, and `editCommitted` tells the
+    // windows. CommitEdit records at once (a dialog's OK); FlushCommit runs a commit asked
+    // for and not yet run, as undo, redo, saving and pasting do first.
+    enum class Commit { None, Snapshot, Regenerate };
+    void RequestCommit(Commit kind);
+    void CommitEdit(Commit kind);
+    void FlushCommit();
+    Commit PendingCommit() const { return m_pendingCommit; }
+    // Records an edit made with FlushCommit run before it, when it changed the elements:
+    // their state is written once and compared with the undo state before the edit. False,
+    // and nothing recorded, when they are as they were.
+    bool CommitIfChanged(Commit kind);
     void CheckModel();
     void ResetUmlDerived();
     void UpdatePresentationFlags(bool bGenerer, bool bForce, ViewContext* exceptView);
@@ -318,6 +334,8 @@ Q_SIGNALS:
     // may have changed.
     void undoStateChanged();
     void viewsNeedUpdate();
+    // An edit was recorded as an undo step (the windows' tools may follow).
+    void editCommitted();
     // The ribbon's zoom slider takes `percent`; its label shows `label` ("Zoom : 100%").
     void zoomDisplayChanged(int percent, const QString& label);
 
@@ -342,6 +360,8 @@ private:
     static QByteArray Expanded(const UndoEntry& entry);
 
     DocumentServices m_services;
+    int m_nToolKind = TOOL_SELECT;
+    Commit m_pendingCommit = Commit::None;
     std::unique_ptr<QThreadPool> m_compressor; // made at the first snapshot compressed
     QByteArray m_spareSnapshot;                // a compressed snapshot's raw buffer, for the next
     QList<ViewContext*> m_views;

@@ -218,8 +218,8 @@ void CZizarirDoc::Serialize(Archive& ar)
     UpdatePresentationFlags(false, false, nullptr);
     if (view) {
         // The change notification that follows takes the first undo snapshot.
-        view->PostModelChanged(1);
-        view->PostModelChanged(3);
+        RequestCommit(Commit::Regenerate);
+        view->PostZoomDisplay();
     }
 }
 
@@ -288,7 +288,7 @@ void CZizarirDoc::WriteModel(Archive& ar)
         WriteElementStream(ar, m_objets);
     ClampChoices(m_settings);
     if (view)
-        view->PostModelChanged(3);
+        view->PostZoomDisplay();
 }
 
 void CZizarirDoc::ReadModel(Archive& ar)

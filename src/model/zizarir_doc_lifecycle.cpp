@@ -81,7 +81,7 @@ QString ProposedName(const QString& title)
 // arrow cursor.
 void ResetToolAndCursor(CZizarirDoc& doc)
 {
-    CurrentToolKind = TOOL_SELECT;
+    doc.StoreToolKind(TOOL_SELECT);
     if (doc.m_curseur.bVerrou)
         return;
     doc.m_curseur.bSysteme = 1;

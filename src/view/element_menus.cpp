@@ -82,7 +82,7 @@ void CZizarirView::OnLinkMenuCommand(int commandId)
         m_pDoc->RemoveObject(this, arc, false);
         m_pDoc->ArrangeObjects();
         m_pDoc->UpdateAllViews();
-        PostModelChanged(1);
+        m_pDoc->RequestCommit(CZizarirDoc::Commit::Regenerate);
         return;
     }
     case ID_ARC_CARD_01:

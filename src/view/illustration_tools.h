@@ -16,5 +16,3 @@ protected:
     CDrawObj* Create(CZizarirView* view, CZizarirDoc& doc, const CPoint& lp) override;
 };
 
-// The illustration tool of `kind`; null for any other kind.
-CToolBase* IllustrationToolForKind(int kind);

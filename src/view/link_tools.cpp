@@ -17,6 +17,7 @@
 #include "shapes/draw_trait.h"
 #include "shapes/link_breaking.h"
 #include "shapes/link_creation.h"
+#include "view/view_tools.h"
 #include "view/zizarir_view.h"
 
 namespace {
@@ -71,7 +72,11 @@ CToolArc::CToolArc(int kind, int notify, int entityPair, int linkMode)
 {
 }
 
-bool CToolArc::BreakMode() const { return bLinkMode && CurrentToolKind == TOOL_CASSER_ARC; }
+bool CToolArc::BreakMode(CZizarirView* view) const
+{
+    const CZizarirDoc* doc = view->GetDocument();
+    return bLinkMode && doc && doc->ToolKind() == TOOL_CASSER_ARC;
+}
 
 int CToolArc::GetEndMask(int startKind) const { return LinkEndMask(startKind, bEntitePair != 0); }
 
@@ -96,18 +101,18 @@ void CToolArc::OnLButtonDown(CZizarirView* view, Qt::KeyboardModifiers, const CP
     if (!doc)
         return;
     // A gesture is open while its window holds the mouse.
-    if (Gesture.buttonDown && view->HasCapture()) {
+    if (view->Tools().gesture.buttonDown && view->HasCapture()) {
         ++nClicks;
         return;
     }
     nClicks = 1;
     view->SetCapture();
-    Gesture.downPoint = Gesture.lastPoint = point;
-    Gesture.buttonDown = 1;
-    Gesture.selectMode = SELECT_SIZE;
-    Gesture.selectHandle = 1;
-    Gesture.element = nullptr;
-    if (BreakMode())
+    view->Tools().gesture.downPoint = view->Tools().gesture.lastPoint = point;
+    view->Tools().gesture.buttonDown = 1;
+    view->Tools().gesture.selectMode = SELECT_SIZE;
+    view->Tools().gesture.selectHandle = 1;
+    view->Tools().gesture.element = nullptr;
+    if (BreakMode(view))
         return;
 
     bendPoints.clear();
@@ -116,7 +121,7 @@ void CToolArc::OnLButtonDown(CZizarirView* view, Qt::KeyboardModifiers, const CP
     if (bLinkMode) {
         CDrawObj* start = FindNearestElement(view, lp, kStartKinds);
         if (!start) {
-            Gesture.buttonDown = 0;
+            view->Tools().gesture.buttonDown = 0;
             view->ReleaseCapture();
             return;
         }
@@ -138,16 +143,16 @@ void CToolArc::OnLButtonDown(CZizarirView* view, Qt::KeyboardModifiers, const CP
 
 void CToolArc::OnMouseMove(CZizarirView* view, Qt::KeyboardModifiers, const CPoint& point)
 {
-    Gesture.lastPoint = point;
-    const bool breaking = BreakMode();
+    view->Tools().gesture.lastPoint = point;
+    const bool breaking = BreakMode(view);
     int cursor = breaking ? kCursorBusy : (bLinkMode ? kCursorLink : (nKind == DrawType::Fleche ? kCursorArrow : kCursorLine));
-    if (Gesture.buttonDown && !breaking && view->HasCapture()) {
+    if (view->Tools().gesture.buttonDown && !breaking && view->HasCapture()) {
         const CSize d = view->AutoScroll(QPoint(point.x, point.y));
-        Gesture.downPoint = CPoint(Gesture.downPoint.x - d.cx, Gesture.downPoint.y - d.cy);
+        view->Tools().gesture.downPoint = CPoint(view->Tools().gesture.downPoint.x - d.cx, view->Tools().gesture.downPoint.y - d.cy);
         cursor = bLinkMode && EndElementAt(view, view->DPtoLP(point)) ? kCursorLink : kCursorBusy;
         ptPrev = point;
         view->viewport()->update();
-    } else if (Gesture.buttonDown) {
+    } else if (view->Tools().gesture.buttonDown) {
         cursor = kCursorBusy;
     }
     view->SetCursorResource(cursor, false);
@@ -158,37 +163,37 @@ void CToolArc::OnLButtonUp(CZizarirView* view, Qt::KeyboardModifiers keys, const
     CZizarirDoc* doc = view->GetDocument();
     if (!doc)
         return;
-    if (BreakMode()) {
-        if (!Gesture.buttonDown || !view->HasCapture())
+    if (BreakMode(view)) {
+        if (!view->Tools().gesture.buttonDown || !view->HasCapture())
             return;
         CDrawObj* node = BreakAtPoint(*doc, view, view->DPtoLP(point), false, true);
-        SelectTool().ptDown = point;
-        SelectTool().OnLButtonUp(view, keys, point);
+        SelectTool(view).ptDown = point;
+        SelectTool(view).OnLButtonUp(view, keys, point);
         if (node)
-            view->PostModelChanged(2);
+            view->GetDocument()->RequestCommit(CZizarirDoc::Commit::Snapshot);
         return;
     }
-    if (Gesture.buttonDown && view->HasCapture())
+    if (view->Tools().gesture.buttonDown && view->HasCapture())
         EndGesture(view, point, false);
 }
 
 void CToolArc::OnLButtonDblClk(CZizarirView* view, Qt::KeyboardModifiers, const CPoint& point)
 {
-    if (bLinkMode || !Gesture.buttonDown || !view->HasCapture())
+    if (bLinkMode || !view->Tools().gesture.buttonDown || !view->HasCapture())
         return;
     EndGesture(view, point, true);
 }
 
 void CToolArc::OnRButtonDown(CZizarirView* view, Qt::KeyboardModifiers keys, const CPoint& point)
 {
-    SelectTool().OnRButtonDown(view, keys, point);
+    SelectTool(view).OnRButtonDown(view, keys, point);
 }
 
 void CToolArc::OnRButtonUp(CZizarirView* view, Qt::KeyboardModifiers keys, const CPoint& point)
 {
     view->SetToolFeedback({});
     view->viewport()->update();
-    SelectTool().OnRButtonUp(view, keys, point);
+    SelectTool(view).OnRButtonUp(view, keys, point);
     bendPoints.clear();
 }
 
@@ -271,8 +276,8 @@ void CToolArc::Finish(CZizarirView* view, const CPoint& point)
     CZizarirDoc& doc = *view->GetDocument();
     view->SetToolFeedback({});
     bendPoints.clear();
-    SelectTool().ptDown = point;
-    SelectTool().OnLButtonUp(view, {}, point);
+    SelectTool(view).ptDown = point;
+    SelectTool(view).OnLButtonUp(view, {}, point);
     DropCaches(doc, true);
     doc.SetModifiedFlag();
     doc.ArrangeObjects();
@@ -283,7 +288,7 @@ void CToolArc::Finish(CZizarirView* view, const CPoint& point)
         doc.ResetUmlDerived();
         DropCaches(doc, false);
     } else {
-        view->PostModelChanged(1);
+        view->GetDocument()->RequestCommit(CZizarirDoc::Commit::Regenerate);
     }
 }
 
@@ -295,18 +300,18 @@ void CToolArc::FinishPolyline(CZizarirView* view, const CPoint& point)
     CDrawTrait* line = CreatePolyline(doc, view, nKind == DrawType::Fleche ? DrawKind::Fleche : DrawKind::Trait, points);
     view->SetToolFeedback({});
     bendPoints.clear();
-    SelectTool().ptDown = point;
-    SelectTool().OnLButtonUp(view, {}, point);
+    SelectTool(view).ptDown = point;
+    SelectTool(view).OnLButtonUp(view, {}, point);
     doc.UpdateAllViews();
     view->viewport()->update();
     // Lines shape no table: the change is recorded for undo without regenerating.
     if (line)
-        view->PostModelChanged(2);
+        view->GetDocument()->RequestCommit(CZizarirDoc::Commit::Snapshot);
 }
 
 void CToolArc::DrawFeedback(CZizarirView* view, DrawContext& dc)
 {
-    if (!Gesture.buttonDown || BreakMode())
+    if (!view->Tools().gesture.buttonDown || BreakMode(view))
         return;
     QPolygon band;
     band << QPoint(ptStartAnchor.x, ptStartAnchor.y);
@@ -324,32 +329,15 @@ void CToolArc::DrawFeedback(CZizarirView* view, DrawContext& dc)
 
 void CancelLinkGesture(CZizarirView* view)
 {
-    CToolBase* tool = CurrentTool();
-    if (tool != &LinkTool() && tool != &LineTool() && tool != &ArrowTool())
+    ViewTools& tools = view->Tools();
+    CToolBase* tool = CurrentTool(view);
+    if (tool != &tools.Link() && tool != &tools.Line() && tool != &tools.Arrow())
         return;
-    if (!Gesture.buttonDown || !view->HasCapture())
+    if (!tools.gesture.buttonDown || !view->HasCapture())
         return;
     view->SetToolFeedback({});
     static_cast<CToolArc*>(tool)->bendPoints.clear();
     view->ReleaseCapture();
-    Gesture.buttonDown = 0;
+    tools.gesture.buttonDown = 0;
     view->viewport()->update();
-}
-
-CToolArc& LinkTool()
-{
-    static CToolArc tool(DrawType::Arc, 1, 1, 1);
-    return tool;
-}
-
-CToolArc& LineTool()
-{
-    static CToolArc tool(DrawType::Trait, 0, 0, 0);
-    return tool;
-}
-
-CToolArc& ArrowTool()
-{
-    static CToolArc tool(DrawType::Fleche, 0, 0, 0);
-    return tool;
 }

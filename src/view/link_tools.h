@@ -41,7 +41,7 @@ private:
     CDrawObj* InsertAssociation(CZizarirView* view, CDrawObj* to, const CPoint& lp);
     void Finish(CZizarirView* view, const CPoint& point);
     void FinishPolyline(CZizarirView* view, const CPoint& point);
-    bool BreakMode() const;
+    bool BreakMode(CZizarirView* view) const;
 
     // Where the rubber band's last piece ends, client pixels.
     CPoint ptPrev;
@@ -56,6 +56,3 @@ CDrawObj* FindNearestElement(CZizarirView* view, const CPoint& point, int kindMa
 // gesture waits for its next click replaces it.
 void CancelLinkGesture(CZizarirView* view);
 
-CToolArc& LinkTool();
-CToolArc& LineTool();
-CToolArc& ArrowTool();

@@ -21,10 +21,8 @@
 #include "platform/draw_context.h"
 #include "view/illustration_tools.h"
 #include "view/link_tools.h"
+#include "view/view_tools.h"
 #include "view/zizarir_view.h"
-
-ToolGesture Gesture;
-int PreviousToolKind = TOOL_SELECT;
 
 namespace {
 
@@ -51,22 +49,22 @@ void InvalidateMarks(CZizarirView* view) { view->InvalidateList(view->m_lstMarqu
 void CToolBase::OnLButtonDown(CZizarirView* view, Qt::KeyboardModifiers, const CPoint& point)
 {
     view->SetCapture();
-    Gesture.downPoint = Gesture.lastPoint = point;
-    Gesture.buttonDown = 1;
+    view->Tools().gesture.downPoint = view->Tools().gesture.lastPoint = point;
+    view->Tools().gesture.buttonDown = 1;
 }
 
 void CToolBase::OnRButtonDown(CZizarirView* view, Qt::KeyboardModifiers, const CPoint&) { view->SetCapture(); }
 
 void CToolBase::OnMouseMove(CZizarirView* view, Qt::KeyboardModifiers, const CPoint& point)
 {
-    Gesture.lastPoint = point;
+    view->Tools().gesture.lastPoint = point;
     view->SetCursorSystem(QStringLiteral("IDC_ARROW"), false);
 }
 
 void CToolBase::OnLButtonUp(CZizarirView* view, Qt::KeyboardModifiers, const CPoint&)
 {
     view->ReleaseCapture();
-    Gesture.buttonDown = 0;
+    view->Tools().gesture.buttonDown = 0;
     ReturnToSelect(view);
 }
 
@@ -77,10 +75,10 @@ void CToolBase::OnRButtonUp(CZizarirView* view, Qt::KeyboardModifiers, const CPo
         if (CZizarirDoc* doc = view->GetDocument())
             doc->UpdateAllViews();
     }
-    if (!Gesture.buttonDown
+    if (!view->Tools().gesture.buttonDown
         && (NoPoint(ptRightDown) || (std::abs(point.x - ptRightDown.x) < 2 && std::abs(point.y - ptRightDown.y) < 2)))
         ToggleSelectTool(view);
-    Gesture.buttonDown = 0;
+    view->Tools().gesture.buttonDown = 0;
 }
 
 void CToolBase::OnLButtonDblClk(CZizarirView*, Qt::KeyboardModifiers, const CPoint&) {}
@@ -95,11 +93,12 @@ void ReturnToSelect(CZizarirView* view)
     if (!doc)
         return;
     const int setting = doc->m_settings.RetourOutilSelection;
-    const bool back = setting == 0 || (setting == 1 && CurrentToolKind != DrawType::Arc);
-    if (!back || CurrentToolKind == TOOL_SELECT)
+    const int kind = doc->ToolKind();
+    const bool back = setting == 0 || (setting == 1 && kind != DrawType::Arc);
+    if (!back || kind == TOOL_SELECT)
         return;
-    PreviousToolKind = CurrentToolKind;
-    CurrentToolKind = TOOL_SELECT;
+    view->Tools().previousKind = kind;
+    doc->StoreToolKind(TOOL_SELECT);
     if (ViewContext* active = doc->GetActiveView())
         active->SetCursorSystem(QStringLiteral("IDC_ARROW"), true);
 }
@@ -109,12 +108,12 @@ void ToggleSelectTool(CZizarirView* view)
     CZizarirDoc* doc = view->GetDocument();
     if (!doc)
         return;
-    if (CurrentToolKind == TOOL_SELECT) {
-        doc->SetToolKind(PreviousToolKind, true);
+    if (doc->ToolKind() == TOOL_SELECT) {
+        doc->SetToolKind(view->Tools().previousKind, true);
         return;
     }
-    PreviousToolKind = CurrentToolKind;
-    CurrentToolKind = TOOL_SELECT;
+    view->Tools().previousKind = doc->ToolKind();
+    doc->StoreToolKind(TOOL_SELECT);
     if (ViewContext* active = doc->GetActiveView())
         active->SetCursorSystem(QStringLiteral("IDC_ARROW"), true);
 }
@@ -131,50 +130,50 @@ void CToolSelect::OnLButtonDown(CZizarirView* view, Qt::KeyboardModifiers keys, 
     ptDown = point;
     sizeSnapRest = CSize(0, 0);
     const CPoint lp = ToLogical(view, point);
-    Gesture.element = nullptr;
-    Gesture.selectMode = SELECT_NONE;
-    Gesture.selectHandle = 0;
+    view->Tools().gesture.element = nullptr;
+    view->Tools().gesture.selectMode = SELECT_NONE;
+    view->Tools().gesture.selectHandle = 0;
 
     // Handles of the selection come before whatever lies on top of them.
     for (CDrawObj* e : view->m_lstSelection) {
         const int handle = e->HitTest(lp, view, true);
         if (handle > 0) {
-            Gesture.element = e;
-            Gesture.selectMode = SELECT_SIZE;
-            Gesture.selectHandle = handle;
+            view->Tools().gesture.element = e;
+            view->Tools().gesture.selectMode = SELECT_SIZE;
+            view->Tools().gesture.selectHandle = handle;
             break;
         }
     }
-    if (Gesture.selectMode == SELECT_NONE) {
+    if (view->Tools().gesture.selectMode == SELECT_NONE) {
         if (CDrawObj* e = view->ObjectAt(lp)) {
-            Gesture.selectMode = SELECT_MOVE;
+            view->Tools().gesture.selectMode = SELECT_MOVE;
             if (!view->IsSelected(e))
                 view->Select(e, ctrl, false, true);
             view->PickAttribute(e, lp);
         }
     }
     // A press on the scroll thumb of a clipped attribute list drags the list instead.
-    Gesture.scrollText = nullptr;
-    if (Gesture.selectMode == SELECT_MOVE) {
+    view->Tools().gesture.scrollText = nullptr;
+    if (view->Tools().gesture.selectMode == SELECT_MOVE) {
         for (CDrawObj* e : view->GetDocument()->m_objets) {
             if (CDrawTexte* text = e->HitTestScrollBar(lp, view)) {
-                Gesture.scrollText = text;
-                Gesture.element = e;
-                Gesture.selectMode = SELECT_TEXTE;
+                view->Tools().gesture.scrollText = text;
+                view->Tools().gesture.element = e;
+                view->Tools().gesture.selectMode = SELECT_TEXTE;
                 break;
             }
         }
     }
-    if (Gesture.selectMode == SELECT_NONE) {
+    if (view->Tools().gesture.selectMode == SELECT_NONE) {
         if (!ctrl)
             view->Select(nullptr, false);
-        Gesture.selectMode = SELECT_RECT;
+        view->Tools().gesture.selectMode = SELECT_RECT;
         view->SetToolFeedback([this](CZizarirView* v, DrawContext& dc) { DrawFeedback(v, dc); });
     }
-    Gesture.prevPoint = lp;
+    view->Tools().gesture.prevPoint = lp;
     view->SetCapture();
-    Gesture.downPoint = Gesture.lastPoint = point;
-    Gesture.buttonDown = 1;
+    view->Tools().gesture.downPoint = view->Tools().gesture.lastPoint = point;
+    view->Tools().gesture.buttonDown = 1;
 }
 
 void CToolSelect::Move(CZizarirView* view, const CPoint& client, const CPoint& lp)
@@ -183,10 +182,10 @@ void CToolSelect::Move(CZizarirView* view, const CPoint& client, const CPoint& l
     const bool grid = doc->m_bMagnetisme && !view->m_pRubrique;
     const int step = doc->GetGridStep();
     const CSize scrolled = view->AutoScroll(QPoint(client.x, client.y));
-    Gesture.downPoint = CPoint(Gesture.downPoint.x - scrolled.cx, Gesture.downPoint.y - scrolled.cy);
-    Gesture.lastPoint = CPoint(Gesture.lastPoint.x - scrolled.cx, Gesture.lastPoint.y - scrolled.cy);
+    view->Tools().gesture.downPoint = CPoint(view->Tools().gesture.downPoint.x - scrolled.cx, view->Tools().gesture.downPoint.y - scrolled.cy);
+    view->Tools().gesture.lastPoint = CPoint(view->Tools().gesture.lastPoint.x - scrolled.cx, view->Tools().gesture.lastPoint.y - scrolled.cy);
 
-    CSize raw(lp.x - Gesture.prevPoint.x, lp.y - Gesture.prevPoint.y);
+    CSize raw(lp.x - view->Tools().gesture.prevPoint.x, lp.y - view->Tools().gesture.prevPoint.y);
     CSize delta = raw;
     bool applies = true;
     if (grid) {
@@ -202,7 +201,7 @@ void CToolSelect::Move(CZizarirView* view, const CPoint& client, const CPoint& l
             e->ResetLayoutCache(false);
         doc->SetModifiedFlag();
         InvalidateMarks(view);
-        Gesture.prevPoint = lp;
+        view->Tools().gesture.prevPoint = lp;
         return;
     }
 
@@ -252,9 +251,9 @@ void CToolSelect::Move(CZizarirView* view, const CPoint& client, const CPoint& l
     if (grid && applies)
         sizeSnapRest = CSize(sizeSnapRest.cx % step, sizeSnapRest.cy % step);
     if (!clampX)
-        Gesture.prevPoint.x = lp.x;
+        view->Tools().gesture.prevPoint.x = lp.x;
     if (!clampY)
-        Gesture.prevPoint.y = lp.y;
+        view->Tools().gesture.prevPoint.y = lp.y;
 }
 
 void CToolSelect::OnMouseMove(CZizarirView* view, Qt::KeyboardModifiers keys, const CPoint& point)
@@ -268,15 +267,15 @@ void CToolSelect::OnMouseMove(CZizarirView* view, Qt::KeyboardModifiers keys, co
     const CPoint lp = ToLogical(view, point);
     CZizarirDoc* doc = view->GetDocument();
     if (!view->HasCapture() || !doc) {
-        if (doc && CurrentToolKind == TOOL_SELECT && Hover(view, point, lp))
+        if (doc && doc->ToolKind() == TOOL_SELECT && Hover(view, point, lp))
             return;
         CToolBase::OnMouseMove(view, keys, point);
         return;
     }
-    switch (Gesture.selectMode) {
+    switch (view->Tools().gesture.selectMode) {
     case SELECT_RECT: {
         const CSize d = view->AutoScroll(QPoint(point.x, point.y));
-        Gesture.downPoint = CPoint(Gesture.downPoint.x - d.cx, Gesture.downPoint.y - d.cy);
+        view->Tools().gesture.downPoint = CPoint(view->Tools().gesture.downPoint.x - d.cx, view->Tools().gesture.downPoint.y - d.cy);
         view->viewport()->update();
         CToolBase::OnMouseMove(view, keys, point);
         return;
@@ -284,35 +283,35 @@ void CToolSelect::OnMouseMove(CZizarirView* view, Qt::KeyboardModifiers keys, co
     case SELECT_MOVE: Move(view, point, lp); break;
     case SELECT_SIZE: {
         const CSize d = view->AutoScroll(QPoint(point.x, point.y));
-        Gesture.downPoint = CPoint(Gesture.downPoint.x - d.cx, Gesture.downPoint.y - d.cy);
-        if (CDrawObj* e = Gesture.element) {
+        view->Tools().gesture.downPoint = CPoint(view->Tools().gesture.downPoint.x - d.cx, view->Tools().gesture.downPoint.y - d.cy);
+        if (CDrawObj* e = view->Tools().gesture.element) {
             InvalidateMarks(view);
             CPoint p = lp;
             if (doc->m_bMagnetisme) {
                 const int step = doc->GetGridStep();
                 p = CPoint(SnapCoordinate(p.x, step), SnapCoordinate(p.y, step));
             }
-            e->MoveHandleTo(Gesture.selectHandle, p, view);
-            e->MoveControlPoint(Gesture.selectHandle, lp, view);
-            e->OnDisplayChanged(view, Gesture.selectHandle);
+            e->MoveHandleTo(view->Tools().gesture.selectHandle, p, view);
+            e->MoveControlPoint(view->Tools().gesture.selectHandle, lp, view);
+            e->OnDisplayChanged(view, view->Tools().gesture.selectHandle);
             for (CDrawObj* m : view->m_lstMarques)
                 m->ResetLayoutCache(false);
             doc->SetModifiedFlag();
             InvalidateMarks(view);
         }
-        Gesture.prevPoint = lp;
+        view->Tools().gesture.prevPoint = lp;
         break;
     }
     case SELECT_TEXTE: {
         const CSize d = view->AutoScroll(QPoint(point.x, point.y));
-        Gesture.downPoint = CPoint(Gesture.downPoint.x - d.cx, Gesture.downPoint.y - d.cy);
-        Gesture.lastPoint = CPoint(Gesture.lastPoint.x - d.cx, Gesture.lastPoint.y - d.cy);
-        int dy = lp.y - Gesture.prevPoint.y;
+        view->Tools().gesture.downPoint = CPoint(view->Tools().gesture.downPoint.x - d.cx, view->Tools().gesture.downPoint.y - d.cy);
+        view->Tools().gesture.lastPoint = CPoint(view->Tools().gesture.lastPoint.x - d.cx, view->Tools().gesture.lastPoint.y - d.cy);
+        int dy = lp.y - view->Tools().gesture.prevPoint.y;
         bool limited = false;
-        if (Gesture.element && Gesture.scrollText) {
+        if (view->Tools().gesture.element && view->Tools().gesture.scrollText) {
             InvalidateMarks(view);
             int position = 0, lowest = 0, highest = 0;
-            Gesture.scrollText->GetScrollInfo(view, position, lowest, highest);
+            view->Tools().gesture.scrollText->GetScrollInfo(view, position, lowest, highest);
             if (position + dy < lowest) {
                 dy = lowest - position;
                 limited = true;
@@ -320,21 +319,21 @@ void CToolSelect::OnMouseMove(CZizarirView* view, Qt::KeyboardModifiers keys, co
                 dy = highest - position;
                 limited = true;
             }
-            Gesture.scrollText->ScrollBy(CSize(lp.x - Gesture.prevPoint.x, dy), view);
+            view->Tools().gesture.scrollText->ScrollBy(CSize(lp.x - view->Tools().gesture.prevPoint.x, dy), view);
             for (CDrawObj* m : view->m_lstMarques)
                 m->ResetLayoutCache(false);
             doc->SetModifiedFlag();
             InvalidateMarks(view);
         }
-        Gesture.prevPoint.x = lp.x;
+        view->Tools().gesture.prevPoint.x = lp.x;
         if (!limited)
-            Gesture.prevPoint.y = lp.y;
+            view->Tools().gesture.prevPoint.y = lp.y;
         break;
     }
-    default: Gesture.prevPoint = lp; break;
+    default: view->Tools().gesture.prevPoint = lp; break;
     }
-    Gesture.lastPoint = point;
-    if (CurrentToolKind == TOOL_SELECT)
+    view->Tools().gesture.lastPoint = point;
+    if (doc->ToolKind() == TOOL_SELECT)
         view->SetCursorSystem(QStringLiteral("IDC_ARROW"), false);
 }
 
@@ -379,11 +378,11 @@ bool CToolSelect::Hover(CZizarirView* view, const CPoint& client, const CPoint& 
 void CToolSelect::OnLButtonUp(CZizarirView* view, Qt::KeyboardModifiers, const CPoint& point)
 {
     if (view->HasCapture()) {
-        const bool attributeGesture = Gesture.selectMode == SELECT_MOVE && view->m_pRubrique && view->m_pTexteRubrique;
+        const bool attributeGesture = view->Tools().gesture.selectMode == SELECT_MOVE && view->m_pRubrique && view->m_pTexteRubrique;
         InvalidateMarks(view);
-        if (Gesture.selectMode == SELECT_RECT) {
+        if (view->Tools().gesture.selectMode == SELECT_RECT) {
             view->SetToolFeedback({});
-            CRect band(Gesture.downPoint.x, Gesture.downPoint.y, Gesture.lastPoint.x, Gesture.lastPoint.y);
+            CRect band(view->Tools().gesture.downPoint.x, view->Tools().gesture.downPoint.y, view->Tools().gesture.lastPoint.x, view->Tools().gesture.lastPoint.y);
             band.NormalizeRect();
             view->SelectInRect(band);
             view->viewport()->update();
@@ -404,12 +403,12 @@ void CToolSelect::OnLButtonUp(CZizarirView* view, Qt::KeyboardModifiers, const C
         }
         // An attribute drag moved no element: a drop has recorded its own undo step, and
         // anything else changed nothing.
-        if (point != ptDown && (Gesture.selectMode == SELECT_MOVE || Gesture.selectMode == SELECT_SIZE) && bNotify
+        if (point != ptDown && (view->Tools().gesture.selectMode == SELECT_MOVE || view->Tools().gesture.selectMode == SELECT_SIZE) && bNotify
             && !attributeGesture)
-            view->PostModelChanged(2);
+            view->GetDocument()->RequestCommit(CZizarirDoc::Commit::Snapshot);
     }
     view->ReleaseCapture();
-    Gesture.buttonDown = 0;
+    view->Tools().gesture.buttonDown = 0;
     ReturnToSelect(view);
 }
 
@@ -424,7 +423,7 @@ void CToolSelect::OnLButtonDblClk(CZizarirView* view, Qt::KeyboardModifiers keys
 
 void CToolSelect::OnRButtonDown(CZizarirView* view, Qt::KeyboardModifiers, const CPoint& point)
 {
-    Gesture.selectMode = SELECT_NONE;
+    view->Tools().gesture.selectMode = SELECT_NONE;
     view->m_pObjetMenu = nullptr;
     // A selected element with a menu of its own shows it instead of panning.
     if (CDrawObj* e = view->ObjectAt(ToLogical(view, point)); e && view->IsSelected(e) && view->ShowElementMenu(e, point)) {
@@ -434,7 +433,7 @@ void CToolSelect::OnRButtonDown(CZizarirView* view, Qt::KeyboardModifiers, const
     ptScrollRightDown = view->ScrollPosition();
     ptRightDown = point;
     view->SetCapture();
-    if (CurrentToolKind == TOOL_SELECT)
+    if (CZizarirDoc* doc = view->GetDocument(); doc && doc->ToolKind() == TOOL_SELECT)
         StartPanCursor(view);
 }
 
@@ -460,14 +459,14 @@ void CToolSelect::OnRButtonUp(CZizarirView* view, Qt::KeyboardModifiers keys, co
     }
     CToolBase::OnRButtonUp(view, keys, point);
     ptRightDown = ptScrollRightDown = CPoint(-9999, -9999);
-    Gesture.buttonDown = 0;
+    view->Tools().gesture.buttonDown = 0;
 }
 
 void CToolSelect::DrawFeedback(CZizarirView* view, DrawContext& dc)
 {
-    if (Gesture.selectMode != SELECT_RECT || !Gesture.buttonDown)
+    if (view->Tools().gesture.selectMode != SELECT_RECT || !view->Tools().gesture.buttonDown)
         return;
-    CRect band = view->DPtoLP(CRect(Gesture.downPoint.x, Gesture.downPoint.y, Gesture.lastPoint.x, Gesture.lastPoint.y));
+    CRect band = view->DPtoLP(CRect(view->Tools().gesture.downPoint.x, view->Tools().gesture.downPoint.y, view->Tools().gesture.lastPoint.x, view->Tools().gesture.lastPoint.y));
     band.NormalizeRect();
     QPainter* painter = dc.painter();
     painter->save();
@@ -490,35 +489,35 @@ void CToolCreate::OnLButtonDown(CZizarirView* view, Qt::KeyboardModifiers keys, 
     if (!e)
         return;
     view->Select(e, false);
-    Gesture.selectMode = SELECT_SIZE;
-    Gesture.element = e;
-    Gesture.selectHandle = 1;
-    Gesture.prevPoint = lp;
+    view->Tools().gesture.selectMode = SELECT_SIZE;
+    view->Tools().gesture.element = e;
+    view->Tools().gesture.selectHandle = 1;
+    view->Tools().gesture.prevPoint = lp;
     OnMouseMove(view, keys, point);
 }
 
 void CToolCreate::OnMouseMove(CZizarirView* view, Qt::KeyboardModifiers keys, const CPoint& point)
 {
     view->SetCursorResource(nCursor, false);
-    SelectTool().OnMouseMove(view, keys, point);
+    SelectTool(view).OnMouseMove(view, keys, point);
 }
 
 void CToolCreate::OnLButtonUp(CZizarirView* view, Qt::KeyboardModifiers keys, const CPoint& point)
 {
-    SelectTool().ptDown = point;
-    SelectTool().OnLButtonUp(view, keys, point);
+    SelectTool(view).ptDown = point;
+    SelectTool(view).OnLButtonUp(view, keys, point);
     if (bNotify)
-        view->PostModelChanged(1);
+        view->GetDocument()->RequestCommit(CZizarirDoc::Commit::Regenerate);
 }
 
 void CToolCreate::OnRButtonDown(CZizarirView* view, Qt::KeyboardModifiers keys, const CPoint& point)
 {
-    SelectTool().OnRButtonDown(view, keys, point);
+    SelectTool(view).OnRButtonDown(view, keys, point);
 }
 
 void CToolCreate::OnRButtonUp(CZizarirView* view, Qt::KeyboardModifiers keys, const CPoint& point)
 {
-    SelectTool().OnRButtonUp(view, keys, point);
+    SelectTool(view).OnRButtonUp(view, keys, point);
 }
 
 CToolEntite::CToolEntite() : CToolCreate(DrawType::Entite, 13002) {}
@@ -559,39 +558,15 @@ CDrawObj* CToolRegle::Create(CZizarirView* view, CZizarirDoc& doc, const CPoint&
 
 // ---- Registry -----------------------------------------------------------------------------
 
-CToolSelect& SelectTool()
-{
-    static CToolSelect tool;
-    return tool;
-}
+CToolSelect& SelectTool(CZizarirView* view) { return view->Tools().Select(); }
 
-CToolBase* ToolForKind(int kind)
-{
-    if (CToolBase* illustration = IllustrationToolForKind(kind))
-        return illustration;
-    static CToolEntite entite;
-    static CToolRelation relation;
-    static CToolHeritage heritage;
-    static CToolCif cif;
-    static CToolContrainte contrainte;
-    static CToolRegle regle;
-    switch (kind) {
-    case TOOL_SELECT: return &SelectTool();
-    case DrawType::Entite: return &entite;
-    case DrawType::Relation: return &relation;
-    case DrawType::Heritage: return &heritage;
-    case DrawType::Cif: return &cif;
-    case DrawType::Contrainte: return &contrainte;
-    case DrawType::Regle: return &regle;
-    case DrawType::Arc:
-    case TOOL_CASSER_ARC: return &LinkTool();
-    case DrawType::Trait: return &LineTool();
-    case DrawType::Fleche: return &ArrowTool();
-    default: return nullptr;
-    }
-}
+CToolBase* ToolForKind(CZizarirView* view, int kind) { return view->Tools().ForKind(kind); }
 
-CToolBase* CurrentTool() { return ToolForKind(CurrentToolKind); }
+CToolBase* CurrentTool(CZizarirView* view)
+{
+    CZizarirDoc* doc = view->GetDocument();
+    return doc ? view->Tools().ForKind(doc->ToolKind()) : nullptr;
+}
 
 // ---- Tool commands ------------------------------------------------------------------------
 
@@ -649,8 +624,8 @@ bool ToolCommandAllowed(int commandId, const ViewContext& view, const CZizarirDo
     }
 }
 
-void ChooseToolCommand(int commandId)
+void ChooseToolCommand(CZizarirDoc& doc, int commandId)
 {
-    if (const int kind = ToolKindOfCommand(commandId); kind != 0 && ToolForKind(kind))
-        CurrentToolKind = kind;
+    if (const int kind = ToolKindOfCommand(commandId); kind != 0 && ViewTools::Answers(kind))
+        doc.StoreToolKind(kind);
 }

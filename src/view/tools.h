@@ -1,7 +1,7 @@
 #pragma once
 // Mouse tools: the view hands every button and move to the current tool, which creates,
 // selects, moves or resizes elements. Points are client pixels of the view; each tool maps
-// them to model units itself. One gesture runs at a time, whatever the view or document.
+// them to model units itself. Each window has its own tools and gesture (ViewTools).
 #include <Qt>
 
 #include "model/zizarir_doc.h"
@@ -125,7 +125,7 @@ protected:
     CDrawObj* Create(CZizarirView* view, CZizarirDoc& doc, const CPoint& lp) override;
 };
 
-// The gesture state shared by all tools.
+// The gesture under way in one window (see ViewTools).
 struct ToolGesture {
     CPoint downPoint;       // client point of the left press, shifted by auto-scrolling
     CPoint lastPoint;       // last client point of the gesture, shifted likewise
@@ -136,16 +136,14 @@ struct ToolGesture {
     CDrawTexte* scrollText = nullptr; // text whose scroll thumb is dragged
     CPoint prevPoint;       // last model point the gesture handled
 };
-extern ToolGesture Gesture;
-// The kind in force before the last switch to the select tool.
-extern int PreviousToolKind;
 
-CToolSelect& SelectTool();
-// The tool that creates `kind` (or the select tool for TOOL_SELECT); null when no tool
-// answers it.
-CToolBase* ToolForKind(int kind);
-// The tool receiving the mouse now: the one of the document's current tool kind.
-CToolBase* CurrentTool();
+// The select tool of a window.
+CToolSelect& SelectTool(CZizarirView* view);
+// The tool of a window that creates `kind` (or its select tool for TOOL_SELECT); null when
+// no tool answers it.
+CToolBase* ToolForKind(CZizarirView* view, int kind);
+// The tool of a window receiving the mouse now: the one of its document's current tool kind.
+CToolBase* CurrentTool(CZizarirView* view);
 
 // After a completed left gesture: back to the select tool as the document's setting says.
 void ReturnToSelect(CZizarirView* view);
@@ -158,6 +156,6 @@ int ToolKindOfCommand(int commandId);
 // conceptual tools have no meaning in the logical or UML presentation, the illustration
 // tools need the illustrations shown, link breaking needs a link or a line to break.
 bool ToolCommandAllowed(int commandId, const ViewContext& view, const CZizarirDoc& doc);
-// Picks the tool of a command: the kind and the tool change together, the cursor and the
-// tool used before stay.
-void ChooseToolCommand(int commandId);
+// Picks the tool of a command for `doc`: the kind and the tool change together, the cursor
+// and the tool used before stay.
+void ChooseToolCommand(CZizarirDoc& doc, int commandId);

@@ -3,6 +3,7 @@
 
 #include <QToolTip>
 #include "view/tools.h"
+#include "view/view_tools.h"
 
 #include "app/child_frame.h"
 
@@ -58,6 +59,7 @@ CDrawObj* ChainHead(CDrawObj* e)
 CZizarirView::CZizarirView(CZizarirDoc* doc, QWidget* parent)
     : QAbstractScrollArea(parent)
     , m_pDoc(doc)
+    , m_tools(std::make_unique<ViewTools>())
 {
     setObjectName(QStringLiteral("diagramView"));
     setAccessibleName(QStringLiteral("Schéma"));
@@ -72,12 +74,43 @@ CZizarirView::CZizarirView(CZizarirDoc* doc, QWidget* parent)
     viewport()->setAutoFillBackground(false);
     m_nDpi = viewport()->logicalDpiX() > 0 ? viewport()->logicalDpiX() : 96;
     UpdateScrollSizes();
+    // A link made or removed changes what link breaking may do.
+    if (doc)
+        connect(doc, &CZizarirDoc::editCommitted, this, &CZizarirView::toolStateChanged);
 }
 
 CZizarirView::~CZizarirView()
 {
     // The document owns the elements: the lists only let go of them.
     ClearSelectionLists();
+}
+
+void CZizarirView::EndGesture()
+{
+    const bool underWay = m_bCapture || m_tools->gesture.buttonDown || m_toolFeedback;
+    m_tools->Forget();
+    m_toolFeedback = {};
+    m_bCapture = false;
+    m_bDeplaceClavier = 0;
+    if (underWay)
+        viewport()->update();
+}
+
+void CZizarirView::ReleaseElements()
+{
+    EndGesture();
+    ViewContext::ReleaseElements();
+    m_paintBounds.clear();
+    m_staleBounds.clear();
+    m_bPaintBoundsValid = false;
+}
+
+void CZizarirView::ForgetElement(const CDrawObj* element)
+{
+    ViewContext::ForgetElement(element);
+    const ToolGesture& gesture = m_tools->gesture;
+    if (gesture.element == element || static_cast<const void*>(gesture.scrollText) == element)
+        EndGesture();
 }
 
 QByteArray CZizarirView::PlacementRecord() const
@@ -123,7 +156,7 @@ void CZizarirView::OnInitialUpdate()
     viewport()->update();
     if (m_ptDefilement != CPoint(0, 0))
         ScrollToPosition(m_ptDefilement);
-    PostModelChanged(3);
+    PostZoomDisplay();
 }
 
 // ---- Mapping ------------------------------------------------------------------------------
@@ -354,7 +387,7 @@ void CZizarirView::SetZoom(int z, int modeX, int modeY, QPoint anchor, int cxBel
     viewport()->update();
     if (m_pDoc)
         m_pDoc->SetModifiedFlag();
-    PostModelChanged(3);
+    PostZoomDisplay();
 }
 
 void CZizarirView::ZoomAroundCentre(int zoom)
@@ -552,9 +585,12 @@ void CZizarirView::InvalidateList(const QList<CDrawObj*>& list, CRect* bounds)
     bool first = true;
     if (bounds)
         *bounds = CRect(0, 0, 0, 0);
+    // The areas asked for below are the listed elements': their places alone go stale.
+    ++m_nElementInvalidation;
     for (CDrawObj* e : list) {
         if (!e)
             continue;
+        MarkBoundsStale(e);
         e->InvalidateInView(this);
         if (!bounds || !e->IsShownInView(this))
             continue;
@@ -564,12 +600,28 @@ void CZizarirView::InvalidateList(const QList<CDrawObj*>& list, CRect* bounds)
         if (!IsSentinel(r))
             Widen(*bounds, r, first);
     }
+    --m_nElementInvalidation;
 }
 
 void CZizarirView::InvalidateElement(CDrawObj* element)
 {
-    if (element)
-        element->InvalidateInView(this);
+    if (!element)
+        return;
+    ++m_nElementInvalidation;
+    MarkBoundsStale(element);
+    element->InvalidateInView(this);
+    --m_nElementInvalidation;
+}
+
+void CZizarirView::MarkBoundsStale(CDrawObj* element)
+{
+    if (!m_bPaintBoundsValid)
+        return;
+    // A link's segments share the place of their whole chain.
+    CDrawObj* node = ChainHead(element);
+    for (int guard = 0; node && guard < 100000; node = node->m_pSuivant, ++guard)
+        m_staleBounds.insert(node);
+    m_staleBounds.insert(element);
 }
 
 bool CZizarirView::MoveSelectionStep(int direction, bool stepAttribute)
@@ -709,27 +761,20 @@ void CZizarirView::RecalcObjects()
 
 // ---- Notifications ------------------------------------------------------------------------
 
-void CZizarirView::PostModelChanged(int what)
+void CZizarirView::PostZoomDisplay()
 {
-    QMetaObject::invokeMethod(this, [this, what] { OnModelChanged(what); }, Qt::QueuedConnection);
-}
-
-void CZizarirView::OnModelChanged(int what)
-{
-    if (!m_pDoc)
-        return;
-    switch (what) {
-    case 1: m_pDoc->Checkpoint(true, true); break;
-    case 2: m_pDoc->Checkpoint(false, true); break;
-    case 3: m_pDoc->UpdateZoomDisplay(this); return;
-    default: return;
-    }
-    Q_EMIT toolStateChanged(); // a link made or removed changes what link breaking may do
+    QMetaObject::invokeMethod(
+        this, [this] {
+            if (m_pDoc)
+                m_pDoc->UpdateZoomDisplay(this);
+        },
+        Qt::QueuedConnection);
 }
 
 void CZizarirView::InvalidateDeviceRect(const CRect& device)
 {
-    m_bPaintBoundsValid = false;
+    if (!m_nElementInvalidation)
+        m_bPaintBoundsValid = false;
     CRect r = device;
     r.NormalizeRect();
     viewport()->update(r.toQRect());
@@ -835,7 +880,7 @@ void CZizarirView::RouteMouse(MouseStep step, Qt::MouseButton button, CPoint cli
 {
     if (step == MouseStep::Move)
         Q_EMIT mouseMoved(DPtoLP(client));
-    CToolBase* tool = CurrentTool();
+    CToolBase* tool = CurrentTool(this);
     if (!m_pDoc || !m_bActive || !tool)
         return;
     // Presses outside the sheet's area (on the scroll bars) start nothing; releases and

@@ -4,9 +4,11 @@
 // and prints the drawing on one page. Several windows may show one document.
 #include <QAbstractScrollArea>
 #include <QPointer>
+#include <QSet>
 #include <QTransform>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "common/text_measurer.h"
@@ -16,6 +18,7 @@
 class CDrawImage;
 class CDrawObj;
 class CToolBase;
+class ViewTools;
 class CZizarirDoc;
 class DrawContext;
 class QImage;
@@ -153,9 +156,7 @@ public:
     bool OnArrangeCommand(int commandId);
 
     // ---- Notifications --------------------------------------------------------------------
-    // 1 regenerate and snapshot, 2 snapshot only, 3 show the zoom; queued.
-    void PostModelChanged(int what) override;
-    void OnModelChanged(int what);
+    void PostZoomDisplay() override;
     void InvalidateDeviceRect(const CRect& device) override;
     void InvalidateAllElements() override;
     CPoint LogicalCursorPos() const override;
@@ -249,6 +250,14 @@ public:
     // "Vue": between the global view and the views chosen for this window.
     void OnVueActive();
 
+    // The window's tools and the gesture under way in it.
+    ViewTools& Tools() { return *m_tools; }
+    // Ends the gesture under way, if any, where it stands: the mouse is let go, the tool's
+    // feedback goes, and no element stays in the gesture's hands.
+    void EndGesture();
+    void ReleaseElements() override;
+    void ForgetElement(const CDrawObj* element) override;
+
     // Feedback of the current tool, drawn over the finished picture.
     void SetToolFeedback(std::function<void(CZizarirView*, DrawContext&)> feedback) { m_toolFeedback = std::move(feedback); }
 
@@ -336,8 +345,14 @@ private:
     // (scrolling, uncovering); any redraw the model or the elements ask for drops it.
     std::vector<CRect> m_paintBounds;
     bool m_bPaintBoundsValid = false;
+    // Elements whose place changed since the last paint, when the window knows which (a
+    // drag or a key move invalidates the elements it moves): only theirs is measured again.
+    QSet<const CDrawObj*> m_staleBounds;
+    int m_nElementInvalidation = 0;
+    void MarkBoundsStale(CDrawObj* element);
     QPoint m_lastMouse{-1, -1};
     std::function<void(CZizarirView*, DrawContext&)> m_toolFeedback;
+    std::unique_ptr<ViewTools> m_tools;
     bool m_bCapture = false;
     bool m_bToolTipActif = false;
     QString m_strToolTip;

@@ -99,7 +99,7 @@ void CZizarirView::AlignSelection(int mode)
     for (CDrawObj* e : doc->m_objets)
         e->ResetLayoutCache(true);
     doc->SetModifiedFlag();
-    PostModelChanged(2);
+    m_pDoc->RequestCommit(CZizarirDoc::Commit::Snapshot);
     doc->UpdateAllViews();
 }
 
@@ -190,7 +190,7 @@ void CZizarirView::ChangeZOrder(int mode, bool illustrations)
     }
     doc->ArrangeObjects();
     doc->SetModifiedFlag();
-    PostModelChanged(2);
+    m_pDoc->RequestCommit(CZizarirDoc::Commit::Snapshot);
     InvalidateAllElements();
 }
 
@@ -204,8 +204,10 @@ void CZizarirView::OnUndoRedo(bool undo)
     OnUpdate(HintInvalidateList);
     m_lstSelection.clear();
     m_lstMarques.clear();
+    // The restored elements are new: nothing of their layout is left to reset, the window
+    // only paints them.
     doc->UndoRedo(undo);
-    RecalcObjects();
+    InvalidateAllElements();
 }
 
 bool CZizarirView::OnArrangeCommand(int commandId)

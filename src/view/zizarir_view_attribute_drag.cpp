@@ -143,8 +143,8 @@ bool CZizarirView::DropAttribute(CPoint pt, bool bDrop)
     for (CDrawObj* e : doc->m_objets)
         e->InvalidateCaches();
     RecalcObjects();
-    // Sent, not posted: the regeneration and the undo step are done when the drop returns.
-    OnModelChanged(1);
+    // At once: the regeneration and the undo step are done when the drop returns.
+    doc->CommitEdit(CZizarirDoc::Commit::Regenerate);
     m_pTexteRubrique = nullptr;
     m_pRubrique = nullptr;
     return true;

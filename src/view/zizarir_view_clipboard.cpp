@@ -50,7 +50,7 @@ void CZizarirView::DeleteSelection()
         ClearAttributeState();
         for (CDrawObj* e : doc->m_objets)
             e->InvalidateCaches();
-        PostModelChanged(1);
+        m_pDoc->RequestCommit(CZizarirDoc::Commit::Regenerate);
         for (CDrawObj* e : doc->m_objets)
             e->ResetLayoutCache(false);
         doc->SetModifiedFlag();
@@ -122,9 +122,9 @@ void CZizarirView::DeleteSelection()
     if (allGraphic) {
         doc->CheckModel();
         doc->ResetUmlDerived();
-        PostModelChanged(2);
+        m_pDoc->RequestCommit(CZizarirDoc::Commit::Snapshot);
     } else {
-        PostModelChanged(1);
+        m_pDoc->RequestCommit(CZizarirDoc::Commit::Regenerate);
     }
     for (CDrawObj* e : doc->m_objets)
         e->ResetLayoutCache(false);

@@ -110,8 +110,10 @@ bool CZizarirView::OnCommand(int commandId)
     default:
         if (ToolKindOfCommand(commandId) == 0)
             return false;
+        if (!m_pDoc)
+            return true;
         CancelLinkGesture(this);
-        ChooseToolCommand(commandId);
+        ChooseToolCommand(*m_pDoc, commandId);
         Q_EMIT toolStateChanged();
         return true;
     }

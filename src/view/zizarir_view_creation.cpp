@@ -19,6 +19,7 @@
 #include "shapes/link_creation.h"
 #include "view/illustration_tools.h"
 #include "view/tools.h"
+#include "view/view_tools.h"
 #include "view/zizarir_view.h"
 
 namespace {
@@ -89,20 +90,20 @@ CDrawObj* CZizarirView::CreateBox(CToolBase& tool, int type, CPoint start, CPoin
     if (!doc)
         return nullptr;
     m_bCreationProgrammee = true;
-    Gesture.selectMode = SELECT_NONE;
-    Gesture.element = nullptr;
+    Tools().gesture.selectMode = SELECT_NONE;
+    Tools().gesture.element = nullptr;
     tool.OnLButtonDown(this, {}, start);
     // The press made the element the only one selected and left the select tool resizing it.
     CDrawObj* created = nullptr;
-    if (Gesture.selectMode == SELECT_SIZE && Gesture.element && TypeOf(Gesture.element) == type
-        && m_lstSelection.contains(Gesture.element))
-        created = Gesture.element;
+    if (Tools().gesture.selectMode == SELECT_SIZE && Tools().gesture.element && TypeOf(Tools().gesture.element) == type
+        && m_lstSelection.contains(Tools().gesture.element))
+        created = Tools().gesture.element;
     if (created)
-        SelectTool().OnMouseMove(this, {}, end);
-    SelectTool().ptDown = end;
-    SelectTool().OnLButtonUp(this, {}, end);
-    Gesture.selectMode = SELECT_NONE;
-    Gesture.element = nullptr;
+        Tools().Select().OnMouseMove(this, {}, end);
+    Tools().Select().ptDown = end;
+    Tools().Select().OnLButtonUp(this, {}, end);
+    Tools().gesture.selectMode = SELECT_NONE;
+    Tools().gesture.element = nullptr;
     m_bCreationProgrammee = false;
     return created;
 }
@@ -337,7 +338,7 @@ void CZizarirView::TransformAssociations()
     if (changed) {
         RecalcObjects();
         doc->UpdateAllViews();
-        PostModelChanged(1);
+        m_pDoc->RequestCommit(CZizarirDoc::Commit::Regenerate);
     }
     if (!refused.isEmpty()) {
         for (QString& n : refused)

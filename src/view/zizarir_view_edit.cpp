@@ -181,7 +181,7 @@ void CZizarirView::EditPicture(CDrawImage* image, CDrawObj* clicked, bool edit)
     for (CDrawObj* e : doc->m_objets)
         e->InvalidateCaches();
     doc->ResetUmlDerived();
-    PostModelChanged(2);
+    m_pDoc->RequestCommit(CZizarirDoc::Commit::Snapshot);
 }
 
 void CZizarirView::RefreshAfterEdit(int code)
@@ -195,7 +195,7 @@ void CZizarirView::RefreshAfterEdit(int code)
     RecalcObjects();
     doc->UpdateAllViews();
     if (code != 0)
-        OnModelChanged(code);
+        doc->CommitEdit(code == 1 ? CZizarirDoc::Commit::Regenerate : CZizarirDoc::Commit::Snapshot);
 
     // The selection is made again: the edit may have changed what it spreads to.
     QList<CDrawObj*> kept;

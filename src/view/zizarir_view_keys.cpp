@@ -55,7 +55,7 @@ void CZizarirView::keyPressEvent(QKeyEvent* event)
         m_pDoc->SetDiezeDansMLDGraphique(m_pDoc->m_settings.DiezeDansMLDGraphique ? 0 : 1);
         if (PropertiesPane* pane = m_pDoc->Services().properties)
             pane->ShowDocument(m_pDoc);
-        PostModelChanged(1);
+        m_pDoc->RequestCommit(CZizarirDoc::Commit::Regenerate);
         event->accept();
         return;
     }
@@ -122,7 +122,7 @@ void CZizarirView::keyReleaseEvent(QKeyEvent* event)
     }
     if (m_bDeplaceClavier && m_pDoc) {
         m_pDoc->UpdateAllViews(this);
-        PostModelChanged(2);
+        m_pDoc->RequestCommit(CZizarirDoc::Commit::Snapshot);
     }
     m_bDeplaceClavier = 0;
     QAbstractScrollArea::keyReleaseEvent(event);

@@ -123,19 +123,25 @@ void CZizarirView::DrawElements(DrawContext& dc, const CRect& clip, bool printin
     // Only the elements that meet the clip are asked to draw.
     std::vector<char> shown(size_t(elements.size()), 1);
     if (!printing) {
+        const auto measure = [this](CDrawObj* e) {
+            CRect r = PaintBounds(e);
+            // An element text without a place draws nothing; another element without a
+            // rectangle of its own is drawn, as it may not say where it draws.
+            if (IsSentinel(r) && !(e->GetType() & DrawType::Texte))
+                r = CRect(INT_MIN / 2, INT_MIN / 2, INT_MAX / 2, INT_MAX / 2);
+            return r;
+        };
         if (!m_bPaintBoundsValid || m_paintBounds.size() != size_t(elements.size())) {
             m_paintBounds.resize(size_t(elements.size()));
-            for (qsizetype i = 0; i < elements.size(); ++i) {
-                CDrawObj* e = elements.at(i);
-                CRect r = PaintBounds(e);
-                // An element text without a place draws nothing; another element without
-                // a rectangle of its own is drawn, as it may not say where it draws.
-                if (IsSentinel(r) && !(e->GetType() & DrawType::Texte))
-                    r = CRect(INT_MIN / 2, INT_MIN / 2, INT_MAX / 2, INT_MAX / 2);
-                m_paintBounds[size_t(i)] = r;
-            }
+            for (qsizetype i = 0; i < elements.size(); ++i)
+                m_paintBounds[size_t(i)] = measure(elements.at(i));
             m_bPaintBoundsValid = true;
+        } else if (!m_staleBounds.isEmpty()) {
+            for (qsizetype i = 0; i < elements.size(); ++i)
+                if (m_staleBounds.contains(elements.at(i)))
+                    m_paintBounds[size_t(i)] = measure(elements.at(i));
         }
+        m_staleBounds.clear();
         for (size_t i = 0; i < m_paintBounds.size(); ++i) {
             const CRect& r = m_paintBounds[i];
             shown[i] = r.left < clip.right && clip.left < r.right && r.top < clip.bottom && clip.top < r.bottom;

@@ -192,7 +192,6 @@ TEST(MainFrame, ToolButtonsFollowTheModelThePresentationAndTheCurrentTool)
 {
     using namespace cmd;
     ShellFixture s;
-    CurrentToolKind = TOOL_SELECT;
     const auto enabled = [&](int id) { return s.frame->Action(id)->isEnabled(); };
     const auto ticked = [&](int id) { return s.frame->Action(id)->isChecked(); };
     ASSERT_NE(s.docs->OpenDocumentFile(s.WriteModel(QStringLiteral("a.duz"))), nullptr);
@@ -200,7 +199,7 @@ TEST(MainFrame, ToolButtonsFollowTheModelThePresentationAndTheCurrentTool)
     EXPECT_FALSE(enabled(ID_DRAW_CASSER_ARC)); // nothing to break in a model without links
 
     s.frame->Action(ID_DRAW_HERITAGE)->trigger();
-    EXPECT_EQ(CurrentToolKind, DrawType::Heritage);
+    EXPECT_EQ(s.docs->Documents().first()->ToolKind(), DrawType::Heritage);
     EXPECT_TRUE(ticked(ID_DRAW_HERITAGE));
     EXPECT_FALSE(ticked(ID_DRAW_SELECT));
 
@@ -220,7 +219,7 @@ TEST(MainFrame, ToolButtonsFollowTheModelThePresentationAndTheCurrentTool)
         EXPECT_EQ(enabled(ID_DRAW_ENTITE), row.entite);
         EXPECT_EQ(enabled(ID_DRAW_RELATION), row.entite);
     }
-    EXPECT_EQ(CurrentToolKind, TOOL_SELECT);
+    EXPECT_EQ(s.docs->Documents().first()->ToolKind(), TOOL_SELECT);
     EXPECT_TRUE(ticked(ID_DRAW_SELECT));
     EXPECT_FALSE(ticked(ID_DRAW_HERITAGE));
 
@@ -230,7 +229,6 @@ TEST(MainFrame, ToolButtonsFollowTheModelThePresentationAndTheCurrentTool)
     EXPECT_FALSE(enabled(ID_DRAW_ENTITE));
     EXPECT_FALSE(ticked(ID_DRAW_ENTITE));
     EXPECT_FALSE(enabled(ID_DRAW_SELECT));
-    CurrentToolKind = TOOL_SELECT;
 }
 
 TEST(MainFrame, FileMenuListsTheCommandsAndTheRecentDocuments)

@@ -323,6 +323,39 @@ def copy_paste_delete_and_undo(spot):
     print("copy, paste and delete:", before, "tables, then", tables())
 
 
+def drag_and_undo_in_the_middle_of_a_second_drag(spot):
+    """Drags the new entity to the right with the mouse, then presses Ctrl+Z in the middle
+    of a second drag: the program lives on, the first drag is undone (the entity is back
+    where it was made) and the panes still hold every table."""
+    def tables():
+        return len(re.findall(r"CREATE TABLE ", pane_text("LDD exemple.duz")))
+
+    title = (255, 223, 128)
+    before = tables()
+    grab = (spot[0] + 25, spot[1] + 12)
+    xdo("mousemove", str(grab[0]), str(grab[1]), "mousedown", "1")
+    for dx in (10, 30, 55, 80):
+        xdo("mousemove", str(grab[0] + dx), str(grab[1]))
+    xdo("mouseup", "1")
+    moved = (spot[0] + 70, spot[1] - 10, 120, 60)
+    wait_for(lambda: count_colour(read_screen(), moved, title) >= 300, "the entity dragged to its new place", 10)
+    annuler = wait_for(lambda: find(app, "Annuler"), "the Annuler command", 10)
+    wait_for(lambda: annuler.getState().contains(pyatspi.STATE_ENABLED), "Annuler enabled after the drag", 10)
+
+    xdo("mousemove", str(grab[0] + 80), str(grab[1]), "mousedown", "1")
+    xdo("mousemove", str(grab[0] + 100), str(grab[1] + 30))
+    xdo("key", "ctrl+z")
+    xdo("mousemove", str(grab[0] + 120), str(grab[1] + 60))
+    xdo("mousemove", str(grab[0] + 130), str(grab[1] + 70))
+    xdo("mouseup", "1")
+    home = (spot[0] - 10, spot[1] - 10, 120, 60)
+    wait_for(lambda: count_colour(read_screen(), home, title) >= 300, "the first drag undone by Ctrl+Z", 10)
+    if program() is None:
+        fail("the program is gone after Ctrl+Z in the middle of a drag")
+    wait_for(lambda: tables() == before, "every table still in the LDD pane", 20)
+    print("drag, then Ctrl+Z in the middle of a second drag:", tables(), "tables")
+
+
 def reverse_engineer_a_script():
     """Opens "Rétroconception" with Ctrl+R, types a table's script into its editor and
     presses "Générer": the table comes back as an entity whose row the MLD pane shows; one
@@ -350,6 +383,7 @@ change_a_setting_in_the_properties_pane()
 spot = create_an_entity_with_the_ribbon_tool()
 add_an_attribute_through_the_entity_dialog(spot)
 copy_paste_delete_and_undo(spot)
+drag_and_undo_in_the_middle_of_a_second_drag(spot)
 reverse_engineer_a_script()
 # Before the save: the export marks the model modified, and quitting would then ask.
 export_the_drawing_as_a_picture()

@@ -79,7 +79,8 @@ TEST_F(McdTest, DoubleClickOpensTheColoursDialog)
     EXPECT_EQ(t.dialogs.requests[0].dialogTemplate, 205);
     EXPECT_EQ(view.m_pObjetEdite, e);
     EXPECT_TRUE(doc.IsModified());
-    EXPECT_EQ(view.posted, QList<int>{1});
+    EXPECT_EQ(doc.PendingCommit(), CZizarirDoc::Commit::Regenerate);
+    doc.FlushCommit();
 
     // Cancelled: handled, nothing changes.
     doc.SetModifiedFlag(false);
@@ -87,7 +88,7 @@ TEST_F(McdTest, DoubleClickOpensTheColoursDialog)
     EXPECT_TRUE(e->OnDoubleClick(&view, CPoint(150, 150)));
     EXPECT_EQ(t.dialogs.requests.size(), 2);
     EXPECT_FALSE(doc.IsModified());
-    EXPECT_EQ(view.posted, QList<int>{1});
+    EXPECT_EQ(doc.PendingCommit(), CZizarirDoc::Commit::None);
 
     // A selection with another kind of element is not for this dialog.
     view.m_lstSelection = {e, Association(QStringLiteral("Commande"))};

@@ -241,7 +241,7 @@ TEST_F(ChangeNotification, PasteGivesNewIdentifiersUniqueNamesAndSnappedPlace)
     EXPECT_EQ(pasted->rect, CRect(340, 260, 440, 310));
     EXPECT_EQ(pasted->m_pTitre->m_pProprietaire, pasted);
     EXPECT_TRUE(t.view.m_lstSelection.contains(pasted));
-    EXPECT_EQ(t.view.posted.last(), 2);
+    EXPECT_EQ(doc.PendingCommit(), CZizarirDoc::Commit::Snapshot);
 }
 
 TEST_F(ChangeNotification, DamagedPasteChangesNothing)

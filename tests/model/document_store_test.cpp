@@ -105,7 +105,7 @@ TEST_F(DocumentStore, RemovingAnElementTakesItsTextsAndLeavesEveryWindowsLists)
 TEST_F(DocumentStore, ToolKindSetsTheCursorUnlessLocked)
 {
     doc.SetToolKind(DrawType::Entite, false);
-    EXPECT_EQ(CurrentToolKind, DrawType::Entite);
+    EXPECT_EQ(doc.ToolKind(), DrawType::Entite);
     EXPECT_EQ(doc.m_curseur.bSysteme, 0);
     EXPECT_EQ(doc.m_curseur.nRessource, 13002);
     doc.SetToolKind(TOOL_SELECT, false);
@@ -113,7 +113,7 @@ TEST_F(DocumentStore, ToolKindSetsTheCursorUnlessLocked)
     EXPECT_EQ(doc.m_curseur.strSysteme, QStringLiteral("IDC_ARROW"));
     doc.m_curseur.bVerrou = 1;
     doc.SetToolKind(TOOL_CASSER_ARC, false);
-    EXPECT_EQ(CurrentToolKind, TOOL_CASSER_ARC);
+    EXPECT_EQ(doc.ToolKind(), TOOL_CASSER_ARC);
     EXPECT_EQ(doc.m_curseur.bSysteme, 1);
 }
 

@@ -53,7 +53,8 @@ TEST_F(ModelFileTest, AModelReadsBackEqualAndWritesTheSameBytesAgain)
     EXPECT_EQ(r.t.doc.m_settings, doc.m_settings);
     EXPECT_EQ(r.t.view.m_zoomNum, CSize(150, 150));
     EXPECT_EQ(r.t.view.m_bAfficherType, 0);
-    EXPECT_EQ(r.t.view.posted, (QList<int>{1, 3}));
+    EXPECT_EQ(r.t.doc.PendingCommit(), CZizarirDoc::Commit::Regenerate);
+    EXPECT_EQ(r.t.view.zoomPosts, 1);
     EXPECT_EQ(FirstDifference(SaveModel(r.t.doc), saved), -1);
 
     // No window open: the zoom read is what is written again.

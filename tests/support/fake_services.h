@@ -59,7 +59,7 @@ public:
     int shown = 0;
 };
 
-// A window of a document for tests: records the model-change posts and places the mouse.
+// A window of a document for tests: counts the zoom displays asked for and places the mouse.
 class FakeView : public ViewContext {
 public:
     // A window after its first display, showing illustrations, attributes and data types.
@@ -70,10 +70,10 @@ public:
         m_bAfficherType = 1;
     }
 
-    void PostModelChanged(int what) override { posted.append(what); }
+    void PostZoomDisplay() override { ++zoomPosts; }
     CPoint LogicalCursorPos() const override { return mouse; }
 
-    QList<int> posted;
+    int zoomPosts = 0;
     CPoint mouse;
 };
 

@@ -30,7 +30,6 @@ class CursorTest : public ViewTest {
 protected:
     void TearDown() override
     {
-        CurrentToolKind = TOOL_SELECT;
         ViewTest::TearDown();
     }
 };

@@ -65,8 +65,6 @@ protected:
         services.prompt = &prompt;
         services.keyboard = &keyboard;
         doc.SetServices(services);
-        CurrentToolKind = TOOL_SELECT;
-        PreviousToolKind = TOOL_SELECT;
         view->m_bAfficherRubrique = 1;
         view->OnActivateView(true);
         QGuiApplication::clipboard()->clear();

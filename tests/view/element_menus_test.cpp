@@ -41,7 +41,6 @@ protected:
     void SetUp() override
     {
         ViewTest::SetUp();
-        CurrentToolKind = TOOL_SELECT;
         view->OnActivateView(true);
         CreateLink(doc, view, client, CPoint(120, 100), passes, CPoint(300, 250), {CPoint(120, 300)});
         for (CDrawObj* e : doc.m_objets)

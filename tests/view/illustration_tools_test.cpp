@@ -67,7 +67,6 @@ protected:
         ViewTest::SetUp();
         view->resize(QSize(1000, 760));
         QCoreApplication::processEvents();
-        PreviousToolKind = TOOL_SELECT;
         view->OnActivateView(true);
         doc.m_bMagnetisme = 0;
         // Colours no other element uses, so that each shape is found by its pixels.
@@ -160,7 +159,7 @@ TEST_F(IllustrationToolTest, EachToolMakesItsShapeDrawnInOneUndoStepAndSavedUnch
         CDrawObj* e = Draw(c.kind, c.drag);
         ASSERT_NE(e, nullptr);
         EXPECT_EQ(view->m_lstSelection, QList<CDrawObj*>{e});
-        EXPECT_EQ(CurrentToolKind, TOOL_SELECT);
+        EXPECT_EQ(doc.ToolKind(), TOOL_SELECT);
         EXPECT_EQ(Title(e), QString::fromUtf8(c.title ? c.title : ""));
         const auto* box = dynamic_cast<CBoxShape*>(e);
         const CPoint none(-1, -1);
@@ -207,7 +206,7 @@ TEST_F(IllustrationToolTest, PencilFollowsTheDragAndAClickLeavesNoStroke)
     EXPECT_EQ(Draw(DrawType::Crayon, {CPoint(300, 400)}), nullptr);
     EXPECT_EQ(doc.m_objets.size(), count);
     EXPECT_TRUE(view->m_lstSelection.isEmpty());
-    EXPECT_EQ(CurrentToolKind, TOOL_SELECT);
+    EXPECT_EQ(doc.ToolKind(), TOOL_SELECT);
 }
 
 TEST_F(IllustrationToolTest, ANewThumbnailShowsItsPlaceholderAtLeastAtItsSize)

@@ -30,7 +30,6 @@ protected:
     void SetUp() override
     {
         ViewTest::SetUp();
-        PreviousToolKind = TOOL_SELECT;
         Gesture = ToolGesture{};
         view->OnActivateView(true);
         doc.Checkpoint(false, true);
@@ -41,7 +40,6 @@ protected:
     }
     void TearDown() override
     {
-        CurrentToolKind = TOOL_SELECT;
         ViewTest::TearDown();
     }
 

@@ -50,7 +50,6 @@ protected:
     void SetUp() override
     {
         ViewTest::SetUp();
-        PreviousToolKind = TOOL_SELECT;
         view->OnActivateView(true);
         // The opened state, as the undo snapshots hold it, so that saved bytes compare.
         doc.Checkpoint(false, true);
@@ -106,7 +105,7 @@ TEST_F(ToolTest, EntityToolClickCreatesASelectedEntityInOneUndoStep)
     EXPECT_EQ(Title(created), QStringLiteral("Entité 1"));
     EXPECT_EQ(Selection(), QList<CDrawObj*>{created});
     EXPECT_EQ(created->GetRect(view).TopLeft(), CPoint(300, 400));
-    EXPECT_EQ(CurrentToolKind, TOOL_SELECT); // "Automatique" returns to selection
+    EXPECT_EQ(doc.ToolKind(), TOOL_SELECT); // "Automatique" returns to selection
 
     // The panes regenerate once the notification arrives: one new undo state.
     ASSERT_TRUE(PumpUntil([&] { return doc.m_undoStack.size() == steps + 1; }));
@@ -142,21 +141,21 @@ TEST_F(ToolTest, ReturnToSelectFollowsTheSettingAndRightClickToggles)
     doc.m_settings.RetourOutilSelection = 2; // "Clic droit": the tool stays
     doc.SetToolKind(DrawType::Entite, false);
     Click(CPoint(300, 400));
-    EXPECT_EQ(CurrentToolKind, DrawType::Entite);
+    EXPECT_EQ(doc.ToolKind(), DrawType::Entite);
     Click(CPoint(450, 300));
     EXPECT_EQ(Title(Selection().value(0)), QStringLiteral("Entité 2"));
 
     // A right click without a drag goes to selection and back.
     QTest::mouseClick(view->viewport(), Qt::RightButton, {}, Client(CPoint(600, 380)));
-    EXPECT_EQ(CurrentToolKind, TOOL_SELECT);
+    EXPECT_EQ(doc.ToolKind(), TOOL_SELECT);
     QTest::mouseClick(view->viewport(), Qt::RightButton, {}, Client(CPoint(600, 380)));
-    EXPECT_EQ(CurrentToolKind, DrawType::Entite);
+    EXPECT_EQ(doc.ToolKind(), DrawType::Entite);
 
     // A right drag of two pixels or more does not toggle.
     QTest::mousePress(view->viewport(), Qt::RightButton, {}, QPoint(300, 300));
     QTest::mouseMove(view->viewport(), QPoint(302, 300));
     QTest::mouseRelease(view->viewport(), Qt::RightButton, {}, QPoint(302, 300));
-    EXPECT_EQ(CurrentToolKind, DrawType::Entite);
+    EXPECT_EQ(doc.ToolKind(), DrawType::Entite);
 }
 
 TEST_F(ToolTest, RightDragPansUnderTheMoveCursorAndGivesTheToolItsCursorBack)
@@ -182,7 +181,7 @@ TEST_F(ToolTest, RightDragPansUnderTheMoveCursorAndGivesTheToolItsCursorBack)
         QTest::mouseRelease(view->viewport(), Qt::RightButton, {}, QPoint(260, 330));
         EXPECT_EQ(view->ScrollPosition(), CPoint(60, 50)) << c.kind;
         EXPECT_EQ(view->viewport()->cursor().shape(), c.before) << c.kind;
-        EXPECT_EQ(CurrentToolKind, c.kind); // a drag is no right click
+        EXPECT_EQ(doc.ToolKind(), c.kind); // a drag is no right click
         view->SetCursorSystem(QStringLiteral("IDC_CROSS"), true);
         EXPECT_EQ(view->viewport()->cursor().shape(), Qt::CrossCursor) << c.kind;
     }
@@ -228,7 +227,7 @@ TEST_F(ToolTest, GridMovesKeepTheirRemainderAndUndoRestoresTheModel)
     EXPECT_EQ(client->GetRect(view), start);
     MoveTo(CPoint(112, 100));
     EXPECT_EQ(client->GetRect(view).TopLeft(), CPoint(start.left + 10, start.top));
-    EXPECT_EQ(SelectTool().sizeSnapRest, CSize(2, 0));
+    EXPECT_EQ(SelectTool(view).sizeSnapRest, CSize(2, 0));
     Release(CPoint(112, 100));
 
     ASSERT_TRUE(PumpUntil([&] { return doc.m_undoStack.size() == 2; }));
@@ -266,7 +265,7 @@ TEST_F(ToolTest, EachConceptualToolCreatesItsNamedElementInOneUndoStep)
         EXPECT_EQ(DrawTypeFromKind(created->m_nKind), c.kind);
         EXPECT_EQ(Title(created), QString::fromUtf8(c.title));
         EXPECT_TRUE(created->GetRect(view).PtInRect(CPoint(320, 380)) || created->GetRect(view).TopLeft() == CPoint(320, 380));
-        EXPECT_EQ(CurrentToolKind, TOOL_SELECT);
+        EXPECT_EQ(doc.ToolKind(), TOOL_SELECT);
 
         ASSERT_TRUE(PumpUntil([&] { return doc.m_undoStack.size() == steps + 1; }));
         doc.UndoRedo(true);

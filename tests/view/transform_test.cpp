@@ -110,8 +110,6 @@ protected:
         ViewTest::SetUp();
         services.prompt = &prompt;
         doc.SetServices(services);
-        PreviousToolKind = TOOL_SELECT;
-        CurrentToolKind = TOOL_SELECT;
         view->OnActivateView(true);
         // "Commande" and "Passer" of the fixture are not needed here.
         for (CDrawObj* e : {static_cast<CDrawObj*>(order), static_cast<CDrawObj*>(passes)})

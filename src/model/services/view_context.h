@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include "model/services/selection_list.h"
 #include "platform/geometry.h"
 #include "platform/mul_div.h"
 
@@ -56,9 +57,9 @@ public:
 
     // The selection, the elements drawn as linked to it, and the scratch list of one
     // selection propagation.
-    QList<CDrawObj*> m_lstSelection;
-    QList<CDrawObj*> m_lstMarques;
-    QList<CDrawObj*> m_lstVisites;
+    SelectionList m_lstSelection;
+    SelectionList m_lstMarques;
+    SelectionList m_lstVisites;
 
     // Current attribute row and the attribute drag.
     CDrawTexte* m_pTexteRubrique = nullptr;
@@ -86,8 +87,28 @@ public:
         m_lstVisites.clear();
     }
 
+    // Lets go of every element the window holds: the selection lists, the current
+    // attribute and its drag, the element being edited and the one whose menu is open. The
+    // document calls it before it replaces or deletes its elements (undo, redo, reload,
+    // close); a window with a gesture under way ends it there too.
+    virtual void ReleaseElements()
+    {
+        ClearSelectionLists();
+        m_pTexteRubrique = nullptr;
+        m_pRubrique = nullptr;
+        m_ptDecalage = CPoint();
+        m_bGlisserArme = 0;
+        m_bGlisserEnCours = 0;
+        m_pTexteCible = nullptr;
+        m_pRubriqueCible = nullptr;
+        m_bCibleAccepte = 0;
+        m_bCibleRefuse = 0;
+        m_pObjetEdite = nullptr;
+        m_pObjetMenu = nullptr;
+    }
+
     // Forgets an element that leaves the model (every occurrence).
-    void ForgetElement(const CDrawObj* element)
+    virtual void ForgetElement(const CDrawObj* element)
     {
         m_lstSelection.removeAll(element);
         m_lstMarques.removeAll(element);
@@ -96,6 +117,14 @@ public:
             m_pObjetEdite = nullptr;
         if (m_pObjetMenu == element)
             m_pObjetMenu = nullptr;
+        if (static_cast<const void*>(m_pTexteRubrique) == element) {
+            m_pTexteRubrique = nullptr;
+            m_pRubrique = nullptr;
+        }
+        if (static_cast<const void*>(m_pTexteCible) == element) {
+            m_pTexteCible = nullptr;
+            m_pRubriqueCible = nullptr;
+        }
     }
 
     // A logical rectangle in device coordinates of the window, normalised.
@@ -112,7 +141,8 @@ public:
     virtual void InvalidateAllElements() {}
     virtual void SetCursorResource(int /*resourceId*/, bool /*force*/) {}
     virtual void SetCursorSystem(const QString& /*name*/, bool /*force*/) {}
-    virtual void PostModelChanged(int /*what*/) {}
+    // Shows the window's zoom on the ribbon once control is back in the event loop.
+    virtual void PostZoomDisplay() {}
     virtual void UpdateScrollSizes() {}
     // The mouse position in logical units (paste places elements there).
     virtual CPoint LogicalCursorPos() const { return CPoint(0, 0); }

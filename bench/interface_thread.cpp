@@ -1,0 +1,182 @@
+// What an edit costs the user-interface thread on a large model, from the key or the command
+// to the result shown in the panes: the commit (checks, clones, undo state), the repaint
+// request and the result applied, the generation job running meanwhile on its worker.
+// Counted as the thread's own processor time, so that the job's thread is left out.
+// Targets at 5,000 entities: an arrow-key move under 30 ms; an undo or a deletion under
+// 150 ms (under 40 ms at 1,000).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+
+#include <ctime>
+#include <memory>
+
+#include "app/action_table.h"
+#include "app/output_panes.h"
+#include "app/output_wnd_mld.h"
+#include "app/output_wnd_sql.h"
+#include "mld/generation_runner.h"
+#include "mld/generation_service.h"
+#include "mld/sql_types.h"
+#include "support/bench_view.h"
+#include "support/generated_mcd.h"
+#include "view/zizarir_view.h"
+
+namespace {
+
+qint64 ThreadCpuNs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+// A model open in a window, with its two output panes, as the main window shows it.
+struct Workbench {
+    COutputWndMLD mldPane;
+    COutputWndSQL sqlPane;
+    OutputPanes panes{&mldPane, &sqlPane};
+    int applied = 0;
+    int committed = 0;
+    std::unique_ptr<CZizarirDoc> doc;
+    std::unique_ptr<GenerationService> service;
+    std::unique_ptr<CZizarirView> view;
+
+    explicit Workbench(int entities)
+    {
+        mldPane.resize(900, 250);
+        sqlPane.resize(450, 600);
+        mldPane.show();
+        sqlPane.show();
+        service = std::make_unique<GenerationService>(RunGenerationJob, [this](GenerationResult& r) {
+            ApplyGenerationResult(*doc, r);
+            ++applied;
+        });
+        DocumentServices services;
+        services.generation = service.get();
+        services.output = &panes;
+        doc = std::make_unique<CZizarirDoc>(services);
+        doc->ResetSettings();
+        doc->m_settings.FormatSGBD = SGBD_POSTGRESQL;
+        doc->m_bMagnetisme = 0;
+        bench_model::Generate(*doc, entities);
+        QObject::connect(doc.get(), &CZizarirDoc::editCommitted, [this] { ++committed; });
+        panes.CreateTabs(doc.get(), QStringLiteral("modele"));
+        view = std::make_unique<CZizarirView>(doc.get());
+        bench_view::Show(*view, *doc);
+        view->OnActivateView(true);
+        Commit(); // the first result, as an open shows it
+    }
+
+    ~Workbench()
+    {
+        service->StopAndWait(doc.get());
+        doc->DetachView(view.get());
+        view.reset();
+        doc.reset();
+    }
+
+    // Lets the posted commit run and waits until the result of the last edit is shown.
+    void WaitForResult(int before)
+    {
+        QCoreApplication::processEvents();
+        while (applied == before)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QCoreApplication::processEvents();
+    }
+    void Commit()
+    {
+        const int before = applied;
+        doc->CommitEdit(CZizarirDoc::Commit::Regenerate);
+        WaitForResult(before);
+    }
+
+    CDrawEntite* EntityAt(int index) const
+    {
+        int seen = 0;
+        for (CDrawObj* e : doc->m_objets)
+            if (auto* entity = dynamic_cast<CDrawEntite*>(e); entity && seen++ == index)
+                return entity;
+        return nullptr;
+    }
+
+    void Key(int key)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(view.get(), &press);
+        QCoreApplication::sendEvent(view.get(), &release);
+    }
+};
+
+// One entity moved one step with an arrow key, until the move is an undo step and the
+// window repainted (a move changes no table: no generation follows).
+void BM_EditInterfaceThread(benchmark::State& state)
+{
+    Workbench bench(int(state.range(0)));
+    bench.view->Select(bench.EntityAt(3), false);
+    qint64 cpu = 0;
+    int key = Qt::Key_Right;
+    for (auto _ : state) {
+        const int before = bench.committed;
+        const qint64 start = ThreadCpuNs();
+        bench.Key(key);
+        while (bench.committed == before)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QCoreApplication::processEvents();
+        cpu += ThreadCpuNs() - start;
+        key = key == Qt::Key_Right ? Qt::Key_Left : Qt::Key_Right;
+    }
+    state.counters["ui_thread_ms"] = benchmark::Counter(double(cpu) / 1e6, benchmark::Counter::kAvgIterations);
+    state.counters["elements"] = double(bench.doc->m_objets.size());
+}
+
+// An edit, then "Annuler" until the panes show the model before it: the undo alone is timed.
+void BM_UndoInterfaceThread(benchmark::State& state)
+{
+    Workbench bench(int(state.range(0)));
+    qint64 cpu = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench.view->Select(bench.EntityAt(3), false);
+        int before = bench.applied;
+        bench.Key(Qt::Key_Down);
+        bench.WaitForResult(before);
+        state.ResumeTiming();
+        before = bench.applied;
+        const qint64 start = ThreadCpuNs();
+        bench.view->OnArrangeCommand(cmd::ID_EDIT_ANNULER_ZIZARIR);
+        bench.WaitForResult(before);
+        cpu += ThreadCpuNs() - start;
+    }
+    state.counters["ui_thread_ms"] = benchmark::Counter(double(cpu) / 1e6, benchmark::Counter::kAvgIterations);
+}
+
+// One selected entity deleted (with its links) until the panes show the result; the undo that
+// puts it back is not timed.
+void BM_DeleteInterfaceThread(benchmark::State& state)
+{
+    Workbench bench(int(state.range(0)));
+    qint64 cpu = 0;
+    for (auto _ : state) {
+        bench.view->Select(bench.EntityAt(3), false);
+        int before = bench.applied;
+        const qint64 start = ThreadCpuNs();
+        bench.view->DeleteSelection();
+        bench.WaitForResult(before);
+        cpu += ThreadCpuNs() - start;
+        state.PauseTiming();
+        before = bench.applied;
+        bench.view->OnArrangeCommand(cmd::ID_EDIT_ANNULER_ZIZARIR);
+        bench.WaitForResult(before);
+        state.ResumeTiming();
+    }
+    state.counters["ui_thread_ms"] = benchmark::Counter(double(cpu) / 1e6, benchmark::Counter::kAvgIterations);
+}
+
+} // namespace
+
+BENCHMARK(BM_EditInterfaceThread)->ArgName("entities")->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_UndoInterfaceThread)->ArgName("entities")->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DeleteInterfaceThread)->ArgName("entities")->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -1,0 +1,211 @@
+// A command that replaces the model while a mouse gesture is under way (undo, redo, a
+// reload, the elements deleted as a model closes) ends the gesture: the moves and the release
+// that follow reach no element of the old model, and the model is one the user saw.
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "app/action_table.h"
+#include "model/draw_kinds.h"
+#include "platform/archive.h"
+#include "support/pump_events.h"
+#include "view/view_tools.h"
+#include "view_fixture.h"
+
+namespace {
+
+QByteArray SaveModel(CZizarirDoc& doc)
+{
+    Archive ar;
+    doc.Serialize(ar);
+    return ar.TakeData();
+}
+
+// What replaces the model in the middle of the gesture.
+enum class Replace { Undo, Redo, Reload, DeleteAll };
+
+} // namespace
+
+class GestureUndoTest : public ViewTest {
+protected:
+    void SetUp() override
+    {
+        ViewTest::SetUp();
+        view->OnActivateView(true);
+        doc.m_bMagnetisme = 0;
+        // The opened state, as the undo snapshots hold it, so that saved bytes compare.
+        doc.Checkpoint(false, true);
+        doc.Checkpoint(false, true);
+        doc.UndoRedo(true);
+        original = SaveModel(doc);
+        // One move of an entity, so that undo has a step.
+        Drag(CPoint(100, 60), CPoint(130, 80));
+        ASSERT_TRUE(PumpUntil([&] { return doc.m_undoStack.size() == 2; }));
+        moved = SaveModel(doc);
+        ASSERT_NE(moved, original);
+    }
+
+    QPoint Client(CPoint logical) const
+    {
+        const CPoint p = view->LPtoDP(logical);
+        return QPoint(p.x, p.y);
+    }
+    void Drag(CPoint from, CPoint to)
+    {
+        QTest::mousePress(view->viewport(), Qt::LeftButton, {}, Client(from));
+        QTest::mouseMove(view->viewport(), Client(to));
+        QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, Client(to));
+    }
+
+    // Presses at `from`, moves, lets `replace` happen, moves again and releases; the model
+    // afterwards must be one of `expected`.
+    void Interrupt(CPoint from, CPoint to, Replace replace, Qt::KeyboardModifiers keys = {})
+    {
+        QTest::mousePress(view->viewport(), Qt::LeftButton, keys, Client(from));
+        QTest::mouseMove(view->viewport(), Client(CPoint((from.x + to.x) / 2, (from.y + to.y) / 2)));
+        switch (replace) {
+        case Replace::Undo: view->OnArrangeCommand(cmd::ID_EDIT_ANNULER_ZIZARIR); break;
+        case Replace::Redo: view->OnArrangeCommand(cmd::ID_EDIT_RETABLIR_ZIZARIR); break;
+        case Replace::Reload: ASSERT_TRUE(doc.LoadModel(original, QStringLiteral("modele.duz"))); break;
+        case Replace::DeleteAll: doc.DeleteAllObjects(); break;
+        }
+        QTest::mouseMove(view->viewport(), Client(to));
+        QTest::mouseMove(view->viewport(), Client(CPoint(to.x + 7, to.y + 5)));
+        QTest::mouseRelease(view->viewport(), Qt::LeftButton, keys, Client(to));
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(view->HasCapture());
+        EXPECT_EQ(view->Tools().gesture.element, nullptr);
+        EXPECT_EQ(view->m_pRubrique, nullptr);
+        // The window still paints what is left.
+        view->viewport()->grab();
+    }
+
+    CDrawObj* FindTitled(const QString& title) const
+    {
+        for (CDrawObj* e : doc.m_objets)
+            if (e->m_pTitre && e->m_pTitre->lstLignes.join(QLatin1Char('\n')) == title)
+                return e;
+        return nullptr;
+    }
+
+    QByteArray original;
+    QByteArray moved;
+};
+
+TEST_F(GestureUndoTest, UndoOrRedoDuringAGestureEndsIt)
+{
+    const struct Case {
+        const char* name;
+        int tool;
+        bool resize; // press on the bottom-right handle of the selected entity
+        bool attribute; // press on the identifier row
+        CPoint from;
+        CPoint to;
+    } cases[] = {
+        {"resize handle", TOOL_SELECT, true, false, {}, CPoint(320, 300)},
+        {"move", TOOL_SELECT, false, false, CPoint(120, 90), CPoint(260, 300)},
+        {"attribute drag", TOOL_SELECT, false, true, {}, CPoint(470, 120)},
+        {"rubber band", TOOL_SELECT, false, false, CPoint(20, 300), CPoint(600, 400)},
+        {"link being drawn", DrawType::Arc, false, false, CPoint(120, 100), CPoint(480, 100)},
+        {"entity being created", DrawType::Entite, false, false, CPoint(300, 330), CPoint(420, 400)},
+    };
+    for (Replace replace : {Replace::Undo, Replace::Redo}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (replace == Replace::Undo ? " / undo" : " / redo"));
+            if (replace == Replace::Redo) {
+                // Back to the moved model with the move waiting on the redo stack.
+                while (doc.CanUndo())
+                    doc.UndoRedo(true);
+                ASSERT_TRUE(doc.CanRedo());
+            }
+            view->m_bAfficherRubrique = 1;
+            view->RecalcObjects();
+            CDrawObj* entity = FindTitled(QStringLiteral("Client"));
+            ASSERT_NE(entity, nullptr);
+            CPoint from = c.from;
+            if (c.resize) {
+                view->Select(entity, false);
+                from = entity->GetRect(view).BottomRight();
+                ASSERT_GT(entity->HitTest(from, view, true), 0);
+            } else if (c.attribute) {
+                const CRect body = entity->m_pCorps->GetRect(view);
+                from = CPoint(body.left + 8, body.top + 4);
+            }
+            doc.SetToolKind(c.tool, false);
+            Interrupt(from, c.to, replace);
+            const QByteArray after = SaveModel(doc);
+            EXPECT_TRUE(after == original || after == moved) << "the model is neither state the user saw";
+            // The window goes on working: a move of the entity is one more undo step.
+            doc.SetToolKind(TOOL_SELECT, false);
+            view->Select(nullptr, false);
+            const auto steps = doc.m_undoStack.size();
+            CDrawObj* again = FindTitled(QStringLiteral("Commande"));
+            ASSERT_NE(again, nullptr);
+            const CPoint centre = again->GetRect(view).CenterPoint();
+            Drag(CPoint(centre.x, again->GetRect(view).top + 6), CPoint(centre.x + 20, again->GetRect(view).top + 26));
+            ASSERT_TRUE(PumpUntil([&] { return doc.m_undoStack.size() == steps + 1; }));
+            doc.UndoRedo(true);
+            EXPECT_EQ(SaveModel(doc), after);
+        }
+    }
+}
+
+TEST_F(GestureUndoTest, ScrollThumbDragEndsWithItsModel)
+{
+    // An entity too short for its attributes shows a scroll bar beside them.
+    doc.m_settings.HauteurTouteRubriqueEntite = 0;
+    CDrawObj* entity = FindTitled(QStringLiteral("Client"));
+    for (int i = 0; i < 40; ++i) {
+        auto* a = new CUnParametre;
+        a->strNom = QStringLiteral("attribut_%1").arg(i);
+        entity->m_pCorps->lstParametres.append(a);
+    }
+    view->m_bAfficherRubrique = 1;
+    view->RecalcObjects();
+    view->Select(entity, false);
+    CPoint thumb(-1, -1);
+    const CRect r = entity->GetRect(view);
+    for (int y = r.top; y < r.bottom && thumb.x < 0; y += 2)
+        for (int x = r.right; x > r.left && thumb.x < 0; x -= 1)
+            if (entity->HitTestScrollBar(CPoint(x, y), view))
+                thumb = CPoint(x, y);
+    ASSERT_GE(thumb.x, 0) << "no scroll bar on the clipped attribute list";
+    const QByteArray before = SaveModel(doc);
+    Interrupt(thumb, CPoint(thumb.x, thumb.y + 60), Replace::Undo);
+    EXPECT_EQ(view->Tools().gesture.scrollText, nullptr);
+    const QByteArray after = SaveModel(doc);
+    EXPECT_TRUE(after == original || after == moved || after == before);
+}
+
+TEST_F(GestureUndoTest, AReloadOrTheModelClosingEndsTheGesture)
+{
+    for (Replace replace : {Replace::Reload, Replace::DeleteAll}) {
+        SCOPED_TRACE(replace == Replace::Reload ? "reload" : "close");
+        CDrawObj* entity = FindTitled(QStringLiteral("Client"));
+        ASSERT_NE(entity, nullptr);
+        view->Select(entity, false);
+        Interrupt(entity->GetRect(view).BottomRight(), CPoint(320, 300), replace);
+        if (replace == Replace::Reload)
+            EXPECT_EQ(SaveModel(doc), original);
+        else
+            EXPECT_TRUE(doc.m_objets.isEmpty());
+    }
+}
+
+TEST_F(GestureUndoTest, EachWindowHasItsOwnGesture)
+{
+    CZizarirView* second = OpenView();
+    second->OnActivateView(true);
+    QTest::mousePress(view->viewport(), Qt::LeftButton, {}, Client(CPoint(20, 20)));
+    EXPECT_TRUE(view->Tools().gesture.buttonDown);
+    EXPECT_FALSE(second->Tools().gesture.buttonDown);
+    // The other window closes in the middle of this window's band.
+    doc.DetachView(second);
+    views.pop_back();
+    QTest::mouseMove(view->viewport(), Client(CPoint(600, 300)));
+    QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, Client(CPoint(600, 300)));
+    // The band selects what it surrounds.
+    EXPECT_TRUE(view->m_lstSelection.contains(FindTitled(QStringLiteral("Client"))));
+    EXPECT_TRUE(view->m_lstSelection.contains(FindTitled(QStringLiteral("Commande"))));
+}
