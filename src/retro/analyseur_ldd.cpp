@@ -284,6 +284,8 @@ int CAnalyseurLDD::ScanTo(const QStringList& keywords, unsigned options)
         if (open < 128)
             mayStop[open] = true;
     }
+    if (options & SCAN_LOT)
+        mayStop[u'G'] = mayStop[u'g'] = true;
     for (const QString& keyword : keywords) {
         if (keyword.isEmpty())
             continue;
@@ -312,6 +314,16 @@ int CAnalyseurLDD::ScanTo(const QStringList& keywords, unsigned options)
         }
         if ((options & SCAN_ARRET_POINT_VIRGULE) && strTravail.at(pos) == u';')
             return SCAN_POINT_VIRGULE;
+        if ((options & SCAN_LOT) && IsBatchSeparatorAt(strTravail, pos)) {
+            if (options & SCAN_ARRET_POINT_VIRGULE)
+                return SCAN_POINT_VIRGULE;
+            strDernierMot = strTravail.sliced(pos, 2);
+            m_nDebutMot = pos;
+            bMotTrouve = 1;
+            Blank(pos, pos + 2);
+            nCurseur = pos + 2;
+            return 0;
+        }
         const int found = MatchHere(keywords, pos);
         if (found >= 0)
             return found;

@@ -711,6 +711,17 @@ void CAnalyseurLDD::ParseElement()
                     break;
                 }
             }
+            // SQL Server adds several columns or constraints after one ADD.
+            if (pElement->nOperation == ALTER_AUCUNE) {
+                const auto& elements = pInstruction->lstElements;
+                for (std::size_t i = 1; i < elements.size(); ++i) {
+                    if (elements[i].get() == pElement) {
+                        if (elements[i - 1]->nOperation == ALTER_ADD)
+                            pElement->nOperation = ALTER_ADD;
+                        break;
+                    }
+                }
+            }
             if (pElement->nOperation == ALTER_AUCUNE) {
                 ErrorHere(QStringLiteral("Il manque ADD, MODIFY, ALTER ou DROP dans le ALTER"));
                 return;

@@ -409,6 +409,23 @@ bool IsSingleSqlName(const QString& text, const SqlQuotes& quotes)
     return true;
 }
 
+bool IsBatchSeparatorAt(const QString& text, int pos)
+{
+    const int n = int(text.size());
+    if (pos < 0 || pos + 2 > n || (text.at(pos) != u'G' && text.at(pos) != u'g')
+        || (text.at(pos + 1) != u'O' && text.at(pos + 1) != u'o'))
+        return false;
+    for (int i = pos - 1; i >= 0 && text.at(i) != u'\n'; --i) {
+        if (text.at(i) != u' ' && text.at(i) != u'\t')
+            return false;
+    }
+    for (int i = pos + 2; i < n && text.at(i) != u'\n'; ++i) {
+        if (!IsSqlBlank(text.at(i)))
+            return false;
+    }
+    return true;
+}
+
 int LineOfPosition(const QString& text, int pos)
 {
     const int end = qBound(0, pos, int(text.size()));

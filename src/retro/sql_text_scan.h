@@ -189,6 +189,10 @@ QString CollapseSqlBlanks(const QString& text, const SqlQuotes& quotes);
 // space outside quoted parts, whatever quotes the script used ("", [], `` or the document's).
 bool IsSingleSqlName(const QString& text, const SqlQuotes& quotes);
 
+// Whether a line that holds "GO" alone (SQL Server's end of batch, any letter case, white
+// space around it) begins at `pos`, on the "G".
+bool IsBatchSeparatorAt(const QString& text, int pos);
+
 // The number of line feeds in `text` (a loop the compiler vectorises).
 inline int CountLineFeeds(QStringView text)
 {

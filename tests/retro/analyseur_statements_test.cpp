@@ -227,7 +227,7 @@ TEST(AnalyseurStatements, ALongStatementIsQuotedInPart)
 TEST(AnalyseurStatements, ErrorsOfTheSecondPassQuoteTheTextParsedWithItsLine)
 {
     const ErrorCase cases[] = {
-        {"CREATE TABLE t (a INT);\nALTER TABLE t ADD b INT, c  INT;",
+        {"CREATE TABLE t (a INT, b INT);\nALTER TABLE t MODIFY b INT, c  INT;",
          "Il manque ADD, MODIFY, ALTER ou DROP dans le ALTER", "Ligne 2 :\nc INT"},
         {"CREATE TABLE u (a INT);\nCREATE TABLE t (a INT, FOREIGN KEY (a) REFERENCES u);",
          "La table de référence u n'a pas de clé primaire", "Ligne 2 :\nREFERENCES u"},
