@@ -889,6 +889,10 @@ void CAnalyseurLDD::ParseElement()
     if (pInstruction->nType == INSTRUCTION_CREATE_INDEX) {
         if (AddContrainte()) {
             pContrainte->strColonnes = TrimSqlBlanks(strTravail);
+            // PostgreSQL's "ONLY" leaves out the partitions, of which a model knows nothing.
+            const int only = SqlKeywordAt(strTravail, SkipBlanks(strTravail, 0), QStringLiteral("ONLY"), guillemets);
+            if (only >= 0 && only < strTravail.size() && IsSqlBlank(strTravail.at(only)))
+                Blank(0, only);
             // "USING method" before the column list names the kind of index only.
             const int paren = int(strTravail.indexOf(u'('));
             const int method = FindSqlKeyword(strTravail, QStringLiteral("USING"), guillemets);
@@ -899,6 +903,9 @@ void CAnalyseurLDD::ParseElement()
             // unique key of the table.
             if (!HasError() && FindSqlKeyword(strTravail, QStringLiteral("WHERE"), guillemets) >= 0)
                 pInstruction->bNonTraitee = true;
+            // Access declares a primary key as an index "WITH PRIMARY".
+            if (!HasError() && FindSqlKeyword(strTravail, QStringLiteral("WITH PRIMARY"), guillemets) >= 0)
+                pInstruction->bClePrimaire = true;
         }
     } else {
         pElement->nOperation = ALTER_AUCUNE;
