@@ -83,7 +83,7 @@ const DialectCase kCases[] = {
      {"A: Id : entier 32 NN PK1", "A: PK(Id)", "c: id : entier 32 PK1", "c: a : entier 32 U FK",
       "c: x : entier 32 FK", "c: y : entier 32 U Index_2_1@1", "c: z : entier 32 U Index_2_1@2",
       "c: FK(x)->A(Id) ON DELETE CASCADE", "c: UQ(y,z)", "c: FK(a)->A(Id)", "c: PK(id)", "c: UQ(a)"},
-     "GO"},
+     ""},
     {"PostgreSqlColumnReferencesPartitionsAndIndexes", SGBD_POSTGRESQL, "\"",
      "CREATE TABLE p (id integer PRIMARY KEY, \"Code\" text UNIQUE);\n"
      "CREATE TABLE c (id integer, p_id integer NOT NULL REFERENCES p ON DELETE SET NULL,\n"
@@ -129,10 +129,10 @@ TEST(AnalyseurDialects, ErrorsOfTheSecondPassGiveTheirLine)
         const char* context;
     };
     const Case cases[] = {
-        {"CREATE TABLE t (a INT, j VARCHAR(9),\n  PRIMARY KEY (a, j(7)));",
-         "La clé primaire j(7) n'est pas référencée dans les rubriques", "Ligne 2 :\nPRIMARY KEY (a, j(7))"},
-        {"-- t\n\nCREATE TABLE t (a INT,\n  b INT,\n  UNIQUE (b(10)));", "Parenthèse fermante manquante",
-         "Ligne 5 :\n,b(10,"},
+        {"CREATE TABLE t (a INT, j VARCHAR(9),\n  PRIMARY KEY (a, k(7)));",
+         "La clé primaire k n'est pas référencée dans les rubriques", "Ligne 2 :\nPRIMARY KEY (a, k(7))"},
+        {"-- t\n\nCREATE TABLE t (a INT,\n  b INT,\n  UNIQUE (c(10)));",
+         "La clé unique c n'est pas référencée dans les rubriques", "Ligne 5 :\nUNIQUE (c(10))"},
         {"CREATE TABLE t (a INT);\n\nALTER TABLE x ADD a INT;", "La table x ciblée dans l'ALTER n'existe pas",
          "Ligne 3 :\nALTER TABLE x"},
         {"CREATE TABLE t (a INT);\nALTER TABLE t\n  DROP COLUMN x;",

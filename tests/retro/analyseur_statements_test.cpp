@@ -227,14 +227,17 @@ TEST(AnalyseurStatements, ALongStatementIsQuotedInPart)
 TEST(AnalyseurStatements, ErrorsOfTheSecondPassQuoteTheTextParsedWithItsLine)
 {
     const ErrorCase cases[] = {
-        {"CREATE TABLE t (a INT);\nALTER TABLE t ADD b INT, c  INT;",
+        {"CREATE TABLE t (a INT, b INT);\nALTER TABLE t MODIFY b INT, c  INT;",
          "Il manque ADD, MODIFY, ALTER ou DROP dans le ALTER", "Ligne 2 :\nc INT"},
         {"CREATE TABLE u (a INT);\nCREATE TABLE t (a INT, FOREIGN KEY (a) REFERENCES u);",
-         "Parenthèse ouvrante manquante après REFERENCES", "Ligne 2 :\nFOREIGN KEY(a) REFERENCES u"},
+         "La table de référence u n'a pas de clé primaire", "Ligne 2 :\nREFERENCES u"},
+        {"CREATE TABLE u (a INT);\nCREATE TABLE t (a INT, FOREIGN KEY (a) REFERENCES);",
+         "Parenthèse ouvrante manquante après REFERENCES", "Ligne 2 :\nFOREIGN KEY(a) REFERENCES"},
         {"CREATE TABLE t (a INT);\nCOMMENT ON COLUMN a IS 'x';",
          "Point manquant entre la table et la rubrique", "Ligne 2 :\nCOLUMN a IS 'x';"},
         {"CREATE TABLE t (a INT);\nCOMMENT ON TABLE t 'x';", "Symbole IS manquant", "Ligne 2 :\nTABLE t 'x';"},
-        {"CREATE TABLE t (a INT, UNIQUE (a(10)));", "Parenthèse fermante manquante", "Ligne 1 :\n,a(10,"},
+        {"CREATE TABLE t (a INT, UNIQUE (a, b(10)));", "La clé unique b n'est pas référencée dans les rubriques",
+         "Ligne 1 :\nUNIQUE (a, b(10))"},
     };
     for (const ErrorCase& c : cases) {
         const auto a = Analyse(QString::fromUtf8(c.script));
