@@ -1,9 +1,11 @@
 #include "retro/generation_mcd.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
+#include <limits>
 
 #include "common/font_helpers.h"
 #include "common/number_helpers.h"
@@ -12,6 +14,7 @@
 #include "mcd/draw_entite.h"
 #include "mcd/draw_relation.h"
 #include "mcd/new_elements.h"
+#include "mld/sql_types.h"
 #include "model/draw_texte.h"
 #include "model/services/view_context.h"
 #include "model/zizarir_doc.h"
@@ -223,6 +226,76 @@ void TakeAutoIncrementCounter(CUnParametre& p, const SqlQuotes& quotes)
     p.strComplement = CollapseSqlBlanks(rest, quotes);
 }
 
+// The type that the columns referring to a column take, from the free text of its type: a
+// counter's words go and a serial type gives its integer, so that a foreign key is not a
+// second counter. The text itself when it names no counter.
+QString PlainReferenceType(const QString& type)
+{
+    static const std::pair<QRegularExpression, QString> rules[] = {
+        {QRegularExpression(QStringLiteral(R"(\b(?:BIGSERIAL|SERIAL8)\b)"), QRegularExpression::CaseInsensitiveOption),
+         QStringLiteral("BIGINT")},
+        {QRegularExpression(QStringLiteral(R"(\b(?:SMALLSERIAL|SERIAL2)\b)"), QRegularExpression::CaseInsensitiveOption),
+         QStringLiteral("SMALLINT")},
+        {QRegularExpression(QStringLiteral(R"(\bSERIAL4?\b)"), QRegularExpression::CaseInsensitiveOption),
+         QStringLiteral("INTEGER")},
+        {QRegularExpression(QStringLiteral(R"(\bCOUNTER\b(?:\s*\([^)]*\))?)"), QRegularExpression::CaseInsensitiveOption),
+         QStringLiteral("INT")},
+        {QRegularExpression(QStringLiteral(R"(\bGENERATED\b.*\bIDENTITY\b(?:\s*\([^)]*\))?)"),
+                            QRegularExpression::CaseInsensitiveOption),
+         QString()},
+        {QRegularExpression(QStringLiteral(R"(\b(?:IDENTITY|AUTO_INCREMENT|AUTOINCREMENT)\b(?:\s*\([^)]*\))?)"),
+                            QRegularExpression::CaseInsensitiveOption),
+         QString()},
+    };
+    QString plain = type;
+    for (const auto& [pattern, replacement] : rules)
+        plain.replace(pattern, replacement);
+    plain = plain.simplified();
+    if (plain == type.simplified())
+        return type;
+    // A counter written as the whole type (Access): its references are integers.
+    return plain.isEmpty() ? QStringLiteral("INT") : plain;
+}
+
+// Gives the columns that will refer to `p` the plain type of its own: a free type naming a
+// counter gets the plain type after a "#" (the form that foreign keys take), and a number
+// followed by UNSIGNED or ZEROFILL (which belong to its type, and which the referring
+// columns must share) becomes a free type holding them.
+void PlainReferenceTypeOf(CUnParametre& p, int sgbd, const SgbdPerso& profile)
+{
+    if (p.nFamille == TYPE_LIBRE) {
+        if (p.strTypeLibre.contains(QLatin1Char('#')))
+            return;
+        const QString plain = PlainReferenceType(p.strTypeLibre);
+        if (plain != p.strTypeLibre)
+            p.strTypeLibre = p.strTypeLibre.trimmed() + QLatin1Char('#') + plain;
+        return;
+    }
+    if (p.nFamille != TYPE_NUMERIQUE)
+        return;
+    static const QRegularExpression attributes(QStringLiteral(R"(^\s*((?:(?:UNSIGNED|SIGNED|ZEROFILL)\b\s*)+))"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = attributes.match(p.strComplement);
+    if (!m.hasMatch() || !m.captured(1).contains(QStringLiteral("UNSIGNED"), Qt::CaseInsensitive))
+        return;
+    const QString words = m.captured(1).simplified().toUpper();
+    const QString own = PlainReferenceType(GetSqlType(p, 0, sgbd, profile, QString(), QString()));
+    const QString referring = GetSqlType(p, 1, sgbd, profile, QString(), QString());
+    if (own.isEmpty() || referring.isEmpty())
+        return;
+    // A counter keeps its counting word in the complement, after the type.
+    QString rest = p.strComplement.mid(m.capturedEnd(1)).trimmed();
+    if (p.nGenreNumerique == NUMERIQUE_COMPTEUR) {
+        const QString counter = GetSqlType(p, 0, sgbd, profile, QString(), QString());
+        const QString word = counter.mid(counter.indexOf(own) + own.size()).trimmed();
+        if (!word.isEmpty())
+            rest = rest.isEmpty() ? word : word + QLatin1Char(' ') + rest;
+    }
+    p.nFamille = TYPE_LIBRE;
+    p.strTypeLibre = own + QLatin1Char(' ') + words + QLatin1Char('#') + referring + QLatin1Char(' ') + words;
+    p.strComplement = rest;
+}
+
 void RedoTextLayout(CDrawObj* e, ViewContext* view)
 {
     e->ResetTextLayout(view);
@@ -244,8 +317,10 @@ public:
         m_doc.m_bVerifierModele = 0;
         m_doc.m_bResetUML = 0;
 
-        for (const auto& t : m_a.lstInstructions)
+        for (const auto& t : m_a.lstInstructions) {
             m_tables.push_back(t.get());
+            m_numeros.insert(t.get(), int(m_tables.size()));
+        }
         Classify();
         Walk();
         KeepLinksBetweenAssociationsUntreated();
@@ -602,6 +677,34 @@ private:
         }
     }
 
+    // A column unique on its own that also belongs to unique keys of several columns: its
+    // index label names those keys, and an attribute in named groups is unique only within
+    // them, so its own key gets a group name too ("Index_" + table + "_" + the number of its
+    // element among the table's unique ones, a name the keys of several columns never take).
+    QString WithOwnUniqueGroup(const QString& label, const CElementLDD& column, const CInstructionLDD& t) const
+    {
+        if (label.isEmpty())
+            return label;
+        int u = 0;
+        for (const auto& e : t.lstElements) {
+            if (e->lstUniques.empty())
+                continue;
+            ++u;
+            for (const auto& q : e->lstUniques) {
+                if (q->lstColonnes.size() != 1 || q->lstColonnes.first() != column.strNom)
+                    continue;
+                const QString own = QStringLiteral("Index_%1_%2").arg(m_numeros.value(&t)).arg(u);
+                // Kept in the order of the keys: before the first key of several columns
+                // that comes after it.
+                int first = std::numeric_limits<int>::max();
+                for (const CRefIndexLDD& ref : column.lstIndex)
+                    first = std::min(first, TextToInt(ref.strIndex.section(QLatin1Char('_'), -1)));
+                return u < first ? own + QStringLiteral(" | ") + label : label + QStringLiteral(" | ") + own;
+            }
+        }
+        return label;
+    }
+
     void FillAttributes(CInstructionLDD& t)
     {
         CDrawObj* element = t.pObjet;
@@ -619,7 +722,7 @@ private:
                 p->bNotNull = e->bNotNull;
                 p->bUnique = (c.bUnique || e->bUnique) ? 1 : 0;
                 p->strCommentaire = e->strCommentaire;
-                p->strAutreIndex = BuildIndexLabel(*e, t);
+                p->strAutreIndex = WithOwnUniqueGroup(BuildIndexLabel(*e, t), *e, t);
                 p->nPlaceCle = e->nPlaceCle;
                 // The whole type, its time zone included: without it a script generated back
                 // would lose it. A script gives no collation.
@@ -627,6 +730,7 @@ private:
                 p->strCollation = {};
                 p->strComplement = c.strComplement;
                 TakeAutoIncrementCounter(*p, m_a.guillemets);
+                PlainReferenceTypeOf(*p, m_doc.m_settings.FormatSGBD, m_doc.m_sgbdPerso);
                 body->lstParametres.append(p);
             }
         }
@@ -768,6 +872,8 @@ private:
                                 SetRole(referenced, f);
                                 if (f.nCardinaliteCible == CARD_0_N)
                                     KeyDetails(referenced, f, *t, true);
+                                else
+                                    TakeClauses(referenced, f);
                             }
                             // A nullable unique foreign key gives two (0,1) legs: the key
                             // must come back to the table that held it, not to the one it
@@ -816,12 +922,24 @@ private:
             arc->SetRecupCle(1);
     }
 
-    void KeyDetails(CDrawObj* leg, const CContrainteLDD& f, const CInstructionLDD& t, bool indexName)
+    // The key's ON DELETE / ON UPDATE clauses go with the leg of the table it refers to,
+    // whose key the referring table receives; whatever its cardinality, so that none is lost.
+    void TakeClauses(CDrawObj* leg, const CContrainteLDD& f)
     {
         auto* arc = dynamic_cast<CDrawArc*>(leg);
         if (!arc)
             return;
         arc->complement = f.complement;
+        if (f.complement.bOnDeleteCascade || f.complement.bOnUpdateCascade || f.complement.bAutre)
+            m_bClauses = true;
+    }
+
+    void KeyDetails(CDrawObj* leg, const CContrainteLDD& f, const CInstructionLDD& t, bool indexName)
+    {
+        auto* arc = dynamic_cast<CDrawArc*>(leg);
+        if (!arc)
+            return;
+        TakeClauses(leg, f);
         if (indexName)
             arc->SetIndexName(f.BuildIndexLabel(t));
         arc->SetPlaceCle(f.nPlaceCle);
@@ -830,6 +948,11 @@ private:
     // Step 12.
     void Finish()
     {
+        // The clauses read from the script are written back only while the document
+        // proposes cascades: a script that had some turns the proposal on (without ticking
+        // them on the legs drawn later).
+        if (m_bClauses && m_doc.m_settings.AfficherCascade == 0)
+            m_doc.m_settings.AfficherCascade = 1;
         m_doc.m_bVerifierModele = 1;
         m_doc.m_bResetUML = 1;
         m_doc.ArrangeObjects();
@@ -866,6 +989,8 @@ private:
     RetroProgress* m_progress;
     std::vector<CInstructionLDD*> m_tables;
     QHash<QString, QList<int>> m_byLowerName;
+    QHash<const CInstructionLDD*, int> m_numeros; // numbers of the tables in the analysis
+    bool m_bClauses = false;                      // a foreign key came with its clauses
     CUnParametre m_vierge;
     int m_width = 0;
     int m_rows = 0;

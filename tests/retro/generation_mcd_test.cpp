@@ -313,6 +313,72 @@ QString RegeneratedSql(const QString& script, int sgbd)
     return RunGenerationJob(*launcher.last, StopToken(newest, closing, launcher.last->id, false)).sql.Text();
 }
 
+// What a script's keys become when the model is generated back for the script's system:
+// each line given stands in the generated script (its indent and final comma left out).
+TEST_F(GenerationMcd, KeysComeBackAsTheScriptWroteThem)
+{
+    struct Row {
+        const char* name;
+        int sgbd;
+        const char* script;
+        QStringList lines;
+    };
+    const Row rows[] = {
+        {"a key numbered by a serial type is referred to by its plain integer", SGBD_POSTGRESQL,
+         "CREATE TABLE a (id bigserial PRIMARY KEY, code smallserial);\n"
+         "CREATE TABLE b (id serial PRIMARY KEY, a_id bigint NOT NULL REFERENCES a (id));\n"
+         "CREATE TABLE c (n integer PRIMARY KEY, b_id integer REFERENCES b (id));",
+         {"id bigserial", "code smallserial", "a_id BIGINT NOT NULL", "id SERIAL", "b_id INTEGER"}},
+        {"an unsigned counter is referred to by an unsigned integer", SGBD_MYSQL,
+         "CREATE TABLE a (id int unsigned NOT NULL AUTO_INCREMENT, PRIMARY KEY (id));\n"
+         "CREATE TABLE b (id bigint unsigned NOT NULL AUTO_INCREMENT, a_id int unsigned NOT NULL,"
+         " PRIMARY KEY (id), FOREIGN KEY (a_id) REFERENCES a (id));",
+         {"id INT UNSIGNED AUTO_INCREMENT", "id BIGINT UNSIGNED AUTO_INCREMENT", "a_id INT UNSIGNED NOT NULL"}},
+        {"an Access counter written as a type is referred to by an integer", SGBD_ACCESS,
+         "CREATE TABLE a (id AUTOINCREMENT PRIMARY KEY);\n"
+         "CREATE TABLE b (id COUNTER PRIMARY KEY, a_id INT NOT NULL REFERENCES a (id));",
+         {"id AUTOINCREMENT", "id COUNTER", "a_id INT NOT NULL"}},
+        {"cascades and other clauses, whatever the cardinality of the leg", SGBD_POSTGRESQL,
+         "CREATE TABLE a (id INT PRIMARY KEY);\n"
+         "CREATE TABLE b (id INT PRIMARY KEY, a_id INT NOT NULL REFERENCES a (id) ON DELETE CASCADE ON UPDATE CASCADE);\n"
+         "CREATE TABLE c (id INT PRIMARY KEY REFERENCES a (id) ON DELETE CASCADE);\n"
+         "CREATE TABLE d (id INT PRIMARY KEY, b_id INT UNIQUE, FOREIGN KEY (b_id) REFERENCES b (id) ON DELETE SET NULL);",
+         {"FOREIGN KEY(a_id) REFERENCES a(id) ON DELETE CASCADE ON UPDATE CASCADE",
+          "FOREIGN KEY(id) REFERENCES a(id) ON DELETE CASCADE", "FOREIGN KEY(b_id) REFERENCES b(id) ON DELETE SET NULL"}},
+        {"a unique column beside unique keys of several columns holding it", SGBD_POSTGRESQL,
+         "CREATE TABLE a (id INT PRIMARY KEY, u INT, v INT, w INT, UNIQUE (u, v), UNIQUE (u), UNIQUE (w, u));",
+         {"UNIQUE(u, v)", "UNIQUE(u)", "UNIQUE(w, u)"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString sql = RegeneratedSql(QString::fromLatin1(row.script), row.sgbd);
+        SCOPED_TRACE(sql.toStdString());
+        QStringList generated;
+        for (QString line : sql.split(QLatin1Char('\n'))) {
+            line = line.trimmed();
+            if (line.endsWith(QLatin1Char(',')))
+                line.chop(1);
+            generated << line;
+        }
+        for (const QString& line : row.lines)
+            EXPECT_TRUE(generated.contains(line)) << line.toStdString();
+    }
+}
+
+TEST_F(GenerationMcd, ClausesReadFromTheScriptTurnTheCascadeProposalOn)
+{
+    ASSERT_TRUE(Generate(QString::fromLatin1(kA) + "CREATE TABLE b (id INT PRIMARY KEY, a_id INT REFERENCES a (id));"));
+    EXPECT_EQ(doc.m_settings.AfficherCascade, 0);
+    ASSERT_TRUE(Generate(QStringLiteral("CREATE TABLE c (id INT PRIMARY KEY);\n"
+                                        "CREATE TABLE d (id INT PRIMARY KEY, c_id INT REFERENCES c (id) ON DELETE SET NULL);")));
+    EXPECT_EQ(doc.GetAfficherCascadeLabel(), QStringLiteral("Oui - non validé"));
+    // A proposal already chosen stays as it is.
+    doc.m_settings.AfficherCascade = 4;
+    ASSERT_TRUE(Generate(QStringLiteral("CREATE TABLE e (id INT PRIMARY KEY);\n"
+                                        "CREATE TABLE f (id INT PRIMARY KEY, e_id INT REFERENCES e (id) ON DELETE CASCADE);")));
+    EXPECT_EQ(doc.m_settings.AfficherCascade, 4);
+}
+
 TEST_F(GenerationMcd, SqliteAutoIncrementKeyBecomesACounter)
 {
     ASSERT_TRUE(Generate(QStringLiteral("CREATE TABLE a (id INTEGER PRIMARY KEY AUTOINCREMENT, n INTEGER DEFAULT 0);")));
