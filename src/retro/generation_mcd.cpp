@@ -10,6 +10,7 @@
 #include "common/font_helpers.h"
 #include "common/number_helpers.h"
 #include "common/text_helpers.h"
+#include "mcd/draw_cercle.h"
 #include "mcd/draw_cif.h"
 #include "mcd/draw_entite.h"
 #include "mcd/draw_relation.h"
@@ -303,6 +304,80 @@ void RedoTextLayout(CDrawObj* e, ViewContext* view)
     e->ResetTextLayout(view);
 }
 
+// The bounds of the elements already laid out, in square buckets of the drawing, so that
+// a new element can be kept clear of them.
+class Occupied {
+public:
+    void Add(const CRect& r)
+    {
+        const int index = int(m_rects.size());
+        m_rects.push_back(r);
+        ForBuckets(r, [&](qint64 key) {
+            m_buckets[key].append(index);
+            return false;
+        });
+    }
+
+    bool Intersects(const CRect& r) const
+    {
+        return ForBuckets(r, [&](qint64 key) {
+            const auto it = m_buckets.constFind(key);
+            if (it == m_buckets.cend())
+                return false;
+            for (int i : *it) {
+                const CRect& o = m_rects[std::size_t(i)];
+                if (r.left < o.right && o.left < r.right && r.top < o.bottom && o.top < r.bottom)
+                    return true;
+            }
+            return false;
+        });
+    }
+
+private:
+    static constexpr int kBucket = 256;
+
+    static int BucketOf(int v) { return v >= 0 ? v / kBucket : -((-v + kBucket - 1) / kBucket); }
+
+    // Calls `f` with the key of every bucket `r` touches, until it answers true.
+    template <typename F>
+    static bool ForBuckets(const CRect& r, F f)
+    {
+        for (int bx = BucketOf(r.left); bx <= BucketOf(r.right); ++bx)
+            for (int by = BucketOf(r.top); by <= BucketOf(r.bottom); ++by)
+                if (f((qint64(bx) << 32) ^ qint64(quint32(by))))
+                    return true;
+        return false;
+    }
+
+    std::vector<CRect> m_rects;
+    QHash<qint64, QList<int>> m_buckets;
+};
+
+CRect BoundsOf(CDrawObj* e, ViewContext* view)
+{
+    CRect r = e->GetBoundsRect(view);
+    r.NormalizeRect();
+    return r;
+}
+
+// Moves a generated entity, association or CIF, its texts laid out again.
+void MoveElement(CDrawObj* e, CSize offset, ViewContext* view)
+{
+    if (offset == CSize())
+        return;
+    if (auto* entity = dynamic_cast<CDrawEntite*>(e)) {
+        entity->m_rcEntite.OffsetRect(offset.cx, offset.cy);
+    } else if (auto* relation = dynamic_cast<CDrawRelation*>(e)) {
+        relation->ptCentre.Offset(offset.cx, offset.cy);
+    } else if (auto* circle = dynamic_cast<CDrawCercle*>(e)) {
+        circle->ptCentre.Offset(offset.cx, offset.cy);
+        circle->rcLibelle.OffsetRect(offset.cx, offset.cy);
+    } else {
+        return;
+    }
+    RedoTextLayout(e, view);
+}
+
 class Generation {
 public:
     Generation(CAnalyseurLDD& a, McdBuilder& b, RetroProgress* progress)
@@ -334,11 +409,13 @@ public:
             m_progress->SetLabel(3, QStringLiteral("Génération du MCD :"));
         }
         PlaceWalked();
+        Spread();
         PlaceOthers();
         m_doc.m_bMagnetisme = snap;
         SnapToGrid();
         Align();
         KeepVisible();
+        ClearOthers();
         Links();
         Finish();
     }
@@ -586,6 +663,7 @@ private:
             m_b.CreateTitre(CRect(10, 10, 300, 200), RETRO_UNTREATED_HEADER + m_a.strNonTraite));
         if (!block)
             return;
+        m_block = block;
         block->nAlignement = TA_LEFT;
         block->nAlignVertical = 0;
         block->m_bTraitDoc = 1;
@@ -644,6 +722,103 @@ private:
             }
             Advance();
         }
+    }
+
+    // The grid's cells are 300 units apart, wider or higher where the elements of a column
+    // or a row need it to leave room for an association between two neighbours, and the
+    // grid starts to the right of the block of untreated statements. Each element is
+    // centred in its cell's column and row.
+    void Spread()
+    {
+        constexpr int kGapX = 160;
+        constexpr int kGapY = 140;
+        std::vector<int> widths(std::size_t(std::max(m_width, 1)), 0);
+        std::vector<int> heights(std::size_t(m_rows + 1), 0);
+        for (CInstructionLDD* t : m_tables) {
+            if (!t->bPlace || !t->pObjet)
+                continue;
+            const CRect r = BoundsOf(t->pObjet, m_view);
+            int& w = widths[std::size_t(t->nColonne)];
+            int& h = heights[std::size_t(t->nLigne)];
+            w = std::max(w, r.Width());
+            h = std::max(h, r.Height());
+        }
+        int left = 40;
+        if (m_block)
+            left = std::max(left, BoundsOf(m_block, m_view).right + 40);
+        std::vector<int> xs(widths.size()), ys(heights.size());
+        for (std::size_t c = 0; c < widths.size(); ++c)
+            xs[c] = (c == 0 ? left : xs[c - 1] + std::max(kCell, widths[c - 1] + kGapX));
+        for (std::size_t r = 0; r < heights.size(); ++r)
+            ys[r] = (r == 0 ? 20 : ys[r - 1] + std::max(kCell, heights[r - 1] + kGapY));
+        for (CInstructionLDD* t : m_tables) {
+            if (!t->bPlace || !t->pObjet)
+                continue;
+            const CRect r = BoundsOf(t->pObjet, m_view);
+            // Where the element's bounds stand in its cell: left and top, or centred in a
+            // column or row that a larger element widens.
+            const int x = xs[std::size_t(t->nColonne)] + (widths[std::size_t(t->nColonne)] - r.Width()) / 2;
+            const int y = ys[std::size_t(t->nLigne)] + (heights[std::size_t(t->nLigne)] - r.Height()) / 2;
+            MoveElement(t->pObjet, CSize(x - r.left, y - r.top), m_view);
+        }
+    }
+
+    // Keeps a new association or CIF clear of the elements laid out so far: when its
+    // bounds (with a margin) meet one of them, it moves to the nearest free place around,
+    // looked for on square rings of growing size, never left of or above the drawing's
+    // corner. It then counts among the elements laid out.
+    void Clear(CDrawObj* e)
+    {
+        if (!e)
+            return;
+        constexpr int kMargin = 10;
+        constexpr int kStep = 20;
+        constexpr int kRings = 40;
+        CRect r = BoundsOf(e, m_view);
+        auto freeAt = [&](CSize d) {
+            CRect probe = r;
+            probe.OffsetRect(d.cx, d.cy);
+            if (probe.left < 5 || probe.top < 5)
+                return false;
+            probe.InflateRect(kMargin, kMargin);
+            return !m_occupied.Intersects(probe);
+        };
+        if (!freeAt(CSize())) {
+            bool found = false;
+            for (int ring = 1; ring <= kRings && !found; ++ring) {
+                std::vector<CSize> ringPoints;
+                for (int i = -ring; i <= ring; ++i)
+                    for (int j = -ring; j <= ring; ++j)
+                        if (std::max(std::abs(i), std::abs(j)) == ring)
+                            ringPoints.emplace_back(i * kStep, j * kStep);
+                std::stable_sort(ringPoints.begin(), ringPoints.end(), [](CSize a, CSize b) {
+                    return a.cx * a.cx + a.cy * a.cy < b.cx * b.cx + b.cy * b.cy;
+                });
+                for (CSize d : ringPoints) {
+                    if (freeAt(d)) {
+                        MoveElement(e, d, m_view);
+                        r = BoundsOf(e, m_view);
+                        found = true;
+                        break;
+                    }
+                }
+            }
+        }
+        m_occupied.Add(r);
+    }
+
+    // Before the links: what the grid holds, then the associations placed between their
+    // tables kept clear of it.
+    void ClearOthers()
+    {
+        if (m_block)
+            m_occupied.Add(BoundsOf(m_block, m_view));
+        for (CInstructionLDD* t : m_tables)
+            if (t->bPlace && t->pObjet)
+                m_occupied.Add(BoundsOf(t->pObjet, m_view));
+        for (CInstructionLDD* t : m_tables)
+            if (!t->bPlace && t->pObjet)
+                Clear(t->pObjet);
     }
 
     // Step 7, pass 2: the associations the walk did not reach, between their tables.
@@ -863,6 +1038,9 @@ private:
                                                                     QStringLiteral("Asso_%1").arg(associations));
                             if (!relation)
                                 continue;
+                            // Between its two entities unless something stands there (a
+                            // table's reference to itself would put it on its entity).
+                            Clear(relation);
                             CDrawObj* own = m_b.CreateLien(t->pObjet, relation);
                             if (own)
                                 SetCardinalite(own, f.nCardinaliteSource, f.bIdentifiant);
@@ -898,6 +1076,7 @@ private:
                                            relation->ptCentre.y),
                                     QString());
                                 if (cif) {
+                                    Clear(cif);
                                     m_b.CreateLienCif(cif, t->pObjet);
                                     if (auto* link = dynamic_cast<CDrawArcCif*>(m_b.CreateLienCif(cif, p->pObjet)))
                                         link->SetCible(1);
@@ -992,6 +1171,8 @@ private:
     QHash<const CInstructionLDD*, int> m_numeros; // numbers of the tables in the analysis
     bool m_bClauses = false;                      // a foreign key came with its clauses
     CUnParametre m_vierge;
+    CDrawObj* m_block = nullptr; // the block of untreated statements
+    Occupied m_occupied;          // what the links pass keeps new elements clear of
     int m_width = 0;
     int m_rows = 0;
     qint64 m_step = 0;

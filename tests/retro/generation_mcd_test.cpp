@@ -25,6 +25,8 @@
 #include "shapes/draw_arc_cif.h"
 #include "shapes/draw_titre.h"
 #include "shapes/leg_items.h"
+#include "support/fake_text_measurer.h"
+#include "support/shared_dir.h"
 
 namespace {
 
@@ -264,6 +266,94 @@ TEST_F(GenerationMcd, SnappingPutsEntitiesOnTheGrid)
         for (int v : {r.left, r.top, r.right, r.bottom})
             EXPECT_EQ(v % 25, 0) << name << " " << v;
     }
+}
+
+// A window that shows the attributes and measures the texts, as the diagram view does.
+class MeasuringView : public ViewContext, public TextMeasuringView {
+public:
+    MeasuringView()
+    {
+        m_bAfficherTitre = 1;
+        m_bAfficherRubrique = 1;
+        m_bAfficherType = 1;
+    }
+    const TextMeasurer& GetTextMeasurer() const override { return measurer; }
+    FakeTextMeasurer measurer;
+};
+
+// The pairs of entities, associations, CIFs and text blocks whose boxes overlap.
+QStringList Overlaps(CZizarirDoc& doc, ViewContext& view)
+{
+    std::vector<std::pair<QString, CRect>> boxes;
+    for (CDrawObj* e : doc.m_objets) {
+        if (!(e->GetType() & (DrawType::Entite | DrawType::Relation | DrawType::Cif | DrawType::Titre)))
+            continue;
+        CRect r = e->GetBoundsRect(&view);
+        r.NormalizeRect();
+        boxes.emplace_back(e->m_pTitre && !Title(e).isEmpty() ? Title(e).section(QLatin1Char('|'), 0, 0)
+                                                              : QStringLiteral("CIF"),
+                           r);
+    }
+    QStringList overlaps;
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+            const CRect& a = boxes[i].second;
+            const CRect& b = boxes[j].second;
+            if (a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
+                overlaps << boxes[i].first + QStringLiteral(" / ") + boxes[j].first;
+        }
+    return overlaps;
+}
+
+TEST_F(GenerationMcd, NothingOverlapsAfterTheGeneration)
+{
+    // Untreated statements, a table referring to itself, a tall table, a reference between
+    // two tables that are not neighbours, an association table and a CIF.
+    QString wide;
+    for (int i = 1; i <= 30; ++i)
+        wide += QStringLiteral(", colonne_longue_numero_%1 VARCHAR(200) NOT NULL").arg(i);
+    const QString script = QStringLiteral("CREATE INDEX ix_a ON a (lib);\n"
+                                          "CREATE SEQUENCE s START WITH 1;\n")
+        + QString::fromLatin1(kA) + kB + kC
+        + QStringLiteral("CREATE TABLE p (id INT NOT NULL, pere INT, PRIMARY KEY (id), FOREIGN KEY (pere) REFERENCES p (id));\n"
+                         "CREATE TABLE grand (id INT NOT NULL%1, PRIMARY KEY (id));\n"
+                         "CREATE TABLE loin (id INT NOT NULL, a_id INT NOT NULL, g_id INT, p_id INT, PRIMARY KEY (id),"
+                         " FOREIGN KEY (a_id) REFERENCES a (id), FOREIGN KEY (g_id) REFERENCES grand (id),"
+                         " FOREIGN KEY (p_id) REFERENCES p (id));\n"
+                         "CREATE TABLE abc (ida INT NOT NULL, idb INT NOT NULL, idc INT NOT NULL, PRIMARY KEY (ida, idb),"
+                         " FOREIGN KEY (ida) REFERENCES a (id), FOREIGN KEY (idb) REFERENCES b (id),"
+                         " FOREIGN KEY (idc) REFERENCES c (id));\n")
+              .arg(wide);
+    CZizarirDoc fresh;
+    fresh.ResetSettings();
+    MeasuringView window;
+    fresh.AttachView(&window);
+    auto a = retrotest::Analyse(script, 1);
+    ASSERT_EQ(a->ErrorText(), QString());
+    McdBuilder builder(fresh, &window);
+    GenerateMcd(*a, builder);
+    const QStringList model = Describe(fresh);
+    EXPECT_TRUE(model.contains(QStringLiteral("T INSTRUCTIONS NON TRAITEES")));
+    EXPECT_TRUE(model.contains(QStringLiteral("CIF abc>c")));
+    EXPECT_EQ(Overlaps(fresh, window), QStringList());
+    fresh.DetachView(&window);
+}
+
+TEST_F(GenerationMcd, NothingOverlapsInTheModelOfASample)
+{
+    const QString script = retrotest::ReadSample(QStringLiteral("sqlite/chinook.sql"));
+    if (script.isEmpty())
+        GTEST_SKIP() << "shared sample scripts absent";
+    CZizarirDoc fresh;
+    fresh.ResetSettings();
+    MeasuringView window;
+    fresh.AttachView(&window);
+    auto a = retrotest::Analyse(script, SGBD_SQLITE, QStringLiteral("[]"));
+    ASSERT_EQ(a->ErrorText(), QString());
+    McdBuilder builder(fresh, &window);
+    GenerateMcd(*a, builder);
+    EXPECT_EQ(Overlaps(fresh, window), QStringList());
+    fresh.DetachView(&window);
 }
 
 TEST_F(GenerationMcd, GeneratingTwiceKeepsNamesUnique)
