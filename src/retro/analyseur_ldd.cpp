@@ -277,13 +277,15 @@ int CAnalyseurLDD::ScanTo(const QStringList& keywords, unsigned options)
     // scan: they are stepped over without trying anything.
     // Characters outside ASCII are always tried.
     bool mayStop[128] = {};
-    for (const char16_t c : {u'\'', u'/', u'-', u'(', u';'})
+    for (const char16_t c : {u'\'', u'/', u'-', u'(', u';', u'"', u'`', u'['})
         mayStop[c] = true;
     if (!guillemets.open.isEmpty()) {
         const char16_t open = guillemets.open.front().unicode();
         if (open < 128)
             mayStop[open] = true;
     }
+    if (options & SCAN_LOT)
+        mayStop[u'G'] = mayStop[u'g'] = true;
     for (const QString& keyword : keywords) {
         if (keyword.isEmpty())
             continue;
@@ -312,6 +314,16 @@ int CAnalyseurLDD::ScanTo(const QStringList& keywords, unsigned options)
         }
         if ((options & SCAN_ARRET_POINT_VIRGULE) && strTravail.at(pos) == u';')
             return SCAN_POINT_VIRGULE;
+        if ((options & SCAN_LOT) && IsBatchSeparatorAt(strTravail, pos)) {
+            if (options & SCAN_ARRET_POINT_VIRGULE)
+                return SCAN_POINT_VIRGULE;
+            strDernierMot = strTravail.sliced(pos, 2);
+            m_nDebutMot = pos;
+            bMotTrouve = 1;
+            Blank(pos, pos + 2);
+            nCurseur = pos + 2;
+            return 0;
+        }
         const int found = MatchHere(keywords, pos);
         if (found >= 0)
             return found;
@@ -397,8 +409,14 @@ bool CAnalyseurLDD::UnquoteName(QString& name) const
     if (lastDot >= 0 && lastDot + 1 < text.size())
         text = TrimSqlBlanks(text.sliced(lastDot + 1));
 
-    const QString& open = guillemets.open;
-    const QString& close = guillemets.close;
+    // The document's quotes, or the usual ones of the systems ("", ``, []).
+    QString open = guillemets.open;
+    QString close = guillemets.close;
+    if ((open.isEmpty() || !text.startsWith(open)) && !text.isEmpty() && guillemets.usual
+        && IsUsualQuoteOpener(text.front().unicode())) {
+        open = text.front();
+        close = SqlNameCloser(text.front(), SqlQuotes{{}, {}, true});
+    }
     if (!open.isEmpty() && text.size() >= open.size() + close.size() && text.startsWith(open)
         && text.endsWith(close)) {
         const SqlSpan span = SqlSpanAt(text, 0, guillemets, SPAN_NOM_PROTEGE);

@@ -33,7 +33,9 @@ class CAnalyseurLDD
 {
 public:
     // Options of MatchKeyword and ScanTo: the spans stepped over (SqlSpanFlag), parenthesised
-    // groups stepped over, and, for the scans of a statement's name, a stop at the first ";".
+    // groups stepped over, and, for the scans of a statement's name, a stop at the first ";";
+    // SCAN_LOT: a line holding GO alone ends the statement as a ";" does (it stops the scan
+    // like a ";" with SCAN_ARRET_POINT_VIRGULE, else it is taken as the first keyword).
     // Letter case is always ignored and a keyword that begins or ends with a letter must
     // begin or end a word.
     enum ScanOption : unsigned {
@@ -41,6 +43,7 @@ public:
         SCAN_SPANS = SPAN_TOUS,
         SCAN_PARENTHESES = 0x10,
         SCAN_ARRET_POINT_VIRGULE = 0x20,
+        SCAN_LOT = 0x40,
     };
     // Results of ScanTo besides the index of the keyword found.
     static constexpr int SCAN_FIN = -1;          // the text (or the analysis) ended first
@@ -196,6 +199,9 @@ private:
     // `noBodyEnd` holds %1 for the name.
     void ReadNamedStatement(int kind, const QString& nameEnd, const QString& bodyEnd, const QString& noNameEnd,
                             const QString& noBodyEnd);
+    // After a CREATE TABLE body: SQL Server's filegroups ("ON [PRIMARY]", "TEXTIMAGE_ON x")
+    // and storage options ("WITH (...)"), which say nothing of the model, are stepped over.
+    void SkipStorageClauses();
     void ReadAlterTable();
     void LeaveUntreated();
     CInstructionLDD* AddInstruction(int type, int line, int bodyLine);

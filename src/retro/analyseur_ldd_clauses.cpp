@@ -711,6 +711,17 @@ void CAnalyseurLDD::ParseElement()
                     break;
                 }
             }
+            // SQL Server adds several columns or constraints after one ADD.
+            if (pElement->nOperation == ALTER_AUCUNE) {
+                const auto& elements = pInstruction->lstElements;
+                for (std::size_t i = 1; i < elements.size(); ++i) {
+                    if (elements[i].get() == pElement) {
+                        if (elements[i - 1]->nOperation == ALTER_ADD)
+                            pElement->nOperation = ALTER_ADD;
+                        break;
+                    }
+                }
+            }
             if (pElement->nOperation == ALTER_AUCUNE) {
                 ErrorHere(QStringLiteral("Il manque ADD, MODIFY, ALTER ou DROP dans le ALTER"));
                 return;
@@ -850,6 +861,34 @@ void CAnalyseurLDD::ParseForeignKey()
 
 void CAnalyseurLDD::ParseReferences()
 {
+    // A foreign key may name its table alone: it then references the table's primary key.
+    if (pInstruction && pInstruction->nType != INSTRUCTION_CREATE_INDEX) {
+        const int n = int(strTravail.size());
+        int tableStart = nCurseur;
+        while (tableStart < n && IsSqlBlank(strTravail.at(tableStart)))
+            ++tableStart;
+        int tableEnd = tableStart;
+        while (tableEnd < n && !IsSqlBlank(strTravail.at(tableEnd)) && strTravail.at(tableEnd) != u'('
+               && strTravail.at(tableEnd) != u',') {
+            const Token t = NextToken(strTravail, tableEnd, guillemets);
+            tableEnd = qMax(t.end, tableEnd + 1);
+        }
+        int after = tableEnd;
+        while (after < n && IsSqlBlank(strTravail.at(after)))
+            ++after;
+        if (tableEnd > tableStart && (after >= n || strTravail.at(after) != u'(')) {
+            QString table = strTravail.sliced(tableStart, tableEnd - tableStart);
+            Blank(tableStart, tableEnd);
+            nCurseur = tableEnd;
+            const bool quoted = UnquoteName(table);
+            if (pContrainte) {
+                pContrainte->strTableRef = table;
+                pContrainte->bTableRefProtegee = quoted;
+                pContrainte->bVersCleReferencee = true;
+            }
+            return;
+        }
+    }
     MarkSpanStart();
     int found = ScanTo(kParentheseOuvrante, SCAN_SPANS);
     MarkSpanEnd();
@@ -918,29 +957,7 @@ void CAnalyseurLDD::ReadColumnReferences()
     nCurseur = keywordEnd;
 
     // The referenced table, then its columns, or none: its primary key.
-    const int n = int(strTravail.size());
-    int tableStart = nCurseur;
-    while (tableStart < n && IsSqlBlank(strTravail.at(tableStart)))
-        ++tableStart;
-    int tableEnd = tableStart;
-    while (tableEnd < n && !IsSqlBlank(strTravail.at(tableEnd)) && strTravail.at(tableEnd) != u'('
-           && strTravail.at(tableEnd) != u',') {
-        const Token t = NextToken(strTravail, tableEnd, guillemets);
-        tableEnd = qMax(t.end, tableEnd + 1);
-    }
-    int after = tableEnd;
-    while (after < n && IsSqlBlank(strTravail.at(after)))
-        ++after;
-    if (after < n && strTravail.at(after) == u'(') {
-        ParseReferences();
-    } else {
-        QString table = strTravail.sliced(tableStart, tableEnd - tableStart);
-        Blank(tableStart, tableEnd);
-        nCurseur = tableEnd;
-        key->bTableRefProtegee = UnquoteName(table);
-        key->strTableRef = table;
-        key->bVersCleReferencee = true;
-    }
+    ParseReferences();
 
     // The key's actions and options, as far as they go.
     static const QStringList options = {

@@ -112,6 +112,12 @@ void CAnalyseurLDD::ReadStatements()
             ReadLineComment();
             continue;
         }
+        if ((c == u'G' || c == u'g') && IsBatchSeparatorAt(strTravail, pos)) {
+            // The end of a batch of statements, as SQL Server writes it: nothing to keep.
+            Blank(pos, pos + 2);
+            nCurseur = pos + 2;
+            continue;
+        }
         if (c.isLetter() && IsSqlBoundaryBefore(strTravail, pos - 1, guillemets)) {
             switch (MatchHere(StatementKeywords(), pos)) {
             case 0:
@@ -176,7 +182,7 @@ CInstructionLDD* CAnalyseurLDD::AddInstruction(int type, int line, int bodyLine)
 void CAnalyseurLDD::ReadCommentOn()
 {
     MarkSpanStart();
-    ScanTo(kPointVirgule, SCAN_SPANS);
+    ScanTo(kPointVirgule, SCAN_SPANS | SCAN_LOT);
     MarkSpanEnd();
     const QString text = TrimSqlBlanks(TakeToken());
     if (HasError())
@@ -227,7 +233,7 @@ void CAnalyseurLDD::ReadNamedStatement(int kind, const QString& nameEnd, const Q
     MatchKeyword(QStringLiteral("IF NOT EXISTS"), SCAN_RIEN);
 
     MarkSpanStart();
-    int found = ScanTo({nameEnd}, SCAN_SPANS | SCAN_ARRET_POINT_VIRGULE);
+    int found = ScanTo({nameEnd}, SCAN_SPANS | SCAN_ARRET_POINT_VIRGULE | SCAN_LOT);
     MarkSpanEnd();
     if (found == SCAN_POINT_VIRGULE) {
         LeaveUntreated();
@@ -248,7 +254,7 @@ void CAnalyseurLDD::ReadNamedStatement(int kind, const QString& nameEnd, const Q
     const int line = LineAt(m_nDebutInstruction);
 
     MarkSpanStart();
-    found = ScanTo({bodyEnd}, SCAN_SPANS | SCAN_PARENTHESES);
+    found = ScanTo({bodyEnd}, SCAN_SPANS | SCAN_PARENTHESES | (bodyEnd == u';' ? SCAN_LOT : SCAN_RIEN));
     MarkSpanEnd();
     // The body is taken without its leading white space: its line is that of its first word.
     int bodyStart = nDebut;
@@ -265,8 +271,58 @@ void CAnalyseurLDD::ReadNamedStatement(int kind, const QString& nameEnd, const Q
     statement->strTable = name;
     statement->bTableProtegee = quoted;
     statement->strCorps = body;
+    if (kind == INSTRUCTION_CREATE_TABLE)
+        SkipStorageClauses();
     MatchKeyword(QStringLiteral(";"), SCAN_SPANS | SCAN_PARENTHESES);
     statement->nFinScript = nCurseur;
+}
+
+void CAnalyseurLDD::SkipStorageClauses()
+{
+    const int n = int(strTravail.size());
+    for (;;) {
+        int pos = nCurseur;
+        while (pos < n && IsSqlBlank(strTravail.at(pos)))
+            ++pos;
+        int end = -1;
+        for (const QString& keyword : {QStringLiteral("ON"), QStringLiteral("TEXTIMAGE_ON"), QStringLiteral("FILESTREAM_ON")}) {
+            end = SqlKeywordAt(strTravail, pos, keyword, guillemets);
+            if (end >= 0)
+                break;
+        }
+        if (end >= 0) {
+            // The filegroup: one name.
+            int name = end;
+            while (name < n && IsSqlBlank(strTravail.at(name)))
+                ++name;
+            int nameEnd = name;
+            const SqlSpan span = SqlSpanAt(strTravail, name, guillemets, SPAN_NOM_PROTEGE);
+            if (span.kind != SqlSpanKind::Aucun) {
+                if (!span.closed)
+                    return;
+                nameEnd = span.end;
+            } else {
+                while (nameEnd < n && IsSqlNameChar(strTravail.at(nameEnd)))
+                    ++nameEnd;
+            }
+            if (nameEnd == name || SqlKeywordAt(strTravail, name, QStringLiteral("COMMIT"), guillemets) >= 0)
+                return;
+            Blank(pos, nameEnd);
+            nCurseur = nameEnd;
+            continue;
+        }
+        end = SqlKeywordAt(strTravail, pos, QStringLiteral("WITH"), guillemets);
+        int open = end;
+        while (open >= 0 && open < n && IsSqlBlank(strTravail.at(open)))
+            ++open;
+        if (end < 0 || open >= n || strTravail.at(open) != u'(')
+            return;
+        const SqlGroupEnd group = SqlGroupEndAt(strTravail, open, guillemets);
+        if (!group.closed)
+            return;
+        Blank(pos, group.end);
+        nCurseur = group.end;
+    }
 }
 
 void CAnalyseurLDD::ReadAlterTable()
@@ -279,7 +335,7 @@ void CAnalyseurLDD::ReadAlterTable()
     MarkSpanStart();
     int found = ScanTo({QStringLiteral("ADD"), QStringLiteral("MODIFY"), QStringLiteral("ALTER"),
                         QStringLiteral("DROP")},
-                       SCAN_SPANS | SCAN_PARENTHESES | SCAN_ARRET_POINT_VIRGULE);
+                       SCAN_SPANS | SCAN_PARENTHESES | SCAN_ARRET_POINT_VIRGULE | SCAN_LOT);
     MarkSpanEnd();
     if (found == SCAN_POINT_VIRGULE) {
         LeaveUntreated();
@@ -313,7 +369,7 @@ void CAnalyseurLDD::ReadAlterTable()
 
     MarkSpanStart();
     const int bodyLine = LineAt(nDebut);
-    found = ScanTo(kPointVirgule, SCAN_SPANS | SCAN_PARENTHESES);
+    found = ScanTo(kPointVirgule, SCAN_SPANS | SCAN_PARENTHESES | SCAN_LOT);
     MarkSpanEnd();
     const QString body = TakeToken();
     if (found < 0)

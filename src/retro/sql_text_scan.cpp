@@ -76,6 +76,16 @@ SqlSpan SqlSpanOpeningAt(const QString& text, int pos, const SqlQuotes& quotes, 
     if ((flags & SPAN_NOM_PROTEGE) && !quotes.open.isEmpty() && c == quotes.open.at(0)
         && !quotes.close.isEmpty() && StartsAt(text, pos, quotes.open))
         return EscapedSpan(text, pos, quotes.open, quotes.close, SqlSpanKind::NomProtege);
+    if ((flags & SPAN_NOM_PROTEGE) && quotes.usual && IsUsualQuoteOpener(c.unicode())) {
+        static const QString doubleQuote = QStringLiteral("\"");
+        static const QString backQuote = QStringLiteral("`");
+        static const QString openBracket = QStringLiteral("[");
+        static const QString closeBracket = QStringLiteral("]");
+        if (c == u'[')
+            return EscapedSpan(text, pos, openBracket, closeBracket, SqlSpanKind::NomProtege);
+        const QString& quote = c == u'"' ? doubleQuote : backQuote;
+        return EscapedSpan(text, pos, quote, quote, SqlSpanKind::NomProtege);
+    }
     if ((flags & SPAN_CHAINE) && c == u'\'')
         return EscapedSpan(text, pos, QStringLiteral("'"), QStringLiteral("'"), SqlSpanKind::Chaine);
     if ((flags & SPAN_COMMENTAIRE_BLOC) && c == u'/' && next == u'*') {
@@ -153,6 +163,8 @@ bool IsSqlBoundaryBefore(const QString& text, int pos, const SqlQuotes& quotes)
     const QChar c = text.at(pos);
     if (IsBoundaryChar(c))
         return true;
+    if (quotes.usual && IsUsualQuoteCloser(c.unicode()))
+        return true;
     return !quotes.close.isEmpty() && c == quotes.close.at(0);
 }
 
@@ -162,6 +174,8 @@ bool IsSqlBoundaryAfter(const QString& text, int pos, const SqlQuotes& quotes)
         return true;
     const QChar c = text.at(pos);
     if (IsBoundaryChar(c))
+        return true;
+    if (quotes.usual && IsUsualQuoteOpener(c.unicode()))
         return true;
     return !quotes.open.isEmpty() && c == quotes.open.at(0);
 }
@@ -207,7 +221,7 @@ int FindSqlKeyword(const QString& text, const QString& keyword, const SqlQuotes&
         const char16_t c = data[i];
         if (FoldSqlChar(c) == first && SqlKeywordAt(text, i, keyword, quotes) >= 0)
             return i;
-        if (c != u'\'' && c != u'/' && c != u'-' && (!quoteOpen || c != quoteOpen)) {
+        if (c != u'\'' && c != u'/' && c != u'-' && !IsUsualQuoteOpener(c) && (!quoteOpen || c != quoteOpen)) {
             ++i;
             continue;
         }
@@ -254,7 +268,7 @@ namespace {
 // document's opening quote, or 0.
 inline bool MayOpenSpan(char16_t c, char16_t quoteOpen)
 {
-    return c == u'\'' || c == u'/' || c == u'-' || (quoteOpen && c == quoteOpen);
+    return c == u'\'' || c == u'/' || c == u'-' || IsUsualQuoteOpener(c) || (quoteOpen && c == quoteOpen);
 }
 
 char16_t QuoteOpenChar(const SqlQuotes& quotes)
@@ -262,12 +276,14 @@ char16_t QuoteOpenChar(const SqlQuotes& quotes)
     return quotes.open.isEmpty() ? 0 : quotes.open.front().unicode();
 }
 
-// ASCII characters that are neither white space nor "(" nor the opener of a string or a
-// comment: most of a script. The document's quote character is checked apart.
+// ASCII characters that are neither white space nor "(" nor the opener of a string, a
+// comment or a quoted name in the usual quotes: most of a script. The document's quote
+// character is checked apart.
 constexpr std::array<bool, 128> kPlainAscii = [] {
     std::array<bool, 128> plain{};
     for (std::size_t c = 0; c < plain.size(); ++c)
-        plain[c] = c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '(' && c != '\'' && c != '/' && c != '-';
+        plain[c] = c != ' ' && c != '\t' && c != '\r' && c != '\n' && c != '(' && c != '\'' && c != '/' && c != '-'
+                   && c != '"' && c != '`' && c != '[';
     return plain;
 }();
 
@@ -389,6 +405,23 @@ bool IsSingleSqlName(const QString& text, const SqlQuotes& quotes)
         if (IsSqlBlank(c) || c == u'(' || c == u')' || c == u',' || c == u';')
             return false;
         ++i;
+    }
+    return true;
+}
+
+bool IsBatchSeparatorAt(const QString& text, int pos)
+{
+    const int n = int(text.size());
+    if (pos < 0 || pos + 2 > n || (text.at(pos) != u'G' && text.at(pos) != u'g')
+        || (text.at(pos + 1) != u'O' && text.at(pos + 1) != u'o'))
+        return false;
+    for (int i = pos - 1; i >= 0 && text.at(i) != u'\n'; --i) {
+        if (text.at(i) != u' ' && text.at(i) != u'\t')
+            return false;
+    }
+    for (int i = pos + 2; i < n && text.at(i) != u'\n'; ++i) {
+        if (!IsSqlBlank(text.at(i)))
+            return false;
     }
     return true;
 }

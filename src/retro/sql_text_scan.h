@@ -6,10 +6,13 @@
 #include <QStringView>
 
 // The identifier quote pair of a document ("Caractères de protection"): empty when none,
-// one character for both ends, or an opening and a closing character.
+// one character for both ends, or an opening and a closing character. Besides it, the
+// quotes that database systems write ("...", `...`, [...]) open quoted names too, so that
+// a script reads the same whatever the document's setting.
 struct SqlQuotes {
     QString open;
     QString close;
+    bool usual = true; // "...", `...` and [...] are quoted names as well
 
     // From the setting text: only its first two characters count.
     static SqlQuotes FromSetting(const QString& setting);
@@ -18,6 +21,16 @@ struct SqlQuotes {
 // The character that closes a name opened by `c`: the document's quote pair, double quotes,
 // back quotes or brackets; a null character when `c` opens no quoted name.
 QChar SqlNameCloser(QChar c, const SqlQuotes& quotes);
+
+// The usual quote characters: those that open and those that close a quoted name.
+inline bool IsUsualQuoteOpener(char16_t c)
+{
+    return c == u'"' || c == u'`' || c == u'[';
+}
+inline bool IsUsualQuoteCloser(char16_t c)
+{
+    return c == u'"' || c == u'`' || c == u']';
+}
 
 // Kinds of span that searches step over.
 enum SqlSpanFlag : unsigned {
@@ -45,7 +58,8 @@ inline SqlSpan SqlSpanAt(const QString& text, int pos, const SqlQuotes& quotes, 
     if (pos < 0 || pos >= text.size())
         return {};
     const QChar c = text.at(pos);
-    if (c != u'\'' && c != u'/' && c != u'-' && (quotes.open.isEmpty() || c != quotes.open.at(0)))
+    if (c != u'\'' && c != u'/' && c != u'-' && !IsUsualQuoteOpener(c.unicode())
+        && (quotes.open.isEmpty() || c != quotes.open.at(0)))
         return {};
     return SqlSpanOpeningAt(text, pos, quotes, flags);
 }
@@ -144,7 +158,7 @@ inline bool IsSqlBlankOnly(QStringView text)
 }
 
 // Whether text[pos] separates words: the position is outside the text, or the character is
-// white space, one of & ( ) * , - . / ; | \ = < > + ' or the quote character that closes
+// white space, one of & ( ) * , - . / ; | \ = < > + ' or a quote character that closes
 // (before a word) or opens (after a word) a quoted name.
 bool IsSqlBoundaryBefore(const QString& text, int pos, const SqlQuotes& quotes);
 bool IsSqlBoundaryAfter(const QString& text, int pos, const SqlQuotes& quotes);
@@ -174,6 +188,10 @@ QString CollapseSqlBlanks(const QString& text, const SqlQuotes& quotes);
 // Whether `text`, trimmed, is one name, possibly qualified ("s.t", "[dbo].[t]"): no white
 // space outside quoted parts, whatever quotes the script used ("", [], `` or the document's).
 bool IsSingleSqlName(const QString& text, const SqlQuotes& quotes);
+
+// Whether a line that holds "GO" alone (SQL Server's end of batch, any letter case, white
+// space around it) begins at `pos`, on the "G".
+bool IsBatchSeparatorAt(const QString& text, int pos);
 
 // The number of line feeds in `text` (a loop the compiler vectorises).
 inline int CountLineFeeds(QStringView text)

@@ -83,7 +83,7 @@ const DialectCase kCases[] = {
      {"A: Id : entier 32 NN PK1", "A: PK(Id)", "c: id : entier 32 PK1", "c: a : entier 32 U FK",
       "c: x : entier 32 FK", "c: y : entier 32 U Index_2_1@1", "c: z : entier 32 U Index_2_1@2",
       "c: FK(x)->A(Id) ON DELETE CASCADE", "c: UQ(y,z)", "c: FK(a)->A(Id)", "c: PK(id)", "c: UQ(a)"},
-     "GO"},
+     ""},
     {"PostgreSqlColumnReferencesPartitionsAndIndexes", SGBD_POSTGRESQL, "\"",
      "CREATE TABLE p (id integer PRIMARY KEY, \"Code\" text UNIQUE);\n"
      "CREATE TABLE c (id integer, p_id integer NOT NULL REFERENCES p ON DELETE SET NULL,\n"

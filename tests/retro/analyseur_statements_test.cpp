@@ -227,10 +227,12 @@ TEST(AnalyseurStatements, ALongStatementIsQuotedInPart)
 TEST(AnalyseurStatements, ErrorsOfTheSecondPassQuoteTheTextParsedWithItsLine)
 {
     const ErrorCase cases[] = {
-        {"CREATE TABLE t (a INT);\nALTER TABLE t ADD b INT, c  INT;",
+        {"CREATE TABLE t (a INT, b INT);\nALTER TABLE t MODIFY b INT, c  INT;",
          "Il manque ADD, MODIFY, ALTER ou DROP dans le ALTER", "Ligne 2 :\nc INT"},
         {"CREATE TABLE u (a INT);\nCREATE TABLE t (a INT, FOREIGN KEY (a) REFERENCES u);",
-         "Parenthèse ouvrante manquante après REFERENCES", "Ligne 2 :\nFOREIGN KEY(a) REFERENCES u"},
+         "La table de référence u n'a pas de clé primaire", "Ligne 2 :\nREFERENCES u"},
+        {"CREATE TABLE u (a INT);\nCREATE TABLE t (a INT, FOREIGN KEY (a) REFERENCES);",
+         "Parenthèse ouvrante manquante après REFERENCES", "Ligne 2 :\nFOREIGN KEY(a) REFERENCES"},
         {"CREATE TABLE t (a INT);\nCOMMENT ON COLUMN a IS 'x';",
          "Point manquant entre la table et la rubrique", "Ligne 2 :\nCOLUMN a IS 'x';"},
         {"CREATE TABLE t (a INT);\nCOMMENT ON TABLE t 'x';", "Symbole IS manquant", "Ligne 2 :\nTABLE t 'x';"},

@@ -86,7 +86,12 @@ TEST(AnalyseurTokenizer, NamesLoseTheirQuotesAndTheirSchema)
         {QStringLiteral("\""), QStringLiteral("\"a\"\"b\""), QStringLiteral("a\"b"), true},
         {QStringLiteral("\""), QStringLiteral("public.client"), QStringLiteral("client"), false},
         {QStringLiteral("\""), QStringLiteral("\"my.table\""), QStringLiteral("my.table"), true},
-        {QString(), QStringLiteral("\"T\""), QStringLiteral("\"T\""), false},
+        // The quotes of every system are understood, mixed, whatever the setting.
+        {QString(), QStringLiteral("\"T\""), QStringLiteral("T"), true},
+        {QString(), QStringLiteral("[dbo].`Nom client`"), QStringLiteral("Nom client"), true},
+        {QStringLiteral("\""), QStringLiteral("[a]]b]"), QStringLiteral("a]b"), true},
+        {QStringLiteral("[]"), QStringLiteral("\"a\" "), QStringLiteral("a"), true},
+        {QString(), QStringLiteral("\"a"), QStringLiteral("\"a"), false},
     };
     for (const Case& c : cases) {
         CAnalyseurLDD a = MakeAnalyser(c.quotes);

@@ -2,6 +2,15 @@
 
 #include <QFile>
 
+#include <atomic>
+
+#include "mld/generation_runner.h"
+#include "mld/generation_service.h"
+#include "model/generation_job.h"
+#include "model/services/generation_launcher.h"
+#include "model/services/view_context.h"
+#include "model/zizarir_doc.h"
+#include "retro/generation_mcd.h"
 #include "support/shared_dir.h"
 
 namespace retrotest {
@@ -133,6 +142,43 @@ const CInstructionLDD* FindTable(const CAnalyseurLDD& a, const QString& name)
             return statement.get();
     }
     return nullptr;
+}
+
+namespace {
+
+// Keeps the generation job that the document starts, to run it in the test's thread.
+class KeepJob : public GenerationLauncher {
+public:
+    void Launch(std::unique_ptr<GenerationJob> job) override { last = std::move(job); }
+    void StopAndWait(CZizarirDoc*) override {}
+    std::unique_ptr<GenerationJob> last;
+};
+
+} // namespace
+
+QString RegeneratedSql(const QString& script, int sgbd, const QString& quotes)
+{
+    KeepJob launcher;
+    DocumentServices services;
+    services.generation = &launcher;
+    CZizarirDoc doc(services);
+    doc.ResetSettings();
+    doc.m_settings.FormatSGBD = sgbd;
+    ViewContext view;
+    doc.AttachView(&view);
+    auto a = Analyse(script, sgbd, quotes);
+    if (!a->ErrorText().isEmpty()) {
+        doc.DetachView(&view);
+        return QString();
+    }
+    McdBuilder builder(doc, &view);
+    GenerateMcd(*a, builder);
+    doc.DetachView(&view);
+    if (!launcher.last)
+        return QString();
+    const std::atomic<quint64> newest{launcher.last->id};
+    const std::atomic<bool> closing{false};
+    return RunGenerationJob(*launcher.last, StopToken(newest, closing, launcher.last->id, false)).sql.Text();
 }
 
 QString ReadSample(const QString& relativePath)

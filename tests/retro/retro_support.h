@@ -30,6 +30,10 @@ QStringList DescribeTable(const CInstructionLDD& t);
 // The statement of that name left after a run, or null.
 const CInstructionLDD* FindTable(const CAnalyseurLDD& a, const QString& name);
 
+// The SQL script that a new document set to `sgbd` generates for the model reverse-engineered
+// from `script` (analysed for the same system); empty when the analysis failed.
+QString RegeneratedSql(const QString& script, int sgbd, const QString& quotes = QString());
+
 // The script file of the shared samples (empty when absent).
 QString ReadSample(const QString& relativePath);
 

@@ -163,7 +163,8 @@ TEST_F(SqlSamples, ChinookSqlServerReadsClusteredKeys)
               (QStringList{QStringLiteral("PlaylistId : entier 32 NN PK1 FK"), QStringLiteral("TrackId : entier 32 NN PK2 FK"),
                            QStringLiteral("PK(PlaylistId,TrackId)")}));
     EXPECT_FALSE(a->strNonTraite.contains(QStringLiteral("CLUSTERED")));
-    EXPECT_EQ(a->strNonTraite.split(QStringLiteral("\r\n")).count(QStringLiteral("GO")), 33);
+    // "GO" ends a batch of statements: nothing of it is left.
+    EXPECT_EQ(a->strNonTraite.split(QStringLiteral("\r\n")).count(QStringLiteral("GO")), 0);
 }
 
 TEST_F(SqlSamples, ChinookDb2)
@@ -200,16 +201,18 @@ TEST_F(SqlSamples, QuartzDb2)
     EXPECT_EQ(a->strNonTraite.count(QStringLiteral("DROP TABLE QRTZ_")), 11);
 }
 
-TEST_F(SqlSamples, QuartzSybaseIsRefusedForItsGoBatches)
+TEST_F(SqlSamples, QuartzSybaseReadsItsGoBatches)
 {
-    // Sybase separates its statements with "go" lines, not ";": the first ALTER TABLE runs
-    // to the end of the script.
+    // Sybase ends its statements with "go" lines, not ";".
     const auto a = Analyse("sybase/quartz.sql", SGBD_SYBASE, "[]");
     ASSERT_TRUE(a);
-    EXPECT_EQ(a->strErreur, QStringLiteral("Point virgule manquant à la fin de ALTER TABLE QRTZ_TRIGGERS"));
-    EXPECT_TRUE(a->strContexteErreur.startsWith(
-        QStringLiteral("Ligne 55 :\nalter table QRTZ_TRIGGERS\ndrop constraint FK_triggers_job_details\ngo")));
-    EXPECT_TRUE(a->strContexteErreur.endsWith(QChar(0x2026)));
+    EXPECT_EQ(a->ErrorText(), QString());
+    const Counts counts = Count(*a);
+    EXPECT_EQ(counts.tables, 11);
+    EXPECT_EQ(counts.primaryKeys, 11);
+    EXPECT_FALSE(a->strNonTraite.contains(QStringLiteral("\r\ngo\r\n")));
+    EXPECT_TRUE(a->strNonTraite.contains(
+        QStringLiteral("ALTER TABLE QRTZ_TRIGGERS drop constraint FK_triggers_job_details;")));
 }
 
 TEST_F(SqlSamples, SpringBatchMariaDb)

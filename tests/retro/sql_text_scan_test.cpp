@@ -39,8 +39,12 @@ TEST(SqlTextScan, SpansEndAfterTheirCloserAndKeepDoubledClosers)
         {QStringLiteral("-- a"), {}, SqlSpanKind::CommentaireLigne, 4, true},
         {QStringLiteral("'abc"), {}, SqlSpanKind::Chaine, 4, false},
         {QStringLiteral("[abc"), kBrackets, SqlSpanKind::NomProtege, 4, false},
-        // Without a quote setting a double quote is an ordinary character.
-        {QStringLiteral("\"a\""), {}, SqlSpanKind::Aucun, 0, true},
+        // Whatever the setting, the quotes the systems write open quoted names; without
+        // them a double quote is an ordinary character.
+        {QStringLiteral("\"a\" x"), {}, SqlSpanKind::NomProtege, 3, true},
+        {QStringLiteral("`a``b` x"), kDoubleQuote, SqlSpanKind::NomProtege, 6, true},
+        {QStringLiteral("[a b] x"), kDoubleQuote, SqlSpanKind::NomProtege, 5, true},
+        {QStringLiteral("\"a\""), {{}, {}, false}, SqlSpanKind::Aucun, 0, true},
     };
     for (const Case& c : cases) {
         const SqlSpan span = SqlSpanAt(c.text, 0, c.quotes, SPAN_TOUS);
