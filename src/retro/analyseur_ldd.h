@@ -250,6 +250,9 @@ private:
     void SplitElements(const QString& body, int line, const QString& prefix);
     void MergeAlterTables();
     void MergeIndexes();
+    // Whether the script creates `name` as an object that is no table of the model: a view,
+    // a materialized view, a foreign table or a partition.
+    bool CreatesUnmodelledObject(const QString& name) const;
     void CompleteTables();
     void ApplyCommentOns();
     void AppendUntreated(const QString& text);

@@ -217,6 +217,21 @@ QString RewriteKeyClause(const QString& text, bool alter, const SqlQuotes& quote
             && !IsWord(text, t, QLatin1StringView("CHECK")))
             t = NextToken(text, t.end, quotes);
     }
+    // MySQL's "PRIMARY KEY [name] USING BTREE (cols)": the index method says nothing.
+    if (IsWord(text, t, QLatin1StringView("PRIMARY"))) {
+        const Token key = NextToken(text, t.end, quotes);
+        if (!IsWord(text, key, QLatin1StringView("KEY")))
+            return text;
+        Token u = NextToken(text, key.end, quotes);
+        if (!u.Empty() && !IsOpening(text, u) && !IsWord(text, u, QLatin1StringView("USING")))
+            u = NextToken(text, u.end, quotes);
+        if (!IsWord(text, u, QLatin1StringView("USING")))
+            return text;
+        u = NextToken(text, NextToken(text, u.end, quotes).end, quotes);
+        if (!IsOpening(text, u))
+            return text;
+        return text.left(t.start) + QStringLiteral("PRIMARY KEY") + text.sliced(u.start);
+    }
     const bool unique = IsWord(text, t, QLatin1StringView("UNIQUE"));
     const bool special = IsWord(text, t, QLatin1StringView("FULLTEXT")) || IsWord(text, t, QLatin1StringView("SPATIAL"));
     const bool index = IsWord(text, t, QLatin1StringView("KEY")) || IsWord(text, t, QLatin1StringView("INDEX"));
@@ -245,6 +260,194 @@ QString RewriteKeyClause(const QString& text, bool alter, const SqlQuotes& quote
     if (HoldsNumbersOnly(text, u.start))
         return text;
     return TrimSqlBlanks(text.left(clauseStart));
+}
+
+// What follows a recognised type name and belongs to the type: a display width, UNSIGNED,
+// ZEROFILL, BINARY, a character set, array brackets; then a COLLATE clause.
+struct TypeAttributes {
+    int end = 0;              // after the attributes (a display width that says nothing included)
+    bool inType = false;      // some attribute must stay in the type's text
+    QString collationName;    // the name after COLLATE, right after the attributes
+    int collationEnd = 0;
+};
+
+int SkipBlanks(const QString& text, int pos)
+{
+    while (pos < text.size() && IsSqlBlank(text.at(pos)))
+        ++pos;
+    return pos;
+}
+
+// The end of the word or quoted name at `pos`, or `pos` when there is none.
+int NameEnd(const QString& text, int pos, const SqlQuotes& quotes)
+{
+    int end = pos;
+    while (end < text.size()) {
+        const SqlSpan span = SqlSpanAt(text, end, quotes, SPAN_NOM_PROTEGE);
+        if (span.kind != SqlSpanKind::Aucun) {
+            if (!span.closed)
+                return pos;
+            end = span.end;
+        } else if (IsSqlNameChar(text.at(end)) || text.at(end) == u'.') {
+            ++end;
+        } else {
+            break;
+        }
+    }
+    return end;
+}
+
+// The end of a type at `pos` that the model holds only as written: PostgreSQL's "time with
+// time zone" and "interval" with its fields; `pos` when there is none.
+int WrittenTypeEnd(const QString& text, int pos, const SqlQuotes& quotes)
+{
+    int end = SqlKeywordAt(text, pos, QStringLiteral("TIME WITH TIME ZONE"), quotes);
+    if (end >= 0)
+        return end;
+    end = SqlKeywordAt(text, pos, QStringLiteral("INTERVAL"), quotes);
+    if (end < 0)
+        return pos;
+    static const QStringList fields = {QStringLiteral("YEAR"), QStringLiteral("MONTH"), QStringLiteral("DAY"),
+                                       QStringLiteral("HOUR"), QStringLiteral("MINUTE"), QStringLiteral("SECOND"),
+                                       QStringLiteral("TO")};
+    for (;;) {
+        const int at = SkipBlanks(text, end);
+        if (at < text.size() && text.at(at) == u'(') {
+            const SqlGroupEnd group = SqlGroupEndAt(text, at, quotes);
+            if (!group.closed)
+                break;
+            end = group.end;
+            continue;
+        }
+        int next = -1;
+        for (const QString& field : fields) {
+            next = SqlKeywordAt(text, at, field, quotes);
+            if (next >= 0)
+                break;
+        }
+        if (next < 0)
+            break;
+        end = next;
+    }
+    return end;
+}
+
+TypeAttributes ReadTypeAttributes(const QString& text, int pos, const CTypeLDD& type, const SqlQuotes& quotes)
+{
+    TypeAttributes result;
+    result.end = pos;
+    const bool integer = type.nFamille == TYPE_NUMERIQUE
+                         && (type.nGenreNumerique == NUMERIQUE_ENTIER || type.nGenreNumerique == NUMERIQUE_COMPTEUR);
+    const bool numeric = type.nFamille == TYPE_NUMERIQUE;
+    const bool textType = type.nFamille == TYPE_TEXTE;
+    int width = -1;
+    for (;;) {
+        const int at = SkipBlanks(text, result.end);
+        if (at >= text.size())
+            break;
+        const QChar c = text.at(at);
+        if (c == u'(' && integer && width < 0 && !result.inType) {
+            const SqlGroupEnd group = SqlGroupEndAt(text, at, quotes);
+            const QString inside = TrimSqlBlanks(text.sliced(at + 1, group.end - at - 2));
+            if (!group.closed || inside.isEmpty() || !std::all_of(inside.begin(), inside.end(), [](QChar d) { return d.isDigit(); }))
+                break;
+            width = inside.toInt();
+            result.end = group.end;
+            continue;
+        }
+        if (c == u'[') {
+            const SqlSpan span = SqlSpanAt(text, at, quotes, SPAN_NOM_PROTEGE);
+            if (span.kind == SqlSpanKind::Aucun || !span.closed)
+                break;
+            result.inType = true;
+            result.end = span.end;
+            continue;
+        }
+        int wordEnd = at;
+        while (wordEnd < text.size() && IsSqlNameChar(text.at(wordEnd)))
+            ++wordEnd;
+        const QStringView word = QStringView(text).sliced(at, wordEnd - at);
+        const auto is = [&word](const char* w) { return word.compare(QLatin1StringView(w), Qt::CaseInsensitive) == 0; };
+        if ((numeric && (is("UNSIGNED") || is("SIGNED") || is("ZEROFILL")))
+            || (textType && (is("BINARY") || is("ASCII") || is("UNICODE") || is("BYTE") || is("CHAR")))) {
+            result.inType = true;
+            result.end = wordEnd;
+            continue;
+        }
+        int nameStart = -1;
+        if (is("CHARSET")) {
+            nameStart = SkipBlanks(text, wordEnd);
+        } else if (is("CHARACTER")) {
+            const int set = SkipBlanks(text, wordEnd);
+            if (SqlKeywordAt(text, set, QStringLiteral("SET"), quotes) >= 0)
+                nameStart = SkipBlanks(text, set + 3);
+        }
+        if (nameStart >= 0) {
+            const int nameEnd = NameEnd(text, nameStart, quotes);
+            if (nameEnd == nameStart)
+                break;
+            result.inType = true;
+            result.end = nameEnd;
+            continue;
+        }
+        break;
+    }
+    // A display width is the default one of MySQL's integers (int(11)): it says nothing.
+    if (width >= 0 && !result.inType) {
+        static const int defaults[] = {4, 6, 11, 20};
+        if (type.nGenreNumerique != NUMERIQUE_ENTIER || width != defaults[qBound(0, type.nTailleEntier, 3)])
+            result.inType = true;
+    }
+    const int collate = SkipBlanks(text, result.end);
+    const int collateEnd = SqlKeywordAt(text, collate, QStringLiteral("COLLATE"), quotes);
+    if (collateEnd >= 0) {
+        const int nameStart = SkipBlanks(text, collateEnd);
+        const int nameEnd = NameEnd(text, nameStart, quotes);
+        if (nameEnd > nameStart) {
+            result.collationName = text.sliced(nameStart, nameEnd - nameStart);
+            result.collationEnd = nameEnd;
+            // A type kept as written keeps its collation with it.
+            if (result.inType)
+                result.end = nameEnd;
+        }
+    }
+    return result;
+}
+
+// Where the first clause of a column definition begins in `text` (a definition without its
+// name): a key word outside quoted names, strings, comments and parentheses; -1 if none.
+int ColumnClauseStart(const QString& text, const SqlQuotes& quotes)
+{
+    static const QStringList clauses = {
+        QStringLiteral("NOT NULL"),  QStringLiteral("NULL"),       QStringLiteral("DEFAULT"),
+        QStringLiteral("COLLATE"),   QStringLiteral("CONSTRAINT"), QStringLiteral("CHECK"),
+        QStringLiteral("REFERENCES"), QStringLiteral("GENERATED"), QStringLiteral("AUTO_INCREMENT"),
+        QStringLiteral("AUTOINCREMENT"), QStringLiteral("IDENTITY"), QStringLiteral("COMMENT"),
+        QStringLiteral("ON UPDATE"), QStringLiteral("AS"),         QStringLiteral("PRIMARY KEY"),
+        QStringLiteral("UNIQUE"),    QStringLiteral("SPARSE"),     QStringLiteral("ROWGUIDCOL"),
+        QStringLiteral("INVISIBLE"), QStringLiteral("VISIBLE"),
+    };
+    const int n = int(text.size());
+    for (int i = 0; i < n;) {
+        const QChar c = text.at(i);
+        if (c == u'(') {
+            i = SqlGroupEndAt(text, i, quotes).end;
+            continue;
+        }
+        const SqlSpan span = SqlSpanAt(text, i, quotes, SPAN_TOUS);
+        if (span.kind != SqlSpanKind::Aucun) {
+            i = span.end;
+            continue;
+        }
+        if (c.isLetter() && IsSqlBoundaryBefore(text, i - 1, quotes)) {
+            for (const QString& clause : clauses) {
+                if (SqlKeywordAt(text, i, clause, quotes) >= 0)
+                    return i;
+            }
+        }
+        ++i;
+    }
+    return -1;
 }
 
 } // namespace
@@ -686,6 +889,10 @@ void CAnalyseurLDD::ParseElement()
     if (pInstruction->nType == INSTRUCTION_CREATE_INDEX) {
         if (AddContrainte()) {
             pContrainte->strColonnes = TrimSqlBlanks(strTravail);
+            // PostgreSQL's "ONLY" leaves out the partitions, of which a model knows nothing.
+            const int only = SqlKeywordAt(strTravail, SkipBlanks(strTravail, 0), QStringLiteral("ONLY"), guillemets);
+            if (only >= 0 && only < strTravail.size() && IsSqlBlank(strTravail.at(only)))
+                Blank(0, only);
             // "USING method" before the column list names the kind of index only.
             const int paren = int(strTravail.indexOf(u'('));
             const int method = FindSqlKeyword(strTravail, QStringLiteral("USING"), guillemets);
@@ -696,6 +903,9 @@ void CAnalyseurLDD::ParseElement()
             // unique key of the table.
             if (!HasError() && FindSqlKeyword(strTravail, QStringLiteral("WHERE"), guillemets) >= 0)
                 pInstruction->bNonTraitee = true;
+            // Access declares a primary key as an index "WITH PRIMARY".
+            if (!HasError() && FindSqlKeyword(strTravail, QStringLiteral("WITH PRIMARY"), guillemets) >= 0)
+                pInstruction->bClePrimaire = true;
         }
     } else {
         pElement->nOperation = ALTER_AUCUNE;
@@ -800,9 +1010,9 @@ void CAnalyseurLDD::ParsePrimaryKey()
 
 void CAnalyseurLDD::ParseUnique()
 {
-    // The first ")" ends the list: nested groups are not column names.
+    // A nested group is the prefix length of a column (MySQL's "c(10)").
     MarkSpanStart();
-    const int found = ScanTo(kParentheseFermante, SCAN_SPANS);
+    const int found = ScanTo(kParentheseFermante, SCAN_SPANS | SCAN_PARENTHESES);
     MarkSpanEnd();
     const QString columns = TakeToken();
     if (found < 0) {
@@ -1015,6 +1225,13 @@ void CAnalyseurLDD::SplitColumnList(const QString& list,
                     break;
                 }
             }
+            // Nor does the length of the prefix that MySQL indexes ("name(70)").
+            if (name.endsWith(u')')) {
+                const qsizetype open = name.lastIndexOf(u'(');
+                if (open > 0 && open + 2 < name.size()
+                    && std::all_of(name.constBegin() + open + 1, name.constEnd() - 1, [](QChar c) { return c.isDigit(); }))
+                    name = TrimSqlBlanks(name.left(open));
+            }
             const bool quoted = UnquoteName(name);
             if (!name.isEmpty())
                 add(name, quoted);
@@ -1218,14 +1435,49 @@ void CAnalyseurLDD::ParseColumnType()
         type.nFamille = TYPE_LIBRE;
         type.strTypeLibre.clear();
     } else {
+        // SQL Server writes its type names in brackets: "[int]", "[nvarchar](50)".
+        if (rest.startsWith(u'[')) {
+            const qsizetype close = rest.indexOf(u']');
+            if (close > 1 && std::all_of(rest.constBegin() + 1, rest.constBegin() + close,
+                                         [](QChar c) { return IsSqlNameChar(c); })) {
+                QString unbracketed = rest.sliced(1, close - 1) + rest.sliced(close + 1);
+                rest = std::move(unbracketed);
+            }
+        }
         // The type is still the default one the element was created with, and Recognise
         // changes nothing when it finds no type: the type is read straight into it.
         int start = 0;
         int end = 0;
-        if (RecogniseType(rest, type, start, end)) {
+        const int written = WrittenTypeEnd(rest, 0, guillemets);
+        if (written > 0) {
+            type.nFamille = TYPE_LIBRE;
+            type.strTypeLibre = rest.left(written);
+            type.strComplement = TrimSqlBlanks(rest.sliced(written));
+        } else if (RecogniseType(rest, type, start, end)) {
+            int kept = end;
+            const TypeAttributes attributes = ReadTypeAttributes(rest, end, type, guillemets);
+            const bool decimalWithoutSize = type.nFamille == TYPE_NUMERIQUE && type.nGenreNumerique == NUMERIQUE_DECIMAL
+                                            && !QStringView(rest).sliced(start, end - start).contains(u'(');
+            if (attributes.inType || decimalWithoutSize) {
+                // What the model cannot hold (a display width, UNSIGNED, a character set, a
+                // number of any size) keeps the type as written.
+                const int typeEnd = decimalWithoutSize && !attributes.inType ? end : attributes.end;
+                type.nFamille = TYPE_LIBRE;
+                type.strTypeLibre = rest.sliced(start, typeEnd - start);
+                kept = typeEnd;
+            } else {
+                // A display width that says nothing (int(11) for INT) goes.
+                kept = attributes.end;
+            }
+            // A collation stays whole, first in the complement.
+            QString collation;
+            if (!attributes.inType && !attributes.collationName.isEmpty()) {
+                collation = QStringLiteral("COLLATE ") + attributes.collationName;
+                kept = attributes.collationEnd;
+            }
             // Most columns hold nothing but their type.
             const QStringView before = QStringView(rest).first(start);
-            const QStringView after = QStringView(rest).sliced(end);
+            const QStringView after = QStringView(rest).sliced(kept);
             if (IsBlankOnly(before) && IsBlankOnly(after)) {
                 rest = QString(QLatin1StringView(""));
             } else {
@@ -1237,15 +1489,24 @@ void CAnalyseurLDD::ParseColumnType()
                 rest = CollapseSqlBlanks(joined, guillemets);
             }
             const QString reserved = TakeReservedWords(rest);
-            type.strComplement = std::move(rest);
+            type.strComplement = std::move(collation);
+            AppendWithBlank(type.strComplement, rest);
             AppendWithBlank(type.strComplement, reserved);
             pElement->bTypeTrouve = 1;
         } else {
-            const QString reserved = TakeReservedWords(rest);
-            rest.detach();
+            // A type no system writes runs up to the first clause of the column (DEFAULT,
+            // NULL, NOT NULL, COLLATE...), which stays in the complement.
+            const int clause = ColumnClauseStart(rest, guillemets);
             type.nFamille = TYPE_LIBRE;
-            type.strTypeLibre = rest;
-            AppendWithBlank(type.strComplement, reserved);
+            if (clause > 0) {
+                type.strTypeLibre = TrimSqlBlanks(rest.left(clause));
+                type.strComplement = TrimSqlBlanks(rest.sliced(clause));
+            } else {
+                const QString reserved = TakeReservedWords(rest);
+                rest.detach();
+                type.strTypeLibre = rest;
+                AppendWithBlank(type.strComplement, reserved);
+            }
         }
     }
     AppendWithBlank(type.strComplement, leading);

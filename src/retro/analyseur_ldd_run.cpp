@@ -6,6 +6,7 @@
 #include "platform/memory_policy.h"
 #include "retro/sql_text_scan.h"
 
+#include <QRegularExpression>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -418,6 +419,12 @@ void CAnalyseurLDD::MergeIndexes()
         for (const auto& element : statement->lstElements) {
             for (const auto& on : element->lstContraintes) {
                 CInstructionLDD* const table = FirstTableNamed(on->strTableRef, on->bTableRefProtegee);
+                if (!table && CreatesUnmodelledObject(on->strTableRef)) {
+                    // An index of a view or of a partition: nothing of the model.
+                    AppendUntreated(TrimSqlBlanks(strScript.sliced(statement->nDebutScript,
+                                                                   statement->nFinScript - statement->nDebutScript)));
+                    break;
+                }
                 if (!table) {
                     SetError(LineContext(statement->nLigneScript, QStringLiteral("CREATE INDEX ON ") + on->strTableRef),
                              QStringLiteral("La table ") + on->strTableRef
@@ -429,6 +436,15 @@ void CAnalyseurLDD::MergeIndexes()
                 merged->strNom = element->strNom;
                 merged->strTexte = element->strTexte;
                 merged->nLigneScript = statement->nLigneScript;
+                if (statement->bClePrimaire) {
+                    auto key = std::make_unique<CCleLDD>();
+                    key->strColonnes = on->strColonnes;
+                    key->lstColonnes = on->lstColonnesRef;
+                    key->lstColonnesProtegees = on->lstColonnesRefProtegees;
+                    merged->lstCles.push_back(std::move(key));
+                    table->lstElements.push_back(std::move(merged));
+                    continue;
+                }
                 auto unique = std::make_unique<CUniqueLDD>();
                 unique->strColonnes = on->strColonnes;
                 unique->lstColonnes = on->lstColonnesRef;
@@ -442,6 +458,28 @@ void CAnalyseurLDD::MergeIndexes()
     }
     pInstruction = nullptr;
     std::erase_if(lstInstructions, [](const auto& s) { return s->nType == INSTRUCTION_CREATE_INDEX; });
+}
+
+bool CAnalyseurLDD::CreatesUnmodelledObject(const QString& name) const
+{
+    // "CREATE [OR REPLACE] [MATERIALIZED] VIEW name" or "CREATE [FOREIGN] TABLE name
+    // PARTITION OF ...", the name possibly qualified and quoted.
+    const QString quotedName = QStringLiteral("(?:[\\w$]+\\.|\"[^\"]*\"\\.|\\[[^\\]]*\\]\\.)*[\"`\\[]?")
+                               + QRegularExpression::escape(name) + QStringLiteral("[\"`\\]]?");
+    const QRegularExpression pattern(
+        QStringLiteral("\\bCREATE\\s+(?:OR\\s+REPLACE\\s+)?(?:(?:MATERIALIZED\\s+)?VIEW|(?:FOREIGN\\s+)?TABLE)"
+                       "\\s+(?:IF\\s+NOT\\s+EXISTS\\s+)?")
+            + quotedName + QStringLiteral("(?:\\s+PARTITION\\s+OF\\b|\\s|\\()"),
+        QRegularExpression::CaseInsensitiveOption);
+    for (QRegularExpressionMatchIterator it = pattern.globalMatch(strScript); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        const QString text = match.captured(0);
+        if (!text.contains(QStringLiteral("TABLE"), Qt::CaseInsensitive)
+            || text.contains(QStringLiteral("PARTITION"), Qt::CaseInsensitive)
+            || text.contains(QStringLiteral("FOREIGN"), Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
 }
 
 // ---- REFERENCES without columns -----------------------------------------------------------

@@ -156,6 +156,46 @@ void CCatalogueTypesLDD::Table::AddSystem(int code, const SgbdPerso& perso)
         }
         scratch.bFuseauHoraire = 0;
     }
+    if (code == SGBD_PERSO)
+        return;
+    // The standard spellings of several words that the systems accept besides the names
+    // they write themselves, read as the same types by every system.
+    struct Spelling {
+        const char* name;
+        int number;
+        bool zone;
+        bool length;
+    };
+    static const Spelling spellings[] = {
+        {"CHARACTER VARYING(", 2, false, true},          {"CHAR VARYING(", 2, false, true},
+        {"CHARACTER(", 1, false, true},                  {"NATIONAL CHARACTER VARYING(", 5, false, true},
+        {"NATIONAL CHAR VARYING(", 5, false, true},      {"NCHAR VARYING(", 5, false, true},
+        {"NATIONAL CHARACTER(", 4, false, true},         {"NATIONAL CHAR(", 4, false, true},
+        {"BIT VARYING(", 8, false, true},                {"DOUBLE PRECISION", 17, false, false},
+        {"TIMESTAMP WITH TIME ZONE", 22, true, false},   {"TIMESTAMP WITHOUT TIME ZONE", 22, false, false},
+        {"TIME WITHOUT TIME ZONE", 21, false, false},
+    };
+    for (const Spelling& spelling : spellings) {
+        CUnParametre alias;
+        SetParametreTypeFromNumber(spelling.number, alias);
+        alias.bFuseauHoraire = spelling.zone ? 1 : 0;
+        AddSpelling(code, ordre++, spelling.number, spelling.zone, alias, QString::fromLatin1(spelling.name));
+    }
+}
+
+void CCatalogueTypesLDD::Table::AddSpelling(int code, int ordre, int numero, bool fuseau, const CUnParametre& scratch,
+                                            const QString& spelling)
+{
+    Candidat c;
+    c.code = code;
+    c.ordre = ordre;
+    c.numero = numero;
+    c.fuseau = fuseau;
+    c.parentheses = spelling.endsWith(u'(');
+    c.argsVariables = c.parentheses;
+    c.nom = c.parentheses ? spelling.chopped(1) : spelling;
+    // "CHARACTER" of "CHARACTER SET" or "VARYING" further on are no type.
+    Insert(std::move(c), scratch, true);
 }
 
 void CCatalogueTypesLDD::Table::Add(int code, int ordre, int numero, bool fuseau, const CUnParametre& scratch,
@@ -180,8 +220,6 @@ void CCatalogueTypesLDD::Table::Add(int code, int ordre, int numero, bool fuseau
     c.nom = TrimSqlBlanks(paren >= 0 ? text.left(paren) : text);
     if (c.nom.isEmpty())
         return;
-    noms.insert(ToUpperCase(c.nom));
-    c.nomPlie = ToLowerCase(c.nom);
     c.parentheses = paren >= 0;
     c.argsVariables = text != otherText;
     if (c.parentheses && !c.argsVariables) {
@@ -189,6 +227,14 @@ void CCatalogueTypesLDD::Table::Add(int code, int ordre, int numero, bool fuseau
         if (close > paren)
             c.argsFixes = FoldArgs(text.sliced(paren + 1, close - paren - 1));
     }
+    Insert(std::move(c), scratch);
+}
+
+void CCatalogueTypesLDD::Table::Insert(Candidat c, const CUnParametre& scratch, bool startOnly)
+{
+    const int code = c.code;
+    noms.insert(ToUpperCase(c.nom));
+    c.nomPlie = ToLowerCase(c.nom);
     c.nFamille = scratch.nFamille;
     c.nGenreTexte = scratch.nGenreTexte;
     c.nJeuCaracteres = scratch.nJeuCaracteres;
@@ -223,6 +269,7 @@ void CCatalogueTypesLDD::Table::Add(int code, int ordre, int numero, bool fuseau
         const int nomIndex = int(nomsDistincts.size());
         nom = nomParTexte.insert(folded, nomIndex);
         nomsDistincts.push_back({folded, {}});
+        debutSeul.push_back(startOnly);
         const QString first = FirstWord(c.nomPlie);
         if (first.isEmpty() || !IsSqlNameChar(c.nomPlie.at(0)))
             sansMot.push_back(nomIndex);
@@ -310,6 +357,8 @@ bool CCatalogueTypesLDD::Recognise(const QString& text, int formatSgbd, const Sq
     };
     QVarLengthArray<Hit, 16> hits;
     const auto record = [&](const Table& table, int nom, int pos) {
+        if (pos != 0 && table.debutSeul[std::size_t(nom)])
+            return;
         for (const Hit& hit : hits) {
             if (hit.table == &table && hit.nom == nom)
                 return;

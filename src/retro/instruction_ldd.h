@@ -39,4 +39,5 @@ public:
     int nDebutScript = 0;         // the statement in the script: [nDebutScript, nFinScript)
     int nFinScript = 0;
     bool bNonTraitee = false;     // read, but in a form the analyser does not take (a partial index)
+    bool bClePrimaire = false;    // an index that is the table's primary key (Access's WITH PRIMARY)
 };

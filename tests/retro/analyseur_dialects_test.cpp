@@ -129,10 +129,10 @@ TEST(AnalyseurDialects, ErrorsOfTheSecondPassGiveTheirLine)
         const char* context;
     };
     const Case cases[] = {
-        {"CREATE TABLE t (a INT, j VARCHAR(9),\n  PRIMARY KEY (a, j(7)));",
-         "La clé primaire j(7) n'est pas référencée dans les rubriques", "Ligne 2 :\nPRIMARY KEY (a, j(7))"},
-        {"-- t\n\nCREATE TABLE t (a INT,\n  b INT,\n  UNIQUE (b(10)));", "Parenthèse fermante manquante",
-         "Ligne 5 :\n,b(10,"},
+        {"CREATE TABLE t (a INT, j VARCHAR(9),\n  PRIMARY KEY (a, k(7)));",
+         "La clé primaire k n'est pas référencée dans les rubriques", "Ligne 2 :\nPRIMARY KEY (a, k(7))"},
+        {"-- t\n\nCREATE TABLE t (a INT,\n  b INT,\n  UNIQUE (c(10)));",
+         "La clé unique c n'est pas référencée dans les rubriques", "Ligne 5 :\nUNIQUE (c(10))"},
         {"CREATE TABLE t (a INT);\n\nALTER TABLE x ADD a INT;", "La table x ciblée dans l'ALTER n'existe pas",
          "Ligne 3 :\nALTER TABLE x"},
         {"CREATE TABLE t (a INT);\nALTER TABLE t\n  DROP COLUMN x;",

@@ -236,7 +236,8 @@ TEST(AnalyseurStatements, ErrorsOfTheSecondPassQuoteTheTextParsedWithItsLine)
         {"CREATE TABLE t (a INT);\nCOMMENT ON COLUMN a IS 'x';",
          "Point manquant entre la table et la rubrique", "Ligne 2 :\nCOLUMN a IS 'x';"},
         {"CREATE TABLE t (a INT);\nCOMMENT ON TABLE t 'x';", "Symbole IS manquant", "Ligne 2 :\nTABLE t 'x';"},
-        {"CREATE TABLE t (a INT, UNIQUE (a(10)));", "Parenthèse fermante manquante", "Ligne 1 :\n,a(10,"},
+        {"CREATE TABLE t (a INT, UNIQUE (a, b(10)));", "La clé unique b n'est pas référencée dans les rubriques",
+         "Ligne 1 :\nUNIQUE (a, b(10))"},
     };
     for (const ErrorCase& c : cases) {
         const auto a = Analyse(QString::fromUtf8(c.script));

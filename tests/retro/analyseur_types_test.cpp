@@ -42,8 +42,9 @@ TEST(AnalyseurTypes, NamesLengthsFlagsAndComplements)
         {SGBD_MYSQL, "a varchar (50) not null", "a : texte variable ascii 50 NN"},
         {SGBD_MYSQL, "p DECIMAL(10, 2)", "p : decimal 10,2"},
         {SGBD_MYSQL, "t TEXT(300)", "t : texte volumineux ascii <(300)>"},
-        {SGBD_MYSQL, "id INT(11)", "id : entier 32 <(11)>"},
-        {SGBD_MYSQL, "prix MONTANT DEFAULT 0", "prix : libre 'MONTANT DEFAULT 0'"},
+        // MySQL's default display width says nothing; DEFAULT is no part of a free type.
+        {SGBD_MYSQL, "id INT(11)", "id : entier 32"},
+        {SGBD_MYSQL, "prix MONTANT DEFAULT 0", "prix : libre 'MONTANT' <DEFAULT 0>"},
         {SGBD_MYSQL, "x", "x : libre ''"},
         {SGBD_MYSQL, "x INT NOT NULLABLE", "x : entier 32 <NULLABLE NOT>"},
         {SGBD_MYSQL, "c INT CHECK (c > 0)", "c : entier 32 <CHECK(c > 0)>"},
@@ -91,7 +92,8 @@ TEST(AnalyseurTypes, ArgumentsChooseBetweenNamesThatReadTheSame)
         {SGBD_ORACLE, "g NUMBER(10,2)", "g : decimal 10,2"},
         {SGBD_ORACLE, "h NUMBER(19, 4)", "h : monetaire"},
         {SGBD_ORACLE, "i NUMBER(1)", "i : booleen"},
-        {SGBD_ORACLE, "j NUMBER", "j : decimal 15,2"},
+        // A NUMBER of any size stays one.
+        {SGBD_ORACLE, "j NUMBER", "j : libre 'NUMBER'"},
         {SGBD_ORACLE, "k NUMBER(5,0)", "k : entier 16"},
         {SGBD_SQLSERVER, "v VARCHAR(max)", "v : texte volumineux ascii"},
         {SGBD_SQLSERVER, "w NVARCHAR(MAX)", "w : texte volumineux unicode"},

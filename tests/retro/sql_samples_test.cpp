@@ -139,11 +139,11 @@ TEST_F(SqlSamples, ChinookOracle)
     EXPECT_EQ(a->ErrorText(), QString());
     ExpectChinookCounts(*a, 11);
     EXPECT_EQ(Columns(*a, "Track", 9),
-              (QStringList{QStringLiteral("TrackId : decimal 15,2 NN PK1"),
+              (QStringList{QStringLiteral("TrackId : libre 'NUMBER' NN PK1"),
                            QStringLiteral("Name : texte variable ascii 200 NN"),
-                           QStringLiteral("AlbumId : decimal 15,2 FK"), QStringLiteral("MediaTypeId : decimal 15,2 NN FK"),
-                           QStringLiteral("GenreId : decimal 15,2 FK"), QStringLiteral("Composer : texte variable ascii 220"),
-                           QStringLiteral("Milliseconds : decimal 15,2 NN"), QStringLiteral("Bytes : decimal 15,2"),
+                           QStringLiteral("AlbumId : libre 'NUMBER' FK"), QStringLiteral("MediaTypeId : libre 'NUMBER' NN FK"),
+                           QStringLiteral("GenreId : libre 'NUMBER' FK"), QStringLiteral("Composer : texte variable ascii 220"),
+                           QStringLiteral("Milliseconds : libre 'NUMBER' NN"), QStringLiteral("Bytes : libre 'NUMBER'"),
                            QStringLiteral("UnitPrice : decimal 10,2 NN")}));
     EXPECT_EQ(a->strNonTraite, QStringLiteral("commit;\r\nexit;"));
 }
