@@ -853,10 +853,22 @@ private:
     }
 
     // A column unique on its own that also belongs to unique keys of several columns: its
-    // index label names those keys, and an attribute in named groups is unique only within
+    // index label names those keys, and a column in named groups is unique only within
     // them, so its own key gets a group name too ("Index_" + table + "_" + the number of its
     // element among the table's unique ones, a name the keys of several columns never take).
+    // The same for the one column of a foreign key, whose leg carries the label.
     QString WithOwnUniqueGroup(const QString& label, const CElementLDD& column, const CInstructionLDD& t) const
+    {
+        return WithOwnUniqueGroup(label, column.strNom, column.lstIndex, t);
+    }
+
+    QString WithOwnUniqueGroup(const QString& label, const CContrainteLDD& key, const CInstructionLDD& t) const
+    {
+        return key.lstColonnes.size() == 1 ? WithOwnUniqueGroup(label, key.lstColonnes.first(), key.lstIndex, t) : label;
+    }
+
+    QString WithOwnUniqueGroup(const QString& label, const QString& name, const std::vector<CRefIndexLDD>& refs,
+                               const CInstructionLDD& t) const
     {
         if (label.isEmpty())
             return label;
@@ -866,13 +878,13 @@ private:
                 continue;
             ++u;
             for (const auto& q : e->lstUniques) {
-                if (q->lstColonnes.size() != 1 || q->lstColonnes.first() != column.strNom)
+                if (q->lstColonnes.size() != 1 || q->lstColonnes.first() != name)
                     continue;
                 const QString own = QStringLiteral("Index_%1_%2").arg(m_numeros.value(&t)).arg(u);
                 // Kept in the order of the keys: before the first key of several columns
                 // that comes after it.
                 int first = std::numeric_limits<int>::max();
-                for (const CRefIndexLDD& ref : column.lstIndex)
+                for (const CRefIndexLDD& ref : refs)
                     first = std::min(first, TextToInt(ref.strIndex.section(QLatin1Char('_'), -1)));
                 return u < first ? own + QStringLiteral(" | ") + label : label + QStringLiteral(" | ") + own;
             }
@@ -1120,7 +1132,7 @@ private:
             return;
         TakeClauses(leg, f);
         if (indexName)
-            arc->SetIndexName(f.BuildIndexLabel(t));
+            arc->SetIndexName(WithOwnUniqueGroup(f.BuildIndexLabel(t), f, t));
         arc->SetPlaceCle(f.nPlaceCle);
     }
 

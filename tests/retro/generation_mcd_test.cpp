@@ -438,20 +438,26 @@ TEST_F(GenerationMcd, KeysComeBackAsTheScriptWroteThem)
         {"a unique column beside unique keys of several columns holding it", SGBD_POSTGRESQL,
          "CREATE TABLE a (id INT PRIMARY KEY, u INT, v INT, w INT, UNIQUE (u, v), UNIQUE (u), UNIQUE (w, u));",
          {"UNIQUE(u, v)", "UNIQUE(u)", "UNIQUE(w, u)"}},
+        {"a unique foreign key beside a unique key of several columns holding it", SGBD_POSTGRESQL,
+         "CREATE TABLE a (id INT PRIMARY KEY);\n"
+         "CREATE TABLE b (id INT PRIMARY KEY, a_id INT, w INT, UNIQUE (a_id), UNIQUE (w, a_id),"
+         " FOREIGN KEY (a_id) REFERENCES a (id));",
+         {"UNIQUE(a_id)", "UNIQUE(w, a_id)", "FOREIGN KEY(a_id) REFERENCES a(id)"}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
         const QString sql = RegeneratedSql(QString::fromLatin1(row.script), row.sgbd);
         SCOPED_TRACE(sql.toStdString());
+        // Letter case left out: a type keeps the script's spelling.
         QStringList generated;
-        for (QString line : sql.split(QLatin1Char('\n'))) {
+        for (QString line : sql.toLower().split(QLatin1Char('\n'))) {
             line = line.trimmed();
             if (line.endsWith(QLatin1Char(',')))
                 line.chop(1);
             generated << line;
         }
         for (const QString& line : row.lines)
-            EXPECT_TRUE(generated.contains(line)) << line.toStdString();
+            EXPECT_TRUE(generated.contains(line.toLower())) << line.toStdString();
     }
 }
 
