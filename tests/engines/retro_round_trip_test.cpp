@@ -246,9 +246,8 @@ const RoundTripCase kCases[] = {
     {"postgresql/synthetic_2000.sql", EngineKind::Postgres, SGBD_POSTGRESQL, "\""},
     {"mysql/synthetic_2000.sql", EngineKind::MariaDb, SGBD_MYSQL, "`"},
     {"pg_dump", EngineKind::Postgres, SGBD_POSTGRESQL, "\"", kPgDump,
-     "the analyser does not yet read types of several words nor step over an index on a materialized view"},
-    {"mysqldump", EngineKind::MariaDb, SGBD_MYSQL, "`", kMysqlDump,
-     "the analyser does not yet read prefix lengths, index options nor a display width in its type"},
+     "the type text of a column read as a free type (interval) is freed with the analyser"},
+    {"mysqldump", EngineKind::MariaDb, SGBD_MYSQL, "`", kMysqlDump},
     {"sqlite_schema", EngineKind::Sqlite, SGBD_SQLITE, "[]", kSqliteSchema},
 };
 
