@@ -103,7 +103,7 @@ void CDlgRetro::OnImporter()
     CZizarirDoc* doc = DocOf(m_pView);
     FileChooser* files = doc ? doc->Services().files : nullptr;
     const QString path = files ? files->ChooseFileToOpen(QStringLiteral("Sélectionner un fichier script SQL"), QString(),
-                                                         QStringLiteral("Script SQL (*.txt *.doc);;Tous les fichiers (*)"))
+                                                         QStringLiteral("Script SQL (*.sql *.txt *.doc);;Tous les fichiers (*)"))
                                : QString();
     m_editScript->setFocus();
     if (path.isEmpty()) {

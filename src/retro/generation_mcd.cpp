@@ -1,17 +1,21 @@
 #include "retro/generation_mcd.h"
 
 #include <QHash>
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
+#include <limits>
 
 #include "common/font_helpers.h"
 #include "common/number_helpers.h"
 #include "common/text_helpers.h"
+#include "mcd/draw_cercle.h"
 #include "mcd/draw_cif.h"
 #include "mcd/draw_entite.h"
 #include "mcd/draw_relation.h"
 #include "mcd/new_elements.h"
+#include "mld/sql_types.h"
 #include "model/draw_texte.h"
 #include "model/services/view_context.h"
 #include "model/zizarir_doc.h"
@@ -223,11 +227,155 @@ void TakeAutoIncrementCounter(CUnParametre& p, const SqlQuotes& quotes)
     p.strComplement = CollapseSqlBlanks(rest, quotes);
 }
 
+// The type that the columns referring to a column take, from the free text of its type: a
+// counter's words go and a serial type gives its integer, so that a foreign key is not a
+// second counter. The text itself when it names no counter.
+QString PlainReferenceType(const QString& type)
+{
+    static const std::pair<QRegularExpression, QString> rules[] = {
+        {QRegularExpression(QStringLiteral(R"(\b(?:BIGSERIAL|SERIAL8)\b)"), QRegularExpression::CaseInsensitiveOption),
+         QStringLiteral("BIGINT")},
+        {QRegularExpression(QStringLiteral(R"(\b(?:SMALLSERIAL|SERIAL2)\b)"), QRegularExpression::CaseInsensitiveOption),
+         QStringLiteral("SMALLINT")},
+        {QRegularExpression(QStringLiteral(R"(\bSERIAL4?\b)"), QRegularExpression::CaseInsensitiveOption),
+         QStringLiteral("INTEGER")},
+        {QRegularExpression(QStringLiteral(R"(\bCOUNTER\b(?:\s*\([^)]*\))?)"), QRegularExpression::CaseInsensitiveOption),
+         QStringLiteral("INT")},
+        {QRegularExpression(QStringLiteral(R"(\bGENERATED\b.*\bIDENTITY\b(?:\s*\([^)]*\))?)"),
+                            QRegularExpression::CaseInsensitiveOption),
+         QString()},
+        {QRegularExpression(QStringLiteral(R"(\b(?:IDENTITY|AUTO_INCREMENT|AUTOINCREMENT)\b(?:\s*\([^)]*\))?)"),
+                            QRegularExpression::CaseInsensitiveOption),
+         QString()},
+    };
+    QString plain = type;
+    for (const auto& [pattern, replacement] : rules)
+        plain.replace(pattern, replacement);
+    plain = plain.simplified();
+    if (plain == type.simplified())
+        return type;
+    // A counter written as the whole type (Access): its references are integers.
+    return plain.isEmpty() ? QStringLiteral("INT") : plain;
+}
+
+// Gives the columns that will refer to `p` the plain type of its own: a free type naming a
+// counter gets the plain type after a "#" (the form that foreign keys take), and a number
+// followed by UNSIGNED or ZEROFILL (which belong to its type, and which the referring
+// columns must share) becomes a free type holding them.
+void PlainReferenceTypeOf(CUnParametre& p, int sgbd, const SgbdPerso& profile)
+{
+    if (p.nFamille == TYPE_LIBRE) {
+        if (p.strTypeLibre.contains(QLatin1Char('#')))
+            return;
+        const QString plain = PlainReferenceType(p.strTypeLibre);
+        if (plain != p.strTypeLibre)
+            p.strTypeLibre = p.strTypeLibre.trimmed() + QLatin1Char('#') + plain;
+        return;
+    }
+    if (p.nFamille != TYPE_NUMERIQUE)
+        return;
+    static const QRegularExpression attributes(QStringLiteral(R"(^\s*((?:(?:UNSIGNED|SIGNED|ZEROFILL)\b\s*)+))"),
+                                               QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = attributes.match(p.strComplement);
+    if (!m.hasMatch() || !m.captured(1).contains(QStringLiteral("UNSIGNED"), Qt::CaseInsensitive))
+        return;
+    const QString words = m.captured(1).simplified().toUpper();
+    const QString own = PlainReferenceType(GetSqlType(p, 0, sgbd, profile, QString(), QString()));
+    const QString referring = GetSqlType(p, 1, sgbd, profile, QString(), QString());
+    if (own.isEmpty() || referring.isEmpty())
+        return;
+    // A counter keeps its counting word in the complement, after the type.
+    QString rest = p.strComplement.mid(m.capturedEnd(1)).trimmed();
+    if (p.nGenreNumerique == NUMERIQUE_COMPTEUR) {
+        const QString counter = GetSqlType(p, 0, sgbd, profile, QString(), QString());
+        const QString word = counter.mid(counter.indexOf(own) + own.size()).trimmed();
+        if (!word.isEmpty())
+            rest = rest.isEmpty() ? word : word + QLatin1Char(' ') + rest;
+    }
+    p.nFamille = TYPE_LIBRE;
+    p.strTypeLibre = own + QLatin1Char(' ') + words + QLatin1Char('#') + referring + QLatin1Char(' ') + words;
+    p.strComplement = rest;
+}
+
 void RedoTextLayout(CDrawObj* e, ViewContext* view)
 {
     e->ResetTextLayout(view);
     e->OnDisplayChanged(view, 0);
     e->ResetTextLayout(view);
+}
+
+// The bounds of the elements already laid out, in square buckets of the drawing, so that
+// a new element can be kept clear of them.
+class Occupied {
+public:
+    void Add(const CRect& r)
+    {
+        const int index = int(m_rects.size());
+        m_rects.push_back(r);
+        ForBuckets(r, [&](qint64 key) {
+            m_buckets[key].append(index);
+            return false;
+        });
+    }
+
+    bool Intersects(const CRect& r) const
+    {
+        return ForBuckets(r, [&](qint64 key) {
+            const auto it = m_buckets.constFind(key);
+            if (it == m_buckets.cend())
+                return false;
+            for (int i : *it) {
+                const CRect& o = m_rects[std::size_t(i)];
+                if (r.left < o.right && o.left < r.right && r.top < o.bottom && o.top < r.bottom)
+                    return true;
+            }
+            return false;
+        });
+    }
+
+private:
+    static constexpr int kBucket = 256;
+
+    static int BucketOf(int v) { return v >= 0 ? v / kBucket : -((-v + kBucket - 1) / kBucket); }
+
+    // Calls `f` with the key of every bucket `r` touches, until it answers true.
+    template <typename F>
+    static bool ForBuckets(const CRect& r, F f)
+    {
+        for (int bx = BucketOf(r.left); bx <= BucketOf(r.right); ++bx)
+            for (int by = BucketOf(r.top); by <= BucketOf(r.bottom); ++by)
+                if (f((qint64(bx) << 32) ^ qint64(quint32(by))))
+                    return true;
+        return false;
+    }
+
+    std::vector<CRect> m_rects;
+    QHash<qint64, QList<int>> m_buckets;
+};
+
+CRect BoundsOf(CDrawObj* e, ViewContext* view)
+{
+    CRect r = e->GetBoundsRect(view);
+    r.NormalizeRect();
+    return r;
+}
+
+// Moves a generated entity, association or CIF, its texts laid out again.
+void MoveElement(CDrawObj* e, CSize offset, ViewContext* view)
+{
+    if (offset == CSize())
+        return;
+    if (auto* entity = dynamic_cast<CDrawEntite*>(e)) {
+        entity->m_rcEntite.OffsetRect(offset.cx, offset.cy);
+    } else if (auto* relation = dynamic_cast<CDrawRelation*>(e)) {
+        relation->ptCentre.Offset(offset.cx, offset.cy);
+    } else if (auto* circle = dynamic_cast<CDrawCercle*>(e)) {
+        circle->ptCentre.Offset(offset.cx, offset.cy);
+        circle->rcLibelle.OffsetRect(offset.cx, offset.cy);
+    } else {
+        return;
+    }
+    RedoTextLayout(e, view);
 }
 
 class Generation {
@@ -244,8 +392,10 @@ public:
         m_doc.m_bVerifierModele = 0;
         m_doc.m_bResetUML = 0;
 
-        for (const auto& t : m_a.lstInstructions)
+        for (const auto& t : m_a.lstInstructions) {
             m_tables.push_back(t.get());
+            m_numeros.insert(t.get(), int(m_tables.size()));
+        }
         Classify();
         Walk();
         KeepLinksBetweenAssociationsUntreated();
@@ -259,11 +409,13 @@ public:
             m_progress->SetLabel(3, QStringLiteral("Génération du MCD :"));
         }
         PlaceWalked();
+        Spread();
         PlaceOthers();
         m_doc.m_bMagnetisme = snap;
         SnapToGrid();
         Align();
         KeepVisible();
+        ClearOthers();
         Links();
         Finish();
     }
@@ -511,6 +663,7 @@ private:
             m_b.CreateTitre(CRect(10, 10, 300, 200), RETRO_UNTREATED_HEADER + m_a.strNonTraite));
         if (!block)
             return;
+        m_block = block;
         block->nAlignement = TA_LEFT;
         block->nAlignVertical = 0;
         block->m_bTraitDoc = 1;
@@ -571,6 +724,103 @@ private:
         }
     }
 
+    // The grid's cells are 300 units apart, wider or higher where the elements of a column
+    // or a row need it to leave room for an association between two neighbours, and the
+    // grid starts to the right of the block of untreated statements. Each element is
+    // centred in its cell's column and row.
+    void Spread()
+    {
+        constexpr int kGapX = 160;
+        constexpr int kGapY = 140;
+        std::vector<int> widths(std::size_t(std::max(m_width, 1)), 0);
+        std::vector<int> heights(std::size_t(m_rows + 1), 0);
+        for (CInstructionLDD* t : m_tables) {
+            if (!t->bPlace || !t->pObjet)
+                continue;
+            const CRect r = BoundsOf(t->pObjet, m_view);
+            int& w = widths[std::size_t(t->nColonne)];
+            int& h = heights[std::size_t(t->nLigne)];
+            w = std::max(w, r.Width());
+            h = std::max(h, r.Height());
+        }
+        int left = 40;
+        if (m_block)
+            left = std::max(left, BoundsOf(m_block, m_view).right + 40);
+        std::vector<int> xs(widths.size()), ys(heights.size());
+        for (std::size_t c = 0; c < widths.size(); ++c)
+            xs[c] = (c == 0 ? left : xs[c - 1] + std::max(kCell, widths[c - 1] + kGapX));
+        for (std::size_t r = 0; r < heights.size(); ++r)
+            ys[r] = (r == 0 ? 20 : ys[r - 1] + std::max(kCell, heights[r - 1] + kGapY));
+        for (CInstructionLDD* t : m_tables) {
+            if (!t->bPlace || !t->pObjet)
+                continue;
+            const CRect r = BoundsOf(t->pObjet, m_view);
+            // Where the element's bounds stand in its cell: left and top, or centred in a
+            // column or row that a larger element widens.
+            const int x = xs[std::size_t(t->nColonne)] + (widths[std::size_t(t->nColonne)] - r.Width()) / 2;
+            const int y = ys[std::size_t(t->nLigne)] + (heights[std::size_t(t->nLigne)] - r.Height()) / 2;
+            MoveElement(t->pObjet, CSize(x - r.left, y - r.top), m_view);
+        }
+    }
+
+    // Keeps a new association or CIF clear of the elements laid out so far: when its
+    // bounds (with a margin) meet one of them, it moves to the nearest free place around,
+    // looked for on square rings of growing size, never left of or above the drawing's
+    // corner. It then counts among the elements laid out.
+    void Clear(CDrawObj* e)
+    {
+        if (!e)
+            return;
+        constexpr int kMargin = 10;
+        constexpr int kStep = 20;
+        constexpr int kRings = 40;
+        CRect r = BoundsOf(e, m_view);
+        auto freeAt = [&](CSize d) {
+            CRect probe = r;
+            probe.OffsetRect(d.cx, d.cy);
+            if (probe.left < 5 || probe.top < 5)
+                return false;
+            probe.InflateRect(kMargin, kMargin);
+            return !m_occupied.Intersects(probe);
+        };
+        if (!freeAt(CSize())) {
+            bool found = false;
+            for (int ring = 1; ring <= kRings && !found; ++ring) {
+                std::vector<CSize> ringPoints;
+                for (int i = -ring; i <= ring; ++i)
+                    for (int j = -ring; j <= ring; ++j)
+                        if (std::max(std::abs(i), std::abs(j)) == ring)
+                            ringPoints.emplace_back(i * kStep, j * kStep);
+                std::stable_sort(ringPoints.begin(), ringPoints.end(), [](CSize a, CSize b) {
+                    return a.cx * a.cx + a.cy * a.cy < b.cx * b.cx + b.cy * b.cy;
+                });
+                for (CSize d : ringPoints) {
+                    if (freeAt(d)) {
+                        MoveElement(e, d, m_view);
+                        r = BoundsOf(e, m_view);
+                        found = true;
+                        break;
+                    }
+                }
+            }
+        }
+        m_occupied.Add(r);
+    }
+
+    // Before the links: what the grid holds, then the associations placed between their
+    // tables kept clear of it.
+    void ClearOthers()
+    {
+        if (m_block)
+            m_occupied.Add(BoundsOf(m_block, m_view));
+        for (CInstructionLDD* t : m_tables)
+            if (t->bPlace && t->pObjet)
+                m_occupied.Add(BoundsOf(t->pObjet, m_view));
+        for (CInstructionLDD* t : m_tables)
+            if (!t->bPlace && t->pObjet)
+                Clear(t->pObjet);
+    }
+
     // Step 7, pass 2: the associations the walk did not reach, between their tables.
     void PlaceOthers()
     {
@@ -602,6 +852,46 @@ private:
         }
     }
 
+    // A column unique on its own that also belongs to unique keys of several columns: its
+    // index label names those keys, and a column in named groups is unique only within
+    // them, so its own key gets a group name too ("Index_" + table + "_" + the number of its
+    // element among the table's unique ones, a name the keys of several columns never take).
+    // The same for the one column of a foreign key, whose leg carries the label.
+    QString WithOwnUniqueGroup(const QString& label, const CElementLDD& column, const CInstructionLDD& t) const
+    {
+        return WithOwnUniqueGroup(label, column.strNom, column.lstIndex, t);
+    }
+
+    QString WithOwnUniqueGroup(const QString& label, const CContrainteLDD& key, const CInstructionLDD& t) const
+    {
+        return key.lstColonnes.size() == 1 ? WithOwnUniqueGroup(label, key.lstColonnes.first(), key.lstIndex, t) : label;
+    }
+
+    QString WithOwnUniqueGroup(const QString& label, const QString& name, const std::vector<CRefIndexLDD>& refs,
+                               const CInstructionLDD& t) const
+    {
+        if (label.isEmpty())
+            return label;
+        int u = 0;
+        for (const auto& e : t.lstElements) {
+            if (e->lstUniques.empty())
+                continue;
+            ++u;
+            for (const auto& q : e->lstUniques) {
+                if (q->lstColonnes.size() != 1 || q->lstColonnes.first() != name)
+                    continue;
+                const QString own = QStringLiteral("Index_%1_%2").arg(m_numeros.value(&t)).arg(u);
+                // Kept in the order of the keys: before the first key of several columns
+                // that comes after it.
+                int first = std::numeric_limits<int>::max();
+                for (const CRefIndexLDD& ref : refs)
+                    first = std::min(first, TextToInt(ref.strIndex.section(QLatin1Char('_'), -1)));
+                return u < first ? own + QStringLiteral(" | ") + label : label + QStringLiteral(" | ") + own;
+            }
+        }
+        return label;
+    }
+
     void FillAttributes(CInstructionLDD& t)
     {
         CDrawObj* element = t.pObjet;
@@ -619,7 +909,7 @@ private:
                 p->bNotNull = e->bNotNull;
                 p->bUnique = (c.bUnique || e->bUnique) ? 1 : 0;
                 p->strCommentaire = e->strCommentaire;
-                p->strAutreIndex = BuildIndexLabel(*e, t);
+                p->strAutreIndex = WithOwnUniqueGroup(BuildIndexLabel(*e, t), *e, t);
                 p->nPlaceCle = e->nPlaceCle;
                 // The whole type, its time zone included: without it a script generated back
                 // would lose it. A script gives no collation.
@@ -627,6 +917,7 @@ private:
                 p->strCollation = {};
                 p->strComplement = c.strComplement;
                 TakeAutoIncrementCounter(*p, m_a.guillemets);
+                PlainReferenceTypeOf(*p, m_doc.m_settings.FormatSGBD, m_doc.m_sgbdPerso);
                 body->lstParametres.append(p);
             }
         }
@@ -759,6 +1050,9 @@ private:
                                                                     QStringLiteral("Asso_%1").arg(associations));
                             if (!relation)
                                 continue;
+                            // Between its two entities unless something stands there (a
+                            // table's reference to itself would put it on its entity).
+                            Clear(relation);
                             CDrawObj* own = m_b.CreateLien(t->pObjet, relation);
                             if (own)
                                 SetCardinalite(own, f.nCardinaliteSource, f.bIdentifiant);
@@ -768,6 +1062,8 @@ private:
                                 SetRole(referenced, f);
                                 if (f.nCardinaliteCible == CARD_0_N)
                                     KeyDetails(referenced, f, *t, true);
+                                else
+                                    TakeClauses(referenced, f);
                             }
                             // A nullable unique foreign key gives two (0,1) legs: the key
                             // must come back to the table that held it, not to the one it
@@ -792,6 +1088,7 @@ private:
                                            relation->ptCentre.y),
                                     QString());
                                 if (cif) {
+                                    Clear(cif);
                                     m_b.CreateLienCif(cif, t->pObjet);
                                     if (auto* link = dynamic_cast<CDrawArcCif*>(m_b.CreateLienCif(cif, p->pObjet)))
                                         link->SetCible(1);
@@ -816,20 +1113,37 @@ private:
             arc->SetRecupCle(1);
     }
 
-    void KeyDetails(CDrawObj* leg, const CContrainteLDD& f, const CInstructionLDD& t, bool indexName)
+    // The key's ON DELETE / ON UPDATE clauses go with the leg of the table it refers to,
+    // whose key the referring table receives; whatever its cardinality, so that none is lost.
+    void TakeClauses(CDrawObj* leg, const CContrainteLDD& f)
     {
         auto* arc = dynamic_cast<CDrawArc*>(leg);
         if (!arc)
             return;
         arc->complement = f.complement;
+        if (f.complement.bOnDeleteCascade || f.complement.bOnUpdateCascade || f.complement.bAutre)
+            m_bClauses = true;
+    }
+
+    void KeyDetails(CDrawObj* leg, const CContrainteLDD& f, const CInstructionLDD& t, bool indexName)
+    {
+        auto* arc = dynamic_cast<CDrawArc*>(leg);
+        if (!arc)
+            return;
+        TakeClauses(leg, f);
         if (indexName)
-            arc->SetIndexName(f.BuildIndexLabel(t));
+            arc->SetIndexName(WithOwnUniqueGroup(f.BuildIndexLabel(t), f, t));
         arc->SetPlaceCle(f.nPlaceCle);
     }
 
     // Step 12.
     void Finish()
     {
+        // The clauses read from the script are written back only while the document
+        // proposes cascades: a script that had some turns the proposal on (without ticking
+        // them on the legs drawn later).
+        if (m_bClauses && m_doc.m_settings.AfficherCascade == 0)
+            m_doc.m_settings.AfficherCascade = 1;
         m_doc.m_bVerifierModele = 1;
         m_doc.m_bResetUML = 1;
         m_doc.ArrangeObjects();
@@ -866,7 +1180,11 @@ private:
     RetroProgress* m_progress;
     std::vector<CInstructionLDD*> m_tables;
     QHash<QString, QList<int>> m_byLowerName;
+    QHash<const CInstructionLDD*, int> m_numeros; // numbers of the tables in the analysis
+    bool m_bClauses = false;                      // a foreign key came with its clauses
     CUnParametre m_vierge;
+    CDrawObj* m_block = nullptr; // the block of untreated statements
+    Occupied m_occupied;          // what the links pass keeps new elements clear of
     int m_width = 0;
     int m_rows = 0;
     qint64 m_step = 0;

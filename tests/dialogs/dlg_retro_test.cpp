@@ -150,7 +150,9 @@ TEST_F(RetroDialogTest, ImportReplacesTheSelectionAndDecodesUtf8OrLatin1)
         EXPECT_EQ(dialog.ScriptEdit()->toPlainText(), QStringLiteral("AAA ") + c.inserted + QStringLiteral(" BBB"));
         EXPECT_EQ(dialog.ScriptEdit()->textCursor().position(), 4 + c.inserted.size());
     }
-    EXPECT_TRUE(files.calls.first().startsWith(QStringLiteral("open|Sélectionner un fichier script SQL|")));
+    // The chooser shows .sql files first, beside .txt and .doc.
+    EXPECT_EQ(files.calls.first(), QStringLiteral("open|Sélectionner un fichier script SQL||Script SQL (*.sql *.txt *.doc);;"
+                                                  "Tous les fichiers (*)"));
     EXPECT_TRUE(prompt.messages.isEmpty());
 }
 

@@ -47,8 +47,9 @@ QString Action(const QString& code)
     return QString(); // "a": no action
 }
 
-// Tables with their comments; columns with type, NOT NULL, counter default, collation
-// other than the type's and comment; key constraints with their columns in key order.
+// Tables (partitioned ones too) with their comments; columns with type, NOT NULL, counter
+// default, collation other than the type's and comment; key constraints with their columns
+// in key order, and the unique indexes on plain columns as unique keys.
 QString CatalogueQueries(const QString& space)
 {
     const QString schema = QLatin1Char('\'') + space + QLatin1Char('\'');
@@ -58,7 +59,7 @@ QString CatalogueQueries(const QString& space)
     return QStringLiteral(
                "SELECT 'T', c.relname, coalesce(obj_description(c.oid, 'pg_class'), '') "
                "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
-               "WHERE n.nspname = %1 AND c.relkind = 'r';\n"
+               "WHERE n.nspname = %1 AND c.relkind IN ('r', 'p');\n"
                "SELECT 'C', c.relname, a.attname, format_type(a.atttypid, a.atttypmod), a.attnotnull, "
                "coalesce(pg_get_expr(d.adbin, d.adrelid), ''), "
                "CASE WHEN a.attcollation <> 0 AND a.attcollation <> t.typcollation THEN co.collname ELSE '' END, "
@@ -67,15 +68,22 @@ QString CatalogueQueries(const QString& space)
                "JOIN pg_namespace n ON n.oid = c.relnamespace JOIN pg_type t ON t.oid = a.atttypid "
                "LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum "
                "LEFT JOIN pg_collation co ON co.oid = a.attcollation "
-               "WHERE n.nspname = %1 AND c.relkind = 'r' AND a.attnum > 0 AND NOT a.attisdropped "
+               "WHERE n.nspname = %1 AND c.relkind IN ('r', 'p') AND a.attnum > 0 AND NOT a.attisdropped "
                "ORDER BY c.relname, a.attnum;\n"
                "SELECT 'K', c.relname, con.conname, con.contype, %2, coalesce(r.relname, ''), "
                "coalesce(%3, ''), con.confdeltype, con.confupdtype "
                "FROM pg_constraint con JOIN pg_class c ON c.oid = con.conrelid "
                "JOIN pg_namespace n ON n.oid = c.relnamespace LEFT JOIN pg_class r ON r.oid = con.confrelid "
-               "WHERE n.nspname = %1 AND con.contype IN ('p', 'u', 'f');\n")
+               "WHERE n.nspname = %1 AND con.contype IN ('p', 'u', 'f');\n"
+               "SELECT 'K', c.relname, ic.relname, 'u', %4, '', '', '', '' "
+               "FROM pg_index i JOIN pg_class ic ON ic.oid = i.indexrelid JOIN pg_class c ON c.oid = i.indrelid "
+               "JOIN pg_namespace n ON n.oid = c.relnamespace "
+               "WHERE n.nspname = %1 AND c.relkind IN ('r', 'p') AND i.indisunique AND NOT i.indisprimary "
+               "AND i.indexprs IS NULL AND i.indpred IS NULL "
+               "AND NOT EXISTS (SELECT 1 FROM pg_constraint con WHERE con.conindid = i.indexrelid);\n")
         .arg(schema, keyColumns.arg(QStringLiteral("con.conkey"), QStringLiteral("con.conrelid")),
-             keyColumns.arg(QStringLiteral("con.confkey"), QStringLiteral("con.confrelid")));
+             keyColumns.arg(QStringLiteral("con.confkey"), QStringLiteral("con.confrelid")),
+             keyColumns.arg(QStringLiteral("i.indkey::int2[]"), QStringLiteral("i.indrelid")));
 }
 
 class PostgresEngine : public SqlEngine {

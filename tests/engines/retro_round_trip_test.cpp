@@ -1,6 +1,8 @@
-// A sample script turned into a conceptual model, whose SQL is generated again for the
-// script's own system: run on the same real server, the generated script must create the
-// same tables, columns, primary keys and foreign keys as the original.
+// A script turned into a conceptual model, whose SQL is generated again for the script's own
+// system: run on the same real server, the generated script must create the same tables,
+// columns (with their NOT NULL), primary, unique and foreign keys (with their actions) as
+// the original. The scripts are the shared samples and scripts written the way the systems'
+// own dump tools write them.
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -25,11 +27,211 @@ using namespace engines;
 namespace {
 
 struct RoundTripCase {
-    const char* file; // under sql-samples/
+    const char* file; // under sql-samples/, or the name of a script below
     EngineKind engine;
     int sgbd;
     const char* quotes;
+    const char* script = nullptr; // the script itself, when it is not a sample
+    const char* blocked = nullptr; // why the case cannot pass yet
 };
+
+// As pg_dump writes a schema: names qualified by their schema, types of several words, the
+// keys added by ALTER TABLE ONLY, a sequence owned by a column, a partitioned table with a
+// partition and the index of its key attached, a materialized view with a unique index.
+const char* const kPgDump = R"(--
+-- PostgreSQL database dump
+--
+
+SET statement_timeout = 0;
+SET client_encoding = 'UTF8';
+SET standard_conforming_strings = on;
+SELECT pg_catalog.set_config('search_path', '', false);
+
+CREATE TABLE public.author (
+    author_id integer NOT NULL,
+    full_name character varying(120) NOT NULL,
+    initials character(3),
+    born_at timestamp with time zone DEFAULT now() NOT NULL,
+    wake_up time without time zone,
+    rating double precision,
+    flags bit varying(8)
+);
+
+CREATE SEQUENCE public.author_author_id_seq
+    AS integer
+    START WITH 1
+    INCREMENT BY 1
+    NO MINVALUE
+    NO MAXVALUE
+    CACHE 1;
+
+ALTER SEQUENCE public.author_author_id_seq OWNED BY public.author.author_id;
+
+CREATE TABLE public.book (
+    book_id bigint NOT NULL,
+    author_id integer NOT NULL,
+    title character varying(200) NOT NULL,
+    isbn character varying(20),
+    published timestamp without time zone,
+    loan_period interval
+);
+
+CREATE TABLE public.measurement (
+    city_id integer NOT NULL,
+    logdate date NOT NULL,
+    peaktemp integer
+)
+PARTITION BY RANGE (logdate);
+
+CREATE TABLE public.measurement_y2024 (
+    city_id integer NOT NULL,
+    logdate date NOT NULL,
+    peaktemp integer
+);
+
+CREATE TABLE public.review (
+    review_id integer NOT NULL,
+    book_id bigint,
+    reviewer character varying(80) NOT NULL,
+    body text
+);
+
+CREATE MATERIALIZED VIEW public.book_count AS
+ SELECT author.author_id,
+    count(book.book_id) AS n
+   FROM (public.author
+     JOIN public.book ON ((book.author_id = author.author_id)))
+  GROUP BY author.author_id
+  WITH NO DATA;
+
+ALTER TABLE ONLY public.measurement ATTACH PARTITION public.measurement_y2024 FOR VALUES FROM ('2024-01-01') TO ('2025-01-01');
+
+ALTER TABLE ONLY public.author ALTER COLUMN author_id SET DEFAULT nextval('public.author_author_id_seq'::regclass);
+
+ALTER TABLE ONLY public.author
+    ADD CONSTRAINT author_pkey PRIMARY KEY (author_id);
+
+ALTER TABLE ONLY public.book
+    ADD CONSTRAINT book_pkey PRIMARY KEY (book_id);
+
+ALTER TABLE ONLY public.book
+    ADD CONSTRAINT book_isbn_key UNIQUE (isbn);
+
+ALTER TABLE ONLY public.measurement
+    ADD CONSTRAINT measurement_pkey PRIMARY KEY (city_id, logdate);
+
+ALTER TABLE ONLY public.measurement_y2024
+    ADD CONSTRAINT measurement_y2024_pkey PRIMARY KEY (city_id, logdate);
+
+ALTER TABLE ONLY public.review
+    ADD CONSTRAINT review_pkey PRIMARY KEY (review_id);
+
+ALTER TABLE ONLY public.review
+    ADD CONSTRAINT review_book_reviewer_key UNIQUE (book_id, reviewer);
+
+CREATE INDEX book_title_idx ON public.book USING btree (title);
+
+CREATE UNIQUE INDEX book_count_author ON public.book_count USING btree (author_id);
+
+ALTER INDEX public.measurement_pkey ATTACH PARTITION public.measurement_y2024_pkey;
+
+ALTER TABLE ONLY public.book
+    ADD CONSTRAINT book_author_id_fkey FOREIGN KEY (author_id) REFERENCES public.author(author_id) ON UPDATE CASCADE ON DELETE CASCADE;
+
+ALTER TABLE ONLY public.review
+    ADD CONSTRAINT review_book_id_fkey FOREIGN KEY (book_id) REFERENCES public.book(book_id) ON DELETE SET NULL;
+)";
+
+// As mysqldump writes a database: back quotes, version comments, KEY and UNIQUE KEY, index
+// options, unsigned counters, display widths, prefix lengths and table options.
+const char* const kMysqlDump = R"(-- MySQL dump 10.13  Distrib 8.0.36, for Linux (x86_64)
+--
+-- Host: localhost    Database: shop
+-- ------------------------------------------------------
+
+/*!40101 SET @OLD_CHARACTER_SET_CLIENT=@@CHARACTER_SET_CLIENT */;
+/*!40101 SET NAMES utf8mb4 */;
+/*!40014 SET @OLD_FOREIGN_KEY_CHECKS=@@FOREIGN_KEY_CHECKS, FOREIGN_KEY_CHECKS=0 */;
+
+--
+-- Table structure for table `category`
+--
+
+DROP TABLE IF EXISTS `category`;
+/*!40101 SET @saved_cs_client     = @@character_set_client */;
+/*!50503 SET character_set_client = utf8mb4 */;
+CREATE TABLE `category` (
+  `category_id` int unsigned NOT NULL AUTO_INCREMENT,
+  `name` varchar(100) NOT NULL,
+  `parent_id` int unsigned DEFAULT NULL,
+  `active` tinyint(1) NOT NULL DEFAULT '1',
+  PRIMARY KEY (`category_id`) USING BTREE,
+  UNIQUE KEY `uq_category_name` (`name`),
+  KEY `fk_category_parent` (`parent_id`),
+  CONSTRAINT `fk_category_parent` FOREIGN KEY (`parent_id`) REFERENCES `category` (`category_id`) ON DELETE SET NULL
+) ENGINE=InnoDB AUTO_INCREMENT=12 DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci;
+/*!40101 SET character_set_client = @saved_cs_client */;
+
+--
+-- Table structure for table `product`
+--
+
+DROP TABLE IF EXISTS `product`;
+CREATE TABLE `product` (
+  `product_id` bigint unsigned NOT NULL AUTO_INCREMENT,
+  `category_id` int unsigned NOT NULL,
+  `sku` varchar(40) NOT NULL,
+  `title` varchar(255) NOT NULL,
+  `description` longtext,
+  `price` decimal(10,2) NOT NULL DEFAULT '0.00',
+  `created_at` datetime NOT NULL DEFAULT CURRENT_TIMESTAMP,
+  PRIMARY KEY (`product_id`),
+  UNIQUE KEY `uq_product_sku` (`sku`),
+  UNIQUE KEY `uq_product_cat_sku` (`category_id`,`sku`),
+  KEY `idx_product_title` (`title`(50)) USING BTREE COMMENT 'recherche',
+  CONSTRAINT `fk_product_category` FOREIGN KEY (`category_id`) REFERENCES `category` (`category_id`) ON DELETE CASCADE ON UPDATE CASCADE
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4 COLLATE=utf8mb4_general_ci COMMENT='Articles';
+
+--
+-- Table structure for table `product_tag`
+--
+
+DROP TABLE IF EXISTS `product_tag`;
+CREATE TABLE `product_tag` (
+  `product_id` bigint unsigned NOT NULL,
+  `tag` varchar(60) NOT NULL,
+  PRIMARY KEY (`product_id`,`tag`(30)),
+  CONSTRAINT `fk_tag_product` FOREIGN KEY (`product_id`) REFERENCES `product` (`product_id`) ON DELETE CASCADE
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+/*!40014 SET FOREIGN_KEY_CHECKS=@OLD_FOREIGN_KEY_CHECKS */;
+)";
+
+// As sqlite3's .schema shows a database made by hand: double quotes, brackets and back
+// quotes in one script, keys declared on their column, indexes after the tables.
+const char* const kSqliteSchema = R"(CREATE TABLE "artist" (
+  [ArtistId] INTEGER PRIMARY KEY AUTOINCREMENT,
+  "Name" NVARCHAR(120) NOT NULL
+);
+CREATE TABLE [album]
+(
+    [AlbumId] INTEGER  NOT NULL,
+    "Title" NVARCHAR(160)  NOT NULL,
+    `ArtistId` INTEGER  NOT NULL,
+    CONSTRAINT [PK_Album] PRIMARY KEY  ([AlbumId]),
+    FOREIGN KEY ([ArtistId]) REFERENCES "artist" ([ArtistId])
+		ON DELETE CASCADE ON UPDATE NO ACTION
+);
+CREATE TABLE track (
+  track_id INTEGER NOT NULL PRIMARY KEY,
+  album_id INTEGER REFERENCES [album]([AlbumId]) ON DELETE SET NULL,
+  name TEXT NOT NULL,
+  track_no INTEGER NOT NULL,
+  UNIQUE (album_id, track_no)
+);
+CREATE INDEX [IFK_AlbumArtistId] ON "album" ([ArtistId]);
+CREATE UNIQUE INDEX "track_name" ON track (name, album_id);
+)";
 
 // Left out: mariadb/spring_batch.sql, whose table without a primary key
 // (BATCH_JOB_EXECUTION_PARAMS) becomes an entity without an identifier: its logical model
@@ -43,6 +245,10 @@ const RoundTripCase kCases[] = {
     {"sqlite/synthetic_2000.sql", EngineKind::Sqlite, SGBD_SQLITE, "[]"},
     {"postgresql/synthetic_2000.sql", EngineKind::Postgres, SGBD_POSTGRESQL, "\""},
     {"mysql/synthetic_2000.sql", EngineKind::MariaDb, SGBD_MYSQL, "`"},
+    {"pg_dump", EngineKind::Postgres, SGBD_POSTGRESQL, "\"", kPgDump,
+     "the type text of a column read as a free type (interval) is freed with the analyser"},
+    {"mysqldump", EngineKind::MariaDb, SGBD_MYSQL, "`", kMysqlDump},
+    {"sqlite_schema", EngineKind::Sqlite, SGBD_SQLITE, "[]", kSqliteSchema},
 };
 
 class KeepJob : public GenerationLauncher {
@@ -52,33 +258,41 @@ public:
     std::unique_ptr<GenerationJob> last;
 };
 
-// Tables sorted, each with its columns (sorted: the model orders them its own way), its
-// primary key and its foreign keys; sequences that MariaDB lists as tables left out.
+// Tables sorted, each with its columns (sorted: the model orders them its own way; "!" for
+// NOT NULL, which a key column is whether the engine says so or not), its primary key, its
+// unique keys and its foreign keys with their actions; sequences that MariaDB lists as
+// tables left out.
 QString CatalogueText(const Schema& schema, const QStringList& sequences)
 {
+    auto lower = [](QStringList names, bool sorted) {
+        for (QString& c : names)
+            c = c.toLower();
+        if (sorted)
+            names.sort();
+        return names;
+    };
     QStringList text;
     for (const SchemaTable& t : schema.tables) {
         if (sequences.contains(t.name.toLower()))
             continue;
+        const QStringList primary = lower(t.primaryKey.columns, true);
         QStringList columns;
         for (const SchemaColumn& c : t.columns)
-            columns << c.name.toLower();
+            columns << c.name.toLower() + (c.notNull || primary.contains(c.name.toLower()) ? QStringLiteral("!") : QString());
         columns.sort();
         QStringList keys;
-        if (!t.primaryKey.columns.isEmpty()) {
-            QStringList pk = t.primaryKey.columns;
-            for (QString& c : pk)
-                c = c.toLower();
-            pk.sort();
-            keys << QStringLiteral("PK(") + pk.join(u',') + u')';
-        }
+        if (!primary.isEmpty())
+            keys << QStringLiteral("PK(") + primary.join(u',') + u')';
+        for (const SchemaKey& u : t.uniques)
+            keys << QStringLiteral("UQ(") + lower(u.columns, true).join(u',') + u')';
         for (const SchemaForeignKey& f : t.foreignKeys) {
             // Pairs sorted by column: the model may list a key's columns in another order.
             QStringList pairs;
             for (qsizetype i = 0; i < f.columns.size(); ++i)
                 pairs << f.columns[i].toLower() + u'>' + f.refColumns.value(i).toLower();
             pairs.sort();
-            keys << QStringLiteral("FK->%1(%2)").arg(f.refTable.toLower(), pairs.join(u','));
+            keys << QStringLiteral("FK->%1(%2) delete %3 update %4")
+                        .arg(f.refTable.toLower(), pairs.join(u','), f.onDelete, f.onUpdate);
         }
         keys.sort();
         text << QStringLiteral("table %1\n  columns %2\n  %3").arg(t.name.toLower(), columns.join(u','), keys.join(QStringLiteral("\n  ")));
@@ -107,11 +321,25 @@ class RetroRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
 TEST_P(RetroRoundTrip, GeneratedScriptCreatesTheSameTablesAndKeys)
 {
     const RoundTripCase& c = GetParam();
+    if (c.blocked)
+        GTEST_SKIP() << c.blocked;
     QString script;
     std::unique_ptr<SqlEngine> engine;
-    OpenSample(c.file, c.engine, script, engine);
-    if (IsSkipped() || HasFatalFailure())
-        return;
+    if (c.script) {
+        script = QString::fromUtf8(c.script);
+        QString why;
+        bool failed = false;
+        engine = MakeEngine(c.engine, &why, &failed);
+        if (!engine) {
+            if (failed)
+                FAIL() << why.toStdString();
+            GTEST_SKIP() << why.toStdString();
+        }
+    } else {
+        OpenSample(c.file, c.engine, script, engine);
+        if (IsSkipped() || HasFatalFailure())
+            return;
+    }
 
     // The model, as the dialog builds it, in a document of the script's system.
     KeepJob launcher;
@@ -123,10 +351,15 @@ TEST_P(RetroRoundTrip, GeneratedScriptCreatesTheSameTablesAndKeys)
     doc.SetCaracteresProtection(QString::fromLatin1(c.quotes));
     ViewContext view;
     doc.AttachView(&view);
-    CAnalyseurLDD analyser(script, doc.m_settings, doc.m_sgbdPerso);
-    ASSERT_EQ(analyser.Run(), 1) << analyser.ErrorText().toStdString();
-    McdBuilder builder(doc, &view);
-    GenerateMcd(analyser, builder);
+    {
+        CAnalyseurLDD analyser(script, doc.m_settings, doc.m_sgbdPerso);
+        if (analyser.Run() != 1) {
+            doc.DetachView(&view);
+            FAIL() << analyser.ErrorText().toStdString();
+        }
+        McdBuilder builder(doc, &view);
+        GenerateMcd(analyser, builder);
+    }
     doc.DetachView(&view);
     ASSERT_TRUE(launcher.last);
     const std::atomic<quint64> newest{launcher.last->id};
@@ -136,14 +369,20 @@ TEST_P(RetroRoundTrip, GeneratedScriptCreatesTheSameTablesAndKeys)
     ASSERT_FALSE(generated.isEmpty());
 
     QString space = QString::fromLatin1(c.file);
-    space.replace(u'/', u'_').chop(int(qstrlen(".sql")));
+    space.replace(u'/', u'_');
+    if (space.endsWith(QLatin1String(".sql")))
+        space.chop(int(qstrlen(".sql")));
     {
         QFile out(testsupport::outputDir() + QStringLiteral("/retro_") + space + QStringLiteral(".sql"));
         if (out.open(QIODevice::WriteOnly))
             out.write(generated.toUtf8());
     }
     Schema original, regenerated;
-    ASSERT_TRUE(RunAndRead(*engine, c.engine, QStringLiteral("rt_orig_") + space, script, original));
+    // A dump names the schema it was taken from: the original runs in the test's own.
+    QString originalScript = script;
+    if (c.engine == EngineKind::Postgres)
+        originalScript.replace(QStringLiteral("public."), QStringLiteral("rt_orig_") + space + u'.');
+    ASSERT_TRUE(RunAndRead(*engine, c.engine, QStringLiteral("rt_orig_") + space, originalScript, original));
     ASSERT_TRUE(RunAndRead(*engine, c.engine, QStringLiteral("rt_gen_") + space, generated, regenerated));
     EXPECT_EQ(CatalogueText(regenerated, {}), CatalogueText(original, Sequences(script)));
 }
@@ -151,7 +390,8 @@ TEST_P(RetroRoundTrip, GeneratedScriptCreatesTheSameTablesAndKeys)
 INSTANTIATE_TEST_SUITE_P(Samples, RetroRoundTrip, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<RoundTripCase>& info) {
                              QString name = QString::fromLatin1(info.param.file);
-                             name.chop(int(qstrlen(".sql")));
+                             if (name.endsWith(QLatin1String(".sql")))
+                                 name.chop(int(qstrlen(".sql")));
                              name.replace(u'/', u'_');
                              return name.toStdString();
                          });

@@ -22,7 +22,8 @@ const char* const kCatalogueQueries =
     "FROM sqlite_schema m JOIN pragma_foreign_key_list(m.name) f WHERE m.type = 'table' "
     "ORDER BY m.name, f.id, f.seq;\n"
     "SELECT 'U', m.name, il.name, ii.seqno, ii.name FROM sqlite_schema m JOIN pragma_index_list(m.name) il "
-    "JOIN pragma_index_info(il.name) ii WHERE m.type = 'table' AND il.origin = 'u' "
+    "JOIN pragma_index_info(il.name) ii WHERE m.type = 'table' "
+    "AND (il.origin = 'u' OR (il.origin = 'c' AND il.\"unique\" = 1 AND il.partial = 0)) "
     "ORDER BY m.name, il.name, ii.seqno;\n";
 
 QString Action(const QString& action)

@@ -25,6 +25,8 @@
 #include "shapes/draw_arc_cif.h"
 #include "shapes/draw_titre.h"
 #include "shapes/leg_items.h"
+#include "support/fake_text_measurer.h"
+#include "support/shared_dir.h"
 
 namespace {
 
@@ -266,6 +268,94 @@ TEST_F(GenerationMcd, SnappingPutsEntitiesOnTheGrid)
     }
 }
 
+// A window that shows the attributes and measures the texts, as the diagram view does.
+class MeasuringView : public ViewContext, public TextMeasuringView {
+public:
+    MeasuringView()
+    {
+        m_bAfficherTitre = 1;
+        m_bAfficherRubrique = 1;
+        m_bAfficherType = 1;
+    }
+    const TextMeasurer& GetTextMeasurer() const override { return measurer; }
+    FakeTextMeasurer measurer;
+};
+
+// The pairs of entities, associations, CIFs and text blocks whose boxes overlap.
+QStringList Overlaps(CZizarirDoc& doc, ViewContext& view)
+{
+    std::vector<std::pair<QString, CRect>> boxes;
+    for (CDrawObj* e : doc.m_objets) {
+        if (!(e->GetType() & (DrawType::Entite | DrawType::Relation | DrawType::Cif | DrawType::Titre)))
+            continue;
+        CRect r = e->GetBoundsRect(&view);
+        r.NormalizeRect();
+        boxes.emplace_back(e->m_pTitre && !Title(e).isEmpty() ? Title(e).section(QLatin1Char('|'), 0, 0)
+                                                              : QStringLiteral("CIF"),
+                           r);
+    }
+    QStringList overlaps;
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        for (std::size_t j = i + 1; j < boxes.size(); ++j) {
+            const CRect& a = boxes[i].second;
+            const CRect& b = boxes[j].second;
+            if (a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom)
+                overlaps << boxes[i].first + QStringLiteral(" / ") + boxes[j].first;
+        }
+    return overlaps;
+}
+
+TEST_F(GenerationMcd, NothingOverlapsAfterTheGeneration)
+{
+    // Untreated statements, a table referring to itself, a tall table, a reference between
+    // two tables that are not neighbours, an association table and a CIF.
+    QString wide;
+    for (int i = 1; i <= 30; ++i)
+        wide += QStringLiteral(", colonne_longue_numero_%1 VARCHAR(200) NOT NULL").arg(i);
+    const QString script = QStringLiteral("CREATE INDEX ix_a ON a (lib);\n"
+                                          "CREATE SEQUENCE s START WITH 1;\n")
+        + QString::fromLatin1(kA) + kB + kC
+        + QStringLiteral("CREATE TABLE p (id INT NOT NULL, pere INT, PRIMARY KEY (id), FOREIGN KEY (pere) REFERENCES p (id));\n"
+                         "CREATE TABLE grand (id INT NOT NULL%1, PRIMARY KEY (id));\n"
+                         "CREATE TABLE loin (id INT NOT NULL, a_id INT NOT NULL, g_id INT, p_id INT, PRIMARY KEY (id),"
+                         " FOREIGN KEY (a_id) REFERENCES a (id), FOREIGN KEY (g_id) REFERENCES grand (id),"
+                         " FOREIGN KEY (p_id) REFERENCES p (id));\n"
+                         "CREATE TABLE abc (ida INT NOT NULL, idb INT NOT NULL, idc INT NOT NULL, PRIMARY KEY (ida, idb),"
+                         " FOREIGN KEY (ida) REFERENCES a (id), FOREIGN KEY (idb) REFERENCES b (id),"
+                         " FOREIGN KEY (idc) REFERENCES c (id));\n")
+              .arg(wide);
+    CZizarirDoc fresh;
+    fresh.ResetSettings();
+    MeasuringView window;
+    fresh.AttachView(&window);
+    auto a = retrotest::Analyse(script, 1);
+    ASSERT_EQ(a->ErrorText(), QString());
+    McdBuilder builder(fresh, &window);
+    GenerateMcd(*a, builder);
+    const QStringList model = Describe(fresh);
+    EXPECT_TRUE(model.contains(QStringLiteral("T INSTRUCTIONS NON TRAITEES")));
+    EXPECT_TRUE(model.contains(QStringLiteral("CIF abc>c")));
+    EXPECT_EQ(Overlaps(fresh, window), QStringList());
+    fresh.DetachView(&window);
+}
+
+TEST_F(GenerationMcd, NothingOverlapsInTheModelOfASample)
+{
+    const QString script = retrotest::ReadSample(QStringLiteral("sqlite/chinook.sql"));
+    if (script.isEmpty())
+        GTEST_SKIP() << "shared sample scripts absent";
+    CZizarirDoc fresh;
+    fresh.ResetSettings();
+    MeasuringView window;
+    fresh.AttachView(&window);
+    auto a = retrotest::Analyse(script, SGBD_SQLITE, QStringLiteral("[]"));
+    ASSERT_EQ(a->ErrorText(), QString());
+    McdBuilder builder(fresh, &window);
+    GenerateMcd(*a, builder);
+    EXPECT_EQ(Overlaps(fresh, window), QStringList());
+    fresh.DetachView(&window);
+}
+
 TEST_F(GenerationMcd, GeneratingTwiceKeepsNamesUnique)
 {
     const QString script = QString::fromLatin1(kA)
@@ -311,6 +401,78 @@ QString RegeneratedSql(const QString& script, int sgbd)
     const std::atomic<quint64> newest{launcher.last->id};
     const std::atomic<bool> closing{false};
     return RunGenerationJob(*launcher.last, StopToken(newest, closing, launcher.last->id, false)).sql.Text();
+}
+
+// What a script's keys become when the model is generated back for the script's system:
+// each line given stands in the generated script (its indent and final comma left out).
+TEST_F(GenerationMcd, KeysComeBackAsTheScriptWroteThem)
+{
+    struct Row {
+        const char* name;
+        int sgbd;
+        const char* script;
+        QStringList lines;
+    };
+    const Row rows[] = {
+        {"a key numbered by a serial type is referred to by its plain integer", SGBD_POSTGRESQL,
+         "CREATE TABLE a (id bigserial PRIMARY KEY, code smallserial);\n"
+         "CREATE TABLE b (id serial PRIMARY KEY, a_id bigint NOT NULL REFERENCES a (id));\n"
+         "CREATE TABLE c (n integer PRIMARY KEY, b_id integer REFERENCES b (id));",
+         {"id bigserial", "code smallserial", "a_id BIGINT NOT NULL", "id SERIAL", "b_id INTEGER"}},
+        {"an unsigned counter is referred to by an unsigned integer", SGBD_MYSQL,
+         "CREATE TABLE a (id int unsigned NOT NULL AUTO_INCREMENT, PRIMARY KEY (id));\n"
+         "CREATE TABLE b (id bigint unsigned NOT NULL AUTO_INCREMENT, a_id int unsigned NOT NULL,"
+         " PRIMARY KEY (id), FOREIGN KEY (a_id) REFERENCES a (id));",
+         {"id INT UNSIGNED AUTO_INCREMENT", "id BIGINT UNSIGNED AUTO_INCREMENT", "a_id INT UNSIGNED NOT NULL"}},
+        {"an Access counter written as a type is referred to by an integer", SGBD_ACCESS,
+         "CREATE TABLE a (id AUTOINCREMENT PRIMARY KEY);\n"
+         "CREATE TABLE b (id COUNTER PRIMARY KEY, a_id INT NOT NULL REFERENCES a (id));",
+         {"id AUTOINCREMENT", "id COUNTER", "a_id INT NOT NULL"}},
+        {"cascades and other clauses, whatever the cardinality of the leg", SGBD_POSTGRESQL,
+         "CREATE TABLE a (id INT PRIMARY KEY);\n"
+         "CREATE TABLE b (id INT PRIMARY KEY, a_id INT NOT NULL REFERENCES a (id) ON DELETE CASCADE ON UPDATE CASCADE);\n"
+         "CREATE TABLE c (id INT PRIMARY KEY REFERENCES a (id) ON DELETE CASCADE);\n"
+         "CREATE TABLE d (id INT PRIMARY KEY, b_id INT UNIQUE, FOREIGN KEY (b_id) REFERENCES b (id) ON DELETE SET NULL);",
+         {"FOREIGN KEY(a_id) REFERENCES a(id) ON DELETE CASCADE ON UPDATE CASCADE",
+          "FOREIGN KEY(id) REFERENCES a(id) ON DELETE CASCADE", "FOREIGN KEY(b_id) REFERENCES b(id) ON DELETE SET NULL"}},
+        {"a unique column beside unique keys of several columns holding it", SGBD_POSTGRESQL,
+         "CREATE TABLE a (id INT PRIMARY KEY, u INT, v INT, w INT, UNIQUE (u, v), UNIQUE (u), UNIQUE (w, u));",
+         {"UNIQUE(u, v)", "UNIQUE(u)", "UNIQUE(w, u)"}},
+        {"a unique foreign key beside a unique key of several columns holding it", SGBD_POSTGRESQL,
+         "CREATE TABLE a (id INT PRIMARY KEY);\n"
+         "CREATE TABLE b (id INT PRIMARY KEY, a_id INT, w INT, UNIQUE (a_id), UNIQUE (w, a_id),"
+         " FOREIGN KEY (a_id) REFERENCES a (id));",
+         {"UNIQUE(a_id)", "UNIQUE(w, a_id)", "FOREIGN KEY(a_id) REFERENCES a(id)"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        const QString sql = RegeneratedSql(QString::fromLatin1(row.script), row.sgbd);
+        SCOPED_TRACE(sql.toStdString());
+        // Letter case left out: a type keeps the script's spelling.
+        QStringList generated;
+        for (QString line : sql.toLower().split(QLatin1Char('\n'))) {
+            line = line.trimmed();
+            if (line.endsWith(QLatin1Char(',')))
+                line.chop(1);
+            generated << line;
+        }
+        for (const QString& line : row.lines)
+            EXPECT_TRUE(generated.contains(line.toLower())) << line.toStdString();
+    }
+}
+
+TEST_F(GenerationMcd, ClausesReadFromTheScriptTurnTheCascadeProposalOn)
+{
+    ASSERT_TRUE(Generate(QString::fromLatin1(kA) + "CREATE TABLE b (id INT PRIMARY KEY, a_id INT REFERENCES a (id));"));
+    EXPECT_EQ(doc.m_settings.AfficherCascade, 0);
+    ASSERT_TRUE(Generate(QStringLiteral("CREATE TABLE c (id INT PRIMARY KEY);\n"
+                                        "CREATE TABLE d (id INT PRIMARY KEY, c_id INT REFERENCES c (id) ON DELETE SET NULL);")));
+    EXPECT_EQ(doc.GetAfficherCascadeLabel(), QStringLiteral("Oui - non validé"));
+    // A proposal already chosen stays as it is.
+    doc.m_settings.AfficherCascade = 4;
+    ASSERT_TRUE(Generate(QStringLiteral("CREATE TABLE e (id INT PRIMARY KEY);\n"
+                                        "CREATE TABLE f (id INT PRIMARY KEY, e_id INT REFERENCES e (id) ON DELETE CASCADE);")));
+    EXPECT_EQ(doc.m_settings.AfficherCascade, 4);
 }
 
 TEST_F(GenerationMcd, SqliteAutoIncrementKeyBecomesACounter)
