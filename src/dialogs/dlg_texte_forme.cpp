@@ -15,6 +15,7 @@
 #include "common/font_helpers.h"
 #include "common/text_helpers.h"
 #include "common/widgets/font_colour_dialog.h"
+#include "model/edit_commit.h"
 #include "dialogs/color_button_zizarir.h"
 #include "dialogs/texte_forme_vues.h"
 #include "dialogs/urbanisation_button_zizarir.h"
@@ -245,7 +246,7 @@ void CDlgTexteForme::accept()
         // may set the modified flag on its own: only a real change keeps it.
         const bool settingsChanged = doc->m_settings != *settingsBefore;
         const bool regenerate = (m_nCategorie & ~kIllustrations) != 0;
-        if (doc->CommitIfChanged(regenerate ? CZizarirDoc::Commit::Regenerate : CZizarirDoc::Commit::Snapshot)
+        if (CommitIfChanged(*doc, regenerate ? CZizarirDoc::Commit::Regenerate : CZizarirDoc::Commit::Snapshot)
             || settingsChanged)
             doc->SetModifiedFlag(true);
         else

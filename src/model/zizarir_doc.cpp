@@ -633,19 +633,6 @@ void CZizarirDoc::FlushCommit()
         CommitEdit(Commit::Snapshot);
 }
 
-bool CZizarirDoc::CommitIfChanged(Commit kind)
-{
-    if (m_pendingCommit == Commit::None && !m_undoStack.isEmpty() && !m_undoStack.last().compressed) {
-        QByteArray state = TakeSnapshot(std::exchange(m_spareSnapshot, {}));
-        const bool same = state == m_undoStack.last().bytes;
-        m_spareSnapshot = std::move(state);
-        if (same)
-            return false;
-    }
-    CommitEdit(kind);
-    return true;
-}
-
 void CZizarirDoc::CommitEdit(Commit kind)
 {
     // A commit asked for earlier is part of this one.

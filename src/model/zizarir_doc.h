@@ -163,10 +163,6 @@ public:
     void CommitEdit(Commit kind);
     void FlushCommit();
     Commit PendingCommit() const { return m_pendingCommit; }
-    // Records an edit made with FlushCommit run before it, when it changed the elements:
-    // their state is written once and compared with the undo state before the edit. False,
-    // and nothing recorded, when they are as they were.
-    bool CommitIfChanged(Commit kind);
     void CheckModel();
     void ResetUmlDerived();
     void UpdatePresentationFlags(bool bGenerer, bool bForce, ViewContext* exceptView);

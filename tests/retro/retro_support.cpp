@@ -174,6 +174,8 @@ QString RegeneratedSql(const QString& script, int sgbd, const QString& quotes)
     McdBuilder builder(doc, &view);
     GenerateMcd(*a, builder);
     doc.DetachView(&view);
+    // The model outlives the analysis, as it does when the dialog closes.
+    a.reset();
     if (!launcher.last)
         return QString();
     const std::atomic<quint64> newest{launcher.last->id};

@@ -30,7 +30,6 @@ protected:
     void SetUp() override
     {
         ViewTest::SetUp();
-        Gesture = ToolGesture{};
         view->OnActivateView(true);
         doc.Checkpoint(false, true);
         doc.Checkpoint(false, true);
