@@ -101,12 +101,6 @@ const std::vector<std::pair<int, int>>& SearchOrder()
 
 } // namespace
 
-bool MeetsShownElement(CZizarirDoc& doc, ViewContext* view, const CRect& box, int margin,
-                       const QList<CDrawObj*>& ignored)
-{
-    return MeetsAny(Obstacles(doc, view, ignored), box, margin);
-}
-
 CSize ClearPlacementOffset(CZizarirDoc& doc, ViewContext* view, const CRect& box, int step,
                            const QList<CDrawObj*>& ignored, int margin, const CRect& area)
 {

@@ -1,7 +1,7 @@
 #pragma once
 // Room for an element placed by the program (an association inserted by the link tool, the
-// associations and entity of a transformed association): away from the shapes and labels
-// the window shows, with room around it for the labels of the links it will take.
+// associations of a transformed association): away from the shapes and labels the window
+// shows, with room around it for the labels of the links it will take.
 #include <QList>
 
 #include "platform/geometry.h"
@@ -18,16 +18,11 @@ constexpr int CLEAR_PLACEMENT_MARGIN = 40;
 // rectangle when none is shown.
 CRect ShownBounds(CDrawObj* element, ViewContext* view);
 
-// Whether `box`, grown by `margin`, meets the rectangle of an element the window shows
-// (links, lines and arrows, which may be crossed, left out), other than those of `ignored`
-// and their texts.
-bool MeetsShownElement(CZizarirDoc& doc, ViewContext* view, const CRect& box, int margin,
-                       const QList<CDrawObj*>& ignored);
-
-// The offset that moves `box` to the nearest place where it meets nothing (as above), in
-// steps of `step`, never past the sheet's top and left edges, its centre inside `area`
-// unless that is the unset rectangle. (0, 0) when the box is clear where it is or no clear
-// place lies within reach.
+// The offset that moves `box` to the nearest place where, grown by `margin`, it meets no
+// rectangle of an element the window shows (links, lines and arrows, which may be crossed,
+// left out), other than those of `ignored` and their texts: in steps of `step`, never past
+// the sheet's top and left edges, its centre inside `area` unless that is the unset
+// rectangle. (0, 0) when the box is clear where it is or no clear place lies within reach.
 CSize ClearPlacementOffset(CZizarirDoc& doc, ViewContext* view, const CRect& box, int step,
                            const QList<CDrawObj*>& ignored, int margin = CLEAR_PLACEMENT_MARGIN,
                            const CRect& area = CRect(-9999, -9999, -9999, -9999));

@@ -28,9 +28,6 @@ namespace {
 
 int TypeOf(const CDrawObj* e) { return DrawTypeFromKind(e->m_nKind); }
 
-// Room left between a new association and the shapes around it: a cardinality fits in it.
-constexpr int kLabelRoom = 40;
-
 // The first cardinality item of a leg's head, or null.
 CUnParametre* CardinalityOf(CDrawObj* leg)
 {
@@ -302,7 +299,7 @@ void CZizarirView::TransformAssociations()
                 {
                     const CPoint p = other->GetCentre(this), q = entity->GetCentre(this);
                     const CRect between(std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y));
-                    MoveToClearPlace(*doc, this, relation, {a}, kLabelRoom, between);
+                    MoveToClearPlace(*doc, this, relation, {a}, CLEAR_PLACEMENT_MARGIN, between);
                 }
                 created.append(relation);
                 CDrawObj* kept = CreateLien(other, relation, arc);
