@@ -113,14 +113,15 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    // Model points on the two legs, away from the shapes they join.
+    // Model points on the two legs, away from the shapes they join and from the labels
+    // halfway along them.
     std::vector<CPoint> LegPoints()
     {
         std::vector<CPoint> points;
         const CPoint to = passes->GetCentre(view);
         for (CDrawEntite* e : {client, order}) {
             const CPoint from = e->GetCentre(view);
-            points.push_back(CPoint(from.x + (to.x - from.x) * 3 / 5, from.y + (to.y - from.y) * 3 / 5));
+            points.push_back(CPoint(from.x + (to.x - from.x) * 9 / 20, from.y + (to.y - from.y) * 9 / 20));
         }
         return points;
     }
