@@ -24,7 +24,7 @@ std::vector<ActionRow> BuildTable()
         Row(ID_FILE_PRINT, "&Imprimer", true, "Ctrl+P"),
         Row(ID_FILE_PRINT_DIRECT, "&Imprimer rapidement", true),
         Row(ID_FILE_PRINT_PREVIEW, "Aperçu &de l'impression", true),
-        Row(ID_FILE_PRINT_SETUP, "Config&uration de l'impression"),
+        Row(ID_FILE_PRINT_SETUP, "Config&uration de l'impression", true),
         Row(ID_EDIT_EXPORT_MENU, "E&xporter", true),
         Row(ID_EDIT_EXPORT_CLIPBOARD, "&Modèle graphique vers le presse-papiers", true),
         Row(ID_EDIT_EXPORT_JPG, "Modèle &graphique au format image...", true),

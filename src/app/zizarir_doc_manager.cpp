@@ -27,6 +27,7 @@
 #include "model/services/properties_pane.h"
 #include "model/services/user_prompt.h"
 #include "model/zizarir_doc.h"
+#include "view/print_setup.h"
 #include "view/zizarir_view.h"
 
 namespace {
@@ -145,6 +146,9 @@ void CZizarirDocManager::OnCommand(int commandId)
                 m_pFrame->UpdateNotationControls(frame->View(), doc);
             }
         }
+        break;
+    case cmd::ID_FILE_PRINT_SETUP:
+        RunPageSetup(m_pFrame);
         break;
     case cmd::ID_FILE_PRINT_DIRECT:
         if (CChildFrame* frame = ActiveFrame(); frame && DocumentOf(frame) && !frame->View()->PrintDirect(QString())

@@ -57,13 +57,9 @@ void CGdiImage::Draw(DrawContext& dc, const CRect& destination, CRect& source, f
     if (source.left == 0 && source.top == 0 && source.right == 0 && source.bottom == 0)
         source = CRect(0, 0, m_nWidth, m_nHeight);
 
-    // Logical points: scaled for a printed page first, then turned about the anchor,
-    // then mapped to the device as everything else the context draws.
+    // Logical points: turned about the anchor, then mapped to the device as everything
+    // else the context draws (a printed page included).
     QTransform world;
-    if (dc.IsPrinting()) {
-        const float sixth = 1.0f / 6.0f;
-        world.scale(sixth, sixth);
-    }
     if (angle != 0.0f) {
         const CPoint c = AnchorPoint(destination, anchor);
         world *= QTransform::fromTranslate(-c.x, -c.y);

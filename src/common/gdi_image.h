@@ -1,9 +1,9 @@
 #pragma once
 // The program's picture holder: a raster picture loaded from the program's resources or a
 // file, drawn (any part of it, stretched into a rectangle) into a drawing context,
-// optionally turned about one of nine anchors of the rectangle, and scaled by one sixth
-// while a page is printed. A failed load leaves it empty; drawing an empty holder draws
-// nothing.
+// optionally turned about one of nine anchors of the rectangle, in the context's mapping
+// (a printed page's as the screen's). A failed load leaves it empty; drawing an empty
+// holder draws nothing.
 #include <QImage>
 #include <QSize>
 #include <QString>

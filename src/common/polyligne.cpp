@@ -392,10 +392,9 @@ void CPolyligne::Draw(DrawContext& dc, const QPen& linePen, const QPen& marksPen
     if (!painter)
         return;
 
-    // A printer page is drawn at a sixth of the screen's scale.
-    double factor = bEchelle ? double(fEchelle) : 1.0;
-    if (dc.IsPrinting())
-        factor /= 6.0;
+    // The context maps the page as it maps the screen: only a stroke scaled for a picture
+    // export has a factor of its own.
+    const double factor = bEchelle ? double(fEchelle) : 1.0;
     const CPoint origin = OriginOffset();
     const QTransform world(factor, 0, 0, factor, origin.x * factor, origin.y * factor);
 

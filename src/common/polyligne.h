@@ -91,7 +91,8 @@ public:
     // ---- Drawing, hit test, bounds, record ----------------------------------------------
     // Rebuilds the paths when marked, then draws the line with `linePen`, the open marks
     // with `marksPen` and the closed marks filled with `fill` and outlined with
-    // `marksPen`, anti-aliased, in the context's mapping; scaled by 1/6 while printing.
+    // `marksPen`, anti-aliased, in the context's mapping (a printed page's as the
+    // screen's).
     void Draw(DrawContext& dc, const QPen& linePen, const QPen& marksPen, const QBrush& fill);
     // Whether the rectangle (diagram coordinates) touches a vertex after the first (a
     // square of 12 round it) or has a corner within 5 of a segment.

@@ -358,7 +358,9 @@ void CDrawEntite::EnsureMinimumSize(ViewContext* view, int handle)
     }
     if (m_pCorps) {
         const CSize body = MeasuredTextSize(m_pCorps, view, PRESENTATION_MCD, false);
-        GrowBoxTo(handle, body.cx + 5, -1);
+        // The rows start one inset from the left edge: as much room stays on the right, so
+        // that the widest row (a bold identifier) ends clear of the border.
+        GrowBoxTo(handle, body.cx + 2 * MetricEntry(m_pDoc, DrawingMetrics::BodyInset), -1);
         const int content = TitleHeight() + body.cy + 5;
         if (s.HauteurTouteRubriqueEntite) {
             GrowBoxTo(handle, -1, content);

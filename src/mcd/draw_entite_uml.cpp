@@ -154,7 +154,8 @@ void CDrawEntiteUML::OnDisplayChanged(ViewContext* view, int handle)
         }
         if (m_pCorps) {
             const CSize body = MeasuredTextSize(m_pCorps, view, PRESENTATION_UML, false);
-            GrowBoxTo(handle, body.cx + 5, s.HauteurTitreRelation + body.cy + 5);
+            GrowBoxTo(handle, body.cx + 2 * MetricEntry(m_pDoc, DrawingMetrics::BodyInset),
+                      s.HauteurTitreRelation + body.cy + 5);
         }
         m_rcEntite.right = std::max(m_rcEntite.right, m_rcEntite.left);
         m_rcEntite.bottom = std::max(m_rcEntite.bottom, m_rcEntite.top);

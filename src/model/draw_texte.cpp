@@ -1,11 +1,14 @@
 #include "model/draw_texte.h"
 
+#include <QHash>
 #include <QtEndian>
 
 #include <array>
 
 #include "common/constants.h"
+#include "model/draw_kinds.h"
 #include "model/model_settings.h"
+#include "model/text_block_alignment.h"
 #include "model/zizarir_doc.h"
 #include "platform/archive.h"
 #include "platform/archive_error.h"
@@ -14,6 +17,44 @@
 #include <memory>
 
 namespace {
+
+// The first of the record's two spare integers carries a text block's horizontal
+// alignment as this tag with the alignment code in its low byte; 0 (older files, and
+// every other text) means none.
+constexpr qint32 kOwnerAlignmentTag = 0x100;
+
+// The alignment code a title's owner keeps in the title's record: a text block's
+// horizontal alignment, tagged; 0 for any other text.
+qint32 OwnerAlignmentField(const CDrawTexte& text)
+{
+    CDrawObj* owner = text.m_pProprietaire;
+    if (text.nNature != TEXT_TITLE || !owner || owner->GetType() != DrawType::Titre)
+        return 0;
+    TextAlignments alignments;
+    alignments.fill(-1);
+    TextAnchors anchors;
+    owner->CalcSize(nullptr, TEXT_TITLE, alignments, anchors);
+    const int code = alignments[0];
+    if (code != int(TA_LEFT) && code != int(TA_CENTER) && code != int(TA_RIGHT))
+        return 0;
+    return kOwnerAlignmentTag | code;
+}
+
+int OwnerAlignmentOf(qint32 field)
+{
+    if ((field & ~0xFF) != kOwnerAlignmentTag)
+        return -1;
+    const int code = field & 0xFF;
+    return code == int(TA_LEFT) || code == int(TA_CENTER) || code == int(TA_RIGHT) ? code : -1;
+}
+
+// The alignments read with titles' records and not yet taken by their blocks. Each thread
+// reads its own streams.
+QHash<const CDrawTexte*, int>& ReadAlignments()
+{
+    thread_local QHash<const CDrawTexte*, int> alignments;
+    return alignments;
+}
 
 // The face name is read as its fixed 32 units, whatever they hold: nothing looks for a
 // terminator here, and readers of the name stop at the end of the field. The record is
@@ -87,6 +128,8 @@ CDrawTexte::CDrawTexte(CZizarirDoc* doc, const QStringList& lines, CDrawObj* own
 
 CDrawTexte::~CDrawTexte()
 {
+    if (QHash<const CDrawTexte*, int>& alignments = ReadAlignments(); !alignments.isEmpty())
+        alignments.remove(this);
     for (CPtrListParametre* list : {&lstParametres, &lstAvantHerite, &lstApresHerite, &lstAvantMld, &lstApresMld})
         DeleteParametreList(*list);
 }
@@ -102,7 +145,7 @@ void CDrawTexte::Serialize(Archive& ar)
         ar.WriteString(strNomLogique);
         // The fixed tail of the record in one write: it is the bulk of every text's bytes.
         FixedBlock<12 + 2 * 192 + 2 + 4> tail;
-        tail.Int(nDefilement).Int(0).Int(0);
+        tail.Int(nDefilement).Int(OwnerAlignmentField(*this)).Int(0);
         // Each block's LOGFONTW is stored a second time after the block.
         PackFontBlock(tail, fbPolice);
         PackFontBlock(tail, fbPoliceCorps);
@@ -124,9 +167,12 @@ void CDrawTexte::Serialize(Archive& ar)
     }
     if (version > 15)
         strNomLogique = ar.ReadString();
+    if (QHash<const CDrawTexte*, int>& alignments = ReadAlignments(); !alignments.isEmpty())
+        alignments.remove(this);
     if (version > 41) {
         nDefilement = ar.ReadInt();
-        ar.ReadInt(); // reserved
+        if (const int alignment = OwnerAlignmentOf(ar.ReadInt()); alignment >= 0)
+            ReadAlignments().insert(this, alignment);
         ar.ReadInt(); // reserved
     }
     // The copy stored after each block is the one that stays.
@@ -145,6 +191,17 @@ void CDrawTexte::Serialize(Archive& ar)
         p->Serialize(ar);
         lstParametres.append(p.release());
     }
+}
+
+int TakeReadTextBlockAlignment(const CDrawTexte* title)
+{
+    QHash<const CDrawTexte*, int>& alignments = ReadAlignments();
+    const auto it = alignments.find(title);
+    if (it == alignments.end())
+        return -1;
+    const int code = it.value();
+    alignments.erase(it);
+    return code;
 }
 
 CDrawObj* CDrawTexte::CopyTo(CDrawObj* target, CloneList& list)

@@ -255,13 +255,42 @@ CPoint CDrawArc::GetLinkPoint(ViewContext* view)
 
 CPoint CDrawArc::GetCentre(ViewContext* view) { return GetLinkPoint(view); }
 
+namespace {
+
+// A free node moved: its segments and the labels placed along the chain are laid out again.
+void NodeMoved(CDrawArc& node)
+{
+    node.ResetLayoutCache(false);
+    if (node.m_pSuivant)
+        node.m_pSuivant->ResetLayoutCache(false);
+    // The cardinality and role labels follow the segments they are placed on.
+    const CDrawObj* head = node.GetHead();
+    for (CDrawTexte* text : {head->m_pTitre, head->m_pCorps, head->m_pCommentaire})
+        if (text)
+            text->ResetLayoutCache(false);
+}
+
+// The labels of the chain redrawn in the window where they are now: called before and after a
+// move, so that they leave their old place and show at the new one at once.
+void RedrawChainLabels(CDrawArc& node, ViewContext* view)
+{
+    if (!view)
+        return;
+    const CDrawObj* head = node.GetHead();
+    for (CDrawTexte* text : {head->m_pTitre, head->m_pCorps, head->m_pCommentaire})
+        if (text)
+            text->InvalidateInView(view);
+}
+
+} // namespace
+
 void CDrawArc::MoveBy(const CSize& offset, ViewContext* view)
 {
     if (!rattach.nAncre) {
+        RedrawChainLabels(*this, view);
         rattach.pt += offset;
-        ResetLayoutCache(false);
-        if (m_pSuivant)
-            m_pSuivant->ResetLayoutCache(false);
+        NodeMoved(*this);
+        RedrawChainLabels(*this, view);
     }
     CDrawObj::MoveBy(offset, view);
 }
@@ -269,10 +298,10 @@ void CDrawArc::MoveBy(const CSize& offset, ViewContext* view)
 void CDrawArc::MoveHandleTo(int handle, const CPoint& point, ViewContext* view)
 {
     if (!rattach.nAncre) {
+        RedrawChainLabels(*this, view);
         rattach.pt = point;
-        ResetLayoutCache(false);
-        if (m_pSuivant)
-            m_pSuivant->ResetLayoutCache(false);
+        NodeMoved(*this);
+        RedrawChainLabels(*this, view);
     }
     CDrawObj::MoveHandleTo(handle, point, view);
 }

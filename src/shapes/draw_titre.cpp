@@ -4,6 +4,7 @@
 #include "common/geometry_helpers.h"
 #include "mcd/element_geometry.h"
 #include "model/draw_texte.h"
+#include "model/text_block_alignment.h"
 #include "model/zizarir_doc.h"
 #include "platform/archive.h"
 #include "platform/draw_context.h"
@@ -90,6 +91,15 @@ void CDrawTitre::Serialize(Archive& ar)
     }
     if (doc)
         ++doc->m_compteurs[CZizarirDoc::CompteurTitre];
+}
+
+void CDrawTitre::SerializeLinks(Archive& ar)
+{
+    CBoxShape::SerializeLinks(ar);
+    if (ar.IsStoring() || !m_pTitre)
+        return;
+    if (const int alignment = TakeReadTextBlockAlignment(m_pTitre); alignment >= 0)
+        nAlignement = alignment;
 }
 
 CDrawObj* CDrawTitre::CopyTo(CDrawObj* target, CloneList& list)

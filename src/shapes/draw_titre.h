@@ -31,6 +31,9 @@ public:
     // colour with their follow flags from version 10; in a snapshot or clipboard stream
     // the top and the bottom once more.
     void Serialize(Archive& ar) override;
+    // The base links, then the horizontal alignment kept in the title's record, when it
+    // holds one (older files keep the constructed alignment).
+    void SerializeLinks(Archive& ar) override;
     CDrawObj* CopyTo(CDrawObj* target, CloneList& list) override;
     bool CreateFillBrush(ViewContext* view, DrawContext& dc, GdiBrush& brush, bool shadow) override;
     void DrawObject(ViewContext* view, DrawContext& dc, bool shadow) override;

@@ -18,7 +18,9 @@ DrawingExtent MeasureDrawing(const Elements& elements, ViewContext* view, bool v
         if (!e->IsVisible(view) || (viewsOnly && !e->IsShownInView(view)))
             continue;
         const CRect r = e->GetRect(view);
-        if (IsSentinel(r))
+        // A rectangle without area holds nothing drawn (an empty text at its owner's
+        // corner, or at the sheet's origin): it does not widen the drawing.
+        if (IsSentinel(r) || r.right <= r.left || r.bottom <= r.top)
             continue;
         if (x.left == -1 || r.left < x.left)
             x.left = r.left;

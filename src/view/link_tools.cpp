@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 
+#include "mcd/clear_placement.h"
 #include "mcd/draw_relation.h"
 #include "mcd/new_elements.h"
 #include "model/draw_kinds.h"
@@ -263,9 +264,11 @@ CDrawObj* CToolArc::InsertAssociation(CZizarirView* view, CDrawObj* to, const CP
     CDrawObj* association = AddNewRelation(doc, view, middle);
     if (!association)
         return nullptr;
+    // Clear of what is there, with room for the labels of its two legs.
+    MoveToClearPlace(doc, view, association, {});
     doc.ArrangeObjects();
     // The second entity's leg first, so that it takes the lower link number.
-    CreateLink(doc, view, to, to->GetLinkPoint(view), association, middle, {});
+    CreateLink(doc, view, to, to->GetLinkPoint(view), association, association->GetLinkPoint(view), {});
     DropCaches(doc, true);
     doc.SetModifiedFlag();
     return association;

@@ -2,8 +2,11 @@
 // of associations into entities built on them.
 #include <QStringList>
 
+#include <algorithm>
+
 #include "common/geometry_helpers.h"
 #include "common/text_helpers.h"
+#include "mcd/clear_placement.h"
 #include "mcd/draw_entite.h"
 #include "mcd/draw_relation.h"
 #include "mld/association_tables.h"
@@ -251,6 +254,12 @@ void CZizarirView::TransformAssociations()
             refused.append(name);
         } else {
             created.append(entity);
+            // The entity takes the room its texts need before the associations are placed
+            // round it, centred where the association was: growing later, it would cover
+            // their labels.
+            entity->OnDisplayChanged(this, 0);
+            const CPoint middle = entity->m_rcEntite.CenterPoint();
+            entity->MoveBy(CSize(a->ptCentre.x - middle.x, a->ptCentre.y - middle.y), this);
             CRect entityBox = entity->m_rcEntite;
             entityBox.right += 1;
             entityBox.bottom += 1;
@@ -286,6 +295,13 @@ void CZizarirView::TransformAssociations()
                 CDrawObj* relation = CreateRelation(position, LegAssociationName(name, FirstTitleLine(other), used));
                 if (!relation)
                     continue;
+                // Off the shapes around it where there is room between the two entities, so
+                // that their labels show.
+                {
+                    const CPoint p = other->GetCentre(this), q = entity->GetCentre(this);
+                    const CRect between(std::min(p.x, q.x), std::min(p.y, q.y), std::max(p.x, q.x), std::max(p.y, q.y));
+                    MoveToClearPlace(*doc, this, relation, {a}, CLEAR_PLACEMENT_MARGIN, between);
+                }
                 created.append(relation);
                 CDrawObj* kept = CreateLien(other, relation, arc);
                 CDrawObj* own = CreateLien(entity, relation, nullptr);

@@ -16,6 +16,7 @@
 #include "platform/mul_div.h"
 #include "view/zizarir_view.h"
 #include "view/drawing_extent.h"
+#include "view/print_setup.h"
 
 namespace {
 
@@ -250,7 +251,8 @@ void CZizarirView::PrintTo(QPrinter* printer, bool preview)
         m_bImpression = preview ? 0 : 1;
         {
             DrawContext dc(&painter, dpiX, dpiY);
-            dc.SetPrinting(true);
+            // Paper only: the preview draws as the screen does.
+            dc.SetPrinting(!preview);
             ApplyExtents(dc, e);
             CRect clip = dc.GetClipBox();
             clip.NormalizeRect();
@@ -265,9 +267,10 @@ void CZizarirView::PrintTo(QPrinter* printer, bool preview)
     EndPrinting();
 }
 
+// Every print starts from the printer and page set-up the last dialog left.
 void CZizarirView::OnFilePrint()
 {
-    QPrinter printer(QPrinter::HighResolution);
+    QPrinter& printer = SharedPrinter();
     QPrintDialog dialog(&printer, this);
     if (dialog.exec() == QDialog::Accepted)
         PrintTo(&printer, false);
@@ -275,19 +278,27 @@ void CZizarirView::OnFilePrint()
 
 void CZizarirView::OnFilePrintPreview()
 {
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintPreviewDialog dialog(&printer, this);
+    QPrintPreviewDialog dialog(&SharedPrinter(), this);
     connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) { PrintTo(p, true); });
     dialog.exec();
 }
 
 bool CZizarirView::PrintDirect(const QString& printerName)
 {
-    const QPrinterInfo info = printerName.isEmpty() ? QPrinterInfo::defaultPrinter()
-                                                     : QPrinterInfo::printerInfo(printerName);
+    QPrinter& shared = SharedPrinter();
+    if (printerName.isEmpty()) {
+        // The printer (or file) chosen last, which is the system's default at first.
+        const bool toFile = shared.outputFormat() == QPrinter::PdfFormat;
+        if (toFile ? shared.outputFileName().isEmpty() : shared.printerName().isEmpty())
+            return false;
+        PrintTo(&shared, false);
+        return true;
+    }
+    const QPrinterInfo info = QPrinterInfo::printerInfo(printerName);
     if (info.isNull())
         return false;
     QPrinter printer(info, QPrinter::HighResolution);
+    printer.setPageLayout(shared.pageLayout());
     PrintTo(&printer, false);
     return true;
 }

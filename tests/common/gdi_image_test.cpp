@@ -116,16 +116,18 @@ TEST(GdiImageTest, TurnsAboutItsAnchor)
     EXPECT_EQ(CGdiImage::AnchorPoint(CRect(1, 2, 5, 7), 6), CPoint(5, 4));
 }
 
-TEST(GdiImageTest, APrintedPageScalesThePictureByOneSixth)
+TEST(GdiImageTest, APrintedPageDrawsThePictureWhereTheScreenHasIt)
 {
     CGdiImage holder;
     holder.LoadFromImage(Quarters());
     CRect source;
     const QImage sheet = DrawnSheet(holder, CRect(0, 0, 96, 96), source, 0, 0, true);
-    // 96 by 96 on the page becomes 16 by 16.
+    // 96 by 96 on the page as on the screen: the red quarter reaches 47.
     EXPECT_EQ(At(sheet, 2, 2), QColor(Qt::red));
-    EXPECT_EQ(At(sheet, 12, 12), QColor(Qt::blue));
-    EXPECT_EQ(At(sheet, 20, 20), QColor(Qt::white));
+    EXPECT_EQ(At(sheet, 40, 40), QColor(Qt::red));
+    EXPECT_EQ(At(sheet, 60, 60), QColor(Qt::blue));
+    EXPECT_EQ(At(sheet, 90, 90), QColor(Qt::blue));
+    EXPECT_EQ(At(sheet, 98, 98), QColor(Qt::white));
 }
 
 } // namespace

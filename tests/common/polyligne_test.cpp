@@ -401,16 +401,18 @@ TEST(PolyligneDrawing, MarksOfTheNotations)
     EXPECT_GT(canvas.inkBox(QRect(0, 45, 60, 55)).height(), 15);
 }
 
-TEST(PolyligneDrawing, PrintingDrawsAtASixth)
+TEST(PolyligneDrawing, APrintedPageDrawsTheLineWhereTheScreenHasIt)
 {
-    RenderCanvas canvas(QSize(120, 120));
-    canvas.dc->SetPrinting(true);
-    CPolyligne line;
-    line.ptOrigine = CPoint(60, 60);
-    line.AddSegment(0, 0, 540, 0, 0, 0);
-    line.Draw(*canvas.dc, solidPen(Qt::black, 6), solidPen(Qt::black, 6), QBrush(Qt::black));
-    canvas.finish();
-    EXPECT_EQ(canvas.inkBox(), QRect(10, 10, 91, 1)); // pixel centres: 10 to 100
+    for (const bool printing : {false, true}) {
+        RenderCanvas canvas(QSize(120, 120));
+        canvas.dc->SetPrinting(printing);
+        CPolyligne line;
+        line.ptOrigine = CPoint(10, 10);
+        line.AddSegment(0, 0, 90, 0, 0, 0);
+        line.Draw(*canvas.dc, solidPen(Qt::black, 1), solidPen(Qt::black, 1), QBrush(Qt::black));
+        canvas.finish();
+        EXPECT_EQ(canvas.inkBox(), QRect(10, 10, 91, 1)) << printing; // pixel centres: 10 to 100
+    }
 }
 
 TEST(PolyligneDrawing, DashedStylePenThroughTheContext)

@@ -207,6 +207,7 @@ TEST_F(MeasuredTest, AssociationClassFitsItsTextsAsTheUmlShowsThem)
     const CSize body = Size(uml->m_pCorps, &mview, PRESENTATION_UML, false);
     EXPECT_EQ(uml->m_rcEntite.left, 150);
     EXPECT_EQ(uml->m_rcEntite.top, 250);
-    EXPECT_EQ(uml->m_rcEntite.Width(), body.cx + 5);
+    // The rows start one inset from the left edge and end as far from the right one.
+    EXPECT_EQ(uml->m_rcEntite.Width(), body.cx + 2 * MetricEntry(&doc, DrawingMetrics::BodyInset));
     EXPECT_EQ(uml->m_rcEntite.Height(), doc.m_settings.HauteurTitreRelation + body.cy + 5);
 }

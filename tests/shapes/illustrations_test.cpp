@@ -96,6 +96,64 @@ TEST(IllustrationRecords, EveryShapeSurvivesAModelFileByteForByte)
     EXPECT_TRUE(reloaded.prompt.messages.isEmpty());
 }
 
+TEST(IllustrationRecords, ATextBlockKeepsItsHorizontalAlignment)
+{
+    IllustrationDocument d;
+    QList<CDrawTitre*> blocks;
+    for (const std::uint32_t code : {TA_LEFT, TA_RIGHT, TA_CENTER}) {
+        auto* block = d.Drawn<CDrawTitre>(DrawType::Titre, CPoint(10, 10 + 100 * int(blocks.size())),
+                                          CPoint(200, 80 + 100 * int(blocks.size())));
+        block->nAlignement = int(code);
+        blocks.append(block);
+    }
+    const auto alignments = [](const ObjectList& all) {
+        QList<int> codes;
+        for (CDrawTitre* t : OfClass<CDrawTitre>(all))
+            codes.append(t->nAlignement);
+        return codes;
+    };
+    const QList<int> expected{int(TA_LEFT), int(TA_RIGHT), int(TA_CENTER)};
+
+    // A model file, an undo step and a paste bring each block back as it was.
+    const QByteArray file = SaveModelFile(d.doc);
+    IllustrationDocument reloaded;
+    ASSERT_TRUE(reloaded.doc.LoadModel(file, QStringLiteral("m.duz")));
+    EXPECT_EQ(alignments(reloaded.doc.m_objets), expected);
+    reloaded.doc.Checkpoint(false, true);
+    for (CDrawTitre* t : OfClass<CDrawTitre>(reloaded.doc.m_objets))
+        t->nAlignement = int(TA_CENTER);
+    reloaded.doc.Checkpoint(false, true);
+    reloaded.doc.UndoRedo(true);
+    EXPECT_EQ(alignments(reloaded.doc.m_objets), expected);
+    d.view.m_lstSelection = QList<CDrawObj*>{blocks[0], blocks[1]};
+    IllustrationDocument pasted;
+    ASSERT_TRUE(pasted.doc.Paste(&pasted.view, d.doc.Copy(&d.view)));
+    EXPECT_EQ(alignments(pasted.doc.m_objets), (QList<int>{int(TA_LEFT), int(TA_RIGHT)}));
+
+    // The code rides in the first spare integer of the title's record, tagged; a file
+    // without it (0 there) keeps the centred default.
+    Archive out;
+    out.SetDocument(&d.doc);
+    blocks[0]->m_pTitre->Serialize(out);
+    const QByteArray title = out.TakeData();
+    const qsizetype fonts = title.size() - 6 - 2 * 192;
+    EXPECT_EQ(title.mid(fonts - 12, 12), QByteArray::fromHex("000000000001000000000000"));
+    QByteArray older = file;
+    for (CDrawTitre* block : blocks) {
+        Archive record;
+        record.SetDocument(&d.doc);
+        block->m_pTitre->Serialize(record);
+        const QByteArray bytes = record.TakeData();
+        const qsizetype at = older.indexOf(bytes);
+        ASSERT_GE(at, 0);
+        older.replace(at + bytes.size() - 6 - 2 * 192 - 8, 4, QByteArray(4, '\0'));
+    }
+    IllustrationDocument old;
+    ASSERT_TRUE(old.doc.LoadModel(older, QStringLiteral("m.duz")));
+    for (CDrawTitre* t : OfClass<CDrawTitre>(old.doc.m_objets))
+        EXPECT_EQ(t->nAlignement, int(TA_CENTER));
+}
+
 TEST(IllustrationRecords, OlderFilesKeepTheDefaultsOfWhatTheyLack)
 {
     IllustrationDocument d;

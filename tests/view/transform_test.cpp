@@ -450,3 +450,41 @@ TEST_F(TransformTest, WithSnappingTheNewElementsEndOnTheGrid)
         EXPECT_EQ(relations, 2) << name;
     }
 }
+
+TEST_F(TransformTest, TheNewEntityAndAssociationsLeaveTheLabelsInSight)
+{
+    // Attributes that make the new entity much larger than the ellipse it replaces.
+    CDrawRelation* buy = Association(QStringLiteral("Acheter"), CPoint(380, 270),
+                                     {{client, CARD_0_N}, {product, CARD_1_N}, {catalogue, CARD_0_N}});
+    for (const char* name : {"quantite_commandee", "prix_unitaire_negocie", "date_de_livraison", "remise"}) {
+        auto* attribute = new CUnParametre;
+        attribute->strNom = QString::fromLatin1(name);
+        buy->m_pCorps->lstParametres.append(attribute);
+    }
+    Open();
+    PressCtrlD({Find<CDrawRelation>(QStringLiteral("Acheter"))});
+    view->resize(900, 800);
+    view->RecalcObjects();
+    QCoreApplication::processEvents();
+    Grab(view, QStringLiteral("transform_labels"));
+
+    auto* entity = Find<CDrawEntite>(QStringLiteral("Acheter"));
+    ASSERT_NE(entity, nullptr);
+    QList<CDrawTexte*> labels;
+    for (CDrawObj* e : doc.m_objets)
+        if (DrawTypeFromKind(e->m_nKind) == DrawType::Arc && !e->m_pPrecedent && e->GetBodyText())
+            labels.append(e->GetBodyText());
+    ASSERT_EQ(labels.size(), 6);
+    // The entity holds its attributes, and none of the six labels lies under it.
+    const CSize body = entity->m_pCorps->GetTextSize(view, 0, false);
+    EXPECT_GE(entity->m_rcEntite.Width(), body.cx);
+    CRect box = entity->GetDrawnBox(view);
+    box.NormalizeRect();
+    for (CDrawTexte* label : labels) {
+        CRect r = label->GetRect(view);
+        ASSERT_FALSE(IsSentinel(r));
+        r.NormalizeRect();
+        CRect overlap;
+        EXPECT_FALSE(overlap.IntersectRect(r, box)) << "a label at " << r.left << "," << r.top;
+    }
+}
