@@ -3,11 +3,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRandomGenerator>
 #include <QTimer>
 #include <QStandardPaths>
+#include <QTranslator>
 
 #include "app/about_dlg.h"
 #include "app/action_table.h"
@@ -71,6 +74,19 @@ bool CZizarirApp::ShouldStartNetwork(const QString& startFolder, const QString& 
     if (serverAddress.trimmed().isEmpty())
         return false;
     return !QFileInfo::exists(QDir(startFolder).filePath(QStringLiteral("NO_CONNEXION")));
+}
+
+QTranslator* CZizarirApp::InstallQtTranslations()
+{
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    // The interface is French whatever the session's language.
+    if (!translator->load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qt"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+        || !QCoreApplication::installTranslator(translator)) {
+        delete translator;
+        return nullptr;
+    }
+    return translator;
 }
 
 CZizarirApp::CZizarirApp(QObject* parent)
