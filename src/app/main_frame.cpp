@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleFactory>
@@ -40,6 +41,10 @@
 namespace {
 
 const QString kApplicationLook = QStringLiteral("ApplicationLook");
+// The main window's size and place, and where its panes are docked.
+const QString kFrameGeometry = QStringLiteral("/MainFrame/Geometry");
+const QString kFrameState = QStringLiteral("/MainFrame/State");
+constexpr int kFrameStateVersion = 1;
 constexpr int kDefaultLook = cmd::ID_VIEW_APPLOOK_VS_2008;
 // The status bar reserves room for this many letters "I" in the pointer position.
 constexpr int kPositionLetters = 77;
@@ -129,6 +134,7 @@ CMainFrame::CMainFrame(SettingsProfile* profile, QWidget* parent)
 
     CreateStatusBar();
     CreateDockingWindows();
+    RestoreWorkspace();
     OnApplicationLook(m_nAppLook);
     // "Coller" follows what the clipboard holds, whoever filled it.
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &CMainFrame::UpdateActions);
@@ -398,14 +404,16 @@ void CMainFrame::UpdateActions()
     const QString mcdLabel = doc ? doc->GetAfficherFlecheSiDFLabel() : QString();
     const QString mldLabel = doc ? doc->GetArcFormatLienMLDLabel() : QString();
     const int umlSimplified = doc ? doc->m_settings.AffichageUMLSimplifie : 0;
+    // The buttons mark the window's presentation; each menu marks its notation, whichever
+    // presentation the window shows.
     const std::pair<int, bool> marks[] = {
         {ID_MCD, mcd}, {ID_UML, uml}, {ID_MLD, mld},
-        {ID_MCD_STANDARD, mcd && mcdLabel == QStringLiteral("Non")},
-        {ID_MCD_FLECHE, mcd && mcdLabel == QStringLiteral("Flèche")},
-        {ID_MCD_SIMPLIFIE, mcd && mcdLabel == QStringLiteral("Asso simplifiée")},
-        {ID_UML_STANDARD, uml && umlSimplified == 0}, {ID_UML_SIMPLIFIE, uml && umlSimplified == 1},
-        {ID_MLD_STANDARD, mld && mldLabel == QStringLiteral("Flèche DF")},
-        {ID_MLD_CROWSFOOT, mld && mldLabel == QStringLiteral("Crow's foot")}};
+        {ID_MCD_STANDARD, doc && mcdLabel == QStringLiteral("Non")},
+        {ID_MCD_FLECHE, doc && mcdLabel == QStringLiteral("Flèche")},
+        {ID_MCD_SIMPLIFIE, doc && mcdLabel == QStringLiteral("Asso simplifiée")},
+        {ID_UML_STANDARD, doc && umlSimplified == 0}, {ID_UML_SIMPLIFIE, doc && umlSimplified == 1},
+        {ID_MLD_STANDARD, doc && mldLabel == QStringLiteral("Flèche DF")},
+        {ID_MLD_CROWSFOOT, doc && mldLabel == QStringLiteral("Crow's foot")}};
     for (const auto& [id, checked] : marks)
         m_actions.value(id)->setChecked(checked);
     // Edition: what the active window's selection and the clipboard allow.
@@ -467,7 +475,32 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    SaveWorkspace();
     event->accept();
+}
+
+void CMainFrame::SaveWorkspace()
+{
+    if (!m_pProfile)
+        return;
+    QSettings settings;
+    settings.setValue(kWorkspaceSection + kFrameGeometry, saveGeometry());
+    settings.setValue(kWorkspaceSection + kFrameState, saveState(kFrameStateVersion));
+}
+
+void CMainFrame::RestoreWorkspace()
+{
+    if (!m_pProfile)
+        return;
+    // Without a record, or with one that no longer fits the screens, the frame keeps the
+    // size it gave itself from the work area.
+    QSettings settings;
+    const QByteArray geometry = settings.value(kWorkspaceSection + kFrameGeometry).toByteArray();
+    if (!geometry.isEmpty())
+        restoreGeometry(geometry);
+    const QByteArray state = settings.value(kWorkspaceSection + kFrameState).toByteArray();
+    if (!state.isEmpty())
+        restoreState(state, kFrameStateVersion);
 }
 
 void CMainFrame::OnWindowManager()

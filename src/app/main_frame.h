@@ -99,6 +99,9 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The frame's geometry and the panes' layout, kept in the profile between runs.
+    void SaveWorkspace();
+    void RestoreWorkspace();
     void CreateActions();
     void CreateDockingWindows();
     void CreateStatusBar();

@@ -41,6 +41,8 @@
 
 const QString kServerAddressSection = QStringLiteral("Settings");
 const QString kServerAddressEntry = QStringLiteral("ServerAddress");
+// The product's web site that the About box links to; without it the box shows no link.
+const QString kSiteAddressEntry = QStringLiteral("SiteAddress");
 
 CZizarirApp::CommandLineInfo CZizarirApp::ParseCommandLine(const QStringList& arguments)
 {
@@ -141,6 +143,9 @@ bool CZizarirApp::InitInstance(const QStringList& arguments, const QString& star
                                                          m_pRecentFiles.get());
     // The panes show the tabs of the document whose window is active.
     connect(m_pMainFrame->MdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+        // Windows closing while the document manager goes activate others: nothing to show.
+        if (!m_pDocManager || !m_pOutputPanes)
+            return;
         if (CZizarirDoc* doc = m_pDocManager->DocumentOf(window))
             m_pOutputPanes->ActivateDocument(doc);
     });
@@ -167,6 +172,9 @@ bool CZizarirApp::InitInstance(const QStringList& arguments, const QString& star
     });
 
     const CommandLineInfo info = ParseCommandLine(arguments);
+    // The model's windows take their places in the frame as it is shown.
+    if (info.shell == CommandLineInfo::Shell::FileOpen)
+        m_pMainFrame->show();
     if (info.shell != CommandLineInfo::Shell::FileNew && !ProcessShellCommand(info))
         return false;
 
@@ -193,7 +201,8 @@ QString CZizarirApp::NewsPictureFolder()
 
 void CZizarirApp::OnAppAbout()
 {
-    CAboutDlg dialog(m_bNouvelleVersion, m_pMainFrame.get());
+    CAboutDlg dialog(m_bNouvelleVersion, m_pMainFrame.get(),
+                     m_pProfile ? m_pProfile->ReadString(kServerAddressSection, kSiteAddressEntry) : QString());
     dialog.exec();
 }
 
