@@ -376,6 +376,21 @@ TEST_F(EntiteDlgTest, OkRefusesDuplicatesAndReservedNames)
     }
 }
 
+TEST_F(EntiteDlgTest, AnEntityWithoutANameIsRefused)
+{
+    const QByteArray before = ModelBytes();
+    CEntiteDlg dialog(&t.view, entite, nullptr);
+    dialog.show();
+    auto* nom = dialog.findChild<QLineEdit*>(QStringLiteral("nom"));
+    ASSERT_NE(nom, nullptr);
+    nom->setText(QStringLiteral(" "));
+    Click(&dialog, "ok");
+    EXPECT_EQ(t.prompt.messages, QStringList{QStringLiteral("Le nom doit être renseigné.")});
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(ModelBytes(), before);
+    dialog.reject();
+}
+
 TEST_F(EntiteDlgTest, AnAssociationWithAOneOneLegCarriesNoAttributes)
 {
     CDrawRelation* relation = AssociationWithLegs({CARD_1_1, CARD_0_N});
