@@ -114,6 +114,8 @@ std::vector<ActionRow> BuildTable()
         Row(ID_GRILLE_100, "Activer la grille", true),
         Row(ID_GRILLE_50, "Activer la grille fine", true),
         Row(ID_GRILLE_0, "Désactiver la grille", true),
+        Row(ID_ACTIVER_GRILLE, "Activer grille", true, "", true),
+        Row(ID_AFFICHER_GRILLE, "Afficher grille", true, "", true),
         // Fenêtres
         Row(ID_EDIT_VUE_ACTIVE, "Vue", true),
         Row(ID_WINDOW_MANAGER, "Organiser", true),

@@ -113,6 +113,8 @@ constexpr int ID_ALIGN_BAS = 33161;
 constexpr int ID_GRILLE_100 = 33212;
 constexpr int ID_GRILLE_50 = 33213;
 constexpr int ID_GRILLE_0 = 33214;
+constexpr int ID_ACTIVER_GRILLE = 32785;
+constexpr int ID_AFFICHER_GRILLE = 32786;
 // Fenêtres
 constexpr int ID_EDIT_VUE_ACTIVE = 33222;
 constexpr int ID_WINDOW_MANAGER = 131;

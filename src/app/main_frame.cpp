@@ -426,7 +426,7 @@ void CMainFrame::UpdateActions()
         QAction* action = m_actions.value(id);
         action->setEnabled(ViewCommandEnabled(id, view, doc));
         if (action->isCheckable())
-            action->setChecked(ViewCommandChecked(id, view));
+            action->setChecked(ViewCommandChecked(id, view, doc));
     }
 }
 

@@ -231,7 +231,8 @@ CMFCRibbonBarZizarir::CMFCRibbonBarZizarir(const QHash<int, QAction*>& actions, 
              ID_SELECT_INVERT},
             {ID_PREMIER, ID_DEVANT, ID_LIBRE_PREMIER, ID_DERNIER, ID_DERRIERE, ID_LIBRE_DERNIER},
             {ID_ALIGN_GAUCHE, ID_ALIGN_CENTRE_X, ID_ALIGN_DROITE, ID_ALIGN_HAUT, ID_ALIGN_CENTRE_Y, ID_ALIGN_BAS},
-            {ID_GRILLE_100, ID_GRILLE_50, ID_GRILLE_0}};
+            {ID_GRILLE_100, ID_GRILLE_50, ID_GRILLE_0},
+            {ID_ACTIVER_GRILLE, ID_AFFICHER_GRILLE}};
         int column = 0;
         for (const QList<int>& group : groups) {
             const int columns = group.size() > 3 ? 3 : 1;

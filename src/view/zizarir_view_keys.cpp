@@ -257,6 +257,16 @@ bool CZizarirView::OnDisplayCommand(int commandId)
         doc->m_bDemiGrille = commandId == ID_GRILLE_50 ? 1 : 0;
         doc->SetModifiedFlag();
         break;
+    case ID_ACTIVER_GRILLE:
+        doc->m_bMagnetisme = doc->m_bMagnetisme ? 0 : 1;
+        doc->SetModifiedFlag();
+        break;
+    case ID_AFFICHER_GRILLE:
+        doc->m_bAfficherGrille = doc->m_bAfficherGrille ? 0 : 1;
+        doc->SetModifiedFlag();
+        UpdateScrollSizes();
+        viewport()->update();
+        break;
     default: return false;
     }
     Q_EMIT toolStateChanged();
