@@ -161,8 +161,12 @@ void CMainFrame::CreateActions()
         action->setObjectName(QStringLiteral("action%1").arg(row.id));
         action->setProperty("commandId", row.id);
         action->setCheckable(row.checkable);
-        if (!row.shortcut.isEmpty())
-            action->setShortcut(QKeySequence(row.shortcut));
+        if (!row.shortcut.isEmpty()) {
+            QList<QKeySequence> keys;
+            for (const QString& key : row.shortcut.split(QLatin1Char('|')))
+                keys.append(QKeySequence(key));
+            action->setShortcuts(keys);
+        }
         // The Edition buttons show a picture only; their text is their tooltip.
         action->setToolTip(PlainText(row.text));
         action->setEnabled(row.available);
@@ -177,6 +181,8 @@ void CMainFrame::CreateActions()
         connect(m_actions.value(look), &QAction::triggered, this, [this, look] { OnApplicationLook(look); });
     connect(m_actions.value(ID_APP_EXIT), &QAction::triggered, this, &QWidget::close);
     connect(m_actions.value(ID_WINDOW_MANAGER), &QAction::triggered, this, &CMainFrame::OnWindowManager);
+    connect(m_actions.value(ID_NEXT_PANE), &QAction::triggered, this, [this] { FocusNextPane(true); });
+    connect(m_actions.value(ID_PREV_PANE), &QAction::triggered, this, [this] { FocusNextPane(false); });
 }
 
 void CMainFrame::CreateStatusBar()
@@ -477,6 +483,37 @@ void CMainFrame::closeEvent(QCloseEvent* event)
     }
     SaveWorkspace();
     event->accept();
+}
+
+void CMainFrame::FocusNextPane(bool forward)
+{
+    // The round: the active model window, then the panes shown, in the order they were made.
+    QList<QWidget*> stops;
+    if (QMdiSubWindow* window = m_pMdiArea->activeSubWindow())
+        stops.append(window->widget());
+    for (QDockWidget* pane : {m_pMldPane, m_pSqlPane, m_pPropertiesPane})
+        if (pane && pane->isVisible() && pane->widget())
+            stops.append(pane->widget());
+    if (stops.isEmpty())
+        return;
+    const QWidget* focus = QApplication::focusWidget();
+    qsizetype current = -1;
+    for (qsizetype i = 0; i < stops.size(); ++i)
+        if (focus && (focus == stops.at(i) || stops.at(i)->isAncestorOf(focus)))
+            current = i;
+    const qsizetype count = stops.size();
+    const qsizetype next = current < 0 ? 0 : (current + (forward ? 1 : count - 1)) % count;
+    QWidget* target = stops.at(next);
+    // A pane's own focus goes to the control inside it that takes the keyboard.
+    QWidget* inner = target->focusProxy() ? target->focusProxy() : target;
+    if (inner->focusPolicy() == Qt::NoFocus) {
+        for (QWidget* child : target->findChildren<QWidget*>())
+            if (child->isVisible() && child->focusPolicy() != Qt::NoFocus) {
+                inner = child;
+                break;
+            }
+    }
+    inner->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
 void CMainFrame::SaveWorkspace()

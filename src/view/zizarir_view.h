@@ -18,7 +18,9 @@ class CDrawObj;
 class CToolBase;
 class CZizarirDoc;
 class DrawContext;
+class QContextMenuEvent;
 class QImage;
+class QMenu;
 class QPrinter;
 
 class CZizarirView : public QAbstractScrollArea, public ViewContext, public TextMeasuringView {
@@ -116,6 +118,9 @@ public:
     void PasteClipboard();
     // Whether the clipboard holds elements to paste.
     static bool CanPaste();
+    // Opens the "Edition" menu at the point of the viewport (its centre when the point lies
+    // outside); the menu deletes itself when it closes.
+    QMenu* ShowEditMenu(QPoint viewportPoint);
 
     // ---- Attribute drag and drop -----------------------------------------------------------
     // One step of the drag of the current attribute: `delta` moves its ghost, `pt` (model
@@ -280,6 +285,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    // The "Edition" menu (Couper, Copier, Coller), asked for from the keyboard; the right
+    // button belongs to the tools.
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     struct Extents {
