@@ -12,6 +12,7 @@
 #include "dialogs/dialog_buttons.h"
 #include "mld/sgbd_perso_base.h"
 #include "mld/sql_types.h"
+#include "model/services/properties_pane.h"
 #include "model/services/user_prompt.h"
 #include "model/zizarir_doc.h"
 
@@ -133,8 +134,14 @@ void AfterSgbdPersoEdited(CZizarirDoc& doc)
 {
     if (doc.m_settings.FormatSGBD != SGBD_PERSO) {
         UserPrompt* prompt = doc.Services().prompt;
-        if (prompt && prompt->AskYesNo(QStringLiteral("Souhaitez-vous que ce SGBD personnalisé soit le SGBD cible ? ")))
+        if (prompt && prompt->AskYesNo(QStringLiteral("Souhaitez-vous que ce SGBD personnalisé soit le SGBD cible ? "))) {
             doc.m_settings.FormatSGBD = SGBD_PERSO;
+            // The pane shows the new target at once, its groups as the user left them.
+            if (PropertiesPane* pane = doc.Services().properties) {
+                pane->SaveGroupState(&doc);
+                pane->ShowDocument(&doc);
+            }
+        }
     }
     doc.SetModifiedFlag(true);
     doc.Checkpoint(true, true);

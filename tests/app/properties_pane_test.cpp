@@ -21,6 +21,8 @@
 #include "app/output_panes.h"
 #include "app/output_wnd_mld.h"
 #include "app/output_wnd_sql.h"
+#include "dialogs/dlg_sgbd_perso.h"
+#include "mld/sql_types.h"
 #include "app/properties_pane.h"
 #include "common/widgets/property_grid.h"
 #include "mld/generation_runner.h"
@@ -369,6 +371,17 @@ TEST_F(PropertiesPaneTest, TheTargetDatabaseRewritesTheSqlPaneOtherSettingsOnlyW
     EXPECT_TRUE(QTest::qWaitFor([&] { return SqlText().contains(QStringLiteral("actif BOOLEAN")); }, 20000))
         << T(SqlText());
     EXPECT_EQ(doc->m_undoStack.size(), undoSteps);
+}
+
+TEST_F(PropertiesPaneTest, AfterYesToTheCustomProfileThePaneShowsItAsTheTarget)
+{
+    doc->m_settings.FormatSGBD = SGBD_MYSQL;
+    pane.FillFromDocument(doc.get());
+    ASSERT_NE(Item(kMld, QStringLiteral("SGBD cible"))->ValueText(), QStringLiteral("Personnalisé"));
+    prompt.yes = true;
+    AfterSgbdPersoEdited(*doc);
+    EXPECT_EQ(doc->m_settings.FormatSGBD, int(SGBD_PERSO));
+    EXPECT_EQ(Item(kMld, QStringLiteral("SGBD cible"))->ValueText(), QStringLiteral("Personnalisé"));
 }
 
 TEST_F(PropertiesPaneTest, TheCustomProfileIsListedByItsOwnNameWhenItHasOne)
