@@ -251,6 +251,9 @@ public:
     void OnLinkMenuCommand(int commandId);
     // Shows the context menu of `element` at a client point; false when it has none.
     bool ShowElementMenu(CDrawObj* element, CPoint client);
+    // The right click on a selected presenter figure: the dialog of its urbanisation views.
+    bool EditPresenterViews(CDrawObj* figure);
+    static constexpr int kUrbanisationDialogTemplate = 209;
     // "Vue": between the global view and the views chosen for this window.
     void OnVueActive();
 
