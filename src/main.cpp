@@ -8,6 +8,7 @@ int main(int argc, char** argv)
 {
     ApplyMemoryPolicy();
     QApplication app(argc, argv);
+    CZizarirApp::InstallQtTranslations();
     registerSerialClasses();
 
     CZizarirApp theApp;

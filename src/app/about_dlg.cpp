@@ -2,12 +2,14 @@
 
 #include <QCheckBox>
 #include <QDesktopServices>
+#include <QDialogButtonBox>
 #include <QImageReader>
 #include <QLinearGradient>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPushButton>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -17,8 +19,8 @@
 
 namespace {
 
-const QString kSite = QStringLiteral("https://zizarir.example.org/");
-constexpr QSize kAboutSize(512, 745);
+// Small enough, with the close button, for a 768-pixel-high screen.
+constexpr QSize kAboutSize(512, 600);
 
 const QColor kInk(0x1F, 0x4E, 0x79);
 const QColor kAccent(0xF2, 0xB1, 0x34);
@@ -79,7 +81,7 @@ bool OpenWebLink(const QString& link, bool allowMail, QWidget* parent)
     return false;
 }
 
-QImage AboutPicture(bool newVersion)
+QImage AboutPicture(bool newVersion, bool withLinks)
 {
     QImage image(kAboutSize, QImage::Format_ARGB32_Premultiplied);
     QPainter p(&image);
@@ -111,37 +113,41 @@ QImage AboutPicture(bool newVersion)
                QStringLiteral("Modélisation de données :\nMCD Merise, UML, MLD et scripts SQL"));
 
     // Zones 3 to 5: contact, social page, forum.
-    const std::pair<int, const char*> contacts[] = {{227, "Écrire à l'auteur"}, {248, "Page de l'auteur"},
-                                                    {270, "Forum"}};
-    f.setPixelSize(14);
-    f.setUnderline(true);
-    p.setFont(f);
-    for (const auto& [y, text] : contacts)
-        p.drawText(QRect(349, y, 148, 20), Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(text));
-    f.setUnderline(false);
-    p.setFont(f);
+    if (withLinks) {
+        const std::pair<int, const char*> contacts[] = {{227, "Écrire à l'auteur"}, {248, "Page de l'auteur"},
+                                                        {270, "Forum"}};
+        f.setPixelSize(14);
+        f.setUnderline(true);
+        p.setFont(f);
+        for (const auto& [y, text] : contacts)
+            p.drawText(QRect(349, y, 148, 20), Qt::AlignLeft | Qt::AlignVCenter, QString::fromUtf8(text));
+        f.setUnderline(false);
+        p.setFont(f);
+    }
 
     // Zone 6: a small model.
     p.setPen(QPen(kInk, 1));
     p.setBrush(Qt::white);
-    p.drawRoundedRect(QRect(16, 351, 264, 372), 8, 8);
-    DrawEntity(p, QRect(40, 380, 120, 80), QStringLiteral("Client"), {QStringLiteral("# id_client"), QStringLiteral("nom")});
-    DrawEntity(p, QRect(130, 610, 130, 80), QStringLiteral("Commande"),
+    p.drawRoundedRect(QRect(16, 351, 264, 233), 8, 8);
+    DrawEntity(p, QRect(34, 362, 120, 66), QStringLiteral("Client"), {QStringLiteral("# id_client"), QStringLiteral("nom")});
+    DrawEntity(p, QRect(136, 508, 130, 66), QStringLiteral("Commande"),
                {QStringLiteral("# id_commande"), QStringLiteral("date")});
     p.setPen(QPen(kInk, 2));
-    p.drawLine(100, 460, 130, 530);
-    p.drawLine(160, 560, 195, 610);
+    p.drawLine(94, 428, 118, 452);
+    p.drawLine(170, 494, 196, 508);
     p.setBrush(QColor(0xFF, 0xF4, 0xDC));
-    p.drawEllipse(QRect(90, 510, 110, 56));
+    p.drawEllipse(QRect(90, 446, 110, 52));
     f.setPixelSize(13);
     p.setFont(f);
-    p.drawText(QRect(90, 510, 110, 56), Qt::AlignCenter, QStringLiteral("Passer"));
-    p.drawText(QRect(55, 478, 60, 16), Qt::AlignLeft, QStringLiteral("0,n"));
-    p.drawText(QRect(182, 580, 60, 16), Qt::AlignLeft, QStringLiteral("1,1"));
+    p.drawText(QRect(90, 446, 110, 52), Qt::AlignCenter, QStringLiteral("Passer"));
+    p.drawText(QRect(60, 432, 60, 16), Qt::AlignLeft, QStringLiteral("0,n"));
+    p.drawText(QRect(196, 488, 60, 16), Qt::AlignLeft, QStringLiteral("1,1"));
 
     // Zones 7 and 8: the shop.
-    DrawButton(p, QRect(287, 352, 209, 35), QStringLiteral("Boutique"));
-    DrawButton(p, QRect(287, 394, 209, 37), QStringLiteral("Supports de cours"));
+    if (withLinks) {
+        DrawButton(p, QRect(287, 352, 209, 35), QStringLiteral("Boutique"));
+        DrawButton(p, QRect(287, 394, 209, 37), QStringLiteral("Supports de cours"));
+    }
 
     if (newVersion) {
         p.setPen(Qt::NoPen);
@@ -159,30 +165,48 @@ QImage AboutPicture(bool newVersion)
 
 // ---- CAboutDlg --------------------------------------------------------------------------
 
-const QList<CAboutDlg::Zone>& CAboutDlg::Zones()
+QList<CAboutDlg::Zone> CAboutDlg::Zones(const QString& site)
 {
-    static const QList<Zone> zones{
-        {QRect(QPoint(126, 19), QPoint(382, 135)), kSite},
-        {QRect(QPoint(15, 226), QPoint(332, 289)), kSite},
-        {QRect(QPoint(349, 227), QPoint(496, 246)), QStringLiteral("mailto:contact@zizarir.example.org")},
-        {QRect(QPoint(349, 248), QPoint(496, 267)), kSite + QStringLiteral("auteur")},
-        {QRect(QPoint(349, 270), QPoint(496, 289)), kSite + QStringLiteral("forum")},
-        {QRect(QPoint(16, 351), QPoint(279, 722)), kSite + QStringLiteral("galerie")},
-        {QRect(QPoint(287, 352), QPoint(496, 387)), kSite + QStringLiteral("boutique")},
-        {QRect(QPoint(287, 394), QPoint(496, 431)), kSite + QStringLiteral("boutique/cours")},
+    const QUrl url(site.trimmed(), QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() || (scheme != QStringLiteral("http") && scheme != QStringLiteral("https")))
+        return {};
+    QString home = url.toString();
+    if (!home.endsWith(QLatin1Char('/')))
+        home += QLatin1Char('/');
+    QString host = url.host();
+    if (host.startsWith(QStringLiteral("www.")))
+        host.remove(0, 4);
+    return {
+        {QRect(QPoint(126, 19), QPoint(382, 135)), home},
+        {QRect(QPoint(15, 226), QPoint(332, 289)), home},
+        {QRect(QPoint(349, 227), QPoint(496, 246)), QStringLiteral("mailto:contact@") + host},
+        {QRect(QPoint(349, 248), QPoint(496, 267)), home + QStringLiteral("auteur")},
+        {QRect(QPoint(349, 270), QPoint(496, 289)), home + QStringLiteral("forum")},
+        {QRect(QPoint(16, 351), QPoint(279, 583)), home + QStringLiteral("galerie")},
+        {QRect(QPoint(287, 352), QPoint(496, 387)), home + QStringLiteral("boutique")},
+        {QRect(QPoint(287, 394), QPoint(496, 431)), home + QStringLiteral("boutique/cours")},
     };
-    return zones;
 }
 
-CAboutDlg::CAboutDlg(bool nouvelleVersion, QWidget* parent)
+CAboutDlg::CAboutDlg(bool nouvelleVersion, QWidget* parent, const QString& site)
     : QDialog(parent)
     , m_bNouvelleVersion(nouvelleVersion)
-    , m_picture(AboutPicture(nouvelleVersion))
+    , m_zones(Zones(site))
+    , m_picture(AboutPicture(nouvelleVersion, !m_zones.isEmpty()))
 {
     setWindowTitle(QStringLiteral("À propos de Zizarir (64 bits)"));
     setAccessibleName(windowTitle());
-    setFixedSize(m_picture.size());
     setMouseTracking(true);
+    // The picture fills the top; the close button sits below it.
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, m_picture.height(), 8, 8);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
+    buttons->button(QDialogButtonBox::Close)->setText(QStringLiteral("Fermer"));
+    buttons->button(QDialogButtonBox::Close)->setObjectName(QStringLiteral("fermer"));
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    layout->addWidget(buttons);
+    setFixedSize(m_picture.width(), layout->sizeHint().height());
 }
 
 void CAboutDlg::paintEvent(QPaintEvent*)
@@ -193,7 +217,7 @@ void CAboutDlg::paintEvent(QPaintEvent*)
 void CAboutDlg::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint p = event->position().toPoint();
-    m_bSurLien = std::any_of(Zones().begin(), Zones().end(), [&p](const Zone& z) { return Contains(z.rect, p); });
+    m_bSurLien = std::any_of(m_zones.begin(), m_zones.end(), [&p](const Zone& z) { return Contains(z.rect, p); });
     setCursor(m_bSurLien ? Qt::PointingHandCursor : Qt::ArrowCursor);
 }
 
@@ -202,7 +226,7 @@ void CAboutDlg::mousePressEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton)
         return;
     const QPoint p = event->position().toPoint();
-    for (const Zone& z : Zones()) {
+    for (const Zone& z : m_zones) {
         if (Contains(z.rect, p)) {
             OpenWebLink(z.link, true, this);
             return;

@@ -15,8 +15,9 @@ class QCheckBox;
 // and mailto ones when `allowMail`; anything else is ignored. False when nothing opened.
 bool OpenWebLink(const QString& link, bool allowMail, QWidget* parent);
 
-// The picture of the About box, drawn here (512 x 745 pixels).
-QImage AboutPicture(bool newVersion);
+// The picture of the About box, drawn here (512 x 600 pixels); the texts and buttons of
+// the web links are drawn only `withLinks`.
+QImage AboutPicture(bool newVersion, bool withLinks = true);
 
 class CAboutDlg : public QDialog {
     Q_OBJECT
@@ -25,10 +26,14 @@ public:
         QRect rect; // client pixels, bounds included
         QString link;
     };
-    // The eight zones in their order.
-    static const QList<Zone>& Zones();
+    // The eight zones in their order, with the pages of the web site `site` (an absolute
+    // http or https address); none without a site.
+    static QList<Zone> Zones(const QString& site);
 
-    explicit CAboutDlg(bool nouvelleVersion, QWidget* parent = nullptr);
+    // `site` is the product's web site as configured; without one the box shows no link.
+    explicit CAboutDlg(bool nouvelleVersion, QWidget* parent = nullptr, const QString& site = QString());
+
+    const QList<Zone>& Zones() const { return m_zones; }
 
     bool m_bNouvelleVersion;
     bool m_bSurLien = false;
@@ -39,6 +44,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    QList<Zone> m_zones;
     QImage m_picture;
 };
 

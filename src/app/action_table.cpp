@@ -37,7 +37,7 @@ std::vector<ActionRow> BuildTable()
         Row(ID_EDIT_VUES, "&Urbanisation", true, "Ctrl+U"),
         Row(ID_EDIT_RETRO, "&Rétroconception", true, "Ctrl+R"),
         Row(IDC_EDIT_A_PROPOS, "&À propos", true),
-        Row(ID_EDIT_ANNULER_ZIZARIR, "Annuler", true, "Ctrl+Z"),
+        Row(ID_EDIT_ANNULER_ZIZARIR, "Annuler", true, "Ctrl+Z|Alt+Backspace"),
         Row(ID_EDIT_RETABLIR_ZIZARIR, "Rétablir", true, "Ctrl+Y"),
         Row(ID_APP_EXIT, "&Quitter", true),
         Row(ID_APP_ABOUT, "À propos de Zizarir", true),
@@ -92,9 +92,9 @@ std::vector<ActionRow> BuildTable()
         Row(ID_DRAW_CRAYON, "Crayon", true, "", true),
         Row(ID_DRAW_IMAGE, "Image", true, "", true),
         // Edition: picture-only buttons; the text names them for screen readers and tooltips
-        Row(ID_EDIT_CUT_ZIZARIR, "Couper", true, "Ctrl+X"),
-        Row(ID_EDIT_COPY_ZIZARIR, "Copier", true, "Ctrl+C"),
-        Row(ID_EDIT_PASTE_ZIZARIR, "Coller", true, "Ctrl+V"),
+        Row(ID_EDIT_CUT_ZIZARIR, "Couper", true, "Ctrl+X|Shift+Del"),
+        Row(ID_EDIT_COPY_ZIZARIR, "Copier", true, "Ctrl+C|Ctrl+Ins"),
+        Row(ID_EDIT_PASTE_ZIZARIR, "Coller", true, "Ctrl+V|Shift+Ins"),
         Row(ID_SELECT_EFFACER_ZIZARIR, "Supprimer", true, "Del"),
         Row(ID_TRANSFORMER_ASSOCIATION, "Transformer les associations en entités", true, "Ctrl+D"),
         Row(ID_SELECT_ALL, "Tout sélectionner", true),
@@ -114,6 +114,8 @@ std::vector<ActionRow> BuildTable()
         Row(ID_GRILLE_100, "Activer la grille", true),
         Row(ID_GRILLE_50, "Activer la grille fine", true),
         Row(ID_GRILLE_0, "Désactiver la grille", true),
+        Row(ID_ACTIVER_GRILLE, "Activer grille", true, "", true),
+        Row(ID_AFFICHER_GRILLE, "Afficher grille", true, "", true),
         // Fenêtres
         Row(ID_EDIT_VUE_ACTIVE, "Vue", true),
         Row(ID_WINDOW_MANAGER, "Organiser", true),
@@ -122,6 +124,9 @@ std::vector<ActionRow> BuildTable()
         Row(ID_MLD_TEXTUEL, "MLD textuel", true, "", true),
         Row(ID_SQL, "Script LDD", true, "", true),
         Row(ID_NEW_VIEW_WINDOW, "Nouvelle vue", true),
+        // Keys only: the focus goes round the model's window and the panes.
+        Row(ID_NEXT_PANE, "Volet suivant", true, "F6"),
+        Row(ID_PREV_PANE, "Volet précédent", true, "Shift+F6"),
     };
 }
 

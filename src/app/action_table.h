@@ -113,11 +113,15 @@ constexpr int ID_ALIGN_BAS = 33161;
 constexpr int ID_GRILLE_100 = 33212;
 constexpr int ID_GRILLE_50 = 33213;
 constexpr int ID_GRILLE_0 = 33214;
+constexpr int ID_ACTIVER_GRILLE = 32785;
+constexpr int ID_AFFICHER_GRILLE = 32786;
 // Fenêtres
 constexpr int ID_EDIT_VUE_ACTIVE = 33222;
 constexpr int ID_WINDOW_MANAGER = 131;
 constexpr int ID_WINDOW_NEW = 57648;
 constexpr int ID_PROPRIETE = 32787;
+constexpr int ID_NEXT_PANE = 57680;
+constexpr int ID_PREV_PANE = 57681;
 constexpr int ID_MLD_TEXTUEL = 33149;
 constexpr int ID_SQL = 33147;
 // Not on the ribbon: a further window on the active document, without tiling.
@@ -131,7 +135,7 @@ constexpr int ID_VUE_DERNIERE = 33243;
 struct ActionRow {
     int id;
     QString text;          // with its "&" mnemonic where the menu has one
-    QString shortcut;      // portable key sequence text, or empty
+    QString shortcut;      // portable key sequence text, alternatives split by "|", or empty
     bool checkable;
     bool available;        // false: shown disabled until the command is built
 };

@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleFactory>
@@ -41,6 +42,10 @@
 namespace {
 
 const QString kApplicationLook = QStringLiteral("ApplicationLook");
+// The main window's size and place, and where its panes are docked.
+const QString kFrameGeometry = QStringLiteral("/MainFrame/Geometry");
+const QString kFrameState = QStringLiteral("/MainFrame/State");
+constexpr int kFrameStateVersion = 1;
 constexpr int kDefaultLook = cmd::ID_VIEW_APPLOOK_VS_2008;
 // The status bar reserves room for this many letters "I" in the pointer position.
 constexpr int kPositionLetters = 77;
@@ -130,6 +135,7 @@ CMainFrame::CMainFrame(SettingsProfile* profile, QWidget* parent)
 
     CreateStatusBar();
     CreateDockingWindows();
+    RestoreWorkspace();
     OnApplicationLook(m_nAppLook);
     // "Coller" follows what the clipboard holds, whoever filled it.
     connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, &CMainFrame::UpdateActions);
@@ -156,8 +162,12 @@ void CMainFrame::CreateActions()
         action->setObjectName(QStringLiteral("action%1").arg(row.id));
         action->setProperty("commandId", row.id);
         action->setCheckable(row.checkable);
-        if (!row.shortcut.isEmpty())
-            action->setShortcut(QKeySequence(row.shortcut));
+        if (!row.shortcut.isEmpty()) {
+            QList<QKeySequence> keys;
+            for (const QString& key : row.shortcut.split(QLatin1Char('|')))
+                keys.append(QKeySequence(key));
+            action->setShortcuts(keys);
+        }
         // The Edition buttons show a picture only; their text is their tooltip.
         action->setToolTip(PlainText(row.text));
         action->setEnabled(row.available);
@@ -172,6 +182,8 @@ void CMainFrame::CreateActions()
         connect(m_actions.value(look), &QAction::triggered, this, [this, look] { OnApplicationLook(look); });
     connect(m_actions.value(ID_APP_EXIT), &QAction::triggered, this, &QWidget::close);
     connect(m_actions.value(ID_WINDOW_MANAGER), &QAction::triggered, this, &CMainFrame::OnWindowManager);
+    connect(m_actions.value(ID_NEXT_PANE), &QAction::triggered, this, [this] { FocusNextPane(true); });
+    connect(m_actions.value(ID_PREV_PANE), &QAction::triggered, this, [this] { FocusNextPane(false); });
 }
 
 void CMainFrame::CreateStatusBar()
@@ -399,14 +411,16 @@ void CMainFrame::UpdateActions()
     const QString mcdLabel = doc ? doc->GetAfficherFlecheSiDFLabel() : QString();
     const QString mldLabel = doc ? doc->GetArcFormatLienMLDLabel() : QString();
     const int umlSimplified = doc ? doc->m_settings.AffichageUMLSimplifie : 0;
+    // The buttons mark the window's presentation; each menu marks its notation, whichever
+    // presentation the window shows.
     const std::pair<int, bool> marks[] = {
         {ID_MCD, mcd}, {ID_UML, uml}, {ID_MLD, mld},
-        {ID_MCD_STANDARD, mcd && mcdLabel == QStringLiteral("Non")},
-        {ID_MCD_FLECHE, mcd && mcdLabel == QStringLiteral("Flèche")},
-        {ID_MCD_SIMPLIFIE, mcd && mcdLabel == QStringLiteral("Asso simplifiée")},
-        {ID_UML_STANDARD, uml && umlSimplified == 0}, {ID_UML_SIMPLIFIE, uml && umlSimplified == 1},
-        {ID_MLD_STANDARD, mld && mldLabel == QStringLiteral("Flèche DF")},
-        {ID_MLD_CROWSFOOT, mld && mldLabel == QStringLiteral("Crow's foot")}};
+        {ID_MCD_STANDARD, doc && mcdLabel == QStringLiteral("Non")},
+        {ID_MCD_FLECHE, doc && mcdLabel == QStringLiteral("Flèche")},
+        {ID_MCD_SIMPLIFIE, doc && mcdLabel == QStringLiteral("Asso simplifiée")},
+        {ID_UML_STANDARD, doc && umlSimplified == 0}, {ID_UML_SIMPLIFIE, doc && umlSimplified == 1},
+        {ID_MLD_STANDARD, doc && mldLabel == QStringLiteral("Flèche DF")},
+        {ID_MLD_CROWSFOOT, doc && mldLabel == QStringLiteral("Crow's foot")}};
     for (const auto& [id, checked] : marks)
         m_actions.value(id)->setChecked(checked);
     // Edition: what the active window's selection and the clipboard allow.
@@ -419,7 +433,7 @@ void CMainFrame::UpdateActions()
         QAction* action = m_actions.value(id);
         action->setEnabled(ViewCommandEnabled(id, view, doc));
         if (action->isCheckable())
-            action->setChecked(ViewCommandChecked(id, view));
+            action->setChecked(ViewCommandChecked(id, view, doc));
     }
 }
 
@@ -468,7 +482,63 @@ void CMainFrame::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    SaveWorkspace();
     event->accept();
+}
+
+void CMainFrame::FocusNextPane(bool forward)
+{
+    // The round: the active model window, then the panes shown, in the order they were made.
+    QList<QWidget*> stops;
+    if (QMdiSubWindow* window = m_pMdiArea->activeSubWindow())
+        stops.append(window->widget());
+    for (QDockWidget* pane : {m_pMldPane, m_pSqlPane, m_pPropertiesPane})
+        if (pane && pane->isVisible() && pane->widget())
+            stops.append(pane->widget());
+    if (stops.isEmpty())
+        return;
+    const QWidget* focus = QApplication::focusWidget();
+    qsizetype current = -1;
+    for (qsizetype i = 0; i < stops.size(); ++i)
+        if (focus && (focus == stops.at(i) || stops.at(i)->isAncestorOf(focus)))
+            current = i;
+    const qsizetype count = stops.size();
+    const qsizetype next = current < 0 ? 0 : (current + (forward ? 1 : count - 1)) % count;
+    QWidget* target = stops.at(next);
+    // A pane's own focus goes to the control inside it that takes the keyboard.
+    QWidget* inner = target->focusProxy() ? target->focusProxy() : target;
+    if (inner->focusPolicy() == Qt::NoFocus) {
+        for (QWidget* child : target->findChildren<QWidget*>())
+            if (child->isVisible() && child->focusPolicy() != Qt::NoFocus) {
+                inner = child;
+                break;
+            }
+    }
+    inner->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
+void CMainFrame::SaveWorkspace()
+{
+    if (!m_pProfile)
+        return;
+    QSettings settings;
+    settings.setValue(kWorkspaceSection + kFrameGeometry, saveGeometry());
+    settings.setValue(kWorkspaceSection + kFrameState, saveState(kFrameStateVersion));
+}
+
+void CMainFrame::RestoreWorkspace()
+{
+    if (!m_pProfile)
+        return;
+    // Without a record, or with one that no longer fits the screens, the frame keeps the
+    // size it gave itself from the work area.
+    QSettings settings;
+    const QByteArray geometry = settings.value(kWorkspaceSection + kFrameGeometry).toByteArray();
+    if (!geometry.isEmpty())
+        restoreGeometry(geometry);
+    const QByteArray state = settings.value(kWorkspaceSection + kFrameState).toByteArray();
+    if (!state.isEmpty())
+        restoreState(state, kFrameStateVersion);
 }
 
 void CMainFrame::OnWindowManager()

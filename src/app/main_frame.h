@@ -99,6 +99,11 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The frame's geometry and the panes' layout, kept in the profile between runs.
+    void SaveWorkspace();
+    // F6 and Shift+F6: the focus to the next or previous of the model's window and the panes.
+    void FocusNextPane(bool forward);
+    void RestoreWorkspace();
     void CreateActions();
     void CreateDockingWindows();
     void CreateStatusBar();

@@ -1,4 +1,5 @@
 #include "app/ribbon_bar.h"
+#include "app/menu_item_accessibility.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -14,6 +15,7 @@
 #include <QTabBar>
 #include <QTimer>
 #include <QToolButton>
+#include <QWidgetAction>
 #include <QVBoxLayout>
 
 #include "app/action_table.h"
@@ -99,6 +101,10 @@ CMFCRibbonBarZizarir::CMFCRibbonBarZizarir(const QHash<int, QAction*>& actions, 
         } buttons[] = {{ID_MCD, "MCD", {ID_MCD_STANDARD, ID_MCD_FLECHE, ID_MCD_SIMPLIFIE}, 19},
                        {ID_UML, "UML", {ID_UML_STANDARD, ID_UML_SIMPLIFIE}, 22},
                        {ID_MLD, "MLD", {ID_MLD_STANDARD, ID_MLD_CROWSFOOT}, 24}};
+        // Three menus hold a "Standard": a screen reader names each after its presentation.
+        SetMenuItemAccessibleName(ActionOf(ID_MCD_STANDARD), QStringLiteral("MCD standard"));
+        SetMenuItemAccessibleName(ActionOf(ID_UML_STANDARD), QStringLiteral("UML standard"));
+        SetMenuItemAccessibleName(ActionOf(ID_MLD_STANDARD), QStringLiteral("MLD standard"));
         for (const auto& b : buttons) {
             QToolButton* button = LargeButton(b.id, content);
             button->setToolButtonStyle(Qt::ToolButtonIconOnly);
@@ -110,6 +116,19 @@ CMFCRibbonBarZizarir::CMFCRibbonBarZizarir(const QHash<int, QAction*>& actions, 
             box->addWidget(button);
             QMenu* menu = button->menu();
             menu->setTitle(QString::fromUtf8(b.name));
+            // Folded, the panel offers the presentation itself beside its notations.
+            QAction* presentation = m_folds.last().menu->addAction(QStringLiteral("Présentation %1").arg(QString::fromUtf8(b.name)));
+            presentation->setObjectName(QStringLiteral("fold%1").arg(b.id));
+            QAction* target = ActionOf(b.id);
+            presentation->setCheckable(true);
+            if (target) {
+                presentation->setChecked(target->isChecked());
+                QObject::connect(presentation, &QAction::triggered, target, [target] { target->trigger(); });
+                QObject::connect(target, &QAction::changed, presentation, [presentation, target] {
+                    presentation->setChecked(target->isChecked());
+                    presentation->setEnabled(target->isEnabled());
+                });
+            }
             m_folds.last().menu->addMenu(menu);
         }
     }
@@ -166,6 +185,8 @@ CMFCRibbonBarZizarir::CMFCRibbonBarZizarir(const QHash<int, QAction*>& actions, 
         grid->addLayout(presets, 2, 2);
         FoldMenu({ID_AFFICHER_RUBRIQUE, ID_AFFICHER_TYPE, ID_AFFICHER_TITRE, 0, ID_AJUSTER, ID_ZOOM_50, ID_ZOOM_100,
                   ID_ZOOM_150});
+        // Folded, the panel keeps its slider and its buttons, in the menu.
+        m_folds.last().menu->addAction(ZoomRowAction(m_folds.last().menu));
     }
 
     // Pointeur, MCD, Illustration: the drawing tools.
@@ -210,7 +231,8 @@ CMFCRibbonBarZizarir::CMFCRibbonBarZizarir(const QHash<int, QAction*>& actions, 
              ID_SELECT_INVERT},
             {ID_PREMIER, ID_DEVANT, ID_LIBRE_PREMIER, ID_DERNIER, ID_DERRIERE, ID_LIBRE_DERNIER},
             {ID_ALIGN_GAUCHE, ID_ALIGN_CENTRE_X, ID_ALIGN_DROITE, ID_ALIGN_HAUT, ID_ALIGN_CENTRE_Y, ID_ALIGN_BAS},
-            {ID_GRILLE_100, ID_GRILLE_50, ID_GRILLE_0}};
+            {ID_GRILLE_100, ID_GRILLE_50, ID_GRILLE_0},
+            {ID_ACTIVER_GRILLE, ID_AFFICHER_GRILLE}};
         int column = 0;
         for (const QList<int>& group : groups) {
             const int columns = group.size() > 3 ? 3 : 1;
@@ -261,6 +283,50 @@ CMFCRibbonBarZizarir::CMFCRibbonBarZizarir(const QHash<int, QAction*>& actions, 
     page->setFixedHeight(height + row->contentsMargins().top() + row->contentsMargins().bottom());
     setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     setMinimumWidth(0);
+}
+
+QWidgetAction* CMFCRibbonBarZizarir::ZoomRowAction(QMenu* menu)
+{
+    auto* action = new QWidgetAction(menu);
+    action->setObjectName(QStringLiteral("foldZoom"));
+    auto* row = new QWidget(menu);
+    auto* box = new QHBoxLayout(row);
+    box->setContentsMargins(6, 2, 6, 2);
+    auto* zoomOut = new QToolButton(row);
+    zoomOut->setText(QStringLiteral("−"));
+    zoomOut->setAccessibleName(QStringLiteral("Zoom arrière"));
+    auto* slider = new QSlider(Qt::Horizontal, row);
+    slider->setObjectName(QStringLiteral("foldZoomSlider"));
+    slider->setRange(m_pZoomSlider->minimum(), m_pZoomSlider->maximum());
+    slider->setPageStep(m_pZoomSlider->pageStep());
+    slider->setValue(m_pZoomSlider->value());
+    slider->setFixedWidth(120);
+    slider->setAccessibleName(QStringLiteral("Zoom"));
+    auto* zoomIn = new QToolButton(row);
+    zoomIn->setText(QStringLiteral("+"));
+    zoomIn->setAccessibleName(QStringLiteral("Zoom avant"));
+    box->addWidget(zoomOut);
+    box->addWidget(slider);
+    box->addWidget(zoomIn);
+    action->setDefaultWidget(row);
+    // The menu's slider is the ribbon's one seen elsewhere: each follows the other.
+    QObject::connect(slider, &QSlider::valueChanged, m_pZoomSlider, [this](int value) { m_pZoomSlider->setValue(value); });
+    QObject::connect(m_pZoomSlider, &QSlider::valueChanged, slider, [slider](int value) {
+        const QSignalBlocker block(slider);
+        slider->setValue(value);
+    });
+    // The window's zoom may have moved the ribbon's slider quietly.
+    QObject::connect(menu, &QMenu::aboutToShow, slider, [this, slider] {
+        const QSignalBlocker block(slider);
+        slider->setValue(m_pZoomSlider->value());
+    });
+    QObject::connect(zoomOut, &QToolButton::clicked, m_pZoomSlider, [this] { m_pZoomSlider->setValue(m_pZoomSlider->value() - 10); });
+    QObject::connect(zoomIn, &QToolButton::clicked, m_pZoomSlider, [this] { m_pZoomSlider->setValue(m_pZoomSlider->value() + 10); });
+    if (QAction* zoom = ActionOf(cmd::ID_MCD_ZOOM)) {
+        QObject::connect(zoom, &QAction::changed, row, [row, zoom] { row->setEnabled(zoom->isEnabled()); });
+        row->setEnabled(zoom->isEnabled());
+    }
+    return action;
 }
 
 void CMFCRibbonBarZizarir::FoldMenu(const QList<int>& commandIds)

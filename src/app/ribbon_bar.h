@@ -18,6 +18,7 @@ class QSlider;
 class QStackedWidget;
 class QTabBar;
 class QToolButton;
+class QWidgetAction;
 
 class CMFCRibbonBarZizarir : public QWidget {
     Q_OBJECT
@@ -72,6 +73,8 @@ private:
     };
     // Appends commands to the menu of the panel added last (0: a separator).
     void FoldMenu(const QList<int>& commandIds);
+    // The zoom slider and its buttons, for the menu of the folded "Affichage".
+    QWidgetAction* ZoomRowAction(QMenu* menu);
     QWidget* BuildTabRow();
     QWidget* BuildQuickAccess();
     void BuildFileMenu();

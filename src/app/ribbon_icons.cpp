@@ -404,6 +404,23 @@ QIcon CommandIcon(int id)
                 p.drawLine(QPointF(3, x), QPointF(29, x));
             }
         });
+    case ID_ACTIVER_GRILLE:
+    case ID_AFFICHER_GRILLE:
+        return Draw([id](QPainter& p) {
+            p.setBrush(Qt::white);
+            p.drawRect(QRectF(3, 3, 26, 26));
+            p.setPen(QPen(kInk, 1.6, id == ID_AFFICHER_GRILLE ? Qt::DotLine : Qt::SolidLine));
+            for (double x = 3 + 6.5; x < 29; x += 6.5) {
+                p.drawLine(QPointF(x, 3), QPointF(x, 29));
+                p.drawLine(QPointF(3, x), QPointF(29, x));
+            }
+            if (id == ID_ACTIVER_GRILLE) {
+                // A magnet's mark: the snap.
+                p.setPen(QPen(kInk, 2.4));
+                p.setBrush(Qt::NoBrush);
+                p.drawArc(QRectF(9, 9, 14, 14), 180 * 16, 180 * 16);
+            }
+        });
     case ID_EDIT_VUE_ACTIVE:
         return NotationPicture(28);
     case ID_WINDOW_MANAGER:

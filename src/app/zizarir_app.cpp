@@ -3,11 +3,14 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QRandomGenerator>
 #include <QTimer>
 #include <QStandardPaths>
+#include <QTranslator>
 
 #include "app/about_dlg.h"
 #include "app/action_table.h"
@@ -38,6 +41,8 @@
 
 const QString kServerAddressSection = QStringLiteral("Settings");
 const QString kServerAddressEntry = QStringLiteral("ServerAddress");
+// The product's web site that the About box links to; without it the box shows no link.
+const QString kSiteAddressEntry = QStringLiteral("SiteAddress");
 
 CZizarirApp::CommandLineInfo CZizarirApp::ParseCommandLine(const QStringList& arguments)
 {
@@ -71,6 +76,19 @@ bool CZizarirApp::ShouldStartNetwork(const QString& startFolder, const QString& 
     if (serverAddress.trimmed().isEmpty())
         return false;
     return !QFileInfo::exists(QDir(startFolder).filePath(QStringLiteral("NO_CONNEXION")));
+}
+
+QTranslator* CZizarirApp::InstallQtTranslations()
+{
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    // The interface is French whatever the session's language.
+    if (!translator->load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qt"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))
+        || !QCoreApplication::installTranslator(translator)) {
+        delete translator;
+        return nullptr;
+    }
+    return translator;
 }
 
 CZizarirApp::CZizarirApp(QObject* parent)
@@ -125,6 +143,9 @@ bool CZizarirApp::InitInstance(const QStringList& arguments, const QString& star
                                                          m_pRecentFiles.get());
     // The panes show the tabs of the document whose window is active.
     connect(m_pMainFrame->MdiArea(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* window) {
+        // Windows closing while the document manager goes activate others: nothing to show.
+        if (!m_pDocManager || !m_pOutputPanes)
+            return;
         if (CZizarirDoc* doc = m_pDocManager->DocumentOf(window))
             m_pOutputPanes->ActivateDocument(doc);
     });
@@ -151,6 +172,9 @@ bool CZizarirApp::InitInstance(const QStringList& arguments, const QString& star
     });
 
     const CommandLineInfo info = ParseCommandLine(arguments);
+    // The model's windows take their places in the frame as it is shown.
+    if (info.shell == CommandLineInfo::Shell::FileOpen)
+        m_pMainFrame->show();
     if (info.shell != CommandLineInfo::Shell::FileNew && !ProcessShellCommand(info))
         return false;
 
@@ -177,7 +201,8 @@ QString CZizarirApp::NewsPictureFolder()
 
 void CZizarirApp::OnAppAbout()
 {
-    CAboutDlg dialog(m_bNouvelleVersion, m_pMainFrame.get());
+    CAboutDlg dialog(m_bNouvelleVersion, m_pMainFrame.get(),
+                     m_pProfile ? m_pProfile->ReadString(kServerAddressSection, kSiteAddressEntry) : QString());
     dialog.exec();
 }
 

@@ -10,6 +10,7 @@
 #include <memory>
 
 class CDialogServiceZizarir;
+class QTranslator;
 class CMainFrame;
 class CUpdateCheck;
 class CZizarirDocManager;
@@ -37,6 +38,11 @@ public:
     // The network part runs only with a server address configured and no file or folder
     // "NO_CONNEXION" in the start folder.
     static bool ShouldStartNetwork(const QString& startFolder, const QString& serverAddress);
+
+    // Qt's own texts (file chooser, print and font dialogs, standard buttons, the docks'
+    // buttons) in French, from the catalogues of the Qt installation. The translator belongs
+    // to the running application; nullptr when no catalogue is found.
+    static QTranslator* InstallQtTranslations();
 
     explicit CZizarirApp(QObject* parent = nullptr);
     ~CZizarirApp() override;

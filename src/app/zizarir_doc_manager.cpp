@@ -32,7 +32,7 @@
 
 namespace {
 
-const QString kFilter = QStringLiteral("Zizarir Files (*.duz);;Tous les fichiers (*)");
+const QString kFilter = QStringLiteral("Fichiers Zizarir (*.duz);;Tous les fichiers (*)");
 const QString kOpenTitle = QStringLiteral("Ouvrir");
 const QString kSaveAsTitle = QStringLiteral("Enregistrer sous");
 const QString kModelPattern = QStringLiteral("*.duz");

@@ -177,6 +177,9 @@ bool CDlgElementNomme::Validate()
     CZizarirDoc* doc = Document();
     if (!doc)
         return true;
+    // A rule is known by its name: it cannot go without one.
+    if (m_nCategorie == DrawType::Regle && TrimSpaces(m_texteForme[TexteTitre].strTexte).isEmpty())
+        return Refuse(m_nom, QStringLiteral("Le nom doit être renseigné."));
     const ModelSettings& s = doc->m_settings;
     auto comparable = [](const QString& name) { return TrimRightSpaces(ToLowerCase(name)); };
     // Trailing blanks would become underscores in the SQL form: they never tell names apart.
@@ -337,6 +340,10 @@ CRegleDlg::CRegleDlg(ViewContext* view, CDrawObj* element, QWidget* parent)
         scriptBox->layout()->addWidget(radio);
     }
     m_afficherScript = Check(scriptBox, QStringLiteral("Afficher dans le modèle"), "afficherScript");
+    // The two boxes read alike on screen, each under its group's title; a screen reader
+    // tells them apart by these names.
+    m_afficherDescription->setAccessibleName(QStringLiteral("Afficher la description dans le modèle"));
+    m_afficherScript->setAccessibleName(QStringLiteral("Afficher le script dans le modèle"));
     connect(m_description, &QPlainTextEdit::textChanged, this, &CDlgTexteForme::OnValuesChanged);
     for (QCheckBox* box : {m_afficherDescription, m_enCommentaire, m_afficherScript})
         connect(box, &QCheckBox::clicked, this, &CDlgTexteForme::OnValuesChanged);

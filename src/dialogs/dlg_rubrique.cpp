@@ -196,7 +196,8 @@ CDlgRubrique::CDlgRubrique(const CUnParametre& attribute, int category, CZizarir
     for (int i = 0; i < kTypeCount; ++i) {
         m_types[std::size_t(i)] = AddRadio(type, m_groupeType, i, QString::fromUtf8(kTypes[i].text),
                                            QString::fromLatin1(kTypes[i].objectName));
-        typeLayout->addWidget(m_types[std::size_t(i)], i, 0);
+        // Two columns of types keep the dialog low enough for a small screen.
+        typeLayout->addWidget(m_types[std::size_t(i)], i / 2, i % 2);
     }
 
     m_labelLongueurFixe = AddLabel(type, QStringLiteral("Longueur :"), QStringLiteral("labelLongueurFixe"));
@@ -211,16 +212,16 @@ CDlgRubrique::CDlgRubrique(const CUnParametre& attribute, int category, CZizarir
     m_editCollationVolumineux = AddEdit(type, QStringLiteral("collationVolumineux"), QStringLiteral("Collation"));
     m_spinLongueurFixe->setAccessibleName(QStringLiteral("Longueur"));
     m_spinLongueurVariable->setAccessibleName(QStringLiteral("Longueur"));
-    typeLayout->addWidget(m_labelLongueurVariable, 0, 1);
-    typeLayout->addWidget(m_spinLongueurVariable, 0, 2);
-    typeLayout->addWidget(m_labelCollationVariable, 0, 3);
-    typeLayout->addWidget(m_editCollationVariable, 0, 4);
-    typeLayout->addWidget(m_labelLongueurFixe, 1, 1);
-    typeLayout->addWidget(m_spinLongueurFixe, 1, 2);
-    typeLayout->addWidget(m_labelCollationFixe, 1, 3);
-    typeLayout->addWidget(m_editCollationFixe, 1, 4);
-    typeLayout->addWidget(m_labelCollationVolumineux, 2, 3);
-    typeLayout->addWidget(m_editCollationVolumineux, 2, 4);
+    typeLayout->addWidget(m_labelLongueurVariable, 0, 2);
+    typeLayout->addWidget(m_spinLongueurVariable, 0, 3);
+    typeLayout->addWidget(m_labelCollationVariable, 0, 4);
+    typeLayout->addWidget(m_editCollationVariable, 0, 5);
+    typeLayout->addWidget(m_labelLongueurFixe, 1, 2);
+    typeLayout->addWidget(m_spinLongueurFixe, 1, 3);
+    typeLayout->addWidget(m_labelCollationFixe, 1, 4);
+    typeLayout->addWidget(m_editCollationFixe, 1, 5);
+    typeLayout->addWidget(m_labelCollationVolumineux, 2, 4);
+    typeLayout->addWidget(m_editCollationVolumineux, 2, 5);
 
     m_groupeJeu = new QButtonGroup(this);
     const char* jeux[] = {"Caractères ASCII", "Caractères Unicode", "Binaire"};
@@ -230,7 +231,7 @@ CDlgRubrique::CDlgRubrique(const CUnParametre& attribute, int category, CZizarir
         m_jeux[std::size_t(i)] = AddRadio(type, m_groupeJeu, i, QString::fromUtf8(jeux[i]), QString::fromLatin1(jeuxNoms[i]));
         jeuLayout->addWidget(m_jeux[std::size_t(i)]);
     }
-    typeLayout->addLayout(jeuLayout, 3, 1, 1, 4);
+    typeLayout->addLayout(jeuLayout, 3, 2, 1, 4);
 
     m_labelTaille = AddLabel(type, QStringLiteral("Taille : "), QStringLiteral("labelTaille"));
     m_groupeTaille = new QButtonGroup(this);
@@ -242,7 +243,7 @@ CDlgRubrique::CDlgRubrique(const CUnParametre& attribute, int category, CZizarir
                                              QStringLiteral("taille%1").arg(i));
         tailleLayout->addWidget(m_tailles[std::size_t(i)]);
     }
-    typeLayout->addLayout(tailleLayout, 4, 1, 1, 4);
+    typeLayout->addLayout(tailleLayout, 4, 2, 1, 4);
 
     m_labelChiffres = AddLabel(type, QStringLiteral("Nb chiffres : "), QStringLiteral("labelChiffres"));
     m_spinChiffres = CreateSpinButton(type, QStringLiteral("chiffres"), 1, 50);
@@ -253,24 +254,24 @@ CDlgRubrique::CDlgRubrique(const CUnParametre& attribute, int category, CZizarir
     for (QWidget* w : std::initializer_list<QWidget*>{m_labelChiffres, m_spinChiffres, m_labelDecimales, m_spinDecimales,
                                                       m_labelApresVirgule})
         decimalLayout->addWidget(w);
-    typeLayout->addLayout(decimalLayout, 5, 1, 1, 4);
+    typeLayout->addLayout(decimalLayout, 5, 2, 1, 4);
 
     m_groupePrecision = new QButtonGroup(this);
     m_precisions[0] = AddRadio(type, m_groupePrecision, 0, QStringLiteral("Simple (32 bits)"), QStringLiteral("reelSimple"));
     m_precisions[1] = AddRadio(type, m_groupePrecision, 1, QStringLiteral("Double (64 bits)"), QStringLiteral("reelDouble"));
-    typeLayout->addWidget(m_precisions[0], 6, 1, 1, 2);
-    typeLayout->addWidget(m_precisions[1], 6, 3, 1, 2);
+    typeLayout->addWidget(m_precisions[0], 6, 2, 1, 2);
+    typeLayout->addWidget(m_precisions[1], 6, 4, 1, 2);
 
     m_checkFuseau = new QCheckBox(QStringLiteral("Avec fuseau horaire"), type);
     m_checkFuseau->setObjectName(QStringLiteral("fuseauHoraire"));
-    typeLayout->addWidget(m_checkFuseau, 10, 1, 1, 4);
+    typeLayout->addWidget(m_checkFuseau, 7, 2, 1, 4);
 
     m_comboTypesLibres = new QComboBox(type);
     m_comboTypesLibres->setObjectName(QStringLiteral("texteTypeLibre"));
     m_comboTypesLibres->setEditable(true);
     m_comboTypesLibres->setInsertPolicy(QComboBox::NoInsert);
     m_comboTypesLibres->setAccessibleName(QStringLiteral("Type libre"));
-    typeLayout->addWidget(m_comboTypesLibres, 15, 1, 1, 4);
+    typeLayout->addWidget(m_comboTypesLibres, 8, 2, 1, 4);
     layout->addWidget(type);
 
     // Options of the attribute.

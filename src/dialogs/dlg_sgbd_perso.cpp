@@ -12,6 +12,7 @@
 #include "dialogs/dialog_buttons.h"
 #include "mld/sgbd_perso_base.h"
 #include "mld/sql_types.h"
+#include "model/services/properties_pane.h"
 #include "model/services/user_prompt.h"
 #include "model/zizarir_doc.h"
 
@@ -51,9 +52,16 @@ CDlgSgbdPerso::CDlgSgbdPerso(SgbdPerso* profile, QWidget* parent)
         for (int c = 0; c < 3; ++c)
             grid->addWidget(edit(1 + 3 * r + c), r + 1, c + 1);
     }
-    layout->addWidget(texte);
+    // Two columns keep the dialog low enough for a small screen.
+    auto* columns = new QHBoxLayout;
+    auto* left = new QVBoxLayout;
+    auto* right = new QVBoxLayout;
+    columns->addLayout(left, 1);
+    columns->addLayout(right, 1);
+    layout->addLayout(columns);
+    left->addWidget(texte);
 
-    const auto group = [&](const QString& title, const std::vector<std::pair<QString, int>>& rows) {
+    const auto group = [&](QVBoxLayout* column, const QString& title, const std::vector<std::pair<QString, int>>& rows) {
         auto* box = new QGroupBox(title, this);
         auto* g = new QGridLayout(box);
         int r = 0;
@@ -62,21 +70,23 @@ CDlgSgbdPerso::CDlgSgbdPerso(SgbdPerso* profile, QWidget* parent)
             g->addWidget(edit(text), r, 1);
             ++r;
         }
-        layout->addWidget(box);
+        column->addWidget(box);
     };
-    group(QStringLiteral("Numérique"),
+    group(right, QStringLiteral("Numérique"),
           {{QStringLiteral("Entier 8 bits"), 10}, {QStringLiteral("Entier 16 bits"), 11},
            {QStringLiteral("Entier 32 bits"), 12}, {QStringLiteral("Entier 64 bits"), 13},
            {QStringLiteral("Décimal"), 14}, {QStringLiteral("Réel simple"), 15}, {QStringLiteral("Réel double"), 16},
            {QStringLiteral("Monétaire"), 17}, {QStringLiteral("Compteur"), 18},
            {QStringLiteral("Clé étrangère compteur"), 19}});
-    group(QStringLiteral("Date / Heure"),
+    group(left, QStringLiteral("Date / Heure"),
           {{QStringLiteral("Date"), 20}, {QStringLiteral("Heure"), 21}, {QStringLiteral("Date-Heure"), 22},
            {QStringLiteral("(avec fuseau horaire)"), 23}});
     // The geographic edit holds text 27, the geometric one text 26.
-    group(QStringLiteral("Autre"),
+    group(left, QStringLiteral("Autre"),
           {{QStringLiteral("Booléen"), 24}, {QStringLiteral("Xml"), 25}, {QStringLiteral("Géographique"), 27},
            {QStringLiteral("Géométrique"), 26}});
+    left->addStretch(1);
+    right->addStretch(1);
     layout->addWidget(MakeOkCancelButtons(this));
 
     Exchange(false);
@@ -124,8 +134,14 @@ void AfterSgbdPersoEdited(CZizarirDoc& doc)
 {
     if (doc.m_settings.FormatSGBD != SGBD_PERSO) {
         UserPrompt* prompt = doc.Services().prompt;
-        if (prompt && prompt->AskYesNo(QStringLiteral("Souhaitez-vous que ce SGBD personnalisé soit le SGBD cible ? ")))
+        if (prompt && prompt->AskYesNo(QStringLiteral("Souhaitez-vous que ce SGBD personnalisé soit le SGBD cible ? "))) {
             doc.m_settings.FormatSGBD = SGBD_PERSO;
+            // The pane shows the new target at once, its groups as the user left them.
+            if (PropertiesPane* pane = doc.Services().properties) {
+                pane->SaveGroupState(&doc);
+                pane->ShowDocument(&doc);
+            }
+        }
     }
     doc.SetModifiedFlag(true);
     doc.Checkpoint(true, true);

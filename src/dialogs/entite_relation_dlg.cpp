@@ -344,6 +344,11 @@ void CEntiteRelationDlg::InitControls()
         for (int c = 0; c < colonnes.size(); ++c)
             m_listeRubriques->header()->resizeSection(c, doc->m_settings.GetLargeurColonne(first + c));
     }
+    // The list opens wide enough for all its columns, its scroll bar included, as long as
+    // that fits a small screen.
+    const int columns = m_listeRubriques->header()->length();
+    const int frame = 2 * m_listeRubriques->frameWidth() + m_listeRubriques->style()->pixelMetric(QStyle::PM_ScrollBarExtent) + 4;
+    m_listeRubriques->setMinimumWidth(std::clamp(columns + frame, 480, 900));
     Refill();
 }
 
@@ -669,6 +674,11 @@ bool CEntiteRelationDlg::Validate()
     CZizarirDoc* doc = Document();
     if (!doc)
         return true;
+    if (m_bEntite && TrimSpaces(m_texteForme[TexteTitre].strTexte).isEmpty()) {
+        ShowMessage(QStringLiteral("Le nom doit être renseigné."));
+        m_editNom->setFocus();
+        return false;
+    }
     bool valide = true;
     const QString nomLogique = TrimSpaces(m_strNomLogique).isEmpty() ? m_texteForme[TexteTitre].strTexte : m_strNomLogique;
     const QString nomSql = TrimRightSpaces(ToLowerCase(SqlName(nomLogique, 1)));
@@ -786,8 +796,11 @@ void RegisterEntityDialogs()
     RegisterElementDialog(DrawType::Relation, [](const ElementDialogRequest& r) {
         return RunDialog<CRelationDlg>(r.view, r.element, r.attributeRow, r.transform);
     });
-    // A UML class stands for the association that owns it.
+    // A UML class stands for the association that owns it, and only where it is drawn as
+    // a class: in the UML presentation.
     RegisterElementDialog(DrawType::EntiteUML, [](const ElementDialogRequest& r) {
+        if (!r.view || !r.view->m_bUML)
+            return false;
         CDrawObj* owner = r.element ? r.element->m_pProprietaire : nullptr;
         if (!owner || !(owner->GetType() & DrawType::Relation))
             return false;

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QStyle>
 
+#include "common/files.h"
 #include "model/services/file_chooser.h"
 #include "model/zizarir_doc.h"
 #include "shapes/draw_image.h"
@@ -39,18 +40,19 @@ void CMFCEditBrowseCtrlZizarir::OnBrowse()
     FileChooser* chooser = doc ? doc->Services().files : nullptr;
     if (!chooser)
         return;
-    // The chooser starts at the field's file, else in the model's folder.
+    // The chooser starts at the field's file (a relative path counts from the model's
+    // folder), else in the program's start folder.
     QString start = text().trimmed();
-    if (start.isEmpty() && !doc->GetPathName().isEmpty())
-        start = QFileInfo(doc->GetPathName()).absolutePath();
-    else if (!start.isEmpty() && QFileInfo(start).isRelative() && !doc->GetPathName().isEmpty())
+    if (start.isEmpty())
+        start = GetStartDirectory();
+    else if (QFileInfo(start).isRelative() && !doc->GetPathName().isEmpty())
         start = QFileInfo(doc->GetPathName()).absoluteDir().filePath(start);
     QString chosen;
     if (m_nGenre == 1)
         chosen = chooser->ChooseFileToOpen(QStringLiteral("Sélectionner une vignette"), start,
                                            QStringLiteral("Vignette (*.jpg, *.jpeg, *.bmp, *.png, *.gif) (*.jpg *.jpeg *.bmp *.png *.gif)"));
     else if (m_nGenre == 0)
-        chosen = chooser->ChooseFileToOpen(QStringLiteral("Fichier Zizarir"), start, QStringLiteral("Zizarir (*.Duz *.duz)"));
+        chosen = chooser->ChooseFileToOpen(QStringLiteral("Fichier Zizarir"), start, QStringLiteral("Fichiers Zizarir (*.Duz *.duz)"));
     if (!chosen.isEmpty())
         setText(QDir::toNativeSeparators(QFileInfo(chosen).absoluteFilePath()));
 }

@@ -347,7 +347,8 @@ void CLienDlg::OnMaxFinished()
 {
     DoDataExchange(true);
     m_strMax = ToLowerCase(m_strMax);
-    if (m_strMax != m_strPlusieurs) {
+    // A word stays as typed, for OK to say what is wrong with it.
+    if (m_strMax != m_strPlusieurs && IsCardinaliteNumber(m_strMax)) {
         const int value = TextToInt(m_strMax);
         m_strMax = value < 0 ? QString() : IntToText(value);
     }

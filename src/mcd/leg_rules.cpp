@@ -1,5 +1,7 @@
 #include "mcd/leg_rules.h"
 
+#include <QRegularExpression>
+
 #include "common/number_helpers.h"
 #include "common/text_helpers.h"
 #include "mcd/draw_cif.h"
@@ -139,11 +141,20 @@ bool ForeignKeyApplies(const LegContext& context, const LegChoice& choice)
     return (!context.autre11 && context.autre01 && !choice.recupCle) || context.autre11;
 }
 
+bool IsCardinaliteNumber(const QString& text)
+{
+    static const QRegularExpression number(QStringLiteral("^\\s*[+-]?\\d+\\s*$"));
+    return number.match(text).hasMatch();
+}
+
 QString NormaliseFreeCardinalite(const LegContext& context, LegChoice& choice, const QString& plusieurs)
 {
     choice.minimum = IntToText(TextToInt(choice.minimum));
     choice.maximum = ToLowerCase(choice.maximum);
     const bool many = choice.maximum == plusieurs;
+    // Read as a number, a word would become 0 and be refused for a reason the user never gave.
+    if (!many && !IsCardinaliteNumber(choice.maximum))
+        return QStringLiteral("La cardinalité Max doit être un nombre ou « %1 ».").arg(plusieurs);
     if (!many)
         choice.maximum = IntToText(TextToInt(choice.maximum));
     const QString& lo = choice.minimum;

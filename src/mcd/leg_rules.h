@@ -57,6 +57,8 @@ bool ForeignKeyApplies(const LegContext& context, const LegChoice& choice);
 // Reads a free cardinality ("n" or "*", the many-letter of the presentation, for many):
 // the texts normalised, a standard pair turned into its code with empty texts. Answers
 // the message of a refusal, or an empty text.
+// A cardinality text that reads as a whole number (blanks around it allowed).
+bool IsCardinaliteNumber(const QString& text);
 QString NormaliseFreeCardinalite(const LegContext& context, LegChoice& choice, const QString& plusieurs);
 
 // The entries of a leg's menu with what its association allows: no (1,1) when the rules

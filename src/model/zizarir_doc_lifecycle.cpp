@@ -25,12 +25,12 @@
 namespace {
 
 const QString kDefaultModelName = QStringLiteral("zizarir.duz");
-const QString kModelFilter = QStringLiteral("Zizarir (*.duz)|*.duz||");
+const QString kModelFilter = QStringLiteral("Fichiers Zizarir (*.duz)|*.duz||");
 const QString kModelExtension = QStringLiteral(".duz");
 
 const QString kImportQuestion = QStringLiteral(
     "Création d'un nouveau modèle. \nVoulez vous récupérer les propriétés d’un modèle existant ? \n\n"
-    "NB : si un modèle Zizarir.duz est présent dans le même répertoire que Zizarir.exe, ses propriétés seront reprises automatiquement. ");
+    "NB : si un modèle zizarir.duz est présent dans le dossier de démarrage de Zizarir, ses propriétés seront reprises automatiquement. ");
 const QString kImportTitle = QStringLiteral("Fichier Zizarir");
 const QString kNoSuchName = QStringLiteral("Nom de fichier inexistant.");
 const QString kNoSuchFile = QStringLiteral("Fichier inexistant...");
@@ -146,7 +146,9 @@ bool CZizarirDoc::OnOpenDocument(const QString& path)
 {
     // The settings are not reset first: a file that reads well replaces all of them, and
     // one that does not must leave the open model as it was.
-    if (!FileExists(path)) {
+    // A symbolic link whose target is gone leads to no file either.
+    const QFileInfo info(path);
+    if (!FileExists(path) || (info.isSymLink() && !info.exists())) {
         if (m_services.prompt)
             m_services.prompt->ShowMessage(kNoSuchFile, UserPrompt::Icon::Warning);
         return false;

@@ -6,6 +6,7 @@
 #include "mcd/leg_rules.h"
 #include "model/draw_kinds.h"
 #include "model/draw_obj.h"
+#include "model/services/dialog_service.h"
 #include "model/zizarir_doc.h"
 #include "platform/gdi_qt.h"
 #include "shapes/draw_arc.h"
@@ -38,6 +39,8 @@ bool CZizarirView::ShowElementMenu(CDrawObj* element, CPoint client)
 {
     if (!m_pDoc || !element)
         return false;
+    if (element->GetType() & DrawType::Prof)
+        return EditPresenterViews(element);
     const QList<ElementMenuEntry> entries = ElementMenuEntries(this, element, DPtoLP(client));
     if (entries.isEmpty())
         return false;
@@ -62,6 +65,33 @@ bool CZizarirView::ShowElementMenu(CDrawObj* element, CPoint client)
         OnLinkMenuCommand(chosen->data().toInt());
     // A menu closed without a choice leaves nothing behind for a later command.
     m_pObjetMenu = nullptr;
+    return true;
+}
+
+bool CZizarirView::EditPresenterViews(CDrawObj* figure)
+{
+    // Only over a selection of presenter figures, and only with views to join.
+    DialogService* dialogs = m_pDoc->Services().dialogs;
+    if (!dialogs || m_pDoc->m_vuesUrbanisme.isEmpty())
+        return false;
+    for (const CDrawObj* e : m_lstSelection)
+        if (!(e->GetType() & DrawType::Prof))
+            return false;
+    m_pObjetMenu = figure;
+    const bool accepted = dialogs->EditColoursAndViews(this, figure, DrawType::Prof, kUrbanisationDialogTemplate);
+    m_pObjetMenu = nullptr;
+    if (accepted) {
+        for (CDrawObj* e : m_pDoc->m_objets)
+            e->ResetLayoutCache(false);
+        m_pDoc->SetModifiedFlag(true);
+        viewport()->update();
+        for (CDrawObj* e : m_pDoc->m_objets)
+            e->InvalidateCaches();
+        RecalcObjects();
+        m_pDoc->UpdateAllViews();
+        m_pDoc->RequestCommit(CZizarirDoc::Commit::Regenerate);
+    }
+    // The press is taken either way: no pan starts from it.
     return true;
 }
 

@@ -11,4 +11,4 @@ class ViewContext;
 const QList<int>& ViewStateCommands();
 // Enabled: false without a window or a document.
 bool ViewCommandEnabled(int commandId, const ViewContext* view, const CZizarirDoc* doc);
-bool ViewCommandChecked(int commandId, const ViewContext* view);
+bool ViewCommandChecked(int commandId, const ViewContext* view, const CZizarirDoc* doc = nullptr);

@@ -21,7 +21,9 @@ class CToolBase;
 class ViewTools;
 class CZizarirDoc;
 class DrawContext;
+class QContextMenuEvent;
 class QImage;
+class QMenu;
 class QPrinter;
 
 class CZizarirView : public QAbstractScrollArea, public ViewContext, public TextMeasuringView {
@@ -119,6 +121,9 @@ public:
     void PasteClipboard();
     // Whether the clipboard holds elements to paste.
     static bool CanPaste();
+    // Opens the "Edition" menu at the point of the viewport (its centre when the point lies
+    // outside); the menu deletes itself when it closes.
+    QMenu* ShowEditMenu(QPoint viewportPoint);
 
     // ---- Attribute drag and drop -----------------------------------------------------------
     // One step of the drag of the current attribute: `delta` moves its ghost, `pt` (model
@@ -247,6 +252,9 @@ public:
     void OnLinkMenuCommand(int commandId);
     // Shows the context menu of `element` at a client point; false when it has none.
     bool ShowElementMenu(CDrawObj* element, CPoint client);
+    // The right click on a selected presenter figure: the dialog of its urbanisation views.
+    bool EditPresenterViews(CDrawObj* figure);
+    static constexpr int kUrbanisationDialogTemplate = 209;
     // "Vue": between the global view and the views chosen for this window.
     void OnVueActive();
 
@@ -289,6 +297,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
     bool viewportEvent(QEvent* event) override;
+    // The "Edition" menu (Couper, Copier, Coller), asked for from the keyboard; the right
+    // button belongs to the tools.
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     struct Extents {

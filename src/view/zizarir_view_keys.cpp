@@ -1,5 +1,6 @@
 // The diagram window's keyboard, the search of names on the sheet, select all and invert,
 // the grid commands and the three display switches of a window.
+#include <QCursor>
 #include <QKeyEvent>
 
 #include "app/action_table.h"
@@ -40,6 +41,12 @@ void CZizarirView::keyPressEvent(QKeyEvent* event)
         return;
     }
     const Qt::KeyboardModifiers mods = event->modifiers();
+    // Shift+F10 opens the "Edition" menu where the pointer is (the menu key does so through
+    // the window system's context-menu event).
+    if (event->key() == Qt::Key_F10 && (mods & ~Qt::KeypadModifier) == Qt::ShiftModifier) {
+        ShowEditMenu(viewport()->mapFromGlobal(QCursor::pos()));
+        return;
+    }
     const bool ctrl = (mods & Qt::ControlModifier) != 0;
     const bool keypad = (mods & Qt::KeypadModifier) != 0;
     const int key = event->key();
@@ -256,6 +263,16 @@ bool CZizarirView::OnDisplayCommand(int commandId)
         doc->m_bMagnetisme = commandId != ID_GRILLE_0 ? 1 : 0;
         doc->m_bDemiGrille = commandId == ID_GRILLE_50 ? 1 : 0;
         doc->SetModifiedFlag();
+        break;
+    case ID_ACTIVER_GRILLE:
+        doc->m_bMagnetisme = doc->m_bMagnetisme ? 0 : 1;
+        doc->SetModifiedFlag();
+        break;
+    case ID_AFFICHER_GRILLE:
+        doc->m_bAfficherGrille = doc->m_bAfficherGrille ? 0 : 1;
+        doc->SetModifiedFlag();
+        UpdateScrollSizes();
+        viewport()->update();
         break;
     default: return false;
     }

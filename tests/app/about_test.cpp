@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QDesktopServices>
 #include <QImage>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -47,10 +48,10 @@ Qt::CursorShape CursorAfterMove(QWidget& w, QPoint p)
 TEST(About, TheZonesOfTheAboutBoxTurnTheCursorAndOpenTheirPages)
 {
     Opened opened;
-    CAboutDlg dialog(false);
+    CAboutDlg dialog(false, nullptr, QStringLiteral("https://zizarir.exemple.org"));
     dialog.show();
-    ASSERT_EQ(CAboutDlg::Zones().size(), 8);
-    for (const CAboutDlg::Zone& z : CAboutDlg::Zones()) {
+    ASSERT_EQ(dialog.Zones().size(), 8);
+    for (const CAboutDlg::Zone& z : dialog.Zones()) {
         // The bounds themselves are inside.
         EXPECT_EQ(CursorAfterMove(dialog, QPoint(5, 5)), Qt::ArrowCursor);
         EXPECT_EQ(CursorAfterMove(dialog, z.rect.topLeft()), Qt::PointingHandCursor) << z.link.toStdString();
@@ -60,8 +61,8 @@ TEST(About, TheZonesOfTheAboutBoxTurnTheCursorAndOpenTheirPages)
     QTest::mouseClick(&dialog, Qt::LeftButton, {}, QPoint(496, 246));
     QTest::mouseClick(&dialog, Qt::LeftButton, {}, QPoint(5, 5));
     ASSERT_EQ(opened.urls.size(), 2);
-    EXPECT_TRUE(opened.urls.at(0).startsWith(QStringLiteral("https://")));
-    EXPECT_TRUE(opened.urls.at(1).startsWith(QStringLiteral("mailto:")));
+    EXPECT_EQ(opened.urls.at(0), QStringLiteral("https://zizarir.exemple.org/"));
+    EXPECT_EQ(opened.urls.at(1), QStringLiteral("mailto:contact@zizarir.exemple.org"));
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("À propos de Zizarir (64 bits)"));
 }
 
@@ -69,12 +70,47 @@ TEST(About, ANewerVersionShowsItsNoticeInThePicture)
 {
     const QImage plain = AboutPicture(false);
     const QImage newer = AboutPicture(true);
-    EXPECT_EQ(plain.size(), QSize(512, 745));
+    EXPECT_EQ(plain.size(), QSize(512, 600));
     // A point of the notice's background, beside its text.
     const QPoint p(292, 465);
     EXPECT_EQ(newer.pixelColor(p), QColor(0xF2, 0xB1, 0x34));
     EXPECT_NE(plain.pixelColor(p), QColor(0xF2, 0xB1, 0x34));
     EXPECT_EQ(plain.pixelColor(300, 300), newer.pixelColor(300, 300));
+}
+
+TEST(About, WithoutAConfiguredSiteTheBoxShowsNoLinkAndClosesWithItsButton)
+{
+    Opened opened;
+    for (const char* site : {"", "https://", "file:///etc", "exemple.org"}) {
+        CAboutDlg dialog(false, nullptr, QString::fromLatin1(site));
+        dialog.show();
+        EXPECT_TRUE(dialog.Zones().isEmpty()) << site;
+        EXPECT_EQ(CursorAfterMove(dialog, QPoint(400, 237)), Qt::ArrowCursor) << site;
+        for (const QPoint p : {QPoint(200, 60), QPoint(400, 237), QPoint(400, 370), QPoint(100, 400)})
+            QTest::mouseClick(&dialog, Qt::LeftButton, {}, p);
+        // The whole box, its close button included, fits a 1366 x 768 screen under a title bar.
+        EXPECT_LE(dialog.height(), 700);
+        auto* close = dialog.findChild<QPushButton*>(QStringLiteral("fermer"));
+        ASSERT_NE(close, nullptr);
+        EXPECT_EQ(close->text(), QStringLiteral("Fermer"));
+        EXPECT_GE(close->mapTo(&dialog, QPoint(0, 0)).y(), 600);
+        QTest::mouseClick(close, Qt::LeftButton);
+        EXPECT_FALSE(dialog.isVisible()) << site;
+    }
+    EXPECT_EQ(opened.urls, QStringList());
+    // Neither the link texts nor the shop buttons are drawn without links.
+    const QImage with = AboutPicture(false, true), without = AboutPicture(false, false);
+    const auto inked = [](const QImage& image, const QRect& r) {
+        int n = 0;
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                n += qGray(image.pixel(x, y)) < 128;
+        return n;
+    };
+    for (const QRect r : {QRect(349, 227, 148, 63), QRect(287, 352, 209, 80)}) {
+        EXPECT_GT(inked(with, r), 50);
+        EXPECT_EQ(inked(without, r), 0);
+    }
 }
 
 TEST(About, TheLinkTextGivesTheNewsZones)

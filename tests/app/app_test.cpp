@@ -6,12 +6,19 @@
 #include <QTemporaryDir>
 
 #include <QAction>
+#include <QDialogButtonBox>
+#include <QDockWidget>
+#include <QMdiArea>
+#include <QFileDialog>
+#include <QPushButton>
+#include <QTranslator>
 #include <QApplication>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <functional>
 
 #include "app/about_dlg.h"
@@ -161,17 +168,21 @@ TEST(App, PanesShowTheOpenedModelAndADialogsChangeRefreshesThem)
 TEST(App, TheUpdateCheckAnswersReachTheRibbonAndTheAboutBoxes)
 {
     QSettings().clear();
+    // The web site the About box links to.
+    QSettings().setValue(QStringLiteral("Settings/SiteAddress"), QStringLiteral("https://exemple.org"));
     QTemporaryDir dir;
     CZizarirApp app;
     ASSERT_TRUE(app.InitInstance({}, dir.path()));
     // Every box that opens is noted and closed.
     QStringList shown;
+    QString home;
     QTimer closer;
-    QObject::connect(&closer, &QTimer::timeout, [&shown] {
+    QObject::connect(&closer, &QTimer::timeout, [&shown, &home] {
         QWidget* modal = QApplication::activeModalWidget();
-        if (auto* about = qobject_cast<CAboutDlg*>(modal))
+        if (auto* about = qobject_cast<CAboutDlg*>(modal)) {
             shown.append(QStringLiteral("à propos %1").arg(about->m_bNouvelleVersion));
-        else if (auto* news = qobject_cast<CAboutDlgImage*>(modal))
+            home = about->Zones().value(0).link;
+        } else if (auto* news = qobject_cast<CAboutDlgImage*>(modal))
             shown.append(QStringLiteral("image %1").arg(news->m_zones.size()));
         if (modal)
             modal->close();
@@ -186,6 +197,7 @@ TEST(App, TheUpdateCheckAnswersReachTheRibbonAndTheAboutBoxes)
 
     EXPECT_EQ(boxesAfter([&] { app.OnUpToDate(0); }), QStringList());
     EXPECT_EQ(boxesAfter([&] { app.OnUpToDate(100); }), QStringList{QStringLiteral("à propos 0")});
+    EXPECT_EQ(home, QStringLiteral("https://exemple.org/"));
     EXPECT_EQ(app.MainFrame()->RibbonBar()->NewVersionButton(), nullptr);
 
     EXPECT_EQ(boxesAfter([&] { app.OnNewVersion(); }), QStringList{QStringLiteral("à propos 1")});
@@ -200,4 +212,71 @@ TEST(App, TheUpdateCheckAnswersReachTheRibbonAndTheAboutBoxes)
               QStringList{QStringLiteral("image 1")});
     EXPECT_EQ(app.m_nNumeroImage, 12);
     closer.stop();
+    QSettings().clear();
+}
+
+TEST(App, QtsOwnButtonsAndDialogsSpeakFrench)
+{
+    QTranslator* translator = CZizarirApp::InstallQtTranslations();
+    ASSERT_NE(translator, nullptr) << "Qt's French catalogue (qt6-translations-l10n) is missing";
+    QDialogButtonBox box(QDialogButtonBox::Cancel | QDialogButtonBox::Close | QDialogButtonBox::Save);
+    EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Annuler"));
+    EXPECT_EQ(box.button(QDialogButtonBox::Close)->text(), QStringLiteral("Fermer"));
+    EXPECT_EQ(box.button(QDialogButtonBox::Save)->text(), QStringLiteral("Enregistrer"));
+    QFileDialog chooser(nullptr, QString(), QString(), QString());
+    chooser.setOption(QFileDialog::DontUseNativeDialog);
+    const auto* cancel = chooser.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel);
+    EXPECT_EQ(cancel->text(), QStringLiteral("Annuler"));
+    QCoreApplication::removeTranslator(translator);
+    delete translator;
+}
+
+TEST(App, QuittingAndStartingAgainGivesBackTheWindowThePanesAndEveryModelWindow)
+{
+    QSettings().clear();
+    QTemporaryDir dir;
+    const QString model = QDir(dir.path()).filePath(QStringLiteral("m.duz"));
+    ASSERT_TRUE(WriteFile(model, SampleModelBytes({QStringLiteral("Client")})));
+    const QRect frameGeometry(4, 4, 790, 592);
+    QList<QRect> windows;
+    QRect savedFrame;
+    {
+        CZizarirApp app;
+        ASSERT_TRUE(app.InitInstance({model}, dir.path()));
+        CMainFrame* frame = app.MainFrame();
+        frame->setGeometry(frameGeometry);
+        // Room for the windows: the bottom pane is closed.
+        frame->findChild<QDockWidget*>(QStringLiteral("paneMLD"))->close();
+        QCoreApplication::processEvents();
+        app.DocManager()->OnNewViewWindow(false);
+        const QList<CChildFrame*> frames = app.DocManager()->FramesOf(app.DocManager()->ActiveDocument());
+        ASSERT_EQ(frames.size(), 2);
+        const QSize area = frame->MdiArea()->viewport()->size();
+        ASSERT_GT(area.width(), 300);
+        ASSERT_GT(area.height(), 200);
+        frames[0]->setGeometry(QRect(0, 0, area.width() / 2, area.height() - 10));
+        frames[1]->setGeometry(QRect(area.width() / 2, 5, area.width() / 2 - 5, area.height() / 2));
+        for (const CChildFrame* f : frames)
+            windows.append(f->geometry());
+        savedFrame = frame->geometry();
+        frame->Action(57665)->trigger(); // Quitter
+        ASSERT_FALSE(frame->isVisible());
+    }
+    {
+        CZizarirApp app;
+        ASSERT_TRUE(app.InitInstance({model}, dir.path()));
+        CMainFrame* frame = app.MainFrame();
+        QCoreApplication::processEvents();
+        // The size comes back; where the window stands is the window manager's say.
+        EXPECT_EQ(frame->size(), savedFrame.size());
+        EXPECT_TRUE(frame->findChild<QDockWidget*>(QStringLiteral("paneMLD"))->isHidden());
+        EXPECT_FALSE(frame->findChild<QDockWidget*>(QStringLiteral("paneLDD"))->isHidden());
+        QList<QRect> again;
+        for (const CChildFrame* f : app.DocManager()->FramesOf(app.DocManager()->ActiveDocument()))
+            again.append(f->geometry());
+        std::sort(windows.begin(), windows.end(), [](QRect a, QRect b) { return a.x() < b.x(); });
+        std::sort(again.begin(), again.end(), [](QRect a, QRect b) { return a.x() < b.x(); });
+        EXPECT_EQ(again, windows);
+    }
+    QSettings().clear();
 }

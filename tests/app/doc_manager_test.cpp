@@ -18,7 +18,7 @@ TEST(DocManager, OpenDialogStartsInTheRememberedFolderOnModels)
     s.chooser.answer = model;
     s.frame->Action(cmd::ID_FILE_OPEN)->trigger();
     ASSERT_EQ(s.chooser.calls.size(), 1);
-    EXPECT_EQ(s.chooser.calls.first(), QStringLiteral("open|Ouvrir|%1/|Zizarir Files (*.duz);;Tous les fichiers (*)")
+    EXPECT_EQ(s.chooser.calls.first(), QStringLiteral("open|Ouvrir|%1/|Fichiers Zizarir (*.duz);;Tous les fichiers (*)")
                                            .arg(s.dir.path()));
     ASSERT_EQ(s.docs->Documents().size(), 1);
     EXPECT_EQ(s.docs->ActiveFrame()->windowTitle(), QStringLiteral("a.duz"));

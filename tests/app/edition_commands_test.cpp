@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDockWidget>
+#include <QMenu>
 #include <QTest>
 
 #include "app/action_table.h"
@@ -117,4 +122,85 @@ TEST(EditionCommands, UndoFollowsAChangeTakenWithoutAGestureInTheWindow)
     QCoreApplication::processEvents();
     EXPECT_FALSE(undo->isEnabled());
     EXPECT_TRUE(s.frame->Action(ID_EDIT_RETABLIR_ZIZARIR)->isEnabled());
+}
+
+TEST(EditionCommands, TheOtherClipboardKeysThePaneKeysAndTheEditionMenu)
+{
+    using namespace cmd;
+    ShellFixture s;
+    CZizarirDoc* doc = s.docs->OpenDocumentFile(
+        s.WriteModel(QStringLiteral("a.duz"), {QStringLiteral("Client"), QStringLiteral("Produit")}));
+    ASSERT_NE(doc, nullptr);
+    CZizarirView* view = s.docs->ActiveFrame()->View();
+    s.frame->show();
+    s.frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(s.frame.get()));
+    view->setFocus();
+    QGuiApplication::clipboard()->clear();
+    const auto entities = [doc] {
+        int n = 0;
+        for (CDrawObj* e : doc->m_objets)
+            n += (e->GetType() & DrawType::Entite) != 0;
+        return n;
+    };
+
+    // Ctrl+Insert copies, Shift+Insert pastes, Alt+Backspace undoes, Shift+Delete cuts.
+    QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_Insert, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(CZizarirView::CanPaste());
+    QTest::keyClick(view, Qt::Key_Insert, Qt::ShiftModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(entities(), 4);
+    QTest::keyClick(view, Qt::Key_Backspace, Qt::AltModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(entities(), 2);
+    QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_Delete, Qt::ShiftModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(entities(), 0);
+    QTest::keyClick(view, Qt::Key_Z, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(entities(), 2);
+
+    // F6 goes round the window and the panes shown, Shift+F6 back.
+    view->setFocus();
+    QList<QWidget*> visited;
+    for (int i = 0; i < 4; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+        visited.append(QApplication::focusWidget());
+    }
+    EXPECT_TRUE(s.frame->MldPane()->isAncestorOf(visited.at(0)));
+    EXPECT_TRUE(s.frame->SqlPane()->isAncestorOf(visited.at(1)));
+    EXPECT_TRUE(s.frame->PropertiesPane()->isAncestorOf(visited.at(2)));
+    EXPECT_TRUE(view == visited.at(3) || view->isAncestorOf(visited.at(3)));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, Qt::ShiftModifier);
+    EXPECT_TRUE(s.frame->PropertiesPane()->isAncestorOf(QApplication::focusWidget()));
+
+    // The "Edition" menu: from the keyboard, never from the right button.
+    view->setFocus();
+    QTest::keyClick(view, Qt::Key_A, Qt::ControlModifier);
+    const auto menus = [view] { return view->findChildren<QMenu*>(QStringLiteral("menuEdition")); };
+    QContextMenuEvent byMouse(QContextMenuEvent::Mouse, QPoint(20, 20), view->viewport()->mapToGlobal(QPoint(20, 20)));
+    QCoreApplication::sendEvent(view->viewport(), &byMouse);
+    EXPECT_TRUE(menus().isEmpty());
+    QContextMenuEvent byKey(QContextMenuEvent::Keyboard, QPoint(20, 20), view->viewport()->mapToGlobal(QPoint(20, 20)));
+    QCoreApplication::sendEvent(view->viewport(), &byKey);
+    ASSERT_EQ(menus().size(), 1);
+    QMenu* menu = menus().first();
+    QStringList texts;
+    for (QAction* a : menu->actions())
+        texts.append(a->text() + (a->isEnabled() ? QString() : QStringLiteral(" (grisé)")));
+    EXPECT_EQ(texts, (QStringList{QStringLiteral("&Couper\tCtrl+X"), QStringLiteral("C&opier\tCtrl+C"),
+                                  QStringLiteral("Co&ller\tCtrl+V")}));
+    menu->actions().at(0)->trigger(); // Couper
+    menu->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(entities(), 0);
+    QTest::keyClick(view, Qt::Key_F10, Qt::ShiftModifier);
+    ASSERT_EQ(menus().size(), 1);
+    EXPECT_FALSE(menus().first()->actions().at(0)->isEnabled()) << "nothing selected to cut";
+    EXPECT_TRUE(menus().first()->actions().at(2)->isEnabled());
+    menus().first()->close();
+    QGuiApplication::clipboard()->clear();
 }

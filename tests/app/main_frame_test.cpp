@@ -18,6 +18,9 @@
 #include <QTest>
 #include <QToolButton>
 #include <QTreeWidget>
+#include <QWidgetAction>
+
+#include <functional>
 
 #include "app/action_table.h"
 #include "app/ribbon_bar.h"
@@ -141,6 +144,69 @@ TEST(MainFrame, PanelsFoldIntoMenusWhenTheWindowIsNarrow)
     ribbon->FoldToWidth(10);
     for (const QString& caption : ribbon->PanelCaptions())
         EXPECT_TRUE(ribbon->IsFolded(caption)) << caption.toStdString();
+}
+
+TEST(MainFrame, AtASmallLaptopsWidthEveryCommandIsWithinReach)
+{
+    ShellFixture s;
+    CMFCRibbonBarZizarir* ribbon = s.frame->RibbonBar();
+    ribbon->FoldToWidth(1366);
+    // What a folded panel's menu offers, submenus and embedded controls included.
+    const std::function<void(QMenu*, QList<QAction*>&, QList<QMenu*>&)> offered =
+        [&offered](QMenu* menu, QList<QAction*>& actions, QList<QMenu*>& menus) {
+            menus.append(menu);
+            for (QAction* action : menu->actions()) {
+                actions.append(action);
+                if (action->menu())
+                    offered(action->menu(), actions, menus);
+            }
+        };
+    int folded = 0;
+    for (QWidget* panel : ribbon->Panels()) {
+        const QString caption = panel->accessibleName();
+        if (!ribbon->IsFolded(caption))
+            continue;
+        ++folded;
+        QToolButton* fold = nullptr;
+        for (QToolButton* b : ribbon->findChildren<QToolButton*>())
+            if (b->text() == caption && b->menu() && b->isVisibleTo(ribbon))
+                fold = b;
+        ASSERT_NE(fold, nullptr) << caption.toStdString();
+        QList<QAction*> actions;
+        QList<QMenu*> menus;
+        offered(fold->menu(), actions, menus);
+        for (QWidget* control : panel->findChildren<QWidget*>()) {
+            const QVariant id = control->property("commandId");
+            if (!id.isValid() || qobject_cast<QLabel*>(control))
+                continue;
+            bool reached = false;
+            for (QAction* a : actions) {
+                reached = reached || a == s.frame->Action(id.toInt())
+                          || a->objectName() == QStringLiteral("fold%1").arg(id.toInt());
+                if (auto* embedded = qobject_cast<QWidgetAction*>(a))
+                    reached = reached || (id.toInt() == cmd::ID_MCD_ZOOM && embedded->defaultWidget()->findChild<QSlider*>());
+            }
+            if (auto* button = qobject_cast<QToolButton*>(control); button && button->menu())
+                reached = reached || menus.contains(button->menu());
+            EXPECT_TRUE(reached) << caption.toStdString() << " " << id.toInt();
+        }
+    }
+    EXPECT_GT(folded, 0);
+
+    // The menu's slider and buttons move the ribbon's zoom (a model is open).
+    ASSERT_NE(s.docs->OpenDocumentFile(s.WriteModel(QStringLiteral("a.duz"))), nullptr);
+    ribbon->FoldToWidth(10);
+    QSlider* slider = nullptr;
+    for (QSlider* candidate : ribbon->findChildren<QSlider*>(QStringLiteral("foldZoomSlider")))
+        slider = candidate;
+    ASSERT_NE(slider, nullptr);
+    slider->setValue(150);
+    EXPECT_EQ(ribbon->ZoomSlider()->value(), 150);
+    for (QToolButton* b : slider->parentWidget()->findChildren<QToolButton*>())
+        if (b->accessibleName() == QStringLiteral("Zoom avant"))
+            b->click();
+    EXPECT_EQ(ribbon->ZoomSlider()->value(), 160);
+    EXPECT_EQ(slider->value(), 160);
 }
 
 TEST(MainFrame, EveryControlHasANameForScreenReaders)
@@ -404,6 +470,55 @@ TEST(MainFrame, NotationPicturesFollowTheSettingsAndRedrawOnlyOnChange)
         EXPECT_FALSE(s.frame->UpdateNotationControls(view, doc)); // nothing changed: no redraw
     }
     EXPECT_FALSE(s.frame->UpdateNotationControls(nullptr, doc));
+}
+
+TEST(MainFrame, NotationMenusMarkTheNotationAndNameTheirStandardsApart)
+{
+    ShellFixture s;
+    CZizarirDoc* doc = s.docs->OpenDocumentFile(s.WriteModel(QStringLiteral("a.duz")));
+    ASSERT_NE(doc, nullptr);
+    doc->m_settings.AffichageUMLSimplifie = 1;
+    doc->m_settings.ArcFormatLienMLD = 1;
+    s.frame->UpdateActions();
+    // The window shows the MCD: the other menus still mark their notation.
+    const auto checked = [&](int id) { return s.frame->Action(id)->isChecked(); };
+    EXPECT_TRUE(checked(cmd::ID_MCD_STANDARD));
+    EXPECT_TRUE(checked(cmd::ID_UML_SIMPLIFIE));
+    EXPECT_FALSE(checked(cmd::ID_UML_STANDARD));
+    EXPECT_TRUE(checked(cmd::ID_MLD_CROWSFOOT));
+    EXPECT_FALSE(checked(cmd::ID_MLD_STANDARD));
+
+    // Screen readers read each menu's items; the three "Standard" are told apart.
+    QStringList names;
+    QString uml;
+    for (QToolButton* b : s.frame->RibbonBar()->findChildren<QToolButton*>()) {
+        if (!b->menu() || !QStringList{"MCD", "UML", "MLD"}.contains(b->accessibleName()))
+            continue;
+        QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(b->menu());
+        ASSERT_NE(menu, nullptr);
+        for (int i = 0; i < menu->childCount(); ++i) {
+            QAccessibleInterface* item = menu->child(i);
+            names.append(item->text(QAccessible::Name));
+            if (b->accessibleName() == QStringLiteral("UML"))
+                uml += QStringLiteral("%1=%2 ").arg(item->text(QAccessible::Name)).arg(item->state().checked);
+        }
+    }
+    for (const char* name : {"MCD standard", "UML standard", "MLD standard", "Flèche pour DF", "Crow’s foot"})
+        EXPECT_TRUE(names.contains(QString::fromUtf8(name))) << name << " in " << names.join(u'|').toStdString();
+    EXPECT_FALSE(names.contains(QStringLiteral("Standard")));
+    EXPECT_EQ(uml, QStringLiteral("UML standard=0 Simplifié=1 "));
+
+    // The item's action is the command.
+    for (QToolButton* b : s.frame->RibbonBar()->findChildren<QToolButton*>()) {
+        if (b->accessibleName() != QStringLiteral("UML") || !b->menu())
+            continue;
+        QAccessibleInterface* item = QAccessible::queryAccessibleInterface(b->menu())->child(0);
+        ASSERT_NE(item->actionInterface(), nullptr);
+        item->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(doc->m_settings.AffichageUMLSimplifie, 0);
+    EXPECT_TRUE(checked(cmd::ID_UML_STANDARD));
 }
 
 TEST(MainFrame, ClosingWritesTheOpenFilesActiveFirst)

@@ -3,6 +3,8 @@
 // expanded groups kept per model.
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -19,6 +21,8 @@
 #include "app/output_panes.h"
 #include "app/output_wnd_mld.h"
 #include "app/output_wnd_sql.h"
+#include "dialogs/dlg_sgbd_perso.h"
+#include "mld/sql_types.h"
 #include "app/properties_pane.h"
 #include "common/widgets/property_grid.h"
 #include "mld/generation_runner.h"
@@ -162,6 +166,42 @@ TEST(PropertiesPaneGrid, AFontValueIsDrawnAtMost21PixelsHighAndWhiteAsLightGrey)
     // A font without a face is drawn in the grid's own font, without a word to the user.
     item.SetFontValue(LOGFONTW{}, 0);
     EXPECT_EQ(item.DisplayFont(grid.font()), grid.font());
+}
+
+TEST(PropertiesPaneGrid, NamesAreReadableAndAListOpensBelowItsCell)
+{
+    PropertyGrid grid;
+    QTreeWidgetItem* group = grid.AddGroup(QStringLiteral("Groupe"));
+    auto* longName = new PropertyGridItem(PropertyKind::Number, QStringLiteral("Nombre de copies de sauvegarde"), QString());
+    auto* list = new PropertyGridItem(PropertyKind::List, QStringLiteral("SGBD cible"), QString());
+    for (const char* choice : {"Access", "MySQL", "Oracle", "PostgreSQL", "SQLite"})
+        list->AddChoice(QString::fromLatin1(choice));
+    list->SetValue(QStringLiteral("PostgreSQL"));
+    grid.AddItem(group, longName);
+    grid.AddItem(group, list);
+    group->setExpanded(true);
+    const int needed = grid.fontMetrics().horizontalAdvance(longName->text(0)) + grid.indentation();
+    // Wide enough: the whole name; narrow: a little more than half, the name whole in its tooltip.
+    grid.resize(2 * needed + 80, 300);
+    grid.show();
+    EXPECT_GE(grid.columnWidth(0), needed);
+    grid.resize(needed, 300);
+    QCoreApplication::processEvents();
+    EXPECT_LT(grid.columnWidth(0), needed);
+    EXPECT_GE(grid.columnWidth(0), grid.viewport()->width() / 2);
+    EXPECT_EQ(longName->toolTip(0), longName->text(0));
+
+    grid.resize(2 * needed + 80, 300);
+    QCoreApplication::processEvents();
+    grid.EditValue(list);
+    auto* combo = grid.findChild<QComboBox*>(QStringLiteral("propertyEditor"));
+    ASSERT_NE(combo, nullptr);
+    combo->showPopup();
+    QWidget* popup = combo->view()->window();
+    ASSERT_TRUE(popup->isVisible());
+    const QRect cell(combo->mapToGlobal(QPoint(0, 0)), combo->size());
+    EXPECT_GE(popup->geometry().top(), cell.bottom()) << "the list covers its cell";
+    combo->hidePopup();
 }
 
 // A model opened into a document that the pane shows, with its generation running and its
@@ -331,6 +371,17 @@ TEST_F(PropertiesPaneTest, TheTargetDatabaseRewritesTheSqlPaneOtherSettingsOnlyW
     EXPECT_TRUE(QTest::qWaitFor([&] { return SqlText().contains(QStringLiteral("actif BOOLEAN")); }, 20000))
         << T(SqlText());
     EXPECT_EQ(doc->m_undoStack.size(), undoSteps);
+}
+
+TEST_F(PropertiesPaneTest, AfterYesToTheCustomProfileThePaneShowsItAsTheTarget)
+{
+    doc->m_settings.FormatSGBD = SGBD_MYSQL;
+    pane.FillFromDocument(doc.get());
+    ASSERT_NE(Item(kMld, QStringLiteral("SGBD cible"))->ValueText(), QStringLiteral("Personnalisé"));
+    prompt.yes = true;
+    AfterSgbdPersoEdited(*doc);
+    EXPECT_EQ(doc->m_settings.FormatSGBD, int(SGBD_PERSO));
+    EXPECT_EQ(Item(kMld, QStringLiteral("SGBD cible"))->ValueText(), QStringLiteral("Personnalisé"));
 }
 
 TEST_F(PropertiesPaneTest, TheCustomProfileIsListedByItsOwnNameWhenItHasOne)

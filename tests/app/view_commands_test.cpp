@@ -3,6 +3,7 @@
 
 #include <QAction>
 #include <QLabel>
+#include <QImage>
 #include <QSlider>
 
 #include "app/action_table.h"
@@ -49,4 +50,46 @@ TEST(ViewCommands, ZoomAndPresentationCommandsActOnTheActiveWindowOnly)
     s.frame->MdiArea()->setActiveSubWindow(s.docs->FramesOf(doc).at(0));
     EXPECT_EQ(slider->value(), 150);
     EXPECT_TRUE(s.frame->Action(cmd::ID_MLD)->isChecked());
+}
+
+TEST(ViewCommands, GridCommandsToggleTheSnapAndTheDrawnGrid)
+{
+    ShellFixture s;
+    CZizarirDoc* doc = s.docs->OpenDocumentFile(s.WriteModel(QStringLiteral("a.duz")));
+    ASSERT_NE(doc, nullptr);
+    CZizarirView* view = s.docs->ActiveFrame()->View();
+    doc->m_bAfficherGrille = 0;
+    doc->m_bMagnetisme = 0;
+    doc->SetModifiedFlag(false);
+    s.frame->UpdateActions();
+    QAction* snap = s.frame->Action(cmd::ID_ACTIVER_GRILLE);
+    QAction* drawn = s.frame->Action(cmd::ID_AFFICHER_GRILLE);
+    ASSERT_TRUE(snap->isEnabled());
+    EXPECT_EQ(snap->text(), QStringLiteral("Activer grille"));
+    EXPECT_EQ(drawn->text(), QStringLiteral("Afficher grille"));
+    EXPECT_FALSE(drawn->isChecked());
+    view->resize(400, 300);
+    const QImage before = view->viewport()->grab().toImage();
+
+    drawn->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(doc->m_bAfficherGrille, 1);
+    EXPECT_TRUE(drawn->isChecked());
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_NE(view->viewport()->grab().toImage(), before);
+
+    snap->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(doc->m_bMagnetisme, 1);
+    EXPECT_TRUE(snap->isChecked());
+    // "Désactiver la grille" and "Activer grille" say the same of the snap.
+    EXPECT_TRUE(s.frame->Action(cmd::ID_GRILLE_0)->isEnabled());
+    snap->trigger();
+    drawn->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(doc->m_bMagnetisme, 0);
+    EXPECT_EQ(doc->m_bAfficherGrille, 0);
+    EXPECT_FALSE(snap->isChecked());
+    EXPECT_FALSE(drawn->isChecked());
+    EXPECT_EQ(view->viewport()->grab().toImage(), before);
 }

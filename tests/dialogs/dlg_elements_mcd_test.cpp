@@ -56,6 +56,8 @@ TEST_F(ElementsMcdDlgTest, NamesOfOtherNamedElementsAreRefused)
         {"accents removed", DrawType::Regle, "Cliént", true, "Nom de la règle déjà existant dans une entité"},
         {"its own name", DrawType::Cif, "Cif B", false, {}},
         {"a rule's name for a CIF", DrawType::Cif, "Contrôle", false, "Nom de la cif déjà existant dans une règle"},
+        {"a rule without a name", DrawType::Regle, "  ", false, "Le nom doit être renseigné."},
+        {"a CIF may go without one", DrawType::Cif, "", false, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

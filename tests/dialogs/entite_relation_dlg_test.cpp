@@ -18,6 +18,7 @@
 #include "dialog_fixture.h"
 #include "dialogs/entite_relation_dlg.h"
 #include "mcd/draw_entite.h"
+#include "mcd/draw_entite_uml.h"
 #include "mcd/draw_relation.h"
 #include "mcd/new_elements.h"
 #include "mld/generation_runner.h"
@@ -374,6 +375,44 @@ TEST_F(EntiteDlgTest, OkRefusesDuplicatesAndReservedNames)
         EXPECT_EQ(t.prompt.messages, expected) << c.nomLogique;
         EXPECT_EQ(dialog.isVisible(), !expected.isEmpty()) << c.nomLogique;
     }
+}
+
+TEST_F(EntiteDlgTest, AUmlClassOpensItsAssociationOnlyInTheUmlPresentation)
+{
+    RegisterElementDialogs();
+    CDrawRelation* relation = AddNewRelation(t.doc, &t.view, CPoint(300, 100));
+    CDrawEntiteUML umlClass;
+    umlClass.m_pProprietaire = relation;
+    CZizarirView view(&t.doc);
+    t.doc.AttachView(&view);
+    for (const bool uml : {false, true}) {
+        view.m_bUML = uml;
+        bool shown = false;
+        if (uml)
+            WhenModal(QStringLiteral("Association"), [&shown](QDialog* dialog) {
+                shown = true;
+                Click(dialog, "annuler");
+            });
+        FindElementDialog(DrawType::EntiteUML)(ElementDialogRequest{&view, &umlClass, &umlClass, -1});
+        EXPECT_EQ(shown, uml);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+    t.doc.DetachView(&view);
+}
+
+TEST_F(EntiteDlgTest, AnEntityWithoutANameIsRefused)
+{
+    const QByteArray before = ModelBytes();
+    CEntiteDlg dialog(&t.view, entite, nullptr);
+    dialog.show();
+    auto* nom = dialog.findChild<QLineEdit*>(QStringLiteral("nom"));
+    ASSERT_NE(nom, nullptr);
+    nom->setText(QStringLiteral(" "));
+    Click(&dialog, "ok");
+    EXPECT_EQ(t.prompt.messages, QStringList{QStringLiteral("Le nom doit être renseigné.")});
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(ModelBytes(), before);
+    dialog.reject();
 }
 
 TEST_F(EntiteDlgTest, AnAssociationWithAOneOneLegCarriesNoAttributes)

@@ -3,6 +3,9 @@
 // values kept as defaults for the next shape, Cancel writing nothing.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QAction>
+#include <QDir>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -11,6 +14,7 @@
 #include <functional>
 #include <memory>
 
+#include "common/files.h"
 #include "dialog_fixture.h"
 #include "dialogs/illustration_dialogs.h"
 #include "dialogs/illustration_shape_dlg.h"
@@ -27,6 +31,7 @@
 #include "shapes/draw_titre.h"
 #include "shapes/link_creation.h"
 #include "shapes/new_illustrations.h"
+#include "support/fake_shell.h"
 #include "view/element_dialogs.h"
 
 namespace {
@@ -315,6 +320,44 @@ TEST_F(IllustrationDialogsTest, AThumbnailShowsItsPathsAPictureDoesNot)
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Image"));
     EXPECT_EQ(dialog.findChild<QLineEdit*>(QStringLiteral("modele")), nullptr);
     dialog.reject();
+}
+
+TEST(ThumbnailBrowse, AnEmptyFieldBrowsesFromTheStartFolderARelativeOneFromTheModelsFolder)
+{
+    QTemporaryDir start, models;
+    InitStartDirectory(start.path());
+    FakeFileChooser chooser;
+    FakeUserPrompt prompt;
+    DocumentServices services;
+    services.files = &chooser;
+    services.prompt = &prompt;
+    CZizarirDoc doc(services);
+    FakeView view;
+    doc.AttachView(&view);
+    doc.SetPathName(QDir(models.path()).filePath(QStringLiteral("modele.duz")));
+    auto* vignette = new CDrawImage(&doc, CRect(0, 0, 80, 40), true);
+    doc.AddObject(vignette);
+    {
+        CImageDlg dialog(&view, vignette);
+        dialog.show();
+        for (const char* field : {"vignette", "modele"}) {
+            auto* edit = dialog.findChild<QLineEdit*>(QString::fromLatin1(field));
+            ASSERT_NE(edit, nullptr);
+            edit->findChild<QAction*>(QStringLiteral("parcourir"))->trigger();
+            edit->setText(QStringLiteral("sous/modele.duz"));
+            edit->findChild<QAction*>(QStringLiteral("parcourir"))->trigger();
+        }
+        dialog.reject();
+    }
+    const QString from = QDir(start.path()).absolutePath() + QLatin1Char('/');
+    const QString relative = QDir(models.path()).filePath(QStringLiteral("sous/modele.duz"));
+    ASSERT_EQ(chooser.calls.size(), 4);
+    EXPECT_EQ(chooser.calls.at(0).section(QLatin1Char('|'), 2, 2), from);
+    EXPECT_EQ(chooser.calls.at(1).section(QLatin1Char('|'), 2, 2), relative);
+    EXPECT_EQ(chooser.calls.at(2).section(QLatin1Char('|'), 0, 2), QStringLiteral("open|Fichier Zizarir|") + from);
+    EXPECT_EQ(chooser.calls.at(3).section(QLatin1Char('|'), 2, 2), relative);
+    doc.DetachView(&view);
+    InitStartDirectory(QString());
 }
 
 TEST_F(IllustrationDialogsTest, EveryIllustrationHasItsDialog)

@@ -125,7 +125,13 @@ TEST_F(LienDlgTest, FreeCardinalitiesAreReadAndChecked)
         {"UML one to one refused", true, true, "1", "1",
          QStringLiteral("Une association ne peut pas avoir des cardinalités 1 de part et d'autre"), CARD_0_N, "", ""},
         {"UML star is many", true, false, "2", "*", {}, CARD_LIBRE, "2", "n"},
-        {"UML n is no number", true, false, "1", "n", maxMin, CARD_0_N, "", ""},
+        {"UML n is no number", true, false, "1", "n", QStringLiteral("La cardinalité Max doit être un nombre ou « * »."),
+         CARD_0_N, "", ""},
+        {"a word as max", false, false, "0", "beaucoup",
+         QStringLiteral("La cardinalité Max doit être un nombre ou « n »."), CARD_0_N, "", ""},
+        {"no max", false, false, "1", "", QStringLiteral("La cardinalité Max doit être un nombre ou « n »."), CARD_0_N,
+         "", ""},
+        {"spaces around numbers", false, false, " 2", "5 ", {}, CARD_LIBRE, "2", "5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -174,9 +180,16 @@ TEST_F(LienDlgTest, LeavingTheFreeFieldsNormalisesThem)
     QTest::keyClicks(max, QStringLiteral("N"));
     Q_EMIT max->editingFinished();
     EXPECT_EQ(max->text(), QStringLiteral("n"));
+    // A word is kept for OK to refuse it; a negative number empties the field.
     QTest::keyClicks(max, QStringLiteral("7x"));
     Q_EMIT max->editingFinished();
-    EXPECT_EQ(max->text(), QStringLiteral("0"));
+    EXPECT_EQ(max->text(), QStringLiteral("n7x"));
+    max->setText(QStringLiteral(" 07"));
+    Q_EMIT max->editingFinished();
+    EXPECT_EQ(max->text(), QStringLiteral("7"));
+    max->setText(QStringLiteral("-3"));
+    Q_EMIT max->editingFinished();
+    EXPECT_EQ(max->text(), QString());
     EXPECT_TRUE(Field<QRadioButton>(dialog, "cardLibre")->isChecked());
     dialog.reject();
 }

@@ -133,7 +133,7 @@ TEST_F(LifecycleTest, WithoutDefaultModelTheUserChooses)
         d.prompt.answer = UserPrompt::Answer::Yes;
         d.chooser.answer = Path(QStringLiteral("absent.duz"));
         ASSERT_TRUE(d.doc.OnNewDocument());
-        EXPECT_EQ(d.chooser.calls, QStringList{QStringLiteral("open|Fichier Zizarir|%1/|Zizarir (*.duz)").arg(dir.path())});
+        EXPECT_EQ(d.chooser.calls, QStringList{QStringLiteral("open|Fichier Zizarir|%1/|Fichiers Zizarir (*.duz)").arg(dir.path())});
         EXPECT_EQ(d.prompt.messages, QStringList{QStringLiteral("Nom de fichier inexistant.")});
         EXPECT_EQ(d.doc.m_settings.FormatSGBD, 0);
     }
@@ -242,6 +242,18 @@ TEST_F(LifecycleTest, SavingThroughASymbolicLinkUpdatesItsTarget)
               QStringList{QStringLiteral("lien.duz")});
 }
 
+TEST_F(LifecycleTest, ALinkToAMissingFileIsAFileThatDoesNotExist)
+{
+    const QString link = Path(QStringLiteral("lien.duz"));
+    ASSERT_TRUE(QFile::link(Path(QStringLiteral("parti.duz")), link));
+    LifecycleDocument d;
+    FillRichModel(d.doc);
+    const QStringList model = Describe(d.doc);
+    EXPECT_FALSE(d.doc.OnOpenDocument(link));
+    EXPECT_EQ(d.prompt.messages, QStringList{QStringLiteral("Fichier inexistant...")});
+    EXPECT_EQ(Describe(d.doc), model);
+}
+
 // A FIFO would block the reader until something writes into it, and a device may never
 // end: neither is opened, and neither is replaced by a save.
 TEST_F(LifecycleTest, OnlyRegularFilesAreOpenedOrReplaced)
@@ -281,7 +293,7 @@ TEST_F(LifecycleTest, SaveAsAsksForANameAndGivesItTheModelExtension)
         ASSERT_TRUE(d.doc.DoSave(QString(), true)) << c.typed;
         const QString saved = Path(QString::fromLatin1(c.saved));
         EXPECT_TRUE(QFileInfo::exists(saved)) << c.saved;
-        EXPECT_EQ(d.chooser.calls, QStringList{QStringLiteral("save|Enregistrer sous|%1/Sans titre.duz|Zizarir (*.duz)").arg(dir.path())});
+        EXPECT_EQ(d.chooser.calls, QStringList{QStringLiteral("save|Enregistrer sous|%1/Sans titre.duz|Fichiers Zizarir (*.duz)").arg(dir.path())});
         EXPECT_EQ(d.doc.GetPathName(), saved);
         EXPECT_EQ(d.doc.GetTitle(), QString::fromLatin1(c.saved));
         EXPECT_EQ(d.recent.paths, QStringList{saved});

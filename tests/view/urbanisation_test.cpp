@@ -5,7 +5,12 @@
 #include <QSignalSpy>
 
 #include "app/action_table.h"
+#include "model/draw_kinds.h"
+#include "model/services/document_services.h"
 #include "model/une_vue_urbanisme.h"
+#include "shapes/draw_prof.h"
+#include "shapes/draw_rectangle.h"
+#include "support/fake_dialogs.h"
 #include "view_fixture.h"
 
 TEST_F(ViewTest, VueButtonTogglesTheGlobalViewOnlyWhenTheModelHasViews)
@@ -42,4 +47,50 @@ TEST_F(ViewTest, VueButtonTogglesTheGlobalViewOnlyWhenTheModelHasViews)
     EXPECT_EQ(Grab(view), all);
     view->OnCommand(cmd::ID_EDIT_VUE_ACTIVE);
     EXPECT_EQ(Grab(view), only);
+}
+
+TEST(PresenterFigure, ARightClickOnItOpensItsViewsOnlyAmongFiguresAndWithViews)
+{
+    FakeDialogService dialogs;
+    DocumentServices services;
+    services.dialogs = &dialogs;
+    CZizarirDoc doc(services);
+    doc.ResetSettings();
+    CZizarirView view(&doc);
+    view.resize(640, 420);
+    view.show();
+    doc.AttachView(&view);
+    doc.SetActiveView(&view);
+    view.OnInitialUpdate();
+    auto* figure = new CDrawProf(&doc, CRect(100, 100, 100, 100), &view);
+    doc.AddObject(figure);
+    auto* box = new CDrawRectangle(&doc, CRect(400, 100, 480, 160));
+    doc.AddObject(box);
+    view.m_lstSelection = {figure};
+
+    // Without a view to join, the click is the pan's.
+    EXPECT_FALSE(view.ShowElementMenu(figure, CPoint(110, 110)));
+    auto* vue = new CUneVueUrbanisme;
+    vue->nNumero = 1;
+    vue->strNom = QStringLiteral("Ventes");
+    doc.m_vuesUrbanisme.append(vue);
+    // Another kind of element selected beside it: no dialog either.
+    view.m_lstSelection = {figure, box};
+    EXPECT_FALSE(view.ShowElementMenu(figure, CPoint(110, 110)));
+    EXPECT_TRUE(dialogs.requests.isEmpty());
+
+    view.m_lstSelection = {figure};
+    doc.SetModifiedFlag(false);
+    EXPECT_TRUE(view.ShowElementMenu(figure, CPoint(110, 110)));
+    ASSERT_EQ(dialogs.requests.size(), 1);
+    EXPECT_EQ(dialogs.requests.first().element, figure);
+    EXPECT_EQ(dialogs.requests.first().categoryMask, DrawType::Prof);
+    EXPECT_TRUE(doc.IsModified());
+    // Cancel: taken, nothing more.
+    dialogs.confirm = false;
+    doc.SetModifiedFlag(false);
+    EXPECT_TRUE(view.ShowElementMenu(figure, CPoint(110, 110)));
+    EXPECT_FALSE(doc.IsModified());
+    view.m_lstSelection.clear();
+    doc.DetachView(&view);
 }

@@ -1,7 +1,13 @@
 // The font chooser with a colour: what it gives back of the description it was given.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFontDialog>
+#include <QFontInfo>
+#include <QLabel>
+#include <QTimer>
+
+#include <cstring>
 #include <QPushButton>
 #include <QTest>
 
@@ -51,6 +57,37 @@ TEST(FontColourDialogTest, TakesTheChosenFontAndColourAndKeepsTheRest)
     EXPECT_EQ(result.lfCharSet, 238);
     EXPECT_EQ(result.lfPitchAndFamily, FF_SWISS);
     EXPECT_EQ(dialog.Colour(), RGB(200, 0, 0));
+}
+
+TEST(FontColourDialogTest, AFaceThisMachineLacksIsNamedWithTheOneDrawnInItsPlace)
+{
+    LOGFONTW lf = Described();
+    setFaceName(lf, u"Police Absente Zz");
+    CFontColourDialog dialog(lf, 0);
+    dialog.show();
+    auto* label = dialog.findChild<QLabel*>(QStringLiteral("policeModele"));
+    ASSERT_NE(label, nullptr);
+    const QString drawn = QFontInfo(fontFromLogFont(lf)).family();
+    ASSERT_NE(drawn, QStringLiteral("Police Absente Zz"));
+    EXPECT_EQ(label->text(),
+              QStringLiteral("Police du modèle : Police Absente Zz (absente de cette machine, affichée en %1)").arg(drawn));
+    // OK without touching anything gives back the model's description, not the stand-in.
+    const LOGFONTW result = dialog.LogFont();
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(&result), sizeof result),
+              QByteArray(reinterpret_cast<const char*>(&lf), sizeof lf));
+    EXPECT_EQ(CFontColourDialog::ModelFontText(Described()).left(24), QStringLiteral("Police du modèle : Arial"));
+
+    // Through the picker, OK without a change writes nothing.
+    LOGFONTW kept = lf;
+    COLORREF colour = RGB(1, 2, 3);
+    QTimer::singleShot(0, [] {
+        auto* box = qobject_cast<CFontColourDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        QTest::mouseClick(box->findChild<QPushButton*>(QStringLiteral("ok")), Qt::LeftButton);
+    });
+    EXPECT_FALSE(PickFont(kept, colour));
+    EXPECT_EQ(std::memcmp(&kept, &lf, sizeof lf), 0);
+    EXPECT_EQ(colour, RGB(1, 2, 3));
 }
 
 TEST(FontColourDialogTest, CancelAndOkEndTheDialog)

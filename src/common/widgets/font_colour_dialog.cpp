@@ -3,10 +3,13 @@
 #include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <cstring>
 
 #include "common/font_helpers.h"
 #include "platform/gdi_qt.h"
@@ -18,13 +21,23 @@ CFontColourDialog::CFontColourDialog(const LOGFONTW& font, COLORREF colour, QWid
 {
     setWindowTitle(QStringLiteral("Police"));
     auto* layout = new QVBoxLayout(this);
+    // The model's face, and the one drawn in its place when this machine lacks it: the
+    // chooser below can only show faces it has.
+    m_labelPolice = new QLabel(ModelFontText(font), this);
+    m_labelPolice->setObjectName(QStringLiteral("policeModele"));
+    m_labelPolice->setWordWrap(true);
+    m_labelPolice->setVisible(!m_labelPolice->text().isEmpty());
+    layout->addWidget(m_labelPolice);
     // The system chooser, embedded without its own buttons.
     m_fonts = new QFontDialog(fontFromLogFont(font), this);
     m_fonts->setObjectName(QStringLiteral("police"));
     m_fonts->setWindowFlags(Qt::Widget);
     m_fonts->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
     layout->addWidget(m_fonts);
-    connect(m_fonts, &QFontDialog::currentFontChanged, this, [this] { m_bPoliceChoisie = true; });
+    m_policeMontree = m_fonts->currentFont();
+    // A font counts as chosen once it differs from the one the chooser opened with.
+    connect(m_fonts, &QFontDialog::currentFontChanged, this,
+            [this](const QFont& f) { m_bPoliceChoisie = !(f == m_policeMontree); });
 
     auto* row = new QHBoxLayout;
     auto* label = new QLabel(QStringLiteral("Couleur :"), this);
@@ -48,6 +61,17 @@ CFontColourDialog::CFontColourDialog(const LOGFONTW& font, COLORREF colour, QWid
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     layout->addWidget(buttons);
+}
+
+QString CFontColourDialog::ModelFontText(const LOGFONTW& font)
+{
+    const QString face = faceNameOf(font).trimmed();
+    if (face.isEmpty())
+        return {};
+    const QString drawn = QFontInfo(fontFromLogFont(font)).family();
+    if (drawn.compare(face, Qt::CaseInsensitive) == 0)
+        return QStringLiteral("Police du modèle : %1").arg(face);
+    return QStringLiteral("Police du modèle : %1 (absente de cette machine, affichée en %2)").arg(face, drawn);
 }
 
 void CFontColourDialog::SetColour(COLORREF colour)
@@ -90,7 +114,11 @@ bool PickFont(LOGFONTW& font, COLORREF& colour, QWidget* parent)
     CFontColourDialog dialog(font, colour, parent);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    font = dialog.LogFont();
+    const LOGFONTW chosen = dialog.LogFont();
+    // OK without a change is no choice: nothing to write.
+    if (std::memcmp(&chosen, &font, sizeof chosen) == 0 && dialog.Colour() == colour)
+        return false;
+    font = chosen;
     colour = dialog.Colour();
     return true;
 }

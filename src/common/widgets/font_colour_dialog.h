@@ -9,6 +9,7 @@
 #include "platform/gdi_types.h"
 
 class QFontDialog;
+class QLabel;
 class QPushButton;
 
 // A font chooser with underline, strike-out and a text colour button.
@@ -24,6 +25,9 @@ public:
     void SetColour(COLORREF colour);
 
     QFontDialog* FontChooser() const { return m_fonts; }
+    // "Police du modèle : …" with the face drawn in its place when this machine lacks it;
+    // empty for a description without a face.
+    static QString ModelFontText(const LOGFONTW& font);
     QPushButton* ColourButton() const { return m_boutonCouleur; }
 
 private:
@@ -31,6 +35,8 @@ private:
 
     LOGFONTW m_font;
     bool m_bPoliceChoisie = false; // the user changed the font
+    QFont m_policeMontree;         // what the chooser showed at first
+    QLabel* m_labelPolice;
     COLORREF m_couleur;
     QFontDialog* m_fonts;
     QPushButton* m_boutonCouleur;
@@ -38,6 +44,6 @@ private:
 
 // Runs the colour chooser on `colour`; true, with the colour replaced, when confirmed.
 bool PickColour(COLORREF& colour, QWidget* parent = nullptr);
-// Runs the font chooser on `font` and `colour`; true, with both replaced, when confirmed;
-// otherwise both stay exactly as they were.
+// Runs the font chooser on `font` and `colour`; true, with both replaced, when confirmed
+// with a change; otherwise both stay exactly as they were.
 bool PickFont(LOGFONTW& font, COLORREF& colour, QWidget* parent = nullptr);

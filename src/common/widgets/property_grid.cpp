@@ -8,6 +8,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QSpinBox>
+#include <QStyle>
 #include <QStyledItemDelegate>
 
 #include <algorithm>
@@ -162,6 +163,8 @@ public:
         case PropertyKind::List:
         case PropertyKind::ListOrText: {
             auto* combo = new QComboBox(parent);
+            // The list drops below the cell instead of opening over it.
+            combo->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
             combo->addItems(item->Kind() == PropertyKind::YesNo ? QStringList{QStringLiteral("Oui"), QStringLiteral("Non")}
                                                                  : item->Choices());
             combo->setEditable(item->Kind() == PropertyKind::ListOrText && item->AllowEdit());
@@ -407,6 +410,22 @@ void PropertyGrid::mousePressEvent(QMouseEvent* event)
     const QModelIndex index = indexAt(event->position().toPoint());
     if (index.column() == kValueColumn)
         EditValue(ItemOf(index));
+}
+
+void PropertyGrid::resizeEvent(QResizeEvent* event)
+{
+    QTreeWidget::resizeEvent(event);
+    FitNameColumn();
+}
+
+void PropertyGrid::FitNameColumn()
+{
+    int widest = 0;
+    for (const PropertyGridItem* item : AllItems())
+        widest = std::max(widest, fontMetrics().horizontalAdvance(item->text(0)));
+    const int wanted = widest + indentation() + 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin) + 12;
+    const int room = viewport()->width() * 3 / 5;
+    setColumnWidth(0, std::max(60, std::min(wanted, room)));
 }
 
 void PropertyGrid::keyPressEvent(QKeyEvent* event)

@@ -130,8 +130,12 @@ Q_SIGNALS:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     friend class PropertyGridDelegate;
+    // The names' column takes what its longest name needs, up to a little more than half
+    // of the grid; longer names are cut with "…" and read whole in their tooltip.
+    void FitNameColumn();
     PropertyGridItem* ItemOf(const QModelIndex& index) const;
 };

@@ -1,0 +1,45 @@
+// The sheet's "Edition" menu: cut, copy and paste, opened from the keyboard (Shift+F10, the
+// menu key). A right click stays the tools' (pan, element menus, tool toggle).
+#include <QContextMenuEvent>
+#include <QMenu>
+
+#include "app/action_table.h"
+#include "model/zizarir_doc.h"
+#include "view/zizarir_view.h"
+
+void CZizarirView::contextMenuEvent(QContextMenuEvent* event)
+{
+    if (event->reason() == QContextMenuEvent::Mouse || !m_pDoc) {
+        event->ignore();
+        return;
+    }
+    const QPoint point = viewport()->mapFromGlobal(event->globalPos());
+    ShowEditMenu(point);
+    event->accept();
+}
+
+QMenu* CZizarirView::ShowEditMenu(QPoint viewportPoint)
+{
+    if (!m_pDoc)
+        return nullptr;
+    auto* menu = new QMenu(QStringLiteral("Edition"), this);
+    menu->setObjectName(QStringLiteral("menuEdition"));
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    const bool selected = !m_lstSelection.isEmpty();
+    const struct {
+        const char* text;
+        int command;
+        bool enabled;
+    } items[] = {{"&Couper\tCtrl+X", cmd::ID_EDIT_CUT_ZIZARIR, selected},
+                 {"C&opier\tCtrl+C", cmd::ID_EDIT_COPY_ZIZARIR, selected},
+                 {"Co&ller\tCtrl+V", cmd::ID_EDIT_PASTE_ZIZARIR, CanPaste()}};
+    for (const auto& item : items) {
+        QAction* action = menu->addAction(QString::fromUtf8(item.text));
+        action->setEnabled(item.enabled);
+        const int command = item.command;
+        connect(action, &QAction::triggered, this, [this, command] { OnCommand(command); });
+    }
+    const QPoint at = viewport()->rect().contains(viewportPoint) ? viewportPoint : viewport()->rect().center();
+    menu->popup(viewport()->mapToGlobal(at));
+    return menu;
+}
