@@ -292,8 +292,8 @@ def read_screen():
 def copy_paste_delete_and_undo(spot):
     """Selects the new entity with a click, copies it with Ctrl+C and pastes it with Ctrl+V
     on an empty spot under the mouse: the LDD pane gains its table and the copy is drawn
-    there. "Suppr" deletes the copy, which is still selected; Ctrl+Z, once the program has
-    it, brings it back."""
+    there. "Suppr" deletes the copy, which is still selected; "Annuler" is then enabled and
+    Ctrl+Z brings the copy back, in the LDD pane and on the sheet."""
     def tables():
         return len(re.findall(r"CREATE TABLE ", pane_text("LDD exemple.duz")))
 
@@ -315,12 +315,14 @@ def copy_paste_delete_and_undo(spot):
     wait_for(lambda: count_colour(read_screen(), around, title) < 300, "the deleted copy gone from the sheet", 10)
 
     annuler = find(app, "Annuler")
-    if annuler is not None and annuler.getState().contains(pyatspi.STATE_ENABLED):
-        xdo("key", "ctrl+z")
-        wait_for(lambda: tables() == before + 1, "the copy back in the LDD pane after Ctrl+Z", 20)
-    else:
-        print("no undo command yet: Ctrl+Z not tried")
-    print("copy, paste and delete:", before, "tables, then", tables())
+    if annuler is None:
+        fail('no "Annuler" command after the delete')
+    if not annuler.getState().contains(pyatspi.STATE_ENABLED):
+        fail('"Annuler" disabled after the delete')
+    xdo("key", "ctrl+z")
+    wait_for(lambda: tables() == before + 1, "the copy back in the LDD pane after Ctrl+Z", 20)
+    wait_for(lambda: count_colour(read_screen(), around, title) >= 300, "the copy drawn again after Ctrl+Z", 10)
+    print("copy, paste, delete and undo:", before, "tables, then", tables())
 
 
 def drag_and_undo_in_the_middle_of_a_second_drag(spot):

@@ -237,12 +237,17 @@ TEST_F(ToolTest, GridMovesKeepTheirRemainderAndUndoRestoresTheModel)
 
 TEST_F(ToolTest, ReleasingAMoveWhereItStartedChangesNothing)
 {
+    const QByteArray before = SaveModel(doc);
+    const CRect where = client->GetRect(view);
     Press(CPoint(100, 100));
     MoveTo(CPoint(130, 100));
+    EXPECT_NE(client->GetRect(view), where); // the entity follows the mouse
     MoveTo(CPoint(100, 100));
     Release(CPoint(100, 100));
     QCoreApplication::processEvents();
     QCoreApplication::processEvents();
+    EXPECT_EQ(client->GetRect(view), where);
+    EXPECT_TRUE(SaveModel(doc) == before) << "the model differs";
     EXPECT_EQ(doc.m_undoStack.size(), 1);
 }
 
