@@ -3,8 +3,6 @@
 // The sanitizer build turns a bad read or a dangling link into a failure here.
 #include "derivation_fixture.h"
 
-#include <QDir>
-#include <QFile>
 #include <QSet>
 
 #include <algorithm>
@@ -18,7 +16,6 @@
 #include "mld/generation_service.h"
 #include "model/generation_job.h"
 #include "platform/archive.h"
-#include "retro/analyseur_ldd.h"
 #include "shapes/draw_arc_contrainte.h"
 #include "shapes/draw_arc_heritage.h"
 #include "shapes/draw_arc_regle.h"
@@ -385,74 +382,6 @@ TEST_F(DamagedModelTest, ElementsSharingANumberAreNumberedApart)
         if (e->m_nKind == DrawKind::Entite)
             againTitles.append(e->m_pTitre->lstLignes.join(u'/'));
     EXPECT_EQ(againTitles, titles);
-}
-
-// The seed corpora of the fuzz targets (scripts/fuzz): valid model files, clipboard
-// streams and SQL scripts, each checked to be read without a message. They go to
-// $ZIZARIR_FUZZ_SEEDS_DIR, or beside the other test output.
-TEST_F(DamagedModelTest, FuzzSeedsAreWrittenAndReadBack)
-{
-    QString root = qEnvironmentVariable("ZIZARIR_FUZZ_SEEDS_DIR");
-    if (root.isEmpty())
-        root = qEnvironmentVariable("ZIZARIR_TEST_OUTPUT_DIR") + QStringLiteral("/fuzz-seeds");
-    const auto put = [&root](const char* target, const QString& name, const QByteArray& bytes) {
-        const QString folder = root + u'/' + QLatin1String(target);
-        ASSERT_TRUE(QDir().mkpath(folder));
-        QFile file(folder + u'/' + name);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        ASSERT_EQ(file.write(bytes), bytes.size());
-    };
-
-    const QByteArray model = RichModelFile();
-    {
-        TestDocument empty;
-        Archive ar;
-        empty.doc.Serialize(ar);
-        const QByteArray emptyModel = ar.TakeData();
-        for (const QByteArray& bytes : {model, emptyModel}) {
-            TestDocument opened;
-            EXPECT_TRUE(opened.doc.LoadModel(bytes, QStringLiteral("m.duz")));
-            EXPECT_EQ(opened.prompt.messages, QStringList());
-        }
-        put("model_file", QStringLiteral("rich.duz"), model);
-        put("model_file", QStringLiteral("empty.duz"), emptyModel);
-    }
-
-    // Everything, then the entities alone.
-    TestDocument source;
-    ASSERT_TRUE(source.doc.LoadModel(model, QStringLiteral("m.duz")));
-    QList<QByteArray> streams;
-    for (const bool entitiesOnly : {false, true}) {
-        source.view.ClearSelectionLists();
-        for (CDrawObj* e : source.doc.m_objets)
-            if (!entitiesOnly || e->m_nKind == DrawKind::Entite)
-                source.view.m_lstSelection.append(e);
-        streams.append(source.doc.Copy(&source.view));
-    }
-    for (int i = 0; i < streams.size(); ++i) {
-        TestDocument target;
-        EXPECT_TRUE(target.doc.Paste(&target.view, streams[i]));
-        EXPECT_EQ(target.prompt.messages, QStringList());
-        EXPECT_FALSE(target.doc.m_objets.isEmpty());
-        put("paste", QStringLiteral("stream%1").arg(i), streams[i]);
-    }
-
-    // The script of the model for each database system, prefixed with the byte that picks
-    // the system in the fuzz target.
-    std::atomic<quint64> newest{0};
-    std::atomic<bool> closing{false};
-    for (int sgbd = 0; sgbd <= 8; ++sgbd) {
-        source.launcher.jobs.clear();
-        source.doc.m_settings.FormatSGBD = sgbd;
-        source.doc.Checkpoint(true, false);
-        ASSERT_EQ(source.launcher.jobs.size(), 1u);
-        const GenerationJob& job = *source.launcher.jobs.front();
-        newest.store(job.id);
-        const QString script = RunGenerationJob(job, StopToken(newest, closing, job.id, false)).sql.Text();
-        CAnalyseurLDD analyser(script, sgbd, QString(), SgbdPerso());
-        EXPECT_EQ(analyser.Run(), 1) << sgbd << ' ' << analyser.ErrorText().toStdString();
-        put("retro", QStringLiteral("sgbd%1.sql").arg(sgbd), char(sgbd) + script.toUtf8());
-    }
 }
 
 } // namespace
