@@ -645,6 +645,12 @@ void CZizarirDoc::CommitEdit(Commit kind)
 
 void CZizarirDoc::Checkpoint(bool bGenerer, bool bSnapshot, const QString& xmlPath, const QString& sqlPath)
 {
+    // A state recorded now holds the edits waiting for their commit: they need no step of
+    // their own (a snapshot of the same model would be an undo step that undoes nothing).
+    if (bSnapshot && m_pendingCommit != Commit::None) {
+        bGenerer = bGenerer || m_pendingCommit == Commit::Regenerate;
+        m_pendingCommit = Commit::None;
+    }
     std::unique_ptr<GenerationJob> job;
     if (bGenerer) {
         ViewContext* view = GetActiveView();

@@ -1451,7 +1451,7 @@ void CAnalyseurLDD::ParseColumnType()
         const int written = WrittenTypeEnd(rest, 0, guillemets);
         if (written > 0) {
             type.nFamille = TYPE_LIBRE;
-            type.strTypeLibre = rest.left(written);
+            type.strTypeLibre = QString(rest.constData(), written); // a copy: `rest` is read in place
             type.strComplement = TrimSqlBlanks(rest.sliced(written));
         } else if (RecogniseType(rest, type, start, end)) {
             int kept = end;
@@ -1499,7 +1499,7 @@ void CAnalyseurLDD::ParseColumnType()
             const int clause = ColumnClauseStart(rest, guillemets);
             type.nFamille = TYPE_LIBRE;
             if (clause > 0) {
-                type.strTypeLibre = TrimSqlBlanks(rest.left(clause));
+                type.strTypeLibre = TrimSqlBlanks(QString(rest.constData(), clause));
                 type.strComplement = TrimSqlBlanks(rest.sliced(clause));
             } else {
                 const QString reserved = TakeReservedWords(rest);
