@@ -245,8 +245,7 @@ const RoundTripCase kCases[] = {
     {"sqlite/synthetic_2000.sql", EngineKind::Sqlite, SGBD_SQLITE, "[]"},
     {"postgresql/synthetic_2000.sql", EngineKind::Postgres, SGBD_POSTGRESQL, "\""},
     {"mysql/synthetic_2000.sql", EngineKind::MariaDb, SGBD_MYSQL, "`"},
-    {"pg_dump", EngineKind::Postgres, SGBD_POSTGRESQL, "\"", kPgDump,
-     "the type text of a column read as a free type (interval) is freed with the analyser"},
+    {"pg_dump", EngineKind::Postgres, SGBD_POSTGRESQL, "\"", kPgDump},
     {"mysqldump", EngineKind::MariaDb, SGBD_MYSQL, "`", kMysqlDump},
     {"sqlite_schema", EngineKind::Sqlite, SGBD_SQLITE, "[]", kSqliteSchema},
 };
