@@ -373,34 +373,11 @@ TEST_F(GenerationMcd, GeneratingTwiceKeepsNamesUnique)
 }
 
 // The SQL script that the document generates for the model reverse-engineered from
-// `script`, analysed for `sgbd`.
-class KeepJob : public GenerationLauncher {
-public:
-    void Launch(std::unique_ptr<GenerationJob> job) override { last = std::move(job); }
-    void StopAndWait(CZizarirDoc*) override {}
-    std::unique_ptr<GenerationJob> last;
-};
-
+// `script`, analysed for `sgbd`; the script must be read without an error.
 QString RegeneratedSql(const QString& script, int sgbd)
 {
-    KeepJob launcher;
-    DocumentServices services;
-    services.generation = &launcher;
-    CZizarirDoc doc(services);
-    doc.ResetSettings();
-    doc.m_settings.FormatSGBD = sgbd;
-    ViewContext view;
-    doc.AttachView(&view);
-    auto a = retrotest::Analyse(script, sgbd);
-    EXPECT_EQ(a->ErrorText(), QString());
-    McdBuilder builder(doc, &view);
-    GenerateMcd(*a, builder);
-    doc.DetachView(&view);
-    if (!launcher.last)
-        return QString();
-    const std::atomic<quint64> newest{launcher.last->id};
-    const std::atomic<bool> closing{false};
-    return RunGenerationJob(*launcher.last, StopToken(newest, closing, launcher.last->id, false)).sql.Text();
+    EXPECT_EQ(retrotest::Analyse(script, sgbd)->ErrorText(), QString());
+    return retrotest::RegeneratedSql(script, sgbd);
 }
 
 // What a script's keys become when the model is generated back for the script's system:
