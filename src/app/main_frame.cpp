@@ -405,9 +405,10 @@ void CMainFrame::UpdateActions()
     // The presentation of the active window and the notations of its document.
     const ViewContext* view = hasDocument && m_viewOf ? m_viewOf(window) : nullptr;
     const CZizarirDoc* doc = view ? m_documentOf(window) : nullptr;
-    const bool mcd = view && !view->m_bUML && !view->m_bMLD;
-    const bool uml = view && view->m_bUML;
-    const bool mld = view && view->m_bMLD && !view->m_bUML;
+    const int shown = view ? view->Presentation() : -1;
+    const bool mcd = shown == PRESENTATION_MCD;
+    const bool uml = shown == PRESENTATION_UML;
+    const bool mld = shown == PRESENTATION_MLD;
     const QString mcdLabel = doc ? doc->GetAfficherFlecheSiDFLabel() : QString();
     const QString mldLabel = doc ? doc->GetArcFormatLienMLDLabel() : QString();
     const int umlSimplified = doc ? doc->m_settings.AffichageUMLSimplifie : 0;

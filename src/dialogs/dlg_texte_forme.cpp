@@ -66,16 +66,6 @@ CZizarirDoc* CDlgTexteForme::Document() const
     return m_pObjet ? m_pObjet->m_pDoc : nullptr;
 }
 
-int CDlgTexteForme::Presentation() const
-{
-    // As the element's document-colour flags are read: the MLD of a window first.
-    if (m_pView && m_pView->m_bMLD)
-        return 2;
-    if (m_pView && m_pView->m_bUML)
-        return 1;
-    return 0;
-}
-
 bool CDlgTexteForme::AcceptsElement() const
 {
     return m_pObjet && (m_pObjet->GetType() & m_nCategorie) != 0;
@@ -149,7 +139,7 @@ void CDlgTexteForme::InitDialog()
             LoadFont(forme, commentaire->OwnFontBlock());
         }
 
-        const int p = Presentation();
+        const int p = PresentationOfView(m_pView);
         const LOGPEN* pens[] = {&m_pObjet->m_logpenMCD, &m_pObjet->m_logpenUML, &m_pObjet->m_logpenMLD};
         m_nEpaisseur = pens[p]->lopnWidth.x;
         m_couleurTrait = m_pObjet->GetPenColour(m_pView, false);
@@ -273,7 +263,7 @@ void CDlgTexteForme::ApplyCommonValues()
     }
     ApplyToSelection();
 
-    const int p = Presentation();
+    const int p = PresentationOfView(m_pView);
     static constexpr int penFlags[] = {CDrawObj::PenMCD, CDrawObj::PenUML, CDrawObj::PenMLD};
     static constexpr int fillFlags[] = {CDrawObj::FillMCD, CDrawObj::FillUML, CDrawObj::FillMLD};
     static constexpr int fill2Flags[] = {CDrawObj::Fill2MCD, CDrawObj::Fill2UML, CDrawObj::Fill2MLD};

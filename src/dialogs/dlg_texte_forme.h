@@ -144,9 +144,6 @@ protected:
     // A message box of the dialog.
     void ShowMessage(const QString& message);
 
-    // The presentation whose colours the dialog edits: 0 MCD, 1 UML, 2 MLD.
-    int Presentation() const;
-
     CMFCColorButtonZizarir* m_boutonCouleur;
     CMFCUrbanisationButtonZizarir* m_boutonUrbanisation;
     CInfoBulle m_infoBulle;

@@ -58,7 +58,7 @@ CDlgTexteFormeCouleurUrbanisme::CDlgTexteFormeCouleurUrbanisme(ViewContext* view
     if (m_pObjet && (m_pObjet->GetType() & m_nCategorie)) {
         for (int n = 1; n < kVues; ++n)
             m_bVues[std::size_t(n)] = (m_pObjet->m_nMasqueVues >> n) & 1;
-        const int p = Presentation();
+        const int p = PresentationOfView(m_pView);
         m_couleurTrait = m_pObjet->GetPenColour(m_pView, false);
         m_couleurFond = m_pObjet->GetFillColour(m_pView, false);
         m_couleurFond2 = m_pObjet->GetFill2Colour(m_pView, false);
@@ -89,15 +89,6 @@ CZizarirDoc* CDlgTexteFormeCouleurUrbanisme::Document() const
     return m_pObjet ? m_pObjet->m_pDoc : nullptr;
 }
 
-int CDlgTexteFormeCouleurUrbanisme::Presentation() const
-{
-    if (m_pView && m_pView->m_bUML)
-        return 1;
-    if (m_pView && m_pView->m_bMLD)
-        return 2;
-    return 0;
-}
-
 void CDlgTexteFormeCouleurUrbanisme::UpdatePreview()
 {
     if (!m_bUrbanisation || !Document())
@@ -114,7 +105,7 @@ void CDlgTexteFormeCouleurUrbanisme::accept()
         return;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const int p = Presentation();
+    const int p = PresentationOfView(m_pView);
     // A copy: the selection must not change under the loop.
     const QList<CDrawObj*> selection = m_pView->m_lstSelection;
     for (CDrawObj* element : selection) {

@@ -35,7 +35,6 @@ public:
 
 private:
     CZizarirDoc* Document() const;
-    int Presentation() const;
     void UpdatePreview();
 
     CMFCColorButtonZizarir* m_boutonCouleur;

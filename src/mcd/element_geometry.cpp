@@ -5,15 +5,6 @@
 #include "model/zizarir_doc.h"
 #include "platform/draw_context.h"
 
-int PresentationOfView(const ViewContext* view)
-{
-    if (!view)
-        return PRESENTATION_MCD;
-    if (view->m_bUML)
-        return PRESENTATION_UML;
-    return view->m_bMLD ? PRESENTATION_MLD : PRESENTATION_MCD;
-}
-
 bool TypesShownIn(const ViewContext* view) { return view && view->m_bAfficherType; }
 
 CRect GrowRect(CRect r, const TextMargins& margins)

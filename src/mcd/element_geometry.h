@@ -6,19 +6,15 @@
 #include <QString>
 
 #include "model/model_settings.h"
+#include "model/services/view_context.h"
 #include "platform/geometry.h"
 
 class CDrawObj;
 class CDrawTexte;
 class CZizarirDoc;
 class DrawContext;
-class ViewContext;
 
-// Presentations of a window, in the order of the layout sets.
-enum Presentation { PRESENTATION_MCD = 0, PRESENTATION_UML = 1, PRESENTATION_MLD = 2 };
-
-// The presentation a window shows (MCD without a window) and whether it shows data types.
-int PresentationOfView(const ViewContext* view);
+// Whether a window shows data types.
 bool TypesShownIn(const ViewContext* view);
 
 // How far a box grows on each side; a box is sized for the MCD without data types and

@@ -555,11 +555,9 @@ void CDrawObj::CalcVisibleRects(ViewContext* view, RectSet& rects) { CalcRects(v
 
 int CDrawObj::PresentationOf(const ViewContext* view, bool uml, bool mld)
 {
-    if (view) {
-        uml = view->m_bUML != 0;
-        mld = view->m_bMLD != 0;
-    }
-    return uml ? 1 : (mld ? 2 : 0);
+    if (view)
+        return view->Presentation();
+    return uml ? PRESENTATION_UML : (mld ? PRESENTATION_MLD : PRESENTATION_MCD);
 }
 
 int CDrawObj::RectIndex(const ViewContext* view, bool uml, bool mld, bool types)

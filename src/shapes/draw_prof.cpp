@@ -28,15 +28,6 @@ constexpr int kHeadWidth = int(1.45 * 12);
 constexpr int kHeadIndent = 45;
 constexpr int kBezierDepth = 7;
 
-int PresentationCode(const ViewContext* view)
-{
-    if (view && view->m_bUML)
-        return 1;
-    if (view && view->m_bMLD)
-        return 2;
-    return 0;
-}
-
 } // namespace
 
 CDrawProf::CDrawProf()
@@ -55,7 +46,7 @@ CDrawProf::CDrawProf(CZizarirDoc* doc, const CRect& r, ViewContext* view)
     const CSize picture = PictureSize();
     ptPointe = r.TopLeft();
     rect = CRect(r.left + 100, r.top, r.right + picture.cx + 44, r.bottom + picture.cy + 85);
-    nPresentation = PresentationCode(view);
+    nPresentation = PresentationOfView(view);
     TakeActiveViewMask(*this, doc);
 }
 
@@ -196,7 +187,7 @@ void CDrawProf::MoveControlPoint(int index, const CPoint& point, ViewContext* vi
     CDrawObj::MoveControlPoint(index, point, view);
 }
 
-bool CDrawProf::IsShownInView(ViewContext* view) { return nPresentation == PresentationCode(view); }
+bool CDrawProf::IsShownInView(ViewContext* view) { return nPresentation == PresentationOfView(view); }
 
 bool CDrawProf::IsVisible(ViewContext* view)
 {

@@ -29,6 +29,9 @@ struct ViewPlacementState {
     int nMasqueVues = 0;
 };
 
+// The presentations of a window, in the order of the elements' per-presentation records.
+enum PresentationIndex { PRESENTATION_MCD = 0, PRESENTATION_UML = 1, PRESENTATION_MLD = 2 };
+
 class ViewContext {
 public:
     virtual ~ViewContext() = default;
@@ -36,6 +39,16 @@ public:
     // Presentation: UML, MLD, or neither (MCD).
     int m_bUML = 0;
     int m_bMLD = 0;
+
+    // The presentation the window shows: UML when its UML flag is set (also with the MLD
+    // flag), else MLD when its MLD flag is set, else MCD. The dialogs edit the colours of
+    // this presentation and the ribbon ticks it.
+    int Presentation() const
+    {
+        if (m_bUML)
+            return PRESENTATION_UML;
+        return m_bMLD ? PRESENTATION_MLD : PRESENTATION_MCD;
+    }
     // Display switches: illustrations, attributes, attribute data types (off until the
     // window's first display takes the document's), handles, and the text switch without
     // which no element text is visible.
@@ -180,3 +193,9 @@ protected:
     int ScaleX() const { return MulDiv(MulDiv(m_zoomNum.cx, 100, m_zoomDen.cx > 0 ? m_zoomDen.cx : 100), m_nDpi, 96); }
     int ScaleY() const { return MulDiv(MulDiv(m_zoomNum.cy, 100, m_zoomDen.cy > 0 ? m_zoomDen.cy : 100), m_nDpi, 96); }
 };
+
+// The presentation of a window; MCD without a window.
+inline int PresentationOfView(const ViewContext* view)
+{
+    return view ? view->Presentation() : PRESENTATION_MCD;
+}
