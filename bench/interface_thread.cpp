@@ -16,11 +16,13 @@
 #include "app/output_panes.h"
 #include "app/output_wnd_mld.h"
 #include "app/output_wnd_sql.h"
+#include "dialogs/entite_relation_dlg.h"
 #include "mld/generation_runner.h"
 #include "mld/generation_service.h"
 #include "mld/sql_types.h"
 #include "support/bench_view.h"
 #include "support/generated_mcd.h"
+#include "view/element_dialogs.h"
 #include "view/zizarir_view.h"
 
 namespace {
@@ -85,6 +87,15 @@ struct Workbench {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         QCoreApplication::processEvents();
     }
+    // Lets the posted commit run until the edit is an undo step (an edit that changes no
+    // table has no result to wait for).
+    void WaitForCommit(int before)
+    {
+        QCoreApplication::processEvents();
+        while (committed == before)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QCoreApplication::processEvents();
+    }
     void Commit()
     {
         const int before = applied;
@@ -140,11 +151,11 @@ void BM_UndoInterfaceThread(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         bench.view->Select(bench.EntityAt(3), false);
-        int before = bench.applied;
+        const int committed = bench.committed;
         bench.Key(Qt::Key_Down);
-        bench.WaitForResult(before);
+        bench.WaitForCommit(committed);
         state.ResumeTiming();
-        before = bench.applied;
+        const int before = bench.applied;
         const qint64 start = ThreadCpuNs();
         bench.view->OnArrangeCommand(cmd::ID_EDIT_ANNULER_ZIZARIR);
         bench.WaitForResult(before);
@@ -175,8 +186,41 @@ void BM_DeleteInterfaceThread(benchmark::State& state)
     state.counters["ui_thread_ms"] = benchmark::Counter(double(cpu) / 1e6, benchmark::Counter::kAvgIterations);
 }
 
+// One attribute renamed in the "Entité" dialog and confirmed, until the panes show the
+// result: the dialog's OK, the window's refresh after it, the commit and the result applied.
+// Building the dialog's widgets is left out.
+void BM_RenameAttributeInterfaceThread(benchmark::State& state)
+{
+    Workbench bench(int(state.range(0)));
+    CDrawEntite* entity = bench.EntityAt(3);
+    int round = 0;
+    qint64 okStart = 0;
+    RegisterElementDialog(DrawType::Entite, [&](const ElementDialogRequest& r) {
+        CEntiteDlg dialog(r.view, r.element, nullptr);
+        dialog.InitDialog();
+        CUnParametre* attribute = dialog.Rubriques().value(1);
+        if (!attribute)
+            return false;
+        attribute->strNom = QStringLiteral("renomme_%1").arg(++round);
+        okStart = ThreadCpuNs();
+        dialog.accept();
+        return dialog.result() == QDialog::Accepted;
+    });
+    qint64 cpu = 0;
+    for (auto _ : state) {
+        bench.view->Select(entity, false);
+        const int before = bench.applied;
+        bench.view->EditObject(entity->GetRect(bench.view.get()).CenterPoint(), entity, true);
+        bench.WaitForResult(before);
+        cpu += ThreadCpuNs() - okStart;
+    }
+    RegisterElementDialogs();
+    state.counters["ui_thread_ms"] = benchmark::Counter(double(cpu) / 1e6, benchmark::Counter::kAvgIterations);
+}
+
 } // namespace
 
+BENCHMARK(BM_RenameAttributeInterfaceThread)->ArgName("entities")->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EditInterfaceThread)->ArgName("entities")->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_UndoInterfaceThread)->ArgName("entities")->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_DeleteInterfaceThread)->ArgName("entities")->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();

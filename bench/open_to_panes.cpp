@@ -6,10 +6,12 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QMainWindow>
 #include <QTemporaryDir>
 
 #include <memory>
 
+#include "app/open_progress.h"
 #include "app/output_edit_mld.h"
 #include "app/output_edit_sql.h"
 #include "app/output_panes.h"
@@ -144,3 +146,89 @@ BENCHMARK(BM_OpenToPanes)
     ->Args({1000, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+namespace {
+
+// Counts the paints of every window of the program, and the longest time the screen went
+// without one, from `start` on.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(const QElapsedTimer& start) : m_start(start) { qApp->installEventFilter(this); }
+    ~PaintWatch() override { qApp->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint) {
+            const qint64 now = m_start.nsecsElapsed();
+            if (firstNs < 0)
+                firstNs = now;
+            longestGapNs = std::max(longestGapNs, now - lastNs);
+            lastNs = now;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+    qint64 firstNs = -1;
+    qint64 lastNs = 0;
+    qint64 longestGapNs = 0;
+
+private:
+    const QElapsedTimer& m_start;
+};
+
+// A large model opened as the program opens it, its progress window over the main window:
+// how soon the screen shows the open under way (`first_paint_ms`, target under 300 ms at
+// 5,000 entities) and the longest the screen stays as it was while the file is read and the
+// model derived (`longest_gap_ms`).
+void BM_OpenToFirstPaint(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("grand.duz"));
+    {
+        CZizarirDoc maker;
+        maker.m_settings.Reset();
+        maker.m_settings.FormatSGBD = SGBD_POSTGRESQL;
+        bench_model::Generate(maker, int(state.range(0)));
+        if (!maker.OnSaveDocument(path)) {
+            state.SkipWithError("the model could not be written");
+            return;
+        }
+    }
+    QMainWindow frame;
+    frame.resize(1366, 768);
+    frame.show();
+    ShowPaintedNow(&frame);
+
+    double firstPaint = 0;
+    double longestGap = 0;
+    for (auto _ : state) {
+        GenerationService service(RunGenerationJob, [](GenerationResult&) {});
+        DocumentServices services;
+        services.generation = &service;
+        auto doc = std::make_unique<CZizarirDoc>(services);
+        QElapsedTimer start;
+        start.start();
+        {
+            PaintWatch watch(start);
+            OpenProgress progress(&frame, path);
+            if (!doc->OnOpenDocument(path, progress.Report())) {
+                state.SkipWithError("the model could not be read");
+                return;
+            }
+            progress.Begin(3);
+            doc->Checkpoint(true, true);
+            progress.End(3);
+            firstPaint += double(watch.firstNs) / 1e6;
+            longestGap += double(std::max(watch.longestGapNs, start.nsecsElapsed() - watch.lastNs)) / 1e6;
+        }
+        state.PauseTiming();
+        service.StopAndWait(doc.get());
+        doc->OnCloseDocument();
+        doc.reset();
+        state.ResumeTiming();
+    }
+    state.counters["first_paint_ms"] = benchmark::Counter(firstPaint, benchmark::Counter::kAvgIterations);
+    state.counters["longest_gap_ms"] = benchmark::Counter(longestGap, benchmark::Counter::kAvgIterations);
+}
+
+} // namespace
+
+BENCHMARK(BM_OpenToFirstPaint)->ArgName("entities")->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);

@@ -20,6 +20,7 @@
 #include "app/keyboard_state.h"
 #include "app/main_frame.h"
 #include "app/message_box_prompt.h"
+#include "app/open_progress.h"
 #include "app/output_panes.h"
 #include "app/placement_store.h"
 #include "app/properties_pane.h"
@@ -173,8 +174,11 @@ bool CZizarirApp::InitInstance(const QStringList& arguments, const QString& star
 
     const CommandLineInfo info = ParseCommandLine(arguments);
     // The model's windows take their places in the frame as it is shown.
-    if (info.shell == CommandLineInfo::Shell::FileOpen)
+    if (info.shell == CommandLineInfo::Shell::FileOpen) {
         m_pMainFrame->show();
+        // The window is on the screen before a large model is read into it.
+        ShowPaintedNow(m_pMainFrame.get());
+    }
     if (info.shell != CommandLineInfo::Shell::FileNew && !ProcessShellCommand(info))
         return false;
 

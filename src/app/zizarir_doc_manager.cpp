@@ -10,6 +10,7 @@
 #include "app/action_table.h"
 #include "app/child_frame.h"
 #include "app/main_frame.h"
+#include "app/open_progress.h"
 #include "app/placement_store.h"
 #include "app/recent_file_list.h"
 #include "app/ribbon_bar.h"
@@ -253,16 +254,21 @@ CZizarirDoc* CZizarirDocManager::OpenDocumentFile(const QString& path)
 
     Entry* entry = NewEntry();
     CZizarirDoc* doc = entry->doc.get();
-    if (!doc->OnOpenDocument(path)) {
+    OpenProgress progress(m_pFrame, path);
+    if (!doc->OnOpenDocument(path, progress.Report())) {
         DropEntry(doc);
         return nullptr;
     }
+    progress.Begin(2);
     CreateFrame(doc);
     const int count = m_pPlacements ? m_pPlacements->LoadViewCount(path) : 1;
     for (int i = 1; i < count; ++i)
         OnNewViewWindow(false);
+    progress.End(2);
     // The first change notification derives the model and takes the first undo state.
+    progress.Begin(3);
     doc->Checkpoint(true, true);
+    progress.End(3);
     return doc;
 }
 

@@ -1,7 +1,12 @@
 #include "common/text_measurer.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QImage>
+
+#include <cstring>
+#include <deque>
+#include <mutex>
 
 #include "platform/gdi_qt.h"
 
@@ -19,21 +24,75 @@ const QImage& device96()
     return device;
 }
 
-QFontMetrics metricsOf(const LOGFONTW& font)
+// Measuring a line costs a font resolved and the line shaped. A model uses a few fonts, and
+// every layout measures the same lines again (an undo lays out a model read afresh): both
+// are remembered. The answers depend on the font and the text alone.
+class MeasureCache {
+public:
+    CSize Extent(const LOGFONTW& font, const QString& text)
+    {
+        const std::lock_guard guard(m_lock);
+        Font& f = FontOf(font);
+        auto known = f.widths.constFind(text);
+        int width = 0;
+        if (known != f.widths.cend()) {
+            width = *known;
+        } else {
+            width = f.metrics.horizontalAdvance(text);
+            // A long session measures many lines once: the memory stays bounded.
+            if (++m_lines > kMaxLines) {
+                for (Font& each : m_fonts)
+                    each.widths.clear();
+                m_lines = 1;
+            }
+            f.widths.insert(text, width);
+        }
+        return CSize(width, f.metrics.ascent() + f.metrics.descent());
+    }
+
+    TextFontMetrics Metrics(const LOGFONTW& font)
+    {
+        const std::lock_guard guard(m_lock);
+        const QFontMetrics& fm = FontOf(font).metrics;
+        return TextFontMetrics{fm.ascent(), fm.descent()};
+    }
+
+private:
+    static constexpr qsizetype kMaxLines = 400000;
+    struct Font {
+        LOGFONTW key;
+        QFontMetrics metrics;
+        QHash<QString, int> widths;
+    };
+
+    Font& FontOf(const LOGFONTW& font)
+    {
+        for (Font& f : m_fonts)
+            if (std::memcmp(&f.key, &font, sizeof font) == 0)
+                return f;
+        m_fonts.push_back(Font{font, QFontMetrics(fontFromLogFont(font), &device96()), {}});
+        return m_fonts.back();
+    }
+
+    std::mutex m_lock;
+    std::deque<Font> m_fonts; // stays where it is as fonts are added
+    qsizetype m_lines = 0;
+};
+
+MeasureCache& measureCache()
 {
-    return QFontMetrics(fontFromLogFont(font), &device96());
+    static MeasureCache cache;
+    return cache;
 }
 
 } // namespace
 
 CSize QtTextMeasurer::TextExtent(const LOGFONTW& font, const QString& text) const
 {
-    const QFontMetrics fm = metricsOf(font);
-    return CSize(fm.horizontalAdvance(text), fm.ascent() + fm.descent());
+    return measureCache().Extent(font, text);
 }
 
 TextFontMetrics QtTextMeasurer::FontMetrics(const LOGFONTW& font) const
 {
-    const QFontMetrics fm = metricsOf(font);
-    return TextFontMetrics{fm.ascent(), fm.descent()};
+    return measureCache().Metrics(font);
 }

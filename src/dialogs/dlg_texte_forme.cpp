@@ -16,6 +16,7 @@
 #include "common/text_helpers.h"
 #include "common/widgets/font_colour_dialog.h"
 #include "model/edit_commit.h"
+#include "model/layout_scope.h"
 #include "dialogs/color_button_zizarir.h"
 #include "dialogs/texte_forme_vues.h"
 #include "dialogs/urbanisation_button_zizarir.h"
@@ -227,14 +228,17 @@ void CDlgTexteForme::accept()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ApplyCommonValues();
     if (doc) {
-        for (CDrawObj* e : doc->m_objets)
+        // What the element's new texts can move is measured again; a change of the model's
+        // settings can move everything.
+        const bool settingsChanged = doc->m_settings != *settingsBefore;
+        const ObjectList edited = settingsChanged || !m_pObjet ? doc->m_objets : LayoutNeighbourhood(*doc, {m_pObjet});
+        for (CDrawObj* e : edited)
             e->ResetLayoutCache(true);
         if (m_pView)
             m_pView->InvalidateAllElements();
         doc->UpdateAllViews();
         // One dialog, one undo step; nothing changed, nothing recorded. Writing the values
         // may set the modified flag on its own: only a real change keeps it.
-        const bool settingsChanged = doc->m_settings != *settingsBefore;
         const bool regenerate = (m_nCategorie & ~kIllustrations) != 0;
         if (CommitIfChanged(*doc, regenerate ? CZizarirDoc::Commit::Regenerate : CZizarirDoc::Commit::Snapshot)
             || settingsChanged)

@@ -24,6 +24,7 @@
 class Archive;
 class CUneVueUrbanisme;
 class GenerationJob;
+class ProgressReport;
 class ViewContext;
 
 // The cursor the views show for the current tool.
@@ -222,8 +223,9 @@ public:
     // A new model: its settings come from "zizarir.duz" of the start folder when present,
     // else, when the user asks for it, from a model of their choice. False: cancelled.
     bool OnNewDocument();
-    // Opens a model file; false (with a message) when it is missing or damaged.
-    bool OnOpenDocument(const QString& path);
+    // Opens a model file; false (with a message) when it is missing or damaged. The reading
+    // of the elements is reported on the first bar of `progress` when one is given.
+    bool OnOpenDocument(const QString& path, ProgressReport* progress = nullptr);
     // Writes the model file safely (see SaveFileAtomically), rotating its backups.
     bool OnSaveDocument(const QString& path);
     // Save (an empty path asks for one) or, with `replace` clear, save a copy.
@@ -372,6 +374,9 @@ private:
     struct Staging;
     Staging* m_pStaging = nullptr;
     ObjectList ReadStaged(Archive& ar, bool freshNumbering);
+    // While a model file is read: the first bar follows the bytes read.
+    ProgressReport* m_pLoadProgress = nullptr;
+    qsizetype m_nLoadSize = 0;
     void InsertObject(CDrawObj* element);
     int NextId();
     std::atomic<quint64> m_nJobId{0};

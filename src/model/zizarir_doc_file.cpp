@@ -202,6 +202,8 @@ void CZizarirDoc::Serialize(Archive& ar)
     loaded.m_sgbdPerso = m_sgbdPerso;
     loaded.m_typesLibres = m_typesLibres;
     loaded.m_complementsScript = m_complementsScript;
+    loaded.m_pLoadProgress = m_pLoadProgress;
+    loaded.m_nLoadSize = m_nLoadSize;
     loaded.ReadModel(ar);
     AdoptModel(loaded);
 

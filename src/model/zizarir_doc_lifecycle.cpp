@@ -13,6 +13,7 @@
 #include "common/constants.h"
 #include "common/files.h"
 #include "model/services/output_sink.h"
+#include "model/services/progress_report.h"
 #include "model/services/properties_pane.h"
 #include "model/services/recent_files.h"
 #include "model/services/user_prompt.h"
@@ -142,7 +143,7 @@ bool CZizarirDoc::OnNewDocument()
     return true;
 }
 
-bool CZizarirDoc::OnOpenDocument(const QString& path)
+bool CZizarirDoc::OnOpenDocument(const QString& path, ProgressReport* progress)
 {
     // The settings are not reset first: a file that reads well replaces all of them, and
     // one that does not must leave the open model as it was.
@@ -161,8 +162,16 @@ bool CZizarirDoc::OnOpenDocument(const QString& path)
     }
     // The elements read take about three times the bytes of their file.
     ReserveMemory(std::size_t(data.size()) * 3);
-    if (!LoadModel(data, path))
+    if (progress)
+        progress->SetTotal(1, data.size());
+    m_pLoadProgress = progress;
+    m_nLoadSize = data.size();
+    const bool loaded = LoadModel(data, path);
+    m_pLoadProgress = nullptr;
+    if (!loaded)
         return false;
+    if (progress)
+        progress->SetValue(1, data.size());
     ResetToolAndCursor(*this);
 
     // Only a model that was read joins the recent files.

@@ -1,17 +1,7 @@
 #pragma once
-// What the analyser reports of its progress. The user interface shows it in a small window
-// with three bars under three labels; tests may pass nothing or a recorder.
-#include <QString>
+// What the analyser reports of its progress: the bars of the "Traitement" window.
+#include "model/services/progress_report.h"
 
-class RetroProgress
+class RetroProgress : public ProgressReport
 {
-public:
-    virtual ~RetroProgress() = default;
-
-    // The window opens with this caption.
-    virtual void Open(const QString& caption) = 0;
-    // Bars are numbered 1 to 3.
-    virtual void SetLabel(int bar, const QString& label) = 0;
-    virtual void SetTotal(int bar, qint64 total) = 0;
-    virtual void SetValue(int bar, qint64 value) = 0;
 };

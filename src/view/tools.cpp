@@ -130,6 +130,7 @@ void CToolSelect::OnLButtonDown(CZizarirView* view, Qt::KeyboardModifiers keys, 
     ptDown = point;
     sizeSnapRest = CSize(0, 0);
     const CPoint lp = ToLogical(view, point);
+    view->Tools().gesture.modifiedBefore = view->GetDocument() && view->GetDocument()->IsModified();
     view->Tools().gesture.element = nullptr;
     view->Tools().gesture.selectMode = SELECT_NONE;
     view->Tools().gesture.selectHandle = 0;
@@ -403,9 +404,14 @@ void CToolSelect::OnLButtonUp(CZizarirView* view, Qt::KeyboardModifiers, const C
         }
         // An attribute drag moved no element: a drop has recorded its own undo step, and
         // anything else changed nothing.
-        if (point != ptDown && (view->Tools().gesture.selectMode == SELECT_MOVE || view->Tools().gesture.selectMode == SELECT_SIZE) && bNotify
-            && !attributeGesture)
+        const bool moved = view->Tools().gesture.selectMode == SELECT_MOVE || view->Tools().gesture.selectMode == SELECT_SIZE;
+        if (point != ptDown && moved && bNotify && !attributeGesture)
             view->GetDocument()->RequestCommit(CZizarirDoc::Commit::Snapshot);
+        // A move released where it began has put everything back: the model is as unsaved
+        // as it was before.
+        if (point == ptDown && view->Tools().gesture.selectMode == SELECT_MOVE && !attributeGesture
+            && !view->Tools().gesture.modifiedBefore && view->GetDocument())
+            view->GetDocument()->SetModifiedFlag(false);
     }
     view->ReleaseCapture();
     view->Tools().gesture.buttonDown = 0;

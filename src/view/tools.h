@@ -135,6 +135,7 @@ struct ToolGesture {
     CDrawObj* element = nullptr; // element resized by the gesture, or whose text is scrolled
     CDrawTexte* scrollText = nullptr; // text whose scroll thumb is dragged
     CPoint prevPoint;       // last model point the gesture handled
+    bool modifiedBefore = false; // the model's modified flag when the gesture began
 };
 
 // The select tool of a window.

@@ -323,9 +323,10 @@ private:
     void EndPrinting();
     void SetNotation(int commandId);
     void EditPicture(CDrawImage* image, CDrawObj* clicked, bool edit);
-    // After a confirmed edit: checks, layout, the other windows, the snapshot of `code`
-    // (0 none) and the selection made again.
-    void RefreshAfterEdit(int code);
+    // After a confirmed edit: checks, layout (of what an edit of `edited` can move, when
+    // given; else of everything), the other windows, the snapshot of `code` (0 none) and
+    // the selection made again.
+    void RefreshAfterEdit(int code, CDrawObj* edited = nullptr);
     // The press, resize and release of a box creation by program; the new element of
     // DrawType `type`, or null.
     CDrawObj* CreateBox(CToolBase& tool, int type, CPoint start, CPoint end);

@@ -8,6 +8,7 @@
 #include "model/draw_kinds.h"
 #include "model/draw_obj.h"
 #include "model/draw_texte.h"
+#include "model/layout_scope.h"
 #include "model/services/document_services.h"
 #include "model/services/user_prompt.h"
 #include "model/zizarir_doc.h"
@@ -131,7 +132,7 @@ void CZizarirView::EditObject(CPoint point, CDrawObj* element, bool edit)
     // A confirmed dialog has recorded its edit as one undo step and asked for the panes
     // itself: the refresh takes no snapshot of its own.
     if (runner(request)) {
-        RefreshAfterEdit(0);
+        RefreshAfterEdit(0, element);
         if (transform)
             TransformAssociations();
     }
@@ -184,7 +185,7 @@ void CZizarirView::EditPicture(CDrawImage* image, CDrawObj* clicked, bool edit)
     m_pDoc->RequestCommit(CZizarirDoc::Commit::Snapshot);
 }
 
-void CZizarirView::RefreshAfterEdit(int code)
+void CZizarirView::RefreshAfterEdit(int code, CDrawObj* edited)
 {
     CZizarirDoc* doc = m_pDoc;
     ClearAttributeState();
@@ -192,7 +193,21 @@ void CZizarirView::RefreshAfterEdit(int code)
     for (CDrawObj* e : doc->m_objets)
         e->InvalidateCaches();
     doc->ResetUmlDerived();
-    RecalcObjects();
+    if (edited) {
+        // Only what the edit can have moved is measured and sized again.
+        const ObjectList reached = LayoutNeighbourhood(*doc, {edited});
+        for (CDrawObj* e : reached)
+            e->ResetLayoutCache(true);
+        // The edited element takes its new size first: its legs and their texts follow it.
+        edited->OnDisplayChanged(this);
+        for (CDrawObj* e : reached)
+            if (e != edited)
+                e->OnDisplayChanged(this);
+        m_bPaintBoundsValid = false;
+        viewport()->update();
+    } else {
+        RecalcObjects();
+    }
     doc->UpdateAllViews();
     if (code != 0)
         doc->CommitEdit(code == 1 ? CZizarirDoc::Commit::Regenerate : CZizarirDoc::Commit::Snapshot);

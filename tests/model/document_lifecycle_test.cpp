@@ -10,6 +10,7 @@
 
 #include "common/files.h"
 #include "model/model_file_fixture.h"
+#include "model/services/progress_report.h"
 #include "support/fake_profile.h"
 #include "support/fake_services.h"
 #include "support/fake_shell.h"
@@ -185,6 +186,50 @@ TEST_F(LifecycleTest, OpeningAddsToTheRecentFilesOnlyAModelThatWasRead)
     EXPECT_EQ(d.doc.m_objets.size(), 20);
     EXPECT_EQ(d.properties.events, QStringList{QStringLiteral("show")});
     EXPECT_FALSE(d.doc.IsModified());
+}
+
+// Keeps what the bars were told.
+struct RecordingProgress : ProgressReport {
+    void Open(const QString&) override {}
+    void SetLabel(int, const QString&) override {}
+    void SetTotal(int bar, qint64 total) override { totals.append({bar, total}); }
+    void SetValue(int bar, qint64 value) override { values.append({bar, value}); }
+    QList<std::pair<int, qint64>> totals, values;
+};
+
+TEST_F(LifecycleTest, OpeningALargeModelReportsItsReadingUpToTheWholeFile)
+{
+    LifecycleDocument writer;
+    FillRichModel(writer.doc);
+    for (int i = 0; i < 400; ++i) // 1,600 elements with their texts
+        AddNamedElement(writer.doc, DrawKind::Entite, QStringLiteral("E%1").arg(i), CRect(10, 100 + i, 60, 140 + i));
+    const QString model = Path(QStringLiteral("grand.duz"));
+    ASSERT_TRUE(writer.doc.OnSaveDocument(model));
+    const qint64 size = QFileInfo(model).size();
+
+    LifecycleDocument d;
+    RecordingProgress progress;
+    ASSERT_TRUE(d.doc.OnOpenDocument(model, &progress));
+    EXPECT_EQ(Describe(d.doc), Describe(writer.doc));
+    EXPECT_EQ(progress.totals, (QList<std::pair<int, qint64>>{{1, size}}));
+    // Reports while the elements are read, each further on, the last one the whole file.
+    ASSERT_GE(progress.values.size(), 3);
+    for (qsizetype i = 0; i < progress.values.size(); ++i) {
+        EXPECT_EQ(progress.values[i].first, 1);
+        if (i > 0)
+            EXPECT_GT(progress.values[i].second, progress.values[i - 1].second);
+    }
+    EXPECT_LT(progress.values.first().second, size);
+    EXPECT_EQ(progress.values.last().second, size);
+
+    // A damaged file reports as far as it went, then its message; the model stays.
+    WriteFile(QStringLiteral("abime.duz"), ReadFile(QStringLiteral("grand.duz")).left(int(size / 2)));
+    RecordingProgress partial;
+    EXPECT_FALSE(d.doc.OnOpenDocument(Path(QStringLiteral("abime.duz")), &partial));
+    EXPECT_EQ(Describe(d.doc), Describe(writer.doc));
+    EXPECT_EQ(d.prompt.messages.size(), 1);
+    ASSERT_FALSE(partial.values.isEmpty());
+    EXPECT_LT(partial.values.last().second, size / 2);
 }
 
 TEST_F(LifecycleTest, SavingRotatesTheBackupsAndAFailedSaveKeepsEverything)

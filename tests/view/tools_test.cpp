@@ -237,6 +237,7 @@ TEST_F(ToolTest, GridMovesKeepTheirRemainderAndUndoRestoresTheModel)
 
 TEST_F(ToolTest, ReleasingAMoveWhereItStartedChangesNothing)
 {
+    doc.SetModifiedFlag(false); // as just saved
     const QByteArray before = SaveModel(doc);
     const CRect where = client->GetRect(view);
     Press(CPoint(100, 100));
@@ -249,6 +250,7 @@ TEST_F(ToolTest, ReleasingAMoveWhereItStartedChangesNothing)
     EXPECT_EQ(client->GetRect(view), where);
     EXPECT_TRUE(SaveModel(doc) == before) << "the model differs";
     EXPECT_EQ(doc.m_undoStack.size(), 1);
+    EXPECT_FALSE(doc.IsModified());
 }
 
 
@@ -343,6 +345,32 @@ TEST_F(EditTest, DoubleClickOpensTheDialogOfWhatTheUserMeans)
     view->Select(nullptr, false);
     view->EditObject(Centre(order));
     EXPECT_EQ(requests.size(), 3u);
+}
+
+TEST_F(EditTest, AConfirmedEditLaysOutWhatItMovedAsARefreshOfEverythingWould)
+{
+    ASSERT_NE(CreateLink(doc, view, client, Centre(client), passes, Centre(passes), {}), nullptr);
+    ASSERT_NE(CreateLink(doc, view, order, Centre(order), passes, Centre(passes), {}), nullptr);
+    // The dialog gives the first attribute a much longer name.
+    RegisterElementDialog(DrawType::Entite, [](const ElementDialogRequest& r) {
+        r.element->m_pCorps->lstParametres.first()->strNom = QStringLiteral("un_nom_de_rubrique_bien_plus_long_que_avant");
+        return true;
+    });
+    const auto places = [&] {
+        QList<CRect> rects;
+        for (CDrawObj* e : doc.m_objets)
+            rects.append(e->GetRect(view));
+        return rects;
+    };
+    const CRect before = client->GetRect(view);
+    const QList<CRect> others = places();
+    view->Select(client, false);
+    view->EditObject(Centre(client), client);
+    const QList<CRect> after = places();
+    EXPECT_GT(client->GetRect(view).Width(), before.Width());
+    EXPECT_NE(after, others);
+    view->RecalcObjects();
+    EXPECT_EQ(places(), after);
 }
 
 TEST_F(EditTest, InUmlALegEditsTheOtherLegOrSaysWhyItCannot)

@@ -1,0 +1,14 @@
+#pragma once
+// What an edit of a few elements asks to be measured and laid out again, so that an edit
+// costs in proportion to what it touched and not to the size of the model.
+#include <QList>
+
+class CDrawObj;
+class CZizarirDoc;
+
+// The elements whose sizes and places an edit of `edited` (their texts, fonts, attributes)
+// can change in the conceptual presentation: them, the rest of their link chains, the
+// elements they are linked to with those elements' chains, and the texts of all of these.
+// In the logical and UML presentations an edit reaches derived elements anywhere: when a
+// window of `doc` shows one of them, the whole model is the answer.
+QList<CDrawObj*> LayoutNeighbourhood(const CZizarirDoc& doc, const QList<CDrawObj*>& edited);

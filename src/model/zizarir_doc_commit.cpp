@@ -1,0 +1,292 @@
+// The commit path of an edit: the checks of the model, the derived data, the generation job
+// on its own copies of the elements, and the undo state.
+#include "model/zizarir_doc.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <utility>
+
+#include "common/constants.h"
+#include "model/draw_texte.h"
+#include "model/generation_job.h"
+#include "model/services/generation_launcher.h"
+#include "model/services/view_context.h"
+#include "model/une_vue_urbanisme.h"
+#include "platform/memory_policy.h"
+
+// ---- Change notification ----------------------------------------------------------------
+
+void CZizarirDoc::RequestCommit(Commit kind)
+{
+    if (kind == Commit::None)
+        return;
+    const bool posted = m_pendingCommit != Commit::None;
+    m_pendingCommit = std::max(m_pendingCommit, kind);
+    if (!posted)
+        QMetaObject::invokeMethod(this, [this] { FlushCommit(); }, Qt::QueuedConnection);
+}
+
+void CZizarirDoc::FlushCommit()
+{
+    if (m_pendingCommit != Commit::None)
+        CommitEdit(Commit::Snapshot);
+}
+
+void CZizarirDoc::CommitEdit(Commit kind)
+{
+    // A commit asked for earlier is part of this one.
+    kind = std::max(kind, std::exchange(m_pendingCommit, Commit::None));
+    if (kind == Commit::None)
+        return;
+    Checkpoint(kind == Commit::Regenerate, true);
+    Q_EMIT editCommitted();
+}
+
+void CZizarirDoc::Checkpoint(bool bGenerer, bool bSnapshot, const QString& xmlPath, const QString& sqlPath)
+{
+    // A state recorded now holds the edits waiting for their commit: they need no step of
+    // their own (a snapshot of the same model would be an undo step that undoes nothing).
+    if (bSnapshot && m_pendingCommit != Commit::None) {
+        bGenerer = bGenerer || m_pendingCommit == Commit::Regenerate;
+        m_pendingCommit = Commit::None;
+    }
+    std::unique_ptr<GenerationJob> job;
+    if (bGenerer) {
+        ViewContext* view = GetActiveView();
+        ResetTextLists();
+        for (CDrawObj* e : m_objets)
+            e->UpdateDerived(view);
+        CheckModel();
+        RebuildDerivedUml();
+        for (CDrawObj* e : m_objets)
+            e->InvalidateCaches();
+        ResetUmlDerived();
+        m_nGeneration = m_nGeneration % 999 + 1;
+        job = BuildJob(xmlPath, sqlPath);
+    }
+    if (job && m_services.generation)
+        m_services.generation->Launch(std::move(job));
+    // The job is running on its own copies: the undo snapshot is written meanwhile, into
+    // the buffer of the last snapshot compressed when there is one (already in memory).
+    if (bSnapshot) {
+        PushLimited(m_undoStack, TakeSnapshot(std::exchange(m_spareSnapshot, {})));
+        if (m_undoStack.size() >= 2)
+            CompressLater(m_undoStack[m_undoStack.size() - 2]);
+        Q_EMIT undoStateChanged();
+    }
+}
+
+std::unique_ptr<GenerationJob> CZizarirDoc::BuildJob(const QString& xmlPath, const QString& sqlPath)
+{
+    auto job = std::make_unique<GenerationJob>();
+    job->id = m_nJobId.fetch_add(1) + 1;
+    job->number = m_nGeneration;
+    job->sourceDocument = this;
+    job->title = m_strTitle;
+    job->xmlPath = xmlPath;
+    job->sqlPath = sqlPath;
+
+    auto snapshot = std::make_unique<CZizarirDoc>();
+    // The job document is used and destroyed by a worker thread.
+    snapshot->moveToThread(nullptr);
+    snapshot->m_settings = m_settings;
+    snapshot->m_sgbdPerso = m_sgbdPerso;
+    snapshot->m_typesLibres = m_typesLibres;
+    snapshot->m_complementsScript = m_complementsScript;
+    snapshot->m_nGeneration = m_nGeneration;
+    snapshot->m_strTitle = m_strTitle;
+    snapshot->m_nVueMax = m_nVueMax;
+    snapshot->m_bVueUML = m_bVueUML;
+    snapshot->m_bVueMLDFleche = m_bVueMLDFleche;
+    snapshot->m_bVueMLDCrowsFoot = m_bVueMLDCrowsFoot;
+
+    // Clone what takes part in the logical model, then re-link the clones among
+    // themselves: no clone keeps a pointer into the live model. The clones take about
+    // 1.5 KB for each element.
+    ReserveMemory(std::size_t(m_objets.size()) * 1536);
+    QHash<const CDrawObj*, CDrawObj*> cloneOf;
+    cloneOf.reserve(m_objets.size());
+    QList<std::pair<const CDrawObj*, CDrawObj*>> pairs;
+    pairs.reserve(m_objets.size());
+    CloneList clones;
+    clones.reserve(std::size_t(m_objets.size()));
+    for (CDrawObj* e : m_objets) {
+        if (!e->IsInLogicalModel())
+            continue;
+        // Each element's copies go straight to the end of the list; a copy that fails
+        // takes back whatever it had made.
+        const std::size_t first = clones.size();
+        CDrawObj* clone = e->CopyTo(nullptr, clones);
+        if (!clone) {
+            clones.resize(first);
+            continue;
+        }
+        clone->m_nId = e->m_nId;
+        cloneOf.insert(e, clone);
+        pairs.emplaceBack(e, clone);
+    }
+    for (const auto& [source, clone] : pairs) {
+        clone->m_liens.clear();
+        clone->m_pPrecedent = cloneOf.value(source->m_pPrecedent, nullptr);
+        clone->m_pSuivant = cloneOf.value(source->m_pSuivant, nullptr);
+        clone->m_pProprietaire = cloneOf.value(source->m_pProprietaire, nullptr);
+    }
+    snapshot->m_objets.reserve(qsizetype(clones.size()));
+    for (auto& c : clones) {
+        c->m_pDoc = snapshot.get();
+        snapshot->m_objets.append(c.release());
+    }
+    for (CDrawObj* c : snapshot->m_objets)
+        c->RegisterLinks(true);
+    job->snapshot = std::move(snapshot);
+    return job;
+}
+
+void CZizarirDoc::CheckModel()
+{
+    if (!m_bVerifierModele)
+        return;
+    m_nVueMax = 0;
+    for (const CUneVueUrbanisme* v : m_vuesUrbanisme)
+        m_nVueMax = std::max(m_nVueMax, v->nNumero);
+
+    for (;;) {
+        for (int mask : {int(DrawType::Entite), int(DrawType::Relation), DrawType::MaskThirdMembershipPass}) {
+            for (CDrawObj* e : m_objets)
+                if (e->GetType() & mask)
+                    e->UpdateViewMembership();
+        }
+        ObjectList toRemove;
+        for (CDrawObj* e : m_objets) {
+            e->UpdateFromModel(toRemove);
+            if (!(e->GetType() & DrawType::MaskNotInFourthPass))
+                e->UpdateViewMembership();
+        }
+        if (toRemove.isEmpty())
+            return;
+
+        for (ViewContext* view : m_views)
+            view->ClearSelectionLists();
+        bool removedAny = false;
+        for (CDrawObj* collected : toRemove) {
+            if (!Contains(collected))
+                continue;
+            CDrawObj* head = collected;
+            for (int guard = 0; head->m_pPrecedent && guard <= m_objets.size(); ++guard)
+                head = head->m_pPrecedent;
+            ObjectList chain;
+            for (CDrawObj* s = head; s && chain.size() <= m_objets.size(); s = s->m_pSuivant)
+                chain.append(s);
+            for (CDrawObj* member : chain) {
+                if (!Contains(member))
+                    continue;
+                const qsizetype before = m_objets.size();
+                RemoveObject(nullptr, member, false);
+                removedAny = removedAny || m_objets.size() != before;
+                for (CDrawObj* e : m_objets)
+                    e->InvalidateCaches();
+            }
+        }
+        for (CDrawObj* e : m_objets)
+            e->m_liens.clear();
+        for (CDrawObj* e : m_objets)
+            e->RegisterLinks(true);
+        // Elements that ask to go but do not agree to be removed would loop forever.
+        if (!removedAny)
+            return;
+    }
+}
+
+void CZizarirDoc::ResetUmlDerived()
+{
+    if (!m_bResetUML)
+        return;
+    for (CDrawObj* e : m_objets)
+        if (e->GetType() & DrawType::MaskDerivedUml)
+            e->UpdateViewMembership();
+}
+
+void CZizarirDoc::UpdatePresentationFlags(bool bGenerer, bool bForce, ViewContext* exceptView)
+{
+    const int oldUml = m_bVueUML, oldFleche = m_bVueMLDFleche, oldCrowsFoot = m_bVueMLDCrowsFoot;
+    m_bVueUML = m_bVueMLDFleche = m_bVueMLDCrowsFoot = 0;
+    for (ViewContext* view : m_views) {
+        if (view == exceptView)
+            continue;
+        if (view->m_bUML)
+            m_bVueUML = 1;
+        if (view->m_bMLD) {
+            if (m_settings.ArcFormatLienMLD == 0)
+                m_bVueMLDFleche = 1;
+            else if (m_settings.ArcFormatLienMLD == 1)
+                m_bVueMLDCrowsFoot = 1;
+        }
+    }
+    if (bGenerer)
+        Checkpoint(true, false);
+    const bool unchanged = oldUml == m_bVueUML && oldFleche == m_bVueMLDFleche && oldCrowsFoot == m_bVueMLDCrowsFoot;
+    if (!bForce && unchanged)
+        return;
+    ViewContext* active = GetActiveView();
+    if (active)
+        RecalcObjects(active);
+    if (!bForce && !m_bVueUML && !m_bVueMLDFleche && !m_bVueMLDCrowsFoot)
+        return;
+    if (bGenerer)
+        return;
+    for (CDrawObj* e : m_objets)
+        e->InvalidateCaches();
+    ResetTextLists();
+    for (CDrawObj* e : m_objets)
+        e->UpdateDerived(active);
+    CheckModel();
+    RebuildDerivedUml();
+    for (CDrawObj* e : m_objets)
+        e->InvalidateCaches();
+    ResetUmlDerived();
+}
+
+// ---- Derived-data passes ----------------------------------------------------------------
+
+void CZizarirDoc::ResetTextLists()
+{
+    for (CDrawObj* e : m_objets) {
+        if (auto* text = dynamic_cast<CDrawTexte*>(e)) {
+            DeleteParametreList(text->lstAvantHerite);
+            DeleteParametreList(text->lstApresHerite);
+        }
+        e->m_bChaine = 0;
+    }
+}
+
+void CZizarirDoc::RebuildDerivedUml()
+{
+    const ObjectList elements = m_objets;
+    for (CDrawObj* e : elements) {
+        if (Contains(e) && e->GetType() == DrawType::ArcHeritageUML)
+            RemoveObject(nullptr, e, true);
+    }
+    bool uml = false, mld = false;
+    for (const ViewContext* view : m_views) {
+        uml = uml || view->m_bUML;
+        mld = mld || view->m_bMLD;
+    }
+    if (!uml && !mld)
+        return;
+    ViewContext* view = GetActiveView();
+    const ObjectList current = m_objets;
+    for (CDrawObj* e : current)
+        if (Contains(e))
+            e->UpdateAssociationClass(view, uml, mld);
+    ArrangeObjects();
+    UpdateAllViews();
+}
+
+void CZizarirDoc::RecalcObjects(ViewContext* view)
+{
+    for (CDrawObj* e : m_objets)
+        e->ResetLayoutCache(true);
+    if (view)
+        view->InvalidateAllElements();
+}
