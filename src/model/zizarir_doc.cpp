@@ -506,7 +506,8 @@ bool CZizarirDoc::Paste(ViewContext* view, const QByteArray& stream)
             if (view->IsSelected(e) || !e->AcceptsLinkedSelection(view, nullptr, nullptr))
                 continue;
             view->m_lstVisites.clear();
-            view->m_lstMarques.removeAll(e);
+            // Already marked (a leg of an entity pasted before it) it stays marked where it
+            // is: taking it out of tens of thousands of marks would cost a scan each.
             view->m_lstSelection.append(e);
             e->SelectWithLinked(view, e);
         }
