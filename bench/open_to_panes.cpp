@@ -37,24 +37,29 @@ void FillPlainModel(CZizarirDoc& doc, int count)
     }
 }
 
+// Writes a model of `entities` for PostgreSQL to `path`: joined by associations of every leg
+// kind (bench_model::Generate) when `linked`, else entities alone.
+bool WriteGeneratedModel(const QString& path, int entities, bool linked)
+{
+    CZizarirDoc maker;
+    maker.m_settings.Reset();
+    maker.m_settings.FormatSGBD = SGBD_POSTGRESQL;
+    if (linked)
+        bench_model::Generate(maker, entities);
+    else
+        FillPlainModel(maker, entities);
+    return maker.OnSaveDocument(path);
+}
+
 // Argument 0: the number of entities; argument 1: 1 for entities joined by associations of
 // every leg kind (bench_model::Generate), 0 for entities alone.
 void BM_OpenToPanes(benchmark::State& state)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("modele.duz"));
-    {
-        CZizarirDoc maker;
-        maker.m_settings.Reset();
-        maker.m_settings.FormatSGBD = SGBD_POSTGRESQL;
-        if (state.range(1))
-            bench_model::Generate(maker, int(state.range(0)));
-        else
-            FillPlainModel(maker, int(state.range(0)));
-        if (!maker.OnSaveDocument(path)) {
-            state.SkipWithError("the model could not be written");
-            return;
-        }
+    if (!WriteGeneratedModel(path, int(state.range(0)), state.range(1) != 0)) {
+        state.SkipWithError("the model could not be written");
+        return;
     }
 
     // The two panes as the main window docks them.
@@ -182,15 +187,9 @@ void BM_OpenToFirstPaint(benchmark::State& state)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("grand.duz"));
-    {
-        CZizarirDoc maker;
-        maker.m_settings.Reset();
-        maker.m_settings.FormatSGBD = SGBD_POSTGRESQL;
-        bench_model::Generate(maker, int(state.range(0)));
-        if (!maker.OnSaveDocument(path)) {
-            state.SkipWithError("the model could not be written");
-            return;
-        }
+    if (!WriteGeneratedModel(path, int(state.range(0)), true)) {
+        state.SkipWithError("the model could not be written");
+        return;
     }
     QMainWindow frame;
     frame.resize(1366, 768);
