@@ -4,6 +4,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProgressBar>
+#include <QThread>
 #include <QWidget>
 #include <QWindow>
 
@@ -26,8 +27,10 @@ void ShowPaintedNow(QWidget* window)
     // A window manager takes a moment to map a new window: a short wait, never a long one.
     QElapsedTimer waited;
     waited.start();
-    while (window->windowHandle() && !window->windowHandle()->isExposed() && waited.elapsed() < 500)
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::WaitForMoreEvents, 20);
+    while (window->windowHandle() && !window->windowHandle()->isExposed() && waited.elapsed() < 500) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        QThread::msleep(5);
+    }
     Repaint();
     window->repaint();
 }
