@@ -1,11 +1,20 @@
 #pragma once
 // Every command of the main window, declared once: its id, its text as the ribbon and the
-// menus show it, its shortcut, whether it is a check box, and whether this build carries
-// it out yet. The main window makes one QAction per row; the ribbon, the "Fichier" menu
-// and the quick-access bar refer to actions by id.
+// menus show it, its shortcut, whether it is a check box, whether this build carries it out
+// yet, and the member function that carries it out. The main window makes one QAction per
+// row; the ribbon, the "Fichier" menu and the quick-access bar refer to actions by id. Each
+// action's trigger runs its row's handler on its receiver: the main window, the document
+// manager, the application, or the active diagram window.
 #include <QString>
 
+#include <functional>
+#include <variant>
 #include <vector>
+
+class CMainFrame;
+class CZizarirApp;
+class CZizarirDocManager;
+class CZizarirView;
 
 namespace cmd {
 // Fichier
@@ -88,12 +97,6 @@ constexpr int ID_EDIT_CUT_ZIZARIR = 33132;
 constexpr int ID_EDIT_COPY_ZIZARIR = 33109;
 constexpr int ID_EDIT_PASTE_ZIZARIR = 33133;
 constexpr int ID_SELECT_EFFACER_ZIZARIR = 33250;
-// The same edit commands under their standard ids, and "Supprimer la sélection".
-constexpr int ID_EDIT_CLEAR = 57632;
-constexpr int ID_EDIT_COPY = 57634;
-constexpr int ID_EDIT_CUT = 57635;
-constexpr int ID_EDIT_PASTE = 57637;
-constexpr int ID_EDIT_SUPPRIMER_SELECTION = 33203;
 constexpr int ID_SELECT_ALL = 33197;
 constexpr int ID_SELECT_INVERT = 33185;
 // Not on the ribbon: Ctrl+D turns the selected associations into entities.
@@ -132,12 +135,23 @@ constexpr int ID_VUE_PREMIERE = 33224;
 constexpr int ID_VUE_DERNIERE = 33243;
 } // namespace cmd
 
+// The handler of a command on each kind of receiver.
+using FrameSlot = std::function<void(CMainFrame&)>;
+using DocumentsSlot = std::function<void(CZizarirDocManager&)>;
+using AppSlot = std::function<void(CZizarirApp&)>;
+using ViewSlot = std::function<void(CZizarirView&)>;
+// None for a row that carries nothing out by itself: a command not built yet, or a control
+// that acts through its own widget (the zoom label and slider).
+using ActionHandler = std::variant<std::monostate, FrameSlot, DocumentsSlot, AppSlot, ViewSlot>;
+
 struct ActionRow {
     int id;
     QString text;          // with its "&" mnemonic where the menu has one
     QString shortcut;      // portable key sequence text, alternatives split by "|", or empty
     bool checkable;
     bool available;        // false: shown disabled until the command is built
+    bool control = false;  // a control of the ribbon that acts through its own widget
+    ActionHandler handler;
 };
 
 const std::vector<ActionRow>& ActionTable();
