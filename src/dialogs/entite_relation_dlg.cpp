@@ -507,7 +507,7 @@ bool CEntiteRelationDlg::RunRubrique(CUnParametre& attribute)
     CDlgRubrique dialog(attribute, m_nCategorie == DrawType::Entite ? 2 : 1, Document(), m_bFictive, this);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    attribute = dialog.m_parametre;
+    attribute = dialog.Rubrique();
     return true;
 }
 
@@ -782,7 +782,7 @@ bool RunDialog(CZizarirView* view, CDrawObj* element, int row, bool* transform =
     Dialog dialog(view, element, AttributeAtRow(element, row), view);
     const bool accepted = dialog.Run() == QDialog::Accepted;
     if (transform)
-        *transform = accepted && dialog.m_bTransformer;
+        *transform = accepted && dialog.TransformRequested();
     return accepted;
 }
 
