@@ -6,7 +6,7 @@
 #include <climits>
 #include <cstdlib>
 
-#include "app/action_table.h"
+#include "view/command_ids.h"
 #include "mcd/draw_cif.h"
 #include "mcd/draw_contrainte.h"
 #include "mcd/draw_entite.h"
