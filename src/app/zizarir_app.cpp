@@ -37,7 +37,7 @@
 #include "model/services/document_services.h"
 #include "model/services/user_prompt.h"
 #include "model/zizarir_doc.h"
-#include "view/element_dialogs.h"
+#include "dialogs/element_dialogs.h"
 #include "view/zizarir_view.h"
 
 const QString kServerAddressSection = QStringLiteral("Settings");

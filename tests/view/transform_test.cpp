@@ -23,7 +23,7 @@
 #include "shapes/link_creation.h"
 #include "support/fake_services.h"
 #include "support/pump_events.h"
-#include "view/element_dialogs.h"
+#include "dialogs/element_dialogs.h"
 #include "view/tools.h"
 #include "view_fixture.h"
 
