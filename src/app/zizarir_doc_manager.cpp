@@ -197,8 +197,12 @@ void CZizarirDocManager::OnVuesUrbanisme()
 
 void CZizarirDocManager::OnRetro()
 {
-    if (CChildFrame* frame = ActiveFrame(); frame && DocumentOf(frame))
-        RunRetroDialog(frame->View(), m_pFrame);
+    CChildFrame* frame = ActiveFrame();
+    CZizarirDoc* doc = DocumentOf(frame);
+    if (!doc)
+        return;
+    CZizarirView* view = frame->View();
+    RunRetroDialog(RetroWindow{doc, view, [view] { view->ScrollToPosition(CPoint(0, 0)); }}, m_pFrame);
 }
 
 CZizarirDocManager::Entry* CZizarirDocManager::NewEntry()
