@@ -12,7 +12,6 @@
 #include <ctime>
 #include <memory>
 
-#include "app/action_table.h"
 #include "app/output_panes.h"
 #include "app/output_wnd_mld.h"
 #include "app/output_wnd_sql.h"
@@ -157,7 +156,7 @@ void BM_UndoInterfaceThread(benchmark::State& state)
         state.ResumeTiming();
         const int before = bench.applied;
         const qint64 start = ThreadCpuNs();
-        bench.view->OnArrangeCommand(cmd::ID_EDIT_ANNULER_ZIZARIR);
+        bench.view->OnUndo();
         bench.WaitForResult(before);
         cpu += ThreadCpuNs() - start;
     }
@@ -179,7 +178,7 @@ void BM_DeleteInterfaceThread(benchmark::State& state)
         cpu += ThreadCpuNs() - start;
         state.PauseTiming();
         before = bench.applied;
-        bench.view->OnArrangeCommand(cmd::ID_EDIT_ANNULER_ZIZARIR);
+        bench.view->OnUndo();
         bench.WaitForResult(before);
         state.ResumeTiming();
     }

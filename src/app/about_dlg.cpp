@@ -321,6 +321,6 @@ void ShowNewsPicture(const QString& linkText, const QString& picturePath, int nu
 {
     CAboutDlgImage dialog(linkText, picturePath, parent);
     dialog.exec();
-    if (dialog.m_bNePlusAfficher && profile)
+    if (dialog.NePlusAfficher() && profile)
         profile->WriteString(QStringLiteral("ZadivIdidiza"), QStringLiteral("Numero"), QString::number(number));
 }

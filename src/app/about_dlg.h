@@ -34,9 +34,8 @@ public:
     explicit CAboutDlg(bool nouvelleVersion, QWidget* parent = nullptr, const QString& site = QString());
 
     const QList<Zone>& Zones() const { return m_zones; }
-
-    bool m_bNouvelleVersion;
-    bool m_bSurLien = false;
+    // The box shows the variant of a newer version.
+    bool NouvelleVersion() const { return m_bNouvelleVersion; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -44,6 +43,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    bool m_bNouvelleVersion;
+    bool m_bSurLien = false;
     QList<Zone> m_zones;
     QImage m_picture;
 };
@@ -61,12 +62,9 @@ public:
 
     CAboutDlgImage(const QString& linkText, const QString& picturePath, QWidget* parent = nullptr);
 
-    bool m_bNePlusAfficher = false;
-    bool m_bSurLien = false;
-    QList<Zone> m_zones;
-    // The picture's top-left corner in the dialog.
-    QPoint m_ptOrigine;
-
+    // "Ne plus afficher" was ticked.
+    bool NePlusAfficher() const { return m_bNePlusAfficher; }
+    const QList<Zone>& Zones() const { return m_zones; }
     QCheckBox* NePlusAfficherBox() const { return m_pNePlusAfficher; }
     // The first zone holding the point of the dialog, or -1.
     int ZoneAt(const QPoint& dialogPoint) const;
@@ -77,6 +75,11 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    bool m_bNePlusAfficher = false;
+    bool m_bSurLien = false;
+    QList<Zone> m_zones;
+    // The picture's top-left corner in the dialog.
+    QPoint m_ptOrigine;
     QImage m_picture;
     QCheckBox* m_pNePlusAfficher;
 };

@@ -171,19 +171,12 @@ void CMainFrame::CreateActions()
         // The Edition buttons show a picture only; their text is their tooltip.
         action->setToolTip(PlainText(row.text));
         action->setEnabled(row.available);
-        const int id = row.id;
-        connect(action, &QAction::triggered, this, [this, id] { Q_EMIT commandTriggered(id); });
+        // The window's own commands; the document manager and the application connect theirs.
+        if (const auto* slot = std::get_if<FrameSlot>(&row.handler))
+            connect(action, &QAction::triggered, this, [this, slot] { (*slot)(*this); });
         m_actions.insert(row.id, action);
         addAction(action); // shortcuts work wherever the focus is in the window
     }
-    using namespace cmd;
-    for (int look : {ID_VIEW_APPLOOK_VS_2008, ID_VIEW_APPLOOK_OFF_2007_BLUE, ID_VIEW_APPLOOK_OFF_2007_BLACK,
-                     ID_VIEW_APPLOOK_OFF_2007_SILVER, ID_VIEW_APPLOOK_OFF_2007_AQUA, ID_VIEW_APPLOOK_WINDOWS_7})
-        connect(m_actions.value(look), &QAction::triggered, this, [this, look] { OnApplicationLook(look); });
-    connect(m_actions.value(ID_APP_EXIT), &QAction::triggered, this, &QWidget::close);
-    connect(m_actions.value(ID_WINDOW_MANAGER), &QAction::triggered, this, &CMainFrame::OnWindowManager);
-    connect(m_actions.value(ID_NEXT_PANE), &QAction::triggered, this, [this] { FocusNextPane(true); });
-    connect(m_actions.value(ID_PREV_PANE), &QAction::triggered, this, [this] { FocusNextPane(false); });
 }
 
 void CMainFrame::CreateStatusBar()
@@ -233,18 +226,30 @@ void CMainFrame::CreateDockingWindows()
     resizeDocks({m_pMldPane}, {160}, Qt::Vertical);
 
     // The pane check boxes show a pane when hidden and hide it when shown.
-    using namespace cmd;
-    const std::pair<int, QDockWidget*> toggles[] = {
-        {ID_PROPRIETE, m_pPropertiesPane}, {ID_MLD_TEXTUEL, m_pMldPane}, {ID_SQL, m_pSqlPane}};
-    for (const auto& [id, dock] : toggles) {
+    for (int id : {cmd::ID_PROPRIETE, cmd::ID_MLD_TEXTUEL, cmd::ID_SQL}) {
         QAction* action = m_actions.value(id);
-        QDockWidget* pane = dock;
+        QDockWidget* pane = PaneOf(id);
         action->setChecked(true);
-        connect(action, &QAction::triggered, pane, [pane](bool show) { pane->setVisible(show); });
         connect(pane, &QDockWidget::visibilityChanged, action, [action, pane] {
             action->setChecked(!pane->isHidden());
         });
     }
+}
+
+QDockWidget* CMainFrame::PaneOf(int commandId) const
+{
+    switch (commandId) {
+    case cmd::ID_PROPRIETE: return m_pPropertiesPane;
+    case cmd::ID_MLD_TEXTUEL: return m_pMldPane;
+    case cmd::ID_SQL: return m_pSqlPane;
+    default: return nullptr;
+    }
+}
+
+void CMainFrame::ShowPane(int commandId)
+{
+    if (QDockWidget* pane = PaneOf(commandId))
+        pane->setVisible(m_actions.value(commandId)->isChecked());
 }
 
 void CMainFrame::ShowMousePosition(const CPoint& pt)
@@ -360,14 +365,10 @@ bool CMainFrame::UpdateNotationControls(ViewContext* view, CZizarirDoc* doc)
 {
     if (!view || !doc)
         return false;
-    const QString mcd = doc->GetAfficherFlecheSiDFLabel();
-    const int mcdImage = mcd == QStringLiteral("Non") ? 19
-                         : mcd == QStringLiteral("Flèche") ? 20
-                         : mcd == QStringLiteral("Asso simplifiée") ? 21
-                                                                  : -1;
+    const int mcdNotation = doc->m_settings.AfficherFlecheSiDF;
+    const int mcdImage = mcdNotation >= 0 && mcdNotation <= 2 ? 19 + mcdNotation : -1;
     const int umlImage = doc->m_settings.AffichageUMLSimplifie ? 23 : 22;
-    const QString mld = doc->GetArcFormatLienMLDLabel();
-    const int mldImage = mld == QStringLiteral("Flèche DF") ? 24 : mld == QStringLiteral("Crow's foot") ? 25 : -1;
+    const int mldImage = doc->m_settings.ArcFormatLienMLD != 0 ? 25 : 24;
     const int mask = view->m_nMasqueVues;
     const int vueImage = mask == 0 || (mask & 1) ? 28 : 29;
 
@@ -409,19 +410,16 @@ void CMainFrame::UpdateActions()
     const bool mcd = shown == PRESENTATION_MCD;
     const bool uml = shown == PRESENTATION_UML;
     const bool mld = shown == PRESENTATION_MLD;
-    const QString mcdLabel = doc ? doc->GetAfficherFlecheSiDFLabel() : QString();
-    const QString mldLabel = doc ? doc->GetArcFormatLienMLDLabel() : QString();
-    const int umlSimplified = doc ? doc->m_settings.AffichageUMLSimplifie : 0;
+    const int mcdNotation = doc ? doc->m_settings.AfficherFlecheSiDF : -1;
+    const int umlNotation = doc ? doc->m_settings.AffichageUMLSimplifie : -1;
+    const int mldNotation = doc ? doc->m_settings.ArcFormatLienMLD : -1;
     // The buttons mark the window's presentation; each menu marks its notation, whichever
     // presentation the window shows.
     const std::pair<int, bool> marks[] = {
         {ID_MCD, mcd}, {ID_UML, uml}, {ID_MLD, mld},
-        {ID_MCD_STANDARD, doc && mcdLabel == QStringLiteral("Non")},
-        {ID_MCD_FLECHE, doc && mcdLabel == QStringLiteral("Flèche")},
-        {ID_MCD_SIMPLIFIE, doc && mcdLabel == QStringLiteral("Asso simplifiée")},
-        {ID_UML_STANDARD, doc && umlSimplified == 0}, {ID_UML_SIMPLIFIE, doc && umlSimplified == 1},
-        {ID_MLD_STANDARD, doc && mldLabel == QStringLiteral("Flèche DF")},
-        {ID_MLD_CROWSFOOT, doc && mldLabel == QStringLiteral("Crow's foot")}};
+        {ID_MCD_STANDARD, mcdNotation == 0}, {ID_MCD_FLECHE, mcdNotation == 1}, {ID_MCD_SIMPLIFIE, mcdNotation == 2},
+        {ID_UML_STANDARD, umlNotation == 0}, {ID_UML_SIMPLIFIE, umlNotation == 1},
+        {ID_MLD_STANDARD, doc && mldNotation == 0}, {ID_MLD_CROWSFOOT, doc && mldNotation != 0}};
     for (const auto& [id, checked] : marks)
         m_actions.value(id)->setChecked(checked);
     // Edition: what the active window's selection and the clipboard allow.
@@ -429,7 +427,7 @@ void CMainFrame::UpdateActions()
     for (int id : {ID_EDIT_CUT_ZIZARIR, ID_EDIT_COPY_ZIZARIR, ID_SELECT_EFFACER_ZIZARIR})
         m_actions.value(id)->setEnabled(selected);
     m_actions.value(ID_EDIT_PASTE_ZIZARIR)->setEnabled(view && CZizarirView::CanPaste());
-    UpdateToolActions(view, view ? m_documentOf(window) : nullptr);
+    UpdateToolActions(view, doc);
     for (int id : ViewStateCommands()) {
         QAction* action = m_actions.value(id);
         action->setEnabled(ViewCommandEnabled(id, view, doc));
@@ -438,24 +436,15 @@ void CMainFrame::UpdateActions()
     }
 }
 
-void CMainFrame::UpdateToolActions(const ViewContext* view, CZizarirDoc* doc)
+void CMainFrame::UpdateToolActions(const ViewContext* view, const CZizarirDoc* doc)
 {
-    using namespace cmd;
-    for (int id : {ID_DRAW_SELECT, ID_DRAW_PROF, ID_DRAW_ENTITE, ID_DRAW_RELATION, ID_DRAW_HERITAGE, ID_DRAW_CONTRAINTE,
-                   ID_DRAW_CIF, ID_DRAW_REGLE, ID_DRAW_ARC, ID_DRAW_CASSER_ARC, ID_DRAW_VIGNETTE, ID_DRAW_TITRE,
-                   ID_DRAW_TRAIT, ID_DRAW_FLECHE, ID_DRAW_RECTANGLE, ID_DRAW_ELLIPSE, ID_DRAW_CRAYON, ID_DRAW_IMAGE}) {
+    for (int id : ToolCommands()) {
         const int kind = ToolKindOfCommand(id);
         const bool built = ViewTools::Answers(kind);
         const bool allowed = view && doc && ToolCommandAllowed(id, *view, *doc);
-        // A tool the active window's presentation forbids gives way to the select tool.
-        if (view && doc && built && !allowed && doc->ToolKind() == kind) {
-            doc->StoreToolKind(TOOL_SELECT);
-            if (ViewContext* active = doc->GetActiveView())
-                active->SetCursorSystem(QStringLiteral("IDC_ARROW"), false);
-        }
         QAction* action = m_actions.value(id);
         action->setEnabled(built && allowed);
-        action->setChecked(built && allowed && doc && doc->ToolKind() == kind);
+        action->setChecked(built && allowed && doc->ToolKind() == kind);
     }
 }
 

@@ -72,11 +72,21 @@ public:
     // when a picture changed (and the ribbon was redrawn).
     bool UpdateNotationControls(ViewContext* view, CZizarirDoc* doc);
 
-    // Enables the commands from the active document and window.
+    // Enables and ticks the commands from the state of the active document and window;
+    // changes nothing else.
     void UpdateActions();
     // The ribbon's tool buttons: enabled with a model open, in the presentations where the
     // tool applies and once the tool exists; ticked for the current tool.
-    void UpdateToolActions(const ViewContext* view, CZizarirDoc* doc);
+    void UpdateToolActions(const ViewContext* view, const CZizarirDoc* doc);
+
+    // Commands of the window itself.
+    // "Organiser": the windows dialog, to activate or close diagram windows.
+    void OnWindowManager();
+    // F6 and Shift+F6: the focus to the next or previous of the model's window and the panes.
+    void FocusNextPane(bool forward);
+    // The pane check boxes ("Propriétés", "MLD textuel", "Script LDD"): the pane shows when
+    // its box is ticked.
+    void ShowPane(int commandId);
 
     // Writes the paths of the documents of the open windows, active first, to the profile
     // ("UsedList", "OpenList").
@@ -90,8 +100,6 @@ public:
     void SetViewOf(std::function<ViewContext*(QMdiSubWindow*)> viewOf) { m_viewOf = std::move(viewOf); }
 
 Q_SIGNALS:
-    // Every action of the command table, by id, when it is triggered.
-    void commandTriggered(int commandId);
     // The "Vue" drop-down changed the views a window shows.
     void viewMaskChanged(QMdiSubWindow* window);
 
@@ -101,14 +109,12 @@ protected:
 private:
     // The frame's geometry and the panes' layout, kept in the profile between runs.
     void SaveWorkspace();
-    // F6 and Shift+F6: the focus to the next or previous of the model's window and the panes.
-    void FocusNextPane(bool forward);
     void RestoreWorkspace();
     void CreateActions();
     void CreateDockingWindows();
     void CreateStatusBar();
     void OnVueCommand(int commandId);
-    void OnWindowManager();
+    QDockWidget* PaneOf(int commandId) const;
 
     SettingsProfile* m_pProfile;
     int m_nAppLook = 210;

@@ -1,5 +1,6 @@
 #include "app/zizarir_app.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -37,7 +38,7 @@
 #include "model/services/document_services.h"
 #include "model/services/user_prompt.h"
 #include "model/zizarir_doc.h"
-#include "view/element_dialogs.h"
+#include "dialogs/element_dialogs.h"
 #include "view/zizarir_view.h"
 
 const QString kServerAddressSection = QStringLiteral("Settings");
@@ -167,10 +168,10 @@ bool CZizarirApp::InitInstance(const QStringList& arguments, const QString& star
                        QCoreApplication::applicationFilePath())
         .Repair(m_pKeyboard->IsControlDown());
 
-    connect(m_pMainFrame.get(), &CMainFrame::commandTriggered, this, [this](int id) {
-        if (id == cmd::ID_APP_ABOUT || id == cmd::IDC_EDIT_A_PROPOS || id == cmd::ID_NOUVELLE_VERSION)
-            OnAppAbout();
-    });
+    // The application's own commands: the About box.
+    for (const ActionRow& row : ActionTable())
+        if (const auto* slot = std::get_if<AppSlot>(&row.handler))
+            connect(m_pMainFrame->Action(row.id), &QAction::triggered, this, [this, slot] { (*slot)(*this); });
 
     const CommandLineInfo info = ParseCommandLine(arguments);
     // The model's windows take their places in the frame as it is shown.

@@ -1,5 +1,6 @@
 #include "app/zizarir_doc_manager.h"
 
+#include <QAction>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QDockWidget>
@@ -29,6 +30,7 @@
 #include "model/services/user_prompt.h"
 #include "model/zizarir_doc.h"
 #include "view/print_setup.h"
+#include "view/tools.h"
 #include "view/zizarir_view.h"
 
 namespace {
@@ -84,7 +86,7 @@ CZizarirDocManager::CZizarirDocManager(CMainFrame* frame, const DocumentServices
         return frame && DocumentOf(frame) ? frame->View() : nullptr;
     });
     m_pFrame->SetCloseGuard([this] { return CloseAll(); });
-    connect(m_pFrame, &CMainFrame::commandTriggered, this, &CZizarirDocManager::OnCommand);
+    ConnectActions();
 }
 
 CZizarirDocManager::~CZizarirDocManager()
@@ -104,64 +106,104 @@ CZizarirDocManager::~CZizarirDocManager()
     m_entries.clear();
 }
 
-void CZizarirDocManager::OnCommand(int commandId)
+void CZizarirDocManager::ConnectActions()
 {
-    switch (commandId) {
-    case cmd::ID_FILE_NEW: OnFileNew(); break;
-    case cmd::ID_FILE_OPEN: OnFileOpen(); break;
-    case cmd::ID_FILE_SAVE: OnFileSave(ActiveDocument()); break;
-    case cmd::ID_FILE_SAVE_AS: OnFileSaveAs(ActiveDocument()); break;
-    case cmd::ID_FILE_CLOSE: CloseDocument(ActiveDocument()); break;
-    case cmd::ID_WINDOW_NEW: OnNewViewWindow(true); break;
-    case cmd::ID_NEW_VIEW_WINDOW: OnNewViewWindow(false); break;
-    case cmd::IDC_EDIT_TYPES_PREDEF:
-        if (CZizarirDoc* doc = ActiveDocument()) {
-            // The dialog edits a copy and writes it back on OK itself.
-            CDlgTypesLibres dialog(doc, m_pFrame);
-            dialog.exec();
+    for (const ActionRow& row : ActionTable()) {
+        QAction* action = m_pFrame->Action(row.id);
+        if (const auto* slot = std::get_if<DocumentsSlot>(&row.handler)) {
+            connect(action, &QAction::triggered, this, [this, slot] { (*slot)(*this); });
+        } else if (const auto* viewSlot = std::get_if<ViewSlot>(&row.handler)) {
+            // The window commands act on the active window of a model.
+            connect(action, &QAction::triggered, this, [this, viewSlot] {
+                if (CChildFrame* frame = ActiveFrame(); frame && DocumentOf(frame))
+                    (*viewSlot)(*frame->View());
+            });
         }
-        break;
-    case cmd::IDC_EDIT_COMPL:
-        if (CZizarirDoc* doc = ActiveDocument()) {
-            CDlgComplementScriptSQL dialog(doc, m_pFrame);
-            dialog.exec();
-        }
-        break;
-    case cmd::ID_EDIT_RETRO:
-        if (CChildFrame* frame = ActiveFrame(); frame && DocumentOf(frame))
-            RunRetroDialog(frame->View(), m_pFrame);
-        break;
-    case cmd::ID_EDIT_EXPORT_SGBD:
-        if (CZizarirDoc* doc = ActiveDocument()) {
-            CDlgSgbdPerso dialog(&doc->m_sgbdPerso, m_pFrame);
-            if (dialog.exec() == QDialog::Accepted)
-                AfterSgbdPersoEdited(*doc);
-        }
-        break;
-    case cmd::ID_EDIT_VUES:
-        if (CChildFrame* frame = ActiveFrame(); frame && DocumentOf(frame)) {
-            CZizarirDoc* doc = DocumentOf(frame);
-            CVuesUrbanismeDlg dialog(doc, frame->View(), m_pFrame);
-            if (dialog.exec() == QDialog::Accepted) {
-                m_pFrame->UpdateVueButtons(doc);
-                m_pFrame->UpdateNotationControls(frame->View(), doc);
-            }
-        }
-        break;
-    case cmd::ID_FILE_PRINT_SETUP:
-        RunPageSetup(m_pFrame);
-        break;
-    case cmd::ID_FILE_PRINT_DIRECT:
-        if (CChildFrame* frame = ActiveFrame(); frame && DocumentOf(frame) && !frame->View()->PrintDirect(QString())
-            && m_services.prompt)
-            m_services.prompt->ShowMessage(QStringLiteral("Aucune imprimante n'est disponible."),
-                                           UserPrompt::Icon::Warning);
-        break;
-    default:
-        if (CChildFrame* frame = ActiveFrame(); frame && DocumentOf(frame))
-            frame->View()->OnCommand(commandId);
-        break;
     }
+}
+
+void CZizarirDocManager::UpdateCommandState()
+{
+    if (CChildFrame* frame = ActiveFrame())
+        if (CZizarirDoc* doc = DocumentOf(frame))
+            DropDisallowedTool(*doc, *frame->View());
+    m_pFrame->UpdateActions();
+}
+
+void CZizarirDocManager::OnSaveActive()
+{
+    OnFileSave(ActiveDocument());
+}
+
+void CZizarirDocManager::OnSaveActiveAs()
+{
+    OnFileSaveAs(ActiveDocument());
+}
+
+void CZizarirDocManager::OnCloseActive()
+{
+    CloseDocument(ActiveDocument());
+}
+
+void CZizarirDocManager::OnPrintDirect()
+{
+    if (CChildFrame* frame = ActiveFrame(); frame && DocumentOf(frame) && !frame->View()->PrintDirect(QString())
+        && m_services.prompt)
+        m_services.prompt->ShowMessage(QStringLiteral("Aucune imprimante n'est disponible."), UserPrompt::Icon::Warning);
+}
+
+void CZizarirDocManager::OnPrintSetup()
+{
+    RunPageSetup(m_pFrame);
+}
+
+void CZizarirDocManager::OnTypesLibres()
+{
+    if (CZizarirDoc* doc = ActiveDocument()) {
+        // The dialog edits a copy and writes it back on OK itself.
+        CDlgTypesLibres dialog(doc, m_pFrame);
+        dialog.exec();
+    }
+}
+
+void CZizarirDocManager::OnComplementsScript()
+{
+    if (CZizarirDoc* doc = ActiveDocument()) {
+        CDlgComplementScriptSQL dialog(doc, m_pFrame);
+        dialog.exec();
+    }
+}
+
+void CZizarirDocManager::OnSgbdPerso()
+{
+    if (CZizarirDoc* doc = ActiveDocument()) {
+        CDlgSgbdPerso dialog(&doc->m_sgbdPerso, m_pFrame);
+        if (dialog.exec() == QDialog::Accepted)
+            AfterSgbdPersoEdited(*doc);
+    }
+}
+
+void CZizarirDocManager::OnVuesUrbanisme()
+{
+    CChildFrame* frame = ActiveFrame();
+    CZizarirDoc* doc = DocumentOf(frame);
+    if (!doc)
+        return;
+    CVuesUrbanismeDlg dialog(doc, frame->View(), m_pFrame);
+    if (dialog.exec() == QDialog::Accepted) {
+        m_pFrame->UpdateVueButtons(doc);
+        m_pFrame->UpdateNotationControls(frame->View(), doc);
+    }
+}
+
+void CZizarirDocManager::OnRetro()
+{
+    CChildFrame* frame = ActiveFrame();
+    CZizarirDoc* doc = DocumentOf(frame);
+    if (!doc)
+        return;
+    CZizarirView* view = frame->View();
+    RunRetroDialog(RetroWindow{doc, view, [view] { view->ScrollToPosition(CPoint(0, 0)); }}, m_pFrame);
 }
 
 CZizarirDocManager::Entry* CZizarirDocManager::NewEntry()
@@ -186,7 +228,7 @@ void CZizarirDocManager::DropEntry(CZizarirDoc* doc)
             break;
         }
     }
-    m_pFrame->UpdateActions();
+    UpdateCommandState();
 }
 
 CZizarirDoc* CZizarirDocManager::OnFileNew()
@@ -373,12 +415,12 @@ CChildFrame* CZizarirDocManager::CreateFrame(CZizarirDoc* doc)
     connect(frame, &CChildFrame::closing, this, &CZizarirDocManager::OnFrameClosing);
     CZizarirView* view = frame->View();
     connect(view, &CZizarirView::mouseMoved, m_pFrame, &CMainFrame::ShowMousePosition);
-    connect(view, &CZizarirView::toolStateChanged, m_pFrame, &CMainFrame::UpdateActions);
+    connect(view, &CZizarirView::toolStateChanged, this, &CZizarirDocManager::UpdateCommandState);
     connect(view, &CZizarirView::openModelRequested, this, [this](const QString& path) { OpenDocumentFile(path); },
             Qt::QueuedConnection);
     connect(view, &CZizarirView::notationChanged, this, [this, view, doc] {
         m_pFrame->UpdateNotationControls(view, doc);
-        m_pFrame->UpdateActions();
+        UpdateCommandState();
     });
     connect(view, &CZizarirView::viewMaskChanged, this, [this, view, doc] {
         m_pFrame->UpdateNotationControls(view, doc);
@@ -391,7 +433,7 @@ CChildFrame* CZizarirDocManager::CreateFrame(CZizarirDoc* doc)
     if (first) {
         // A dialog or the properties pane may take its undo step without any gesture in
         // the window: "Annuler" and "Rétablir" follow the document itself.
-        connect(doc, &CZizarirDoc::undoStateChanged, m_pFrame, &CMainFrame::UpdateActions);
+        connect(doc, &CZizarirDoc::undoStateChanged, this, &CZizarirDocManager::UpdateCommandState);
         // The ribbon's zoom shows the zoom of the document's active window.
         connect(doc, &CZizarirDoc::zoomDisplayChanged, this, [this, doc](int percent, const QString& label) {
             if (ActiveDocument() != doc)
@@ -415,7 +457,7 @@ CChildFrame* CZizarirDocManager::CreateFrame(CZizarirDoc* doc)
     }
     m_pFrame->MdiArea()->setActiveSubWindow(frame);
     doc->SetActiveView(frame->View());
-    m_pFrame->UpdateActions();
+    UpdateCommandState();
     return frame;
 }
 
@@ -465,6 +507,7 @@ void CZizarirDocManager::OnFrameActivated(QMdiSubWindow* window)
     // The settings pane follows the active window, with that model's groups.
     if (m_services.properties)
         m_services.properties->ShowDocument(doc);
+    UpdateCommandState();
 }
 
 CZizarirDoc* CZizarirDocManager::ActiveDocument() const

@@ -28,9 +28,6 @@ public:
                        RecentFileList* recentFiles, QObject* parent = nullptr);
     ~CZizarirDocManager() override;
 
-    // The shell's file commands, by command id; other ids are ignored.
-    void OnCommand(int commandId);
-
     CZizarirDoc* OnFileNew();
     CZizarirDoc* OnFileOpen();
     // Asks for a model file in the remembered folder on "*.duz": true when confirmed, with
@@ -51,6 +48,21 @@ public:
     // False when the user cancelled.
     bool CloseAll();
 
+    // The commands on the active document; nothing without one.
+    void OnSaveActive();
+    void OnSaveActiveAs();
+    void OnCloseActive();
+    void OnPrintDirect();
+    void OnPrintSetup();
+    // The dialogs of the document's settings: the free types, the script complements and the
+    // custom database profile edit a copy and write it back on OK; the urbanisation views
+    // then refresh the ribbon's "Vue" drop-down.
+    void OnTypesLibres();
+    void OnComplementsScript();
+    void OnSgbdPerso();
+    void OnVuesUrbanisme();
+    void OnRetro();
+
     CZizarirDoc* ActiveDocument() const;
     CChildFrame* ActiveFrame() const;
     QList<CZizarirDoc*> Documents() const;
@@ -69,6 +81,11 @@ private:
     // A window comes forward: its view becomes the document's active one, the others of
     // the area are deactivated, and the ribbon's zoom follows.
     void OnFrameActivated(QMdiSubWindow* window);
+    // Connects the actions of the rows that the manager or the active window carries out.
+    void ConnectActions();
+    // After a change of the active window or of what it shows: a tool it does not allow
+    // gives way to the select tool, then the ribbon follows.
+    void UpdateCommandState();
 
     CMainFrame* m_pFrame;
     DocumentServices m_services;

@@ -36,6 +36,7 @@ protected:
     QSpinBox* m_position = nullptr;
 
 public:
+protected:
     QString m_strScript;
     int m_nPosition = 0;
 };
@@ -54,6 +55,7 @@ public:
     void ApplyToSelection() override;
     bool DoDataExchange(bool save) override;
 
+protected:
     int m_nTypeContrainte = 0;
 
 private:
@@ -69,6 +71,7 @@ public:
     void UpdatePreview() override;
     bool DoDataExchange(bool save) override;
 
+protected:
     int m_nTypeContrainte = 3;
     bool m_bMigrationPossible = false;
     bool m_bMigration = false;
@@ -87,6 +90,7 @@ public:
     void UpdatePreview() override {}
     bool DoDataExchange(bool save) override;
 
+protected:
     QString m_strDescription;
     bool m_bAfficherDescription = false;
     bool m_bAfficherScript = false;

@@ -22,11 +22,8 @@
 #include "platform/gdi_qt.h"
 #include "retro/analyseur_ldd.h"
 #include "retro/generation_mcd.h"
-#include "view/zizarir_view.h"
 
 namespace {
-
-CZizarirDoc* DocOf(CZizarirView* view) { return view ? view->GetDocument() : nullptr; }
 
 // A file's text: UTF-8 when the bytes are valid UTF-8, else Latin-1.
 QString DecodeScript(const QByteArray& bytes)
@@ -40,9 +37,9 @@ QString DecodeScript(const QByteArray& bytes)
 
 } // namespace
 
-CDlgRetro::CDlgRetro(const QString& script, CZizarirView* view, QWidget* parent)
+CDlgRetro::CDlgRetro(const QString& script, RetroWindow window, QWidget* parent)
     : QDialog(parent)
-    , m_pView(view)
+    , m_window(std::move(window))
 {
     setWindowTitle(QStringLiteral("Rétroconception"));
     auto* layout = new QVBoxLayout(this);
@@ -54,7 +51,7 @@ CDlgRetro::CDlgRetro(const QString& script, CZizarirView* view, QWidget* parent)
     m_editScript->setAccessibleName(label->text());
     m_editScript->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_editScript->setMinimumSize(700, 520);
-    if (CZizarirDoc* doc = DocOf(view)) {
+    if (CZizarirDoc* doc = m_window.doc) {
         const LOGFONTW& lf = doc->m_settings.PoliceRetro;
         m_editScript->setFont(fontFromLogFont(lf));
         QPalette palette = m_editScript->palette();
@@ -100,7 +97,7 @@ QString CDlgRetro::Script() const { return ToCrLfLineEnds(m_editScript->toPlainT
 
 void CDlgRetro::OnImporter()
 {
-    CZizarirDoc* doc = DocOf(m_pView);
+    CZizarirDoc* doc = m_window.doc;
     FileChooser* files = doc ? doc->Services().files : nullptr;
     const QString path = files ? files->ChooseFileToOpen(QStringLiteral("Sélectionner un fichier script SQL"), QString(),
                                                          QStringLiteral("Script SQL (*.sql *.txt *.doc);;Tous les fichiers (*)"))
@@ -131,7 +128,7 @@ void CDlgRetro::OnImporter()
 
 void CDlgRetro::OnGenerer()
 {
-    CZizarirDoc* doc = DocOf(m_pView);
+    CZizarirDoc* doc = m_window.doc;
     if (!doc)
         return;
     const QString script = Script();
@@ -154,17 +151,17 @@ void CDlgRetro::OnGenerer()
     doc->SetModifiedFlag();
     // The snapshot of the undo step comes once the whole model is built.
     doc->RequestCommit(CZizarirDoc::Commit::Snapshot);
-    McdBuilder builder(*doc, m_pView);
+    McdBuilder builder(*doc, m_window.view);
     GenerateMcd(analyser, builder, progress.get());
     progress.reset();
-    m_pView->ScrollToPosition(CPoint(0, 0));
-    m_pView->viewport()->update();
+    if (m_window.showOrigin)
+        m_window.showOrigin();
     QDialog::accept();
 }
 
 void CDlgRetro::accept()
 {
-    if (CZizarirDoc* doc = DocOf(m_pView)) {
+    if (CZizarirDoc* doc = m_window.doc) {
         doc->m_strScriptRetro = Script();
         doc->SetModifiedFlag();
     }
@@ -173,7 +170,7 @@ void CDlgRetro::accept()
 
 void CDlgRetro::reject()
 {
-    CZizarirDoc* doc = DocOf(m_pView);
+    CZizarirDoc* doc = m_window.doc;
     if (doc && Script() != ToCrLfLineEnds(doc->m_strScriptRetro)) {
         UserPrompt* prompt = doc->Services().prompt;
         if (prompt
@@ -187,11 +184,10 @@ void CDlgRetro::reject()
     QDialog::reject();
 }
 
-bool RunRetroDialog(CZizarirView* view, QWidget* parent)
+bool RunRetroDialog(const RetroWindow& window, QWidget* parent)
 {
-    CZizarirDoc* doc = DocOf(view);
-    if (!doc)
+    if (!window.doc)
         return false;
-    CDlgRetro dialog(doc->m_strScriptRetro, view, parent);
+    CDlgRetro dialog(window.doc->m_strScriptRetro, window, parent);
     return dialog.exec() == QDialog::Accepted;
 }

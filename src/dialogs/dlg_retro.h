@@ -6,9 +6,20 @@
 // dropping a changed script.
 #include <QDialog>
 
-class CZizarirView;
+#include <functional>
+
+class CZizarirDoc;
 class QPlainTextEdit;
 class QPushButton;
+class ViewContext;
+
+// The window the model is built in: its document, its state that the new elements are laid
+// out for, and its return to the model's top left once the model is built.
+struct RetroWindow {
+    CZizarirDoc* doc = nullptr;
+    ViewContext* view = nullptr;
+    std::function<void()> showOrigin;
+};
 
 class CDlgRetro : public QDialog {
     Q_OBJECT
@@ -16,7 +27,7 @@ public:
     // Scripts longer than this show the progress window while they are analysed and built.
     static constexpr int kLongScript = 20000;
 
-    CDlgRetro(const QString& script, CZizarirView* view, QWidget* parent = nullptr);
+    CDlgRetro(const QString& script, RetroWindow window, QWidget* parent = nullptr);
 
     QPlainTextEdit* ScriptEdit() const { return m_editScript; }
     QPushButton* ImportButton() const { return m_btnImporter; }
@@ -31,12 +42,12 @@ public:
     void reject() override;
 
 private:
-    CZizarirView* m_pView;
+    RetroWindow m_window;
     QPlainTextEdit* m_editScript = nullptr;
     QPushButton* m_btnImporter = nullptr;
     QPushButton* m_btnGenerer = nullptr;
 };
 
-// Opens the dialog on the document of `view` and runs it; true when it closed with OK or
+// Opens the dialog on the window's document and runs it; true when it closed with OK or
 // after a generation.
-bool RunRetroDialog(CZizarirView* view, QWidget* parent);
+bool RunRetroDialog(const RetroWindow& window, QWidget* parent);

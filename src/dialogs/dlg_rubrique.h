@@ -1,7 +1,7 @@
 #pragma once
 // "Rubrique": edits one attribute of an entity or an association (names, data type with
 // its sizes, identifier, NOT NULL, UNIQUE, complement, index name, comment) on a copy. The
-// caller copies `m_parametre` back when the dialog ends with OK; Cancel leaves its
+// caller copies `Rubrique()` back when the dialog ends with OK; Cancel leaves its
 // attribute as it was. Every change re-reads the fields and shows only those the chosen
 // type uses.
 #include <QDialog>
@@ -43,6 +43,10 @@ public:
     // The type radio buttons, in the order of `m_nTypeChoisi`.
     static constexpr int kTypeCount = 16;
 
+    // The attribute as the fields give it.
+    const CUnParametre& Rubrique() const { return m_parametre; }
+
+private:
     CUnParametre m_parametre;
     int m_nTypeChoisi = 0;
     int m_nCategorie;
@@ -50,7 +54,6 @@ public:
     QStringList m_listeTypesLibres;
     QString m_strNomLogiqueCalcule;
 
-private:
     void DoDataExchange(bool save);
     void ShowMessage(const QString& message);
     bool CheckReserved(const QString& name);

@@ -21,11 +21,10 @@ public:
     // The chosen built-in system's texts replace the type texts; the empty item does nothing.
     void OnBaseChanged();
 
-    SgbdPerso m_sgbdPerso;
-
 private:
     void Exchange(bool save);
 
+    SgbdPerso m_sgbdPerso;
     SgbdPerso* m_pSgbdPerso;
     QComboBox* m_comboBase;
     std::array<QLineEdit*, 28> m_edits{}; // by text number 0..27

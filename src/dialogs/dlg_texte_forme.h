@@ -104,6 +104,7 @@ public:
     CMFCUrbanisationButtonZizarir* UrbanisationButton() const { return m_boutonUrbanisation; }
     CInfoBulle& InfoBulle() { return m_infoBulle; }
 
+protected:
     // ---- Working members ----------------------------------------------------------------
     ViewContext* m_pView;
     int m_nCategorie;
@@ -126,7 +127,6 @@ public:
     QString m_strNomLogique;
     QString m_strNomLogiqueInitial;
 
-protected:
     void showEvent(QShowEvent* event) override;
 
     // Field helpers for DoDataExchange.

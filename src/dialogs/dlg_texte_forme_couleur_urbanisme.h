@@ -26,6 +26,7 @@ public:
     CMFCColorButtonZizarir* ColourButton() const { return m_boutonCouleur; }
     CMFCUrbanisationButtonZizarir* UrbanisationButton() const { return m_boutonUrbanisation; }
 
+protected:
     ViewContext* m_pView;
     int m_nCategorie;
     CDrawObj* m_pObjet;

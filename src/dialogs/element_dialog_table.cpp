@@ -1,5 +1,5 @@
 // Which dialog edits which kind of element: each family adds its runners here.
-#include "view/element_dialogs.h"
+#include "dialogs/element_dialogs.h"
 
 #include "dialogs/entite_relation_dlg.h"
 #include "dialogs/illustration_dialogs.h"

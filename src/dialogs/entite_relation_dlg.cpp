@@ -37,8 +37,7 @@
 #include "model/draw_texte.h"
 #include "model/zizarir_doc.h"
 #include "shapes/leg_items.h"
-#include "view/element_dialogs.h"
-#include "view/zizarir_view.h"
+#include "dialogs/element_dialogs.h"
 #include "common/name_compare.h"
 
 namespace {
@@ -507,7 +506,7 @@ bool CEntiteRelationDlg::RunRubrique(CUnParametre& attribute)
     CDlgRubrique dialog(attribute, m_nCategorie == DrawType::Entite ? 2 : 1, Document(), m_bFictive, this);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    attribute = dialog.m_parametre;
+    attribute = dialog.Rubrique();
     return true;
 }
 
@@ -777,12 +776,12 @@ const CUnParametre* AttributeAtRow(CDrawObj* element, int row)
 }
 
 template <class Dialog>
-bool RunDialog(CZizarirView* view, CDrawObj* element, int row, bool* transform = nullptr)
+bool RunDialog(const ElementDialogRequest& request, CDrawObj* element, bool* transform = nullptr)
 {
-    Dialog dialog(view, element, AttributeAtRow(element, row), view);
+    Dialog dialog(request.view, element, AttributeAtRow(element, request.attributeRow), DialogParent(request));
     const bool accepted = dialog.Run() == QDialog::Accepted;
     if (transform)
-        *transform = accepted && dialog.m_bTransformer;
+        *transform = accepted && dialog.TransformRequested();
     return accepted;
 }
 
@@ -791,10 +790,10 @@ bool RunDialog(CZizarirView* view, CDrawObj* element, int row, bool* transform =
 void RegisterEntityDialogs()
 {
     RegisterElementDialog(DrawType::Entite, [](const ElementDialogRequest& r) {
-        return RunDialog<CEntiteDlg>(r.view, r.element, r.attributeRow);
+        return RunDialog<CEntiteDlg>(r, r.element);
     });
     RegisterElementDialog(DrawType::Relation, [](const ElementDialogRequest& r) {
-        return RunDialog<CRelationDlg>(r.view, r.element, r.attributeRow, r.transform);
+        return RunDialog<CRelationDlg>(r, r.element, r.transform);
     });
     // A UML class stands for the association that owns it, and only where it is drawn as
     // a class: in the UML presentation.
@@ -804,6 +803,6 @@ void RegisterEntityDialogs()
         CDrawObj* owner = r.element ? r.element->m_pProprietaire : nullptr;
         if (!owner || !(owner->GetType() & DrawType::Relation))
             return false;
-        return RunDialog<CRelationDlg>(r.view, owner, r.attributeRow, r.transform);
+        return RunDialog<CRelationDlg>(r, owner, r.transform);
     });
 }

@@ -49,13 +49,16 @@ public:
     void OnCle();
     void OnCleAuto();
     // Association: confirms the dialog and asks the caller to turn the association into an
-    // entity (m_bTransformer), when the values pass the checks of OK.
+    // entity (TransformRequested), when the values pass the checks of OK.
     void OnTransformer();
+    // The dialog ended through "Transformer".
+    bool TransformRequested() const { return m_bTransformer; }
 
     // The attributes being edited, in list order (the base's working copy).
     CPtrListParametre& Rubriques() { return m_texteForme[TexteCorps].listeParametres; }
     CListCtrlZizarir* Liste() const { return m_listeRubriques; }
 
+private:
     bool m_bEntite;
     const CUnParametre* m_pRubriqueAOuvrir = nullptr;
     bool m_bToutesPattesN = true;
@@ -69,7 +72,6 @@ public:
     bool m_bTransformer = false;
     QString m_strNomLogiqueCalcule;
 
-private:
     void Changed();
     void Refill();
     void Select(const CUnParametre* attribute);

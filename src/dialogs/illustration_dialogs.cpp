@@ -6,8 +6,7 @@
 #include "dialogs/titre_dlg.h"
 #include "model/draw_kinds.h"
 #include "model/zizarir_doc.h"
-#include "view/element_dialogs.h"
-#include "view/zizarir_view.h"
+#include "dialogs/element_dialogs.h"
 
 namespace {
 
@@ -15,7 +14,7 @@ template <class Dialog>
 ElementDialogRunner Runner()
 {
     return [](const ElementDialogRequest& request) {
-        Dialog dialog(request.view, request.element, request.view);
+        Dialog dialog(request.view, request.element, DialogParent(request));
         return dialog.Run() == QDialog::Accepted;
     };
 }

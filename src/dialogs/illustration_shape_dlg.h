@@ -28,6 +28,7 @@ public:
     void UpdatePreview() override;
     bool DoDataExchange(bool save) override;
 
+protected:
     int m_nEpaisseurTrait = 1;   // 1..5
     int m_nStyleTrait = 0;       // 0..4
     int m_nArrondi = 0;          // 0..100

@@ -15,6 +15,7 @@ public:
     CMFCEditBrowseCtrlZizarir(int kind, CImageDlg* owner);
     void OnBrowse();
 
+protected:
     int m_nGenre;
     CImageDlg* m_pDialogue;
 };
@@ -26,6 +27,7 @@ public:
 
     bool DoDataExchange(bool save) override;
 
+protected:
     QString m_strModele;
     QString m_strVignette;
     bool m_bVignette = false;

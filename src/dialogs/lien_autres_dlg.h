@@ -22,6 +22,7 @@ public:
     void UpdatePreview() override;
     bool DoDataExchange(bool save) override;
 
+protected:
     QString m_strLibelle;
     bool m_bLissage = false;
     bool m_bLissageVisible = true;
@@ -52,6 +53,7 @@ public:
     void UpdatePreview() override;
     bool DoDataExchange(bool save) override;
 
+protected:
     bool m_bSurtypeActif = true;
     bool m_bSurtype = false;
     bool m_bAfficher = true, m_bSuffixer = true, m_bRenommer = false;
@@ -97,6 +99,7 @@ public:
     void UpdatePreview() override;
     bool DoDataExchange(bool save) override;
 
+protected:
     bool m_bCible = false;
     bool m_bCibleActif = true;
     bool m_bCibleVisible = true;
@@ -116,6 +119,7 @@ public:
     bool Validate() override;
     void ApplyToSelection() override;
 
+protected:
     int m_nLiensEntites = 0;
     int m_nPattes = 0;
     bool m_bCifMultiCible = false;

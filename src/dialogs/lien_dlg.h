@@ -31,6 +31,7 @@ public:
 
     bool ForeignKeyApplies() const;
 
+protected:
     // Working members.
     LegContext m_ctx;
     int m_nCardinalite = CARD_0_N;

@@ -6,8 +6,7 @@
 #include "model/draw_kinds.h"
 #include "model/zizarir_doc.h"
 #include "shapes/draw_arc.h"
-#include "view/element_dialogs.h"
-#include "view/zizarir_view.h"
+#include "dialogs/element_dialogs.h"
 
 namespace {
 
@@ -15,7 +14,7 @@ template <typename Dialog>
 void Register(int drawType)
 {
     RegisterElementDialog(drawType, [](const ElementDialogRequest& request) {
-        Dialog dialog(request.view, request.element, request.view);
+        Dialog dialog(request.view, request.element, DialogParent(request));
         return dialog.Run() == QDialog::Accepted;
     });
 }
@@ -28,7 +27,7 @@ void RegisterLinkDialogs()
         auto* clicked = dynamic_cast<CDrawArc*>(request.clicked);
         if (clicked)
             clicked = static_cast<CDrawArc*>(clicked->GetHead());
-        CLienDlg dialog(request.view, request.element, clicked, request.view);
+        CLienDlg dialog(request.view, request.element, clicked, DialogParent(request));
         return dialog.Run() == QDialog::Accepted;
     });
     Register<CLienHeritageDlg>(DrawType::ArcHeritage);
@@ -36,7 +35,7 @@ void RegisterLinkDialogs()
     Register<CLienContrainteDlg>(DrawType::ArcContrainte);
     for (int type : {DrawType::ArcRegle, DrawType::ArcObjetLibre}) {
         RegisterElementDialog(type, [type](const ElementDialogRequest& request) {
-            CLienObjetLibreDlg dialog(request.view, request.element, type, request.view);
+            CLienObjetLibreDlg dialog(request.view, request.element, type, DialogParent(request));
             return dialog.Run() == QDialog::Accepted;
         });
     }

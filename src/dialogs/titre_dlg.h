@@ -24,6 +24,7 @@ public:
     // resolution known: "Arial (10)" for Arial of height -13 at 96 pixels per inch.
     static QString FontDescription(const LOGFONTW& font, int pixelsPerInch);
 
+protected:
     int m_nAlignementVertical = 1; // 0 top, 1 centred, 2 bottom
     int m_nArrondi = 0;
     bool m_bArrondiDefaut = false;

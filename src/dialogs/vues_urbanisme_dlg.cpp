@@ -139,7 +139,7 @@ bool CVuesUrbanismeDlg::EditerNom(QString& name)
     CDlgUneVue dialog(name, this);
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    name = dialog.m_strNom;
+    name = dialog.Nom();
     return true;
 }
 

@@ -21,9 +21,11 @@ class CDlgUneVue : public QDialog {
 public:
     explicit CDlgUneVue(const QString& name, QWidget* parent = nullptr);
     void accept() override;
-    QString m_strNom;
+    // The name as typed, once the box ended with OK.
+    QString Nom() const { return m_strNom; }
 
 private:
+    QString m_strNom;
     QLineEdit* m_edit;
 };
 

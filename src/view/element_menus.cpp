@@ -12,7 +12,7 @@
 #include "shapes/draw_arc.h"
 #include "shapes/draw_image.h"
 #include "shapes/leg_items.h"
-#include "view/element_dialogs.h"
+#include "dialogs/element_dialogs.h"
 #include "view/zizarir_view.h"
 
 QList<ElementMenuEntry> ElementMenuEntries(CZizarirView* view, CDrawObj* element, CPoint logical)

@@ -6,7 +6,7 @@
 #include <climits>
 #include <cstdlib>
 
-#include "app/action_table.h"
+#include "view/command_ids.h"
 #include "mcd/draw_cif.h"
 #include "mcd/draw_contrainte.h"
 #include "mcd/draw_entite.h"
@@ -576,6 +576,16 @@ CToolBase* CurrentTool(CZizarirView* view)
 
 // ---- Tool commands ------------------------------------------------------------------------
 
+const QList<int>& ToolCommands()
+{
+    using namespace cmd;
+    static const QList<int> ids = {ID_DRAW_SELECT, ID_DRAW_PROF, ID_DRAW_ENTITE, ID_DRAW_RELATION, ID_DRAW_HERITAGE,
+                                   ID_DRAW_CONTRAINTE, ID_DRAW_CIF, ID_DRAW_REGLE, ID_DRAW_ARC, ID_DRAW_CASSER_ARC,
+                                   ID_DRAW_VIGNETTE, ID_DRAW_TITRE, ID_DRAW_TRAIT, ID_DRAW_FLECHE, ID_DRAW_RECTANGLE,
+                                   ID_DRAW_ELLIPSE, ID_DRAW_CRAYON, ID_DRAW_IMAGE};
+    return ids;
+}
+
 int ToolKindOfCommand(int commandId)
 {
     using namespace cmd;
@@ -634,4 +644,18 @@ void ChooseToolCommand(CZizarirDoc& doc, int commandId)
 {
     if (const int kind = ToolKindOfCommand(commandId); kind != 0 && ViewTools::Answers(kind))
         doc.StoreToolKind(kind);
+}
+
+bool DropDisallowedTool(CZizarirDoc& doc, const ViewContext& view)
+{
+    for (int id : ToolCommands()) {
+        const int kind = ToolKindOfCommand(id);
+        if (doc.ToolKind() != kind || !ViewTools::Answers(kind) || ToolCommandAllowed(id, view, doc))
+            continue;
+        doc.StoreToolKind(TOOL_SELECT);
+        if (ViewContext* active = doc.GetActiveView())
+            active->SetCursorSystem(QStringLiteral("IDC_ARROW"), false);
+        return true;
+    }
+    return false;
 }

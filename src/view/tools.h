@@ -2,6 +2,7 @@
 // Mouse tools: the view hands every button and move to the current tool, which creates,
 // selects, moves or resizes elements. Points are client pixels of the view; each tool maps
 // them to model units itself. Each window has its own tools and gesture (ViewTools).
+#include <QList>
 #include <Qt>
 
 #include "model/zizarir_doc.h"
@@ -151,7 +152,9 @@ void ReturnToSelect(CZizarirView* view);
 // A right click without a drag: between the select tool and the one used before it.
 void ToggleSelectTool(CZizarirView* view);
 
-// The ribbon's tool commands: the tool kind a command picks, or 0 for any other command.
+// The ribbon's tool commands, in the ribbon's order.
+const QList<int>& ToolCommands();
+// The tool kind a tool command picks, or 0 for any other command.
 int ToolKindOfCommand(int commandId);
 // Whether a tool command can be used in the presentation of `view` on `doc`: some
 // conceptual tools have no meaning in the logical or UML presentation, the illustration
@@ -160,3 +163,7 @@ bool ToolCommandAllowed(int commandId, const ViewContext& view, const CZizarirDo
 // Picks the tool of a command for `doc`: the kind and the tool change together, the cursor
 // and the tool used before stay.
 void ChooseToolCommand(CZizarirDoc& doc, int commandId);
+// A current tool that `view` does not allow (after a change of its presentation, of its
+// illustrations shown or of the model) gives way to the select tool, with its cursor in the
+// document's active window. True when the tool changed.
+bool DropDisallowedTool(CZizarirDoc& doc, const ViewContext& view);

@@ -1,6 +1,6 @@
 #include "view/view_command_state.h"
 
-#include "app/action_table.h"
+#include "view/command_ids.h"
 #include "model/services/view_context.h"
 #include "model/zizarir_doc.h"
 

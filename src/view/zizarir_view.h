@@ -136,9 +136,19 @@ public:
     // ---- Presentations and commands --------------------------------------------------------
     // Switches the window to MCD (false, false), UML or MLD, and clears its selection.
     void SetPresentation(bool uml, bool mld);
-    // The view's commands by id: presentations, notations, zoom presets, printing. False
-    // for any other id.
-    bool OnCommand(int commandId);
+    // The presentation buttons: the window shows the presentation, or its next notation
+    // when it already does.
+    void OnMcd();
+    void OnUml();
+    void OnMld();
+    // The notation menus: the document's notation of a presentation, which the window then
+    // shows. MCD: 0 standard, 1 arrow for functional dependencies, 2 simplified association;
+    // UML: 0 standard, 1 simplified; MLD: 0 standard, 1 crow's foot.
+    void OnMcdNotation(int notation);
+    void OnUmlNotation(int notation);
+    void OnMldNotation(int notation);
+    // A tool command of the ribbon: the document's current tool.
+    void OnChooseTool(int commandId);
     void RecalcObjects();
 
     // ---- Keyboard, search, display switches, grid (zizarir_view_keys.cpp) ----------------
@@ -147,8 +157,14 @@ public:
     // "Recherche": selects the owners of the texts holding the document's search text.
     void OnSearch();
     void FinishSearch(bool accepted);
-    // Display switches, grid and selection commands; false for any other id.
-    bool OnDisplayCommand(int commandId);
+    // The window's three display switches ("Rubriques", "Types données", "Illustrations").
+    enum class DisplaySwitch { Attributes, DataTypes, Illustrations };
+    void ToggleDisplay(DisplaySwitch which);
+    // The grid commands: snapping with the normal or the fine grid, or none; a command that
+    // would change nothing does nothing.
+    void SetGrid(bool snap, bool fine);
+    void ToggleSnap();
+    void ToggleGridShown();
 
     // ---- Alignment, drawing order, undo (zizarir_view_arrange.cpp) -------------------------
     // Mode 1 left, 2 horizontal centre, 3 right, 4 top, 5 vertical centre, 6 bottom.
@@ -157,8 +173,12 @@ public:
     // first selects every illustration of the document.
     void ChangeZOrder(int mode, bool illustrations);
     void OnUndoRedo(bool undo);
-    // Alignment, drawing order, undo and redo commands; false for any other id.
-    bool OnArrangeCommand(int commandId);
+    // The commands of the selection: alignment with two or more elements selected, drawing
+    // order with a selection (or of every illustration); undo and redo.
+    void OnAlign(int mode);
+    void OnZOrder(int mode, bool illustrations);
+    void OnUndo();
+    void OnRedo();
 
     // ---- Notifications --------------------------------------------------------------------
     void PostZoomDisplay() override;
@@ -321,7 +341,6 @@ private:
     void DrawSheet(DrawContext& dc, const CRect& device, bool printing);
     void BeginPrinting();
     void EndPrinting();
-    void SetNotation(int commandId);
     void EditPicture(CDrawImage* image, CDrawObj* clicked, bool edit);
     // After a confirmed edit: checks, layout (of what an edit of `edited` can move, when
     // given; else of everything), the other windows, the snapshot of `code` (0 none) and
@@ -371,7 +390,6 @@ private:
     // The last key press moved the selection or the current attribute: its release takes
     // the undo snapshot.
     int m_bDeplaceClavier = 0;
-    void ToggleDisplay(int commandId);
 
     enum class MouseStep { Press, Release, DoubleClick, Move };
     // Hands a mouse message (client point) to the current tool.

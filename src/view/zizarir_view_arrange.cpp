@@ -2,10 +2,8 @@
 // drawn first, tail on top), and the undo and redo commands of a window.
 #include <algorithm>
 
-#include "app/action_table.h"
 #include "model/draw_kinds.h"
 #include "model/zizarir_doc.h"
-#include "view/view_command_state.h"
 #include "view/zizarir_view.h"
 
 namespace {
@@ -208,42 +206,4 @@ void CZizarirView::OnUndoRedo(bool undo)
     // only paints them.
     doc->UndoRedo(undo);
     InvalidateAllElements();
-}
-
-bool CZizarirView::OnArrangeCommand(int commandId)
-{
-    using namespace cmd;
-    if (!m_pDoc)
-        return false;
-    struct Entry {
-        int id;
-        int align;  // AlignSelection mode, or 0
-        int zorder; // ChangeZOrder mode, or 0
-        bool illustrations;
-    };
-    static const Entry entries[] = {
-        {ID_ALIGN_GAUCHE, 1, 0, false}, {ID_ALIGN_CENTRE_X, 2, 0, false}, {ID_ALIGN_DROITE, 3, 0, false},
-        {ID_ALIGN_HAUT, 4, 0, false},   {ID_ALIGN_CENTRE_Y, 5, 0, false}, {ID_ALIGN_BAS, 6, 0, false},
-        {ID_PREMIER, 0, 1, false},      {ID_DERNIER, 0, 2, false},        {ID_DEVANT, 0, 3, false},
-        {ID_DERRIERE, 0, 4, false},     {ID_LIBRE_PREMIER, 0, 1, true},   {ID_LIBRE_DERNIER, 0, 2, true},
-    };
-    if (commandId == ID_EDIT_ANNULER_ZIZARIR || commandId == ID_EDIT_RETABLIR_ZIZARIR) {
-        OnUndoRedo(commandId == ID_EDIT_ANNULER_ZIZARIR);
-        Q_EMIT toolStateChanged();
-        return true;
-    }
-    for (const Entry& entry : entries) {
-        if (entry.id != commandId)
-            continue;
-        // A shortcut or a stale button may fire a command the selection does not allow.
-        if (ViewCommandEnabled(commandId, this, m_pDoc)) {
-            if (entry.align)
-                AlignSelection(entry.align);
-            else
-                ChangeZOrder(entry.zorder, entry.illustrations);
-        }
-        Q_EMIT toolStateChanged();
-        return true;
-    }
-    return false;
 }

@@ -3,7 +3,6 @@
 #include <QContextMenuEvent>
 #include <QMenu>
 
-#include "app/action_table.h"
 #include "model/zizarir_doc.h"
 #include "view/zizarir_view.h"
 
@@ -28,16 +27,15 @@ QMenu* CZizarirView::ShowEditMenu(QPoint viewportPoint)
     const bool selected = !m_lstSelection.isEmpty();
     const struct {
         const char* text;
-        int command;
+        void (CZizarirView::*command)();
         bool enabled;
-    } items[] = {{"&Couper\tCtrl+X", cmd::ID_EDIT_CUT_ZIZARIR, selected},
-                 {"C&opier\tCtrl+C", cmd::ID_EDIT_COPY_ZIZARIR, selected},
-                 {"Co&ller\tCtrl+V", cmd::ID_EDIT_PASTE_ZIZARIR, CanPaste()}};
+    } items[] = {{"&Couper\tCtrl+X", &CZizarirView::CutSelection, selected},
+                 {"C&opier\tCtrl+C", &CZizarirView::CopySelection, selected},
+                 {"Co&ller\tCtrl+V", &CZizarirView::PasteClipboard, CanPaste()}};
     for (const auto& item : items) {
         QAction* action = menu->addAction(QString::fromUtf8(item.text));
         action->setEnabled(item.enabled);
-        const int command = item.command;
-        connect(action, &QAction::triggered, this, [this, command] { OnCommand(command); });
+        connect(action, &QAction::triggered, this, item.command);
     }
     const QPoint at = viewport()->rect().contains(viewportPoint) ? viewportPoint : viewport()->rect().center();
     menu->popup(viewport()->mapToGlobal(at));

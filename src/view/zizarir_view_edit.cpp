@@ -15,7 +15,7 @@
 #include "shapes/draw_arc.h"
 #include "shapes/draw_image.h"
 #include "shapes/draw_prof.h"
-#include "view/element_dialogs.h"
+#include "dialogs/element_dialogs.h"
 #include "view/zizarir_view.h"
 
 namespace {

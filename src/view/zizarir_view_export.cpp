@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-#include "app/picture_export.h"
+#include "view/picture_export.h"
 #include "common/files.h"
 #include "model/draw_kinds.h"
 #include "model/services/file_chooser.h"

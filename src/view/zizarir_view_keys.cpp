@@ -3,14 +3,12 @@
 #include <QCursor>
 #include <QKeyEvent>
 
-#include "app/action_table.h"
 #include "dialogs/dlg_recherche.h"
 #include "model/draw_kinds.h"
 #include "model/draw_texte.h"
 #include "model/services/properties_pane.h"
 #include "model/services/user_prompt.h"
 #include "model/zizarir_doc.h"
-#include "view/view_command_state.h"
 #include "view/zizarir_view.h"
 
 namespace {
@@ -147,6 +145,7 @@ void CZizarirView::SelectAll()
         if (e->IsSelectable(this))
             SelectStep(e);
     InvalidateList(m_lstMarques);
+    Q_EMIT toolStateChanged();
 }
 
 void CZizarirView::InvertSelection()
@@ -160,6 +159,7 @@ void CZizarirView::InvertSelection()
         if (!before.contains(e) && e->IsSelectable(this))
             SelectStep(e);
     InvalidateList(m_lstMarques);
+    Q_EMIT toolStateChanged();
 }
 
 // ---- Search ---------------------------------------------------------------------------------
@@ -213,69 +213,68 @@ void CZizarirView::FinishSearch(bool accepted)
 
 // ---- Display switches and grid --------------------------------------------------------------
 
-void CZizarirView::ToggleDisplay(int commandId)
+void CZizarirView::ToggleDisplay(DisplaySwitch which)
 {
     CZizarirDoc* doc = m_pDoc;
-    using namespace cmd;
-    int& flag = commandId == ID_AFFICHER_RUBRIQUE ? m_bAfficherRubrique
-                : commandId == ID_AFFICHER_TYPE  ? m_bAfficherType
-                                                 : m_bAfficherTitre;
+    if (!doc)
+        return;
+    const bool types = which == DisplaySwitch::DataTypes;
+    const bool illustrations = which == DisplaySwitch::Illustrations;
+    int& flag = which == DisplaySwitch::Attributes ? m_bAfficherRubrique : types ? m_bAfficherType : m_bAfficherTitre;
     flag = flag ? 0 : 1;
     doc->UpdateAllViews();
-    if (commandId == ID_AFFICHER_TYPE)
+    if (types)
         doc->UpdatePresentationFlags(true, false, nullptr);
-    if (commandId == ID_AFFICHER_TITRE && !flag)
+    if (illustrations && !flag)
         Select(nullptr, false, false, true); // no hidden illustration stays selected
     doc->RefreshViews();
     for (CDrawObj* e : doc->m_objets)
         e->ResetLayoutCache(true);
     doc->SetModifiedFlag();
     doc->UpdateAllViews();
-    if (commandId == ID_AFFICHER_TYPE) {
+    if (types) {
         for (CDrawObj* e : doc->m_objets) {
             e->ResetLayoutCache(true);
             e->OnDisplayChanged(this);
         }
     }
-    if (commandId == ID_AFFICHER_TITRE)
+    if (illustrations)
         RecalcObjects();
     m_bPaintBoundsValid = false;
     viewport()->update();
+    Q_EMIT toolStateChanged();
 }
 
-bool CZizarirView::OnDisplayCommand(int commandId)
+void CZizarirView::SetGrid(bool snap, bool fine)
 {
-    using namespace cmd;
     CZizarirDoc* doc = m_pDoc;
     if (!doc)
-        return false;
-    switch (commandId) {
-    case ID_AFFICHER_RUBRIQUE:
-    case ID_AFFICHER_TYPE:
-    case ID_AFFICHER_TITRE: ToggleDisplay(commandId); break;
-    case ID_SELECT_ALL: SelectAll(); break;
-    case ID_SELECT_INVERT: InvertSelection(); break;
-    case ID_GRILLE_100:
-    case ID_GRILLE_50:
-    case ID_GRILLE_0:
-        if (!ViewCommandEnabled(commandId, this, doc))
-            return true;
-        doc->m_bMagnetisme = commandId != ID_GRILLE_0 ? 1 : 0;
-        doc->m_bDemiGrille = commandId == ID_GRILLE_50 ? 1 : 0;
-        doc->SetModifiedFlag();
-        break;
-    case ID_ACTIVER_GRILLE:
-        doc->m_bMagnetisme = doc->m_bMagnetisme ? 0 : 1;
-        doc->SetModifiedFlag();
-        break;
-    case ID_AFFICHER_GRILLE:
-        doc->m_bAfficherGrille = doc->m_bAfficherGrille ? 0 : 1;
-        doc->SetModifiedFlag();
-        UpdateScrollSizes();
-        viewport()->update();
-        break;
-    default: return false;
-    }
+        return;
+    fine = snap && fine;
+    if ((doc->m_bMagnetisme != 0) == snap && (!snap || (doc->m_bDemiGrille != 0) == fine))
+        return; // a stale button: the grid is that already
+    doc->m_bMagnetisme = snap ? 1 : 0;
+    doc->m_bDemiGrille = fine ? 1 : 0;
+    doc->SetModifiedFlag();
     Q_EMIT toolStateChanged();
-    return true;
+}
+
+void CZizarirView::ToggleSnap()
+{
+    if (!m_pDoc)
+        return;
+    m_pDoc->m_bMagnetisme = m_pDoc->m_bMagnetisme ? 0 : 1;
+    m_pDoc->SetModifiedFlag();
+    Q_EMIT toolStateChanged();
+}
+
+void CZizarirView::ToggleGridShown()
+{
+    if (!m_pDoc)
+        return;
+    m_pDoc->m_bAfficherGrille = m_pDoc->m_bAfficherGrille ? 0 : 1;
+    m_pDoc->SetModifiedFlag();
+    UpdateScrollSizes();
+    viewport()->update();
+    Q_EMIT toolStateChanged();
 }

@@ -180,10 +180,10 @@ TEST(App, TheUpdateCheckAnswersReachTheRibbonAndTheAboutBoxes)
     QObject::connect(&closer, &QTimer::timeout, [&shown, &home] {
         QWidget* modal = QApplication::activeModalWidget();
         if (auto* about = qobject_cast<CAboutDlg*>(modal)) {
-            shown.append(QStringLiteral("à propos %1").arg(about->m_bNouvelleVersion));
+            shown.append(QStringLiteral("à propos %1").arg(about->NouvelleVersion()));
             home = about->Zones().value(0).link;
         } else if (auto* news = qobject_cast<CAboutDlgImage*>(modal))
-            shown.append(QStringLiteral("image %1").arg(news->m_zones.size()));
+            shown.append(QStringLiteral("image %1").arg(news->Zones().size()));
         if (modal)
             modal->close();
     });

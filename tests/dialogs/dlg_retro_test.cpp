@@ -67,6 +67,13 @@ protected:
         return path;
     }
 
+    // The dialog on the fixture's window, as the shell opens it.
+    RetroWindow Window()
+    {
+        CZizarirView* shown = view.get();
+        return RetroWindow{&doc, shown, [shown] { shown->ScrollToPosition(CPoint(0, 0)); }};
+    }
+
     FakeUserPrompt prompt;
     FakeFileChooser files;
     FakeGenerationLauncher launcher;
@@ -82,7 +89,7 @@ const QString kScript = QStringLiteral("CREATE TABLE a (id INT NOT NULL, PRIMARY
 TEST_F(RetroDialogTest, ShowsTheStoredScriptAndOkKeepsTheEditedOneWithoutGenerating)
 {
     doc.m_strScriptRetro = QStringLiteral("-- ancien\r\n");
-    CDlgRetro dialog(doc.m_strScriptRetro, view.get());
+    CDlgRetro dialog(doc.m_strScriptRetro, Window());
     dialog.show();
     QCoreApplication::processEvents();
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Rétroconception"));
@@ -105,13 +112,13 @@ TEST_F(RetroDialogTest, CancelAsksOnlyWhenTheScriptChanged)
 {
     doc.m_strScriptRetro = kScript;
     {
-        CDlgRetro dialog(doc.m_strScriptRetro, view.get());
+        CDlgRetro dialog(doc.m_strScriptRetro, Window());
         dialog.show();
         Click(dialog, "annuler");
         EXPECT_EQ(dialog.result(), QDialog::Rejected);
         EXPECT_TRUE(prompt.questions.isEmpty());
     }
-    CDlgRetro dialog(doc.m_strScriptRetro, view.get());
+    CDlgRetro dialog(doc.m_strScriptRetro, Window());
     dialog.show();
     dialog.ScriptEdit()->appendPlainText(QStringLiteral("-- modifié"));
     prompt.yes = false;
@@ -139,7 +146,7 @@ TEST_F(RetroDialogTest, ImportReplacesTheSelectionAndDecodesUtf8OrLatin1)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CDlgRetro dialog(QStringLiteral("AAA XXX BBB"), view.get());
+        CDlgRetro dialog(QStringLiteral("AAA XXX BBB"), Window());
         dialog.show();
         QTextCursor cursor = dialog.ScriptEdit()->textCursor();
         cursor.setPosition(4);
@@ -158,7 +165,7 @@ TEST_F(RetroDialogTest, ImportReplacesTheSelectionAndDecodesUtf8OrLatin1)
 
 TEST_F(RetroDialogTest, AnUnreadableFileSaysSoAndChangesNothing)
 {
-    CDlgRetro dialog(QStringLiteral("AAA"), view.get());
+    CDlgRetro dialog(QStringLiteral("AAA"), Window());
     dialog.show();
     files.answer = dir.filePath(QStringLiteral("absent.sql"));
     Click(dialog, "importer");
@@ -173,7 +180,7 @@ TEST_F(RetroDialogTest, AnUnreadableFileSaysSoAndChangesNothing)
 
 TEST_F(RetroDialogTest, AnErrorKeepsTheDialogThenTheCorrectedScriptBuildsTheModelInOneUndoStep)
 {
-    CDlgRetro dialog(QString(), view.get());
+    CDlgRetro dialog(QString(), Window());
     dialog.show();
     dialog.ScriptEdit()->setPlainText(QStringLiteral("CREATE TABLE b (id INT;"));
     Click(dialog, "generer");

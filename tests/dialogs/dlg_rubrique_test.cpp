@@ -90,9 +90,9 @@ TEST_F(RubriqueTest, TheRadioSetsTheFamilyAndItsKindOnly)
     dialog.show();
     Click(dialog, "typeFixe");
     Press(dialog, true);
-    EXPECT_EQ(dialog.m_parametre.nFamille, TYPE_TEXTE);
-    EXPECT_EQ(dialog.m_parametre.nGenreTexte, TEXTE_FIXE);
-    EXPECT_EQ(dialog.m_parametre.nGenreNumerique, NUMERIQUE_DECIMAL);
+    EXPECT_EQ(dialog.Rubrique().nFamille, TYPE_TEXTE);
+    EXPECT_EQ(dialog.Rubrique().nGenreTexte, TEXTE_FIXE);
+    EXPECT_EQ(dialog.Rubrique().nGenreNumerique, NUMERIQUE_DECIMAL);
 }
 
 TEST_F(RubriqueTest, SizesAreKeptWithinTheirLimits)
@@ -126,7 +126,7 @@ TEST_F(RubriqueTest, SizesAreKeptWithinTheirLimits)
             EXPECT_EQ(Child<QSpinBox>(dialog, "longueurFixe")->value(), c.expFixe);
         }
         Press(dialog, true);
-        const CUnParametre& r = dialog.m_parametre;
+        const CUnParametre& r = dialog.Rubrique();
         EXPECT_EQ(r.nChiffres, c.expChiffres) << c.chiffres;
         EXPECT_EQ(r.nDecimales, c.expDecimales) << c.decimales;
         EXPECT_EQ(r.nLongueur[LONGUEUR_FIXE_ASCII], c.expFixe) << c.longueurFixe;
@@ -224,7 +224,7 @@ TEST_F(RubriqueTest, TheIndexNameFollowsTheSettingAndTheKeyMarks)
         EXPECT_EQ(Child(dialog, "index")->isVisible(), c.edit);
         Child<QLineEdit>(dialog, "index")->setText(QStringLiteral("idx_autre"));
         Press(dialog, true);
-        EXPECT_EQ(dialog.m_parametre.strAutreIndex, c.proposer ? QStringLiteral("idx_autre") : QStringLiteral("idx_nom"));
+        EXPECT_EQ(dialog.Rubrique().strAutreIndex, c.proposer ? QStringLiteral("idx_autre") : QStringLiteral("idx_nom"));
     }
 }
 
@@ -273,7 +273,7 @@ TEST_F(RubriqueTest, OffersThePredefinedFreeTypes)
     QTest::keyClick(combo, Qt::Key_Down);
     Press(dialog, true);
     EXPECT_EQ(t.prompt.messages, QStringList());
-    EXPECT_EQ(dialog.m_parametre.strTypeLibre, QStringLiteral("JSONB"));
+    EXPECT_EQ(dialog.Rubrique().strTypeLibre, QStringLiteral("JSONB"));
 }
 
 TEST_F(RubriqueTest, TheLogicalNameShowsTheDerivedNameAsACueOnGrey)

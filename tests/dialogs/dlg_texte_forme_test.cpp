@@ -26,6 +26,11 @@ namespace {
 // its own ("Rang", 0 to 99) that Validate refuses above 50.
 class TestDlg : public CDlgTexteForme {
 public:
+    // The working values a test presets or reads.
+    using CDlgTexteForme::m_bCouleur2Mcd;
+    using CDlgTexteForme::m_bCouleurTrait;
+    using CDlgTexteForme::m_pObjet;
+
     TestDlg(ViewContext* view, CDrawObj* element, int category)
         : CDlgTexteForme(view, element, category)
     {

@@ -28,7 +28,7 @@
 #include "shapes/draw_arc.h"
 #include "shapes/leg_items.h"
 #include "shapes/link_creation.h"
-#include "view/element_dialogs.h"
+#include "dialogs/element_dialogs.h"
 #include "view/zizarir_view.h"
 
 namespace {

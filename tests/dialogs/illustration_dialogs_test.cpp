@@ -32,7 +32,7 @@
 #include "shapes/link_creation.h"
 #include "shapes/new_illustrations.h"
 #include "support/fake_shell.h"
-#include "view/element_dialogs.h"
+#include "dialogs/element_dialogs.h"
 
 namespace {
 

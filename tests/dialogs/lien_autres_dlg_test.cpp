@@ -12,7 +12,7 @@
 #include "mcd/draw_regle.h"
 #include "shapes/draw_arc_cif.h"
 #include "shapes/draw_arc_heritage.h"
-#include "view/element_dialogs.h"
+#include "dialogs/element_dialogs.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "app/action_table.h"
+#include "support/run_command.h"
 #include "platform/archive.h"
 #include "shapes/draw_prof.h"
 #include "shapes/draw_rectangle.h"
@@ -65,7 +66,7 @@ protected:
     // Runs a view command and lets its queued snapshot happen.
     void Run(int command)
     {
-        EXPECT_TRUE(view->OnCommand(command));
+        EXPECT_TRUE(RunViewCommand(view, command));
         QCoreApplication::processEvents();
     }
 };
@@ -221,13 +222,13 @@ TEST_F(ArrangeTest, IllustrationCommandsMoveEveryIllustrationButThePresenterAndC
     doc.Checkpoint(false, true);
     view->Select(client, false);
 
-    view->OnCommand(cmd::ID_LIBRE_DERNIER);
+    RunViewCommand(view, cmd::ID_LIBRE_DERNIER);
     QCoreApplication::processEvents();
     EXPECT_EQ(DrawingOrder(), (QStringList{QStringLiteral("rectangle"), QStringLiteral("Client"), QStringLiteral("Commande"),
                                            QStringLiteral("Passer"), QStringLiteral("prof")}));
     EXPECT_TRUE(view->m_lstSelection.isEmpty());
 
-    view->OnCommand(cmd::ID_LIBRE_PREMIER);
+    RunViewCommand(view, cmd::ID_LIBRE_PREMIER);
     QCoreApplication::processEvents();
     EXPECT_EQ(DrawingOrder(), (QStringList{QStringLiteral("Client"), QStringLiteral("Commande"), QStringLiteral("Passer"),
                                            QStringLiteral("prof"), QStringLiteral("rectangle")}));

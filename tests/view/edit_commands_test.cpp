@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "app/action_table.h"
+#include "support/run_command.h"
 #include "common/constants.h"
 #include "mcd/leg_rules.h"
 #include "model/draw_kinds.h"
@@ -192,7 +193,7 @@ TEST_F(EditCommandTest, DeleteTakesALinkOnlyWhenItsWholeChainIsSelected)
         for (int i : c.selected)
             view->Select(chain[size_t(i)], true);
 
-        view->OnCommand(cmd::ID_SELECT_EFFACER_ZIZARIR);
+        RunViewCommand(view, cmd::ID_SELECT_EFFACER_ZIZARIR);
 
         EXPECT_EQ(Count(DrawKind::Arc), c.nodesLeft) << c.what;
         EXPECT_NE(Find(QStringLiteral("Client")), nullptr) << c.what;
@@ -241,7 +242,7 @@ TEST_F(EditCommandTest, DeletingAnEntityTakesItsLinksAndRegeneratesAnIllustratio
         const int rectangles = Count(DrawKind::Rectangle);
         view->Select(target, false);
 
-        view->OnCommand(cmd::ID_SELECT_EFFACER_ZIZARIR);
+        RunViewCommand(view, cmd::ID_SELECT_EFFACER_ZIZARIR);
 
         EXPECT_EQ(Count(DrawKind::Arc), c.legsLeft) << c.what;
         EXPECT_EQ(Count(DrawKind::Rectangle), c.title.isEmpty() ? rectangles - 1 : rectangles) << c.what;
@@ -262,7 +263,7 @@ TEST_F(EditCommandTest, DeleteWithACurrentAttributeRemovesOnlyThatRow)
     QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, Client(RowPoint(client, nom)));
     ASSERT_EQ(view->m_pRubrique, nom);
 
-    view->OnCommand(cmd::ID_SELECT_EFFACER_ZIZARIR);
+    RunViewCommand(view, cmd::ID_SELECT_EFFACER_ZIZARIR);
 
     EXPECT_EQ(Names(client), QStringList{QStringLiteral("id_client")});
     EXPECT_EQ(Find(QStringLiteral("Client")), client);
@@ -276,11 +277,11 @@ TEST_F(EditCommandTest, CopyThenPasteGivesNewIdentifiersAndAnEqualDrawingUnderTh
     const int clientId = client->m_nId;
     const CRect original = client->GetRect(view);
     view->Select(client, false);
-    view->OnCommand(cmd::ID_EDIT_COPY_ZIZARIR);
+    RunViewCommand(view, cmd::ID_EDIT_COPY_ZIZARIR);
     ASSERT_TRUE(CZizarirView::CanPaste());
 
     QCursor::setPos(view->viewport()->mapToGlobal(Client(CPoint(420, 220))));
-    view->OnCommand(cmd::ID_EDIT_PASTE_ZIZARIR);
+    RunViewCommand(view, cmd::ID_EDIT_PASTE_ZIZARIR);
 
     // The copy comes selected, its texts with it.
     CDrawObj* pasted = nullptr;
@@ -320,12 +321,12 @@ TEST_F(EditCommandTest, CutRemovesTheEntityAndPastingBringsItBackUnderANewIdenti
     const int clientId = client->m_nId;
     view->Select(client, false);
 
-    view->OnCommand(cmd::ID_EDIT_CUT_ZIZARIR);
+    RunViewCommand(view, cmd::ID_EDIT_CUT_ZIZARIR);
     EXPECT_EQ(Find(QStringLiteral("Client")), nullptr);
     ASSERT_TRUE(PumpUntil([&] { return doc.m_undoStack.size() == 2; }));
 
     QCursor::setPos(view->viewport()->mapToGlobal(Client(CPoint(60, 60))));
-    view->OnCommand(cmd::ID_EDIT_PASTE_ZIZARIR);
+    RunViewCommand(view, cmd::ID_EDIT_PASTE_ZIZARIR);
     CDrawObj* back = Find(QStringLiteral("Client"));
     ASSERT_NE(back, nullptr);
     EXPECT_NE(back->m_nId, clientId);
@@ -336,7 +337,7 @@ TEST_F(EditCommandTest, DamagedClipboardDataChangesNothingAndSaysSo)
 {
     Settle();
     view->Select(client, false);
-    view->OnCommand(cmd::ID_EDIT_COPY_ZIZARIR);
+    RunViewCommand(view, cmd::ID_EDIT_COPY_ZIZARIR);
     const QByteArray good = QGuiApplication::clipboard()->mimeData()->data(CLIPBOARD_MIME_TYPE);
     ASSERT_GT(good.size(), 40);
     QByteArray hugeCount = good;
@@ -365,7 +366,7 @@ TEST_F(EditCommandTest, DamagedClipboardDataChangesNothingAndSaysSo)
         data->setData(CLIPBOARD_MIME_TYPE, c.data);
         QGuiApplication::clipboard()->setMimeData(data);
 
-        view->OnCommand(cmd::ID_EDIT_PASTE_ZIZARIR);
+        RunViewCommand(view, cmd::ID_EDIT_PASTE_ZIZARIR);
         QCoreApplication::processEvents();
 
         EXPECT_TRUE(SaveModel(doc) == before) << c.what << ": the model changed";

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "app/action_table.h"
+#include "support/run_command.h"
 #include "mld/generation_runner.h"
 #include "mld/generation_service.h"
 #include "common/files.h"
@@ -360,7 +361,7 @@ TEST_F(ExportTest, TheClipboardReceivesThePicture)
     QApplication::clipboard()->clear();
     for (int id : {cmd::ID_EDIT_EXPORT_CLIPBOARD, cmd::ID_EDIT_EXPORT_MENU}) {
         QApplication::clipboard()->clear();
-        EXPECT_TRUE(view->OnCommand(id));
+        EXPECT_TRUE(RunViewCommand(view, id));
         const QImage image = QApplication::clipboard()->image();
         EXPECT_EQ(image.size(), QSize(410, 210)) << id;
     }
@@ -422,7 +423,7 @@ TEST_F(TextExportTest, TheSqlFileHoldsTheScriptOfThePaneAndSaysSo)
     const qsizetype undoSteps = doc.m_undoStack.size();
     const QString path = Path(QStringLiteral("access"));
     chooser.answer = path;
-    view->OnCommand(cmd::ID_EDIT_EXPORT_SQL);
+    RunViewCommand(view, cmd::ID_EDIT_EXPORT_SQL);
     const QByteArray vba = WaitForFile(path + QStringLiteral(".txt"));
     EXPECT_EQ(prompt.messages,
               QStringList{QStringLiteral("Exportation du script vers %1.txt terminée").arg(path)});
@@ -435,7 +436,7 @@ TEST_F(TextExportTest, TheSqlFileHoldsTheScriptOfThePaneAndSaysSo)
     doc.Checkpoint(true, false);
     ASSERT_TRUE(QTest::qWaitFor([&] { return output.shown > shown; }, 20000));
     prompt.messages.clear();
-    view->OnCommand(cmd::ID_EDIT_EXPORT_SQL);
+    RunViewCommand(view, cmd::ID_EDIT_EXPORT_SQL);
     const QByteArray bytes = WaitForFile(path + QStringLiteral(".txt"));
     QString script = output.lastSql.Text();
     script.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
@@ -448,7 +449,7 @@ TEST_F(TextExportTest, TheXmlFileDescribesTheTables)
 {
     const QString path = Path(QStringLiteral("mld.xml"));
     chooser.answer = path;
-    view->OnCommand(cmd::ID_EDIT_EXPORT_MLD);
+    RunViewCommand(view, cmd::ID_EDIT_EXPORT_MLD);
     const QByteArray bytes = WaitForFile(path);
     EXPECT_EQ(prompt.messages, QStringList{QStringLiteral("Exportation MLD textuel vers %1 terminée").arg(path)});
     EXPECT_TRUE(bytes.startsWith("<?xml version=\"1.0\" encoding=\"iso-8859-1\"?>")) << bytes.left(80).constData();
@@ -461,7 +462,7 @@ TEST_F(TextExportTest, AModelWithErrorsIsNotExported)
     doc.m_nErreursMLD = 2;
     for (int id : {cmd::ID_EDIT_EXPORT_MLD, cmd::ID_EDIT_EXPORT_SQL}) {
         prompt.messages.clear();
-        view->OnCommand(id);
+        RunViewCommand(view, id);
         EXPECT_EQ(prompt.messages,
                   QStringList{QStringLiteral("Erreur dans le MLD : impossible d'exporter le MLD textuel ")});
     }

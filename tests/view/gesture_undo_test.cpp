@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include "app/action_table.h"
+#include "support/run_command.h"
 #include "model/draw_kinds.h"
 #include "platform/archive.h"
 #include "support/pump_events.h"
@@ -64,8 +65,8 @@ protected:
         QTest::mousePress(view->viewport(), Qt::LeftButton, keys, Client(from));
         QTest::mouseMove(view->viewport(), Client(CPoint((from.x + to.x) / 2, (from.y + to.y) / 2)));
         switch (replace) {
-        case Replace::Undo: view->OnArrangeCommand(cmd::ID_EDIT_ANNULER_ZIZARIR); break;
-        case Replace::Redo: view->OnArrangeCommand(cmd::ID_EDIT_RETABLIR_ZIZARIR); break;
+        case Replace::Undo: RunViewCommand(view, cmd::ID_EDIT_ANNULER_ZIZARIR); break;
+        case Replace::Redo: RunViewCommand(view, cmd::ID_EDIT_RETABLIR_ZIZARIR); break;
         case Replace::Reload: ASSERT_TRUE(doc.LoadModel(original, QStringLiteral("modele.duz"))); break;
         case Replace::DeleteAll: doc.DeleteAllObjects(); break;
         }

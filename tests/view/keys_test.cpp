@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "app/action_table.h"
+#include "support/run_command.h"
 #include "dialogs/dlg_recherche.h"
 #include "shapes/draw_rectangle.h"
 #include "support/fake_services.h"
@@ -215,7 +216,7 @@ TEST_F(KeysTest, GridCommandsSetSnapAndFineGridAndEnableTheOthers)
                  {ID_GRILLE_0, 0, 0, true, true, false}};
     for (const auto& c : cases) {
         doc.SetModifiedFlag(false);
-        EXPECT_TRUE(view->OnCommand(c.command));
+        EXPECT_TRUE(RunViewCommand(view, c.command));
         EXPECT_EQ(doc.m_bMagnetisme, c.snap) << c.command;
         EXPECT_EQ(doc.m_bDemiGrille, c.fine) << c.command;
         EXPECT_TRUE(doc.IsModified());
@@ -242,12 +243,12 @@ TEST_F(KeysTest, DisplaySwitchesChangeWhatTheWindowShowsAndToggleBack)
         QCoreApplication::processEvents();
         const QImage before = Grab(view);
         const int was = view->*c.flag;
-        view->OnCommand(c.command);
+        RunViewCommand(view, c.command);
         QCoreApplication::processEvents();
         EXPECT_EQ(view->*c.flag, 1 - was);
         EXPECT_EQ(ViewCommandChecked(c.command, view), was == 0);
         EXPECT_NE(Grab(view, QStringLiteral("display-%1").arg(c.command)), before) << c.command;
-        view->OnCommand(c.command);
+        RunViewCommand(view, c.command);
         QCoreApplication::processEvents();
         EXPECT_EQ(Grab(view), before) << c.command;
     }
@@ -262,7 +263,7 @@ TEST_F(KeysTest, HidingIllustrationsEmptiesTheSelection)
     view->Select(box, false);
     view->Select(client, true);
     ASSERT_EQ(Selection().size(), 2);
-    view->OnCommand(cmd::ID_AFFICHER_TITRE);
+    RunViewCommand(view, cmd::ID_AFFICHER_TITRE);
     EXPECT_EQ(view->m_bAfficherTitre, 0);
     EXPECT_TRUE(Selection().isEmpty());
     EXPECT_FALSE(box->IsSelectable(view));

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include "app/action_table.h"
+#include "support/run_command.h"
 #include "model/draw_kinds.h"
 #include "platform/archive.h"
 #include "shapes/draw_titre.h"
@@ -75,7 +76,7 @@ TEST_F(LayoutTest, BoldIdentifiersEndClearOfTheEntityBorderInEveryPresentation)
     product->m_pCorps->lstParametres.append(label);
     view->RecalcObjects();
     for (const int command : {cmd::ID_MCD, cmd::ID_UML, cmd::ID_MLD}) {
-        view->OnCommand(command);
+        RunViewCommand(view, command);
         view->RecalcObjects();
         QCoreApplication::processEvents();
         const QImage image = Grab(view, QStringLiteral("layout_bold_%1").arg(command));

@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include "app/action_table.h"
+#include "support/run_command.h"
 #include "mcd/draw_cif.h"
 #include "mcd/new_elements.h"
 #include "model/draw_kinds.h"
@@ -238,7 +239,7 @@ TEST_F(LinkToolTest, ChoosingAToolWhileALinkIsOpenCancelsIt)
         ASSERT_TRUE(view->HasCapture()) << c.kind;
         ASSERT_NE(Grab(view), before) << c.kind; // the rubber band
 
-        EXPECT_TRUE(view->OnCommand(c.command));
+        EXPECT_TRUE(RunViewCommand(view, c.command));
         QCoreApplication::processEvents();
         EXPECT_FALSE(view->HasCapture()) << c.kind;
         EXPECT_EQ(Grab(view), before) << c.kind;

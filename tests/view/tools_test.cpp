@@ -19,7 +19,7 @@
 #include "shapes/link_creation.h"
 #include "support/fake_services.h"
 #include "support/fake_shell.h"
-#include "view/element_dialogs.h"
+#include "dialogs/element_dialogs.h"
 #include "platform/archive.h"
 #include "support/pump_events.h"
 #include "view/tools.h"

@@ -13,6 +13,7 @@
 #include <type_traits>
 
 #include "app/action_table.h"
+#include "support/run_command.h"
 #include "dialogs/entite_relation_dlg.h"
 #include "mcd/draw_cif.h"
 #include "model/draw_kinds.h"
@@ -22,7 +23,7 @@
 #include "shapes/link_creation.h"
 #include "support/fake_services.h"
 #include "support/pump_events.h"
-#include "view/element_dialogs.h"
+#include "dialogs/element_dialogs.h"
 #include "view/tools.h"
 #include "view_fixture.h"
 
@@ -165,7 +166,7 @@ protected:
         view->Select(nullptr, false);
         for (CDrawObj* e : selection)
             view->Select(e, true);
-        ASSERT_TRUE(view->OnCommand(cmd::ID_TRANSFORMER_ASSOCIATION));
+        ASSERT_TRUE(RunViewCommand(view, cmd::ID_TRANSFORMER_ASSOCIATION));
     }
 
     template <class T>

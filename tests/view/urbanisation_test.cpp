@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 
 #include "app/action_table.h"
+#include "support/run_command.h"
 #include "model/draw_kinds.h"
 #include "model/services/document_services.h"
 #include "model/une_vue_urbanisme.h"
@@ -17,7 +18,7 @@ TEST_F(ViewTest, VueButtonTogglesTheGlobalViewOnlyWhenTheModelHasViews)
 {
     QSignalSpy spy(view, &CZizarirView::viewMaskChanged);
     view->m_nMasqueVues = 1;
-    EXPECT_TRUE(view->OnCommand(cmd::ID_EDIT_VUE_ACTIVE));
+    EXPECT_TRUE(RunViewCommand(view, cmd::ID_EDIT_VUE_ACTIVE));
     EXPECT_EQ(view->m_nMasqueVues, 1);
     EXPECT_EQ(spy.size(), 0);
 
@@ -33,7 +34,7 @@ TEST_F(ViewTest, VueButtonTogglesTheGlobalViewOnlyWhenTheModelHasViews)
     // Mask 0 still shows every element; a second use brings the global bit back.
     const int masks[] = {0, 1};
     for (const int mask : masks) {
-        view->OnCommand(cmd::ID_EDIT_VUE_ACTIVE);
+        RunViewCommand(view, cmd::ID_EDIT_VUE_ACTIVE);
         EXPECT_EQ(view->m_nMasqueVues, mask);
         EXPECT_EQ(Grab(view), all) << mask;
     }
@@ -43,9 +44,9 @@ TEST_F(ViewTest, VueButtonTogglesTheGlobalViewOnlyWhenTheModelHasViews)
     view->m_nMasqueVues = 1 << 2;
     const QImage only = Grab(view, QStringLiteral("vue_2_seule"));
     EXPECT_NE(only, all);
-    view->OnCommand(cmd::ID_EDIT_VUE_ACTIVE);
+    RunViewCommand(view, cmd::ID_EDIT_VUE_ACTIVE);
     EXPECT_EQ(Grab(view), all);
-    view->OnCommand(cmd::ID_EDIT_VUE_ACTIVE);
+    RunViewCommand(view, cmd::ID_EDIT_VUE_ACTIVE);
     EXPECT_EQ(Grab(view), only);
 }
 

@@ -9,6 +9,7 @@
 #include <QWheelEvent>
 
 #include "app/action_table.h"
+#include "support/run_command.h"
 #include "app/child_frame.h"
 #include "mld/generation_result.h"
 #include "mld/generation_service.h"
@@ -74,7 +75,7 @@ TEST_F(ViewTest, WindowsOfOneDocumentKeepTheirOwnZoomPresentationAndSelection)
 {
     CZizarirView* second = OpenView();
     view->ZoomAroundCentre(150);
-    second->OnCommand(cmd::ID_MLD);
+    RunViewCommand(second, cmd::ID_MLD);
     view->Select(client, false);
     second->Select(order, false);
 
@@ -86,7 +87,7 @@ TEST_F(ViewTest, WindowsOfOneDocumentKeepTheirOwnZoomPresentationAndSelection)
     EXPECT_EQ(second->m_lstSelection, QList<CDrawObj*>{order});
 
     // A presentation command empties the window's selection, not the other's.
-    view->OnCommand(cmd::ID_UML);
+    RunViewCommand(view, cmd::ID_UML);
     EXPECT_TRUE(view->m_lstSelection.isEmpty());
     EXPECT_EQ(second->m_lstSelection, QList<CDrawObj*>{order});
 }
@@ -94,35 +95,35 @@ TEST_F(ViewTest, WindowsOfOneDocumentKeepTheirOwnZoomPresentationAndSelection)
 TEST_F(ViewTest, PresentationButtonsCycleTheNotationOnlyInTheirOwnPresentation)
 {
     // The first click in another presentation only switches.
-    view->OnCommand(cmd::ID_MLD);
+    RunViewCommand(view, cmd::ID_MLD);
     ASSERT_EQ(doc.GetAfficherFlecheSiDFLabel(), QStringLiteral("Non"));
-    view->OnCommand(cmd::ID_MCD);
+    RunViewCommand(view, cmd::ID_MCD);
     EXPECT_EQ(doc.GetAfficherFlecheSiDFLabel(), QStringLiteral("Non"));
     QStringList seen;
     for (int i = 0; i < 3; ++i) {
-        view->OnCommand(cmd::ID_MCD);
+        RunViewCommand(view, cmd::ID_MCD);
         seen << doc.GetAfficherFlecheSiDFLabel();
     }
     EXPECT_EQ(seen, (QStringList{QStringLiteral("Flèche"), QStringLiteral("Asso simplifiée"), QStringLiteral("Non")}));
 
     const QString mld = doc.GetArcFormatLienMLDLabel();
-    view->OnCommand(cmd::ID_MLD);
+    RunViewCommand(view, cmd::ID_MLD);
     EXPECT_EQ(doc.GetArcFormatLienMLDLabel(), mld);
-    view->OnCommand(cmd::ID_MLD);
+    RunViewCommand(view, cmd::ID_MLD);
     EXPECT_NE(doc.GetArcFormatLienMLDLabel(), mld);
-    view->OnCommand(cmd::ID_MLD_CROWSFOOT);
+    RunViewCommand(view, cmd::ID_MLD_CROWSFOOT);
     EXPECT_EQ(doc.GetArcFormatLienMLDLabel(), QStringLiteral("Crow's foot"));
     EXPECT_EQ(view->m_bMLD, 1);
-    view->OnCommand(cmd::ID_UML_SIMPLIFIE);
+    RunViewCommand(view, cmd::ID_UML_SIMPLIFIE);
     EXPECT_EQ(doc.m_settings.AffichageUMLSimplifie, 1);
     EXPECT_EQ(view->m_bUML, 1);
-    view->OnCommand(cmd::ID_UML);
+    RunViewCommand(view, cmd::ID_UML);
     EXPECT_EQ(doc.m_settings.AffichageUMLSimplifie, 0);
 }
 
 TEST_F(ViewTest, GenerationResultForADeletedElementChangesNothing)
 {
-    view->OnCommand(cmd::ID_MLD);
+    RunViewCommand(view, cmd::ID_MLD);
     const QImage before = Grab(view);
     const int gone = order->m_nId + 1000;
 
@@ -158,7 +159,7 @@ TEST_F(ViewTest, PicturesOfTheThreePresentations)
                  {cmd::ID_UML_STANDARD, "uml", s.CouleurClasseUML},
                  {cmd::ID_MLD_STANDARD, "mld", s.CouleurTableMLD}};
     for (const auto& c : cases) {
-        view->OnCommand(c.command);
+        RunViewCommand(view, c.command);
         const QImage image = Grab(view, QStringLiteral("view_%1").arg(QLatin1String(c.name)));
         const CRect box = client->GetDrawnBox(view);
         // The entity's title band at its place.

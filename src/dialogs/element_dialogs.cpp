@@ -1,6 +1,10 @@
-#include "view/element_dialogs.h"
+#include "dialogs/element_dialogs.h"
+
+#include <QWidget>
 
 #include <map>
+
+#include "model/services/view_context.h"
 
 namespace {
 std::map<int, ElementDialogRunner>& Runners()
@@ -11,6 +15,11 @@ std::map<int, ElementDialogRunner>& Runners()
 } // namespace
 
 void RegisterElementDialog(int drawType, ElementDialogRunner runner) { Runners()[drawType] = std::move(runner); }
+
+QWidget* DialogParent(const ElementDialogRequest& request)
+{
+    return dynamic_cast<QWidget*>(request.view);
+}
 
 ElementDialogRunner FindElementDialog(int drawType)
 {

@@ -1,4 +1,4 @@
-#include "app/picture_export.h"
+#include "view/picture_export.h"
 
 #include <QImageWriter>
 #include <QSaveFile>

@@ -5,10 +5,11 @@
 #include <functional>
 
 class CDrawObj;
-class CZizarirView;
+class QWidget;
+class ViewContext;
 
 struct ElementDialogRequest {
-    CZizarirView* view = nullptr;
+    ViewContext* view = nullptr; // the window the dialog is opened from, which it edits for
     CDrawObj* element = nullptr; // what is edited: the owner of a text, the first segment of a chain
     CDrawObj* clicked = nullptr; // the element under the double click, before the UML adjustments
     int attributeRow = -1;       // the attribute row under the point, or -1
@@ -24,3 +25,5 @@ void RegisterElementDialog(int drawType, ElementDialogRunner runner);
 ElementDialogRunner FindElementDialog(int drawType);
 // Registers every dialog family of the program; safe to call more than once.
 void RegisterElementDialogs();
+// The window of a request, over which its dialog opens; null for a window state alone.
+QWidget* DialogParent(const ElementDialogRequest& request);
