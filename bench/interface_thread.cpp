@@ -21,7 +21,7 @@
 #include "mld/sql_types.h"
 #include "support/bench_view.h"
 #include "support/generated_mcd.h"
-#include "view/element_dialogs.h"
+#include "dialogs/element_dialogs.h"
 #include "view/zizarir_view.h"
 
 namespace {
