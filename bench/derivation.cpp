@@ -17,19 +17,11 @@
 #include "mld/sql_write_context.h"
 #include "model/generation_job.h"
 #include "model/services/document_services.h"
-#include "model/services/generation_launcher.h"
 #include "support/generated_mcd.h"
+#include "support/keep_job.h"
 #include "support/process_memory.h"
 
 namespace {
-
-// Keeps the job a change notification hands over.
-class KeepJob : public GenerationLauncher {
-public:
-    void Launch(std::unique_ptr<GenerationJob> job) override { last = std::move(job); }
-    void StopAndWait(CZizarirDoc*) override {}
-    std::unique_ptr<GenerationJob> last;
-};
 
 // A generated model and the job of its change notification.
 struct GeneratedModel {

@@ -18,10 +18,10 @@
 #include "model/draw_texte.h"
 #include "model/generation_job.h"
 #include "model/services/document_services.h"
-#include "model/services/generation_launcher.h"
 #include "model/un_parametre.h"
 #include "model/zizarir_doc.h"
 #include "support/generated_mcd.h"
+#include "support/keep_job.h"
 #include "support/process_memory.h"
 
 namespace {
@@ -56,14 +56,6 @@ double PeakMemoryMiB()
 {
     return bench_memory::PeakResidentMiB();
 }
-
-// Keeps the job of a change notification, to run it where the benchmark times it.
-class KeepJob : public GenerationLauncher {
-public:
-    void Launch(std::unique_ptr<GenerationJob> job) override { last = std::move(job); }
-    void StopAndWait(CZizarirDoc*) override {}
-    std::unique_ptr<GenerationJob> last;
-};
 
 void BM_SaveModel(benchmark::State& state)
 {

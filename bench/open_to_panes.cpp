@@ -17,10 +17,10 @@
 #include "app/output_panes.h"
 #include "app/output_wnd_mld.h"
 #include "app/output_wnd_sql.h"
+#include "elements/serial_classes.h"
 #include "mld/generation_runner.h"
 #include "mld/generation_service.h"
 #include "mld/sql_types.h"
-#include "model/serial_classes.h"
 #include "support/generated_mcd.h"
 #include "support/process_memory.h"
 

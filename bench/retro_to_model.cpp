@@ -16,11 +16,11 @@
 #include "mld/sql_types.h"
 #include "model/generation_job.h"
 #include "model/services/document_services.h"
-#include "model/services/generation_launcher.h"
 #include "model/services/view_context.h"
 #include "model/zizarir_doc.h"
 #include "retro/analyseur_ldd.h"
 #include "retro/generation_mcd.h"
+#include "support/keep_job.h"
 #include "support/process_memory.h"
 
 namespace {
@@ -39,14 +39,6 @@ double ThreadCpuMs()
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
-
-// Keeps the job a change notification hands over.
-class KeepJob : public GenerationLauncher {
-public:
-    void Launch(std::unique_ptr<GenerationJob> job) override { last = std::move(job); }
-    void StopAndWait(CZizarirDoc*) override {}
-    std::unique_ptr<GenerationJob> last;
-};
 
 // A document as the dialog's owner makes it. The generation job its model ends with is
 // handed to `launcher`: the program runs and drops it on a worker thread.

@@ -8,8 +8,8 @@
 
 #include <algorithm>
 
+#include "elements/serial_classes.h"
 #include "model/draw_kinds.h"
-#include "model/serial_classes.h"
 #include "support/bench_view.h"
 #include "support/generated_mcd.h"
 #include "view/tools.h"

@@ -9,7 +9,7 @@
 #include <QImage>
 #include <QPainter>
 
-#include "model/serial_classes.h"
+#include "elements/serial_classes.h"
 #include "support/bench_view.h"
 #include "support/generated_mcd.h"
 #include "view/zizarir_view.h"

@@ -30,15 +30,16 @@
 #include "shapes/draw_arc_heritage.h"
 #include "shapes/draw_arc_regle.h"
 #include "support/link_chain.h"
+#include "support/model_builder.h"
 
 namespace {
 
 // Entities with identifiers and a relative one, a binary and a ternary association, a CIF,
 // a constraint, an inheritance node and a rule, each linked.
-class RichModel {
+class RichModel : ModelBuilder {
 public:
     explicit RichModel(CZizarirDoc& doc)
-        : doc(doc)
+        : ModelBuilder(doc)
     {
     }
 
@@ -83,48 +84,6 @@ public:
         regle->m_pCorps->lstScript = {QStringLiteral("-- règle")};
         MakeLinkChain<CDrawArcRegle>(doc, regle, client);
     }
-
-private:
-    template <typename T>
-    T* Add(T* element, const QString& title)
-    {
-        doc.AddObject(element);
-        element->m_pTitre = new CDrawTexte(&doc, title, element, TEXT_TITLE);
-        element->m_pCorps = new CDrawTexte(&doc, QString(), element, TEXT_BODY);
-        element->m_pCommentaire = new CDrawTexte(&doc, QString(), element, TEXT_COMMENT);
-        for (CDrawTexte* text : {element->m_pTitre, element->m_pCorps, element->m_pCommentaire})
-            doc.AddObject(text);
-        return element;
-    }
-
-    static void Attribute(CDrawObj* owner, const QString& name, int identifier)
-    {
-        auto* a = new CUnParametre;
-        a->strNom = name;
-        a->bIdentifiant = identifier;
-        owner->m_pCorps->lstParametres.append(a);
-    }
-
-    CDrawEntite* Entity(const QString& name, const QString& id)
-    {
-        auto* e = Add(new CDrawEntite(&doc, CRect(0, 0, 100, 100)), name);
-        if (!id.isEmpty())
-            Attribute(e, id, 1);
-        return e;
-    }
-
-    CDrawRelation* Association(const QString& name) { return Add(new CDrawRelation(&doc, CPoint(300, 300)), name); }
-
-    CDrawArc* Leg(CDrawEntite* entity, CDrawRelation* association, int code, int place)
-    {
-        CDrawArc* head = MakeLinkChain<CDrawArc>(doc, entity, association);
-        CUnParametre* card = CardinalityItem(head);
-        card->nCardinalite = code;
-        card->nPlaceCle = place;
-        return head;
-    }
-
-    CZizarirDoc& doc;
 };
 
 QByteArray Saved(CZizarirDoc& doc)

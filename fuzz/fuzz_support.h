@@ -8,8 +8,8 @@
 #include <memory>
 #include <vector>
 
+#include "elements/serial_classes.h"
 #include "model/generation_job.h"
-#include "model/serial_classes.h"
 #include "model/services/document_services.h"
 #include "model/services/generation_launcher.h"
 #include "model/services/user_prompt.h"

@@ -1,7 +1,7 @@
 #include <QApplication>
 
 #include "app/zizarir_app.h"
-#include "model/serial_classes.h"
+#include "elements/serial_classes.h"
 #include "platform/memory_policy.h"
 
 int main(int argc, char** argv)

@@ -4,7 +4,7 @@
 
 #include <QGuiApplication>
 
-#include "model/serial_classes.h"
+#include "elements/serial_classes.h"
 #include "platform/memory_policy.h"
 
 int main(int argc, char** argv)

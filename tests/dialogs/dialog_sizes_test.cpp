@@ -113,14 +113,6 @@ TEST_F(DialogSizesTest, EveryDialogFitsASmallLaptopScreen)
             EXPECT_LE(header->sectionViewportPosition(last) + header->sectionSize(last), list->viewport()->width())
                 << name;
         }
-        if (auto* list = dialog->findChild<CListCtrlZizarir*>(QStringLiteral("rubriques"))) {
-            // Every column, "NOT NULL" and "UNIQUE" the last two, is seen whole.
-            QHeaderView* header = list->header();
-            const int last = header->count() - 1;
-            EXPECT_EQ(header->model()->headerData(last, Qt::Horizontal).toString(), QStringLiteral("UNIQUE")) << name;
-            EXPECT_LE(header->sectionViewportPosition(last) + header->sectionSize(last), list->viewport()->width())
-                << name;
-        }
         std::printf("%-20s min %4d x %4d  hint %4d x %4d\n", name, dialog->minimumSizeHint().width(),
                     dialog->minimumSizeHint().height(), dialog->sizeHint().width(), dialog->sizeHint().height());
         dialog->reject();

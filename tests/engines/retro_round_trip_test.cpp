@@ -15,12 +15,12 @@
 #include "mld/generation_service.h"
 #include "mld/sql_types.h"
 #include "model/generation_job.h"
-#include "model/services/generation_launcher.h"
 #include "model/services/view_context.h"
 #include "model/zizarir_doc.h"
 #include "retro/analyseur_ldd.h"
 #include "retro/generation_mcd.h"
 #include "sample_script.h"
+#include "support/keep_job.h"
 
 using namespace engines;
 
@@ -248,13 +248,6 @@ const RoundTripCase kCases[] = {
     {"pg_dump", EngineKind::Postgres, SGBD_POSTGRESQL, "\"", kPgDump},
     {"mysqldump", EngineKind::MariaDb, SGBD_MYSQL, "`", kMysqlDump},
     {"sqlite_schema", EngineKind::Sqlite, SGBD_SQLITE, "[]", kSqliteSchema},
-};
-
-class KeepJob : public GenerationLauncher {
-public:
-    void Launch(std::unique_ptr<GenerationJob> job) override { last = std::move(job); }
-    void StopAndWait(CZizarirDoc*) override {}
-    std::unique_ptr<GenerationJob> last;
 };
 
 // Tables sorted, each with its columns (sorted: the model orders them its own way; "!" for

@@ -6,10 +6,10 @@
 
 #include <cstdio>
 
+#include "elements/serial_classes.h"
 #include "mcd/draw_entite.h"
 #include "mcd/draw_relation.h"
 #include "model/draw_texte.h"
-#include "model/serial_classes.h"
 #include "model/un_parametre.h"
 #include "model/zizarir_doc.h"
 #include "platform/archive.h"

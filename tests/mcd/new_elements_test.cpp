@@ -108,10 +108,7 @@ TEST_F(McdTest, NamesKeepCountingAfterAModelIsOpened)
 {
     AddNewEntite(doc, &view, CRect(10, 10, 10, 10));
     AddNewEntite(doc, &view, CRect(200, 10, 200, 10));
-    Archive out;
-    out.SetDocument(&doc);
-    doc.Serialize(out);
-    const QByteArray file = out.TakeData();
+    const QByteArray file = SaveModelFile(doc);
 
     CZizarirDoc opened;
     ASSERT_TRUE(opened.LoadModel(file, QStringLiteral("modele.duz")));

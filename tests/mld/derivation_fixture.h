@@ -20,59 +20,26 @@
 #include "shapes/draw_arc.h"
 #include "shapes/draw_arc_cif.h"
 #include "support/fake_services.h"
+#include "support/model_builder.h"
 #include "support/qt_printers.h"
 #include "support/test_elements.h"
 
-class DerivationTest : public ::testing::Test {
+// The document the fixture builds in, made before the builder that reaches it.
+struct DerivationDocument {
+    TestDocument t;
+};
+
+class DerivationTest : public ::testing::Test, protected DerivationDocument, protected ModelBuilder {
 protected:
+    DerivationTest()
+        : ModelBuilder(t.doc)
+    {
+    }
+
     void SetUp() override
     {
         RegisterTestElements();
         doc.m_settings.Reset();
-    }
-
-    template <typename T>
-    T* Add(T* element, const QString& title)
-    {
-        doc.AddObject(element);
-        element->m_pTitre = new CDrawTexte(&doc, title, element, TEXT_TITLE);
-        element->m_pCorps = new CDrawTexte(&doc, QString(), element, TEXT_BODY);
-        element->m_pCommentaire = new CDrawTexte(&doc, QString(), element, TEXT_COMMENT);
-        for (CDrawTexte* text : {element->m_pTitre, element->m_pCorps, element->m_pCommentaire})
-            doc.AddObject(text);
-        return element;
-    }
-
-    static CUnParametre* Attribute(CDrawObj* owner, const QString& name, int identifier = 0)
-    {
-        auto* a = new CUnParametre;
-        a->strNom = name;
-        a->bIdentifiant = identifier;
-        owner->m_pCorps->lstParametres.append(a);
-        return a;
-    }
-
-    // An entity whose identifier is `id` (none when empty).
-    CDrawEntite* Entity(const QString& name, const QString& id = QString())
-    {
-        auto* e = Add(new CDrawEntite(&doc, CRect(0, 0, 100, 100)), name);
-        if (!id.isEmpty())
-            Attribute(e, id, 1);
-        return e;
-    }
-
-    CDrawRelation* Association(const QString& name)
-    {
-        return Add(new CDrawRelation(&doc, CPoint(300, 300)), name);
-    }
-
-    CDrawArc* Leg(CDrawEntite* entity, CDrawRelation* association, int code, int place = 1)
-    {
-        CDrawArc* head = LinkNodes<CDrawArc>(entity, association);
-        CUnParametre* card = Card(head);
-        card->nCardinalite = code;
-        card->nPlaceCle = place;
-        return head;
     }
 
     // A role "suffix" on the leg: its group carries the role, which tells groups apart.
@@ -155,8 +122,6 @@ protected:
     }
 
     std::unique_ptr<MldContext> mld;
-    TestDocument t;
-    CZizarirDoc& doc = t.doc;
 
     // Link chains of any class, for the tests that need one of their own.
     template <typename T>

@@ -7,7 +7,7 @@
 #include "retro_support.h"
 
 using retrotest::Analyse;
-using retrotest::DescribeTable;
+using retrotest::DescribeTables;
 
 namespace {
 
@@ -19,16 +19,6 @@ struct DialectCase {
     QStringList tables; // "table: column or key" lines of every table, in script order
     const char* untreated;
 };
-
-QStringList Tables(const CAnalyseurLDD& a)
-{
-    QStringList lines;
-    for (const auto& table : a.lstInstructions) {
-        for (const QString& line : DescribeTable(*table))
-            lines << table->strTable + QStringLiteral(": ") + line;
-    }
-    return lines;
-}
 
 void PrintTo(const DialectCase& c, std::ostream* os)
 {
@@ -42,7 +32,7 @@ TEST_P(Dialect, ReadsKeysAsTheEngineDoes)
     const DialectCase& c = GetParam();
     const auto a = Analyse(QString::fromUtf8(c.script), c.sgbd, QString::fromLatin1(c.quotes));
     EXPECT_EQ(a->ErrorText(), QString());
-    EXPECT_EQ(Tables(*a), c.tables);
+    EXPECT_EQ(DescribeTables(*a), c.tables);
     EXPECT_EQ(a->strNonTraite, QString::fromUtf8(c.untreated));
 }
 

@@ -7,7 +7,7 @@
 #include "retro_support.h"
 
 using retrotest::Analyse;
-using retrotest::DescribeTable;
+using retrotest::DescribeTables;
 
 namespace {
 
@@ -25,16 +25,6 @@ void PrintTo(const ScriptCase& c, std::ostream* os)
     *os << c.name;
 }
 
-QStringList Tables(const CAnalyseurLDD& a)
-{
-    QStringList lines;
-    for (const auto& table : a.lstInstructions) {
-        for (const QString& line : DescribeTable(*table))
-            lines << table->strTable + QStringLiteral(": ") + line;
-    }
-    return lines;
-}
-
 class Script : public ::testing::TestWithParam<ScriptCase> {};
 
 TEST_P(Script, ReadsTheConstructAsItsEngineDoes)
@@ -43,7 +33,7 @@ TEST_P(Script, ReadsTheConstructAsItsEngineDoes)
     const QString script = QString::fromUtf8(c.script);
     const auto a = Analyse(script, c.sgbd);
     EXPECT_EQ(a->ErrorText(), QString());
-    EXPECT_EQ(Tables(*a), c.tables);
+    EXPECT_EQ(DescribeTables(*a), c.tables);
     EXPECT_EQ(a->strNonTraite, QString::fromUtf8(c.untreated));
     if (c.regenerated.isEmpty())
         return;

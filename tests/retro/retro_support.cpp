@@ -7,10 +7,10 @@
 #include "mld/generation_runner.h"
 #include "mld/generation_service.h"
 #include "model/generation_job.h"
-#include "model/services/generation_launcher.h"
 #include "model/services/view_context.h"
 #include "model/zizarir_doc.h"
 #include "retro/generation_mcd.h"
+#include "support/keep_job.h"
 #include "support/shared_dir.h"
 
 namespace retrotest {
@@ -135,6 +135,16 @@ QStringList DescribeTable(const CInstructionLDD& t)
     return lines;
 }
 
+QStringList DescribeTables(const CAnalyseurLDD& a)
+{
+    QStringList lines;
+    for (const auto& table : a.lstInstructions) {
+        for (const QString& line : DescribeTable(*table))
+            lines << table->strTable + QStringLiteral(": ") + line;
+    }
+    return lines;
+}
+
 const CInstructionLDD* FindTable(const CAnalyseurLDD& a, const QString& name)
 {
     for (const auto& statement : a.lstInstructions) {
@@ -143,18 +153,6 @@ const CInstructionLDD* FindTable(const CAnalyseurLDD& a, const QString& name)
     }
     return nullptr;
 }
-
-namespace {
-
-// Keeps the generation job that the document starts, to run it in the test's thread.
-class KeepJob : public GenerationLauncher {
-public:
-    void Launch(std::unique_ptr<GenerationJob> job) override { last = std::move(job); }
-    void StopAndWait(CZizarirDoc*) override {}
-    std::unique_ptr<GenerationJob> last;
-};
-
-} // namespace
 
 QString RegeneratedSql(const QString& script, int sgbd, const QString& quotes)
 {

@@ -27,6 +27,9 @@ QString DescribeColumn(const CElementLDD& e);
 // Every column of a table, then its keys: "PK(a,b)", "FK(a)->t(b)", "UQ(a,b)".
 QStringList DescribeTable(const CInstructionLDD& t);
 
+// The lines of every table, in script order, each led by its table's name: "t: a INT 32".
+QStringList DescribeTables(const CAnalyseurLDD& a);
+
 // The statement of that name left after a run, or null.
 const CInstructionLDD* FindTable(const CAnalyseurLDD& a, const QString& name);
 

@@ -83,16 +83,6 @@ inline QString TitleOf(const CDrawObj* e)
     return e && e->m_pTitre && !e->m_pTitre->lstLignes.isEmpty() ? e->m_pTitre->lstLignes.first() : QString();
 }
 
-// The model file of a document.
-inline QByteArray SaveModelFile(CZizarirDoc& doc)
-{
-    Archive out;
-    out.SetDocument(&doc);
-    doc.Serialize(out);
-    return out.TakeData();
-}
-
-
 inline QByteArray LeInts(std::initializer_list<qint32> values)
 {
     QByteArray bytes;

@@ -1,6 +1,6 @@
 #pragma once
-// The element list written and read as a model file stores it, and the elements of one
-// exact class, for the element tests.
+// The element list written and read as a model file stores it, the model file itself, and
+// the elements of one exact class, for the element tests.
 #include <QByteArray>
 #include <QList>
 
@@ -17,6 +17,15 @@ inline QByteArray SaveElementStream(CZizarirDoc& doc)
     out.SetDocument(&doc);
     out.SetFileVersion(MODEL_FILE_VERSION);
     doc.WriteElementStream(out, doc.m_objets);
+    return out.TakeData();
+}
+
+// The model file of a document.
+inline QByteArray SaveModelFile(CZizarirDoc& doc)
+{
+    Archive out;
+    out.SetDocument(&doc);
+    doc.Serialize(out);
     return out.TakeData();
 }
 

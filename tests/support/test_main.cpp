@@ -17,7 +17,7 @@ using TestApplication = QApplication;
 using TestApplication = QGuiApplication;
 #endif
 
-#include "model/serial_classes.h"
+#include "elements/serial_classes.h"
 
 // Allocations the system libraries keep for the life of the process are not ours.
 extern "C" const char* __lsan_default_suppressions()

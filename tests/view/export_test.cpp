@@ -97,11 +97,7 @@ protected:
     CZizarirView* Open()
     {
         view = std::make_unique<CZizarirView>(&doc);
-        view->resize(640, 420);
-        view->show();
-        doc.AttachView(view.get());
-        doc.SetActiveView(view.get());
-        view->OnInitialUpdate();
+        ShowWindow(doc, *view);
         QCoreApplication::processEvents();
         return view.get();
     }

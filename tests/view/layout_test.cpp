@@ -10,11 +10,11 @@
 #include "app/action_table.h"
 #include "support/run_command.h"
 #include "model/draw_kinds.h"
-#include "platform/archive.h"
 #include "shapes/draw_titre.h"
 #include "shapes/draw_arc.h"
 #include "shapes/link_breaking.h"
 #include "shapes/link_creation.h"
+#include "support/element_stream.h"
 #include "view/tools.h"
 #include "view_fixture.h"
 
@@ -192,19 +192,12 @@ TEST_F(LayoutTest, ALeftAlignedTextBlockComesBackLeftAligned)
     ASSERT_NE(block, nullptr);
     block->nAlignement = int(TA_LEFT);
     view->RecalcObjects();
-    Archive out;
-    out.SetDocument(&doc);
-    doc.Serialize(out);
-    const QByteArray bytes = out.TakeData();
+    const QByteArray bytes = SaveModelFile(doc);
 
     CZizarirDoc reopened;
     ASSERT_TRUE(reopened.LoadModel(bytes, QStringLiteral("m.duz")));
     CZizarirView window(&reopened);
-    window.resize(640, 420);
-    window.show();
-    reopened.AttachView(&window);
-    reopened.SetActiveView(&window);
-    window.OnInitialUpdate();
+    ShowWindow(reopened, window);
     window.m_bAfficherTitre = 1;
     window.ZoomAroundCentre(100);
     window.ScrollToPosition(CPoint(0, 0));

@@ -58,11 +58,7 @@ TEST(PresenterFigure, ARightClickOnItOpensItsViewsOnlyAmongFiguresAndWithViews)
     CZizarirDoc doc(services);
     doc.ResetSettings();
     CZizarirView view(&doc);
-    view.resize(640, 420);
-    view.show();
-    doc.AttachView(&view);
-    doc.SetActiveView(&view);
-    view.OnInitialUpdate();
+    ShowWindow(doc, view);
     auto* figure = new CDrawProf(&doc, CRect(100, 100, 100, 100), &view);
     doc.AddObject(figure);
     auto* box = new CDrawRectangle(&doc, CRect(400, 100, 480, 160));

@@ -18,6 +18,16 @@
 
 inline QRgb Rgb(COLORREF c) { return colorFromColorref(c).rgb(); }
 
+// `v` shown at `size` as the active window of `doc`, and first displayed.
+inline void ShowWindow(CZizarirDoc& doc, CZizarirView& v, QSize size = QSize(640, 420))
+{
+    v.resize(size);
+    v.show();
+    doc.AttachView(&v);
+    doc.SetActiveView(&v);
+    v.OnInitialUpdate();
+}
+
 class ViewTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -41,11 +51,7 @@ protected:
     CZizarirView* OpenView(QSize size = QSize(640, 420))
     {
         auto v = std::make_unique<CZizarirView>(&doc);
-        v->resize(size);
-        v->show();
-        doc.AttachView(v.get());
-        doc.SetActiveView(v.get());
-        v->OnInitialUpdate();
+        ShowWindow(doc, *v, size);
         QCoreApplication::processEvents();
         views.push_back(std::move(v));
         return views.back().get();

@@ -1,4 +1,4 @@
-#include "model/serial_classes.h"
+#include "elements/serial_classes.h"
 
 #include "mcd/draw_cif.h"
 #include "mcd/draw_contrainte.h"

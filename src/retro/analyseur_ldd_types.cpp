@@ -1,0 +1,425 @@
+// The name and type of a column: the type recognised or kept as written, its attributes,
+// and the reserved words that belong to its complement.
+#include "retro/analyseur_ldd.h"
+
+#include "common/text_helpers.h"
+#include "retro/clause_scan.h"
+#include "retro/sql_text_scan.h"
+
+#include <QVarLengthArray>
+
+#include <algorithm>
+
+using namespace clause_scan;
+
+namespace {
+
+// What follows a recognised type name and belongs to the type: a display width, UNSIGNED,
+// ZEROFILL, BINARY, a character set, array brackets; then a COLLATE clause.
+struct TypeAttributes {
+    int end = 0;              // after the attributes (a display width that says nothing included)
+    bool inType = false;      // some attribute must stay in the type's text
+    QString collationName;    // the name after COLLATE, right after the attributes
+    int collationEnd = 0;
+};
+
+// The end of the word or quoted name at `pos`, or `pos` when there is none.
+int NameEnd(const QString& text, int pos, const SqlQuotes& quotes)
+{
+    int end = pos;
+    while (end < text.size()) {
+        const SqlSpan span = SqlSpanAt(text, end, quotes, SPAN_NOM_PROTEGE);
+        if (span.kind != SqlSpanKind::Aucun) {
+            if (!span.closed)
+                return pos;
+            end = span.end;
+        } else if (IsSqlNameChar(text.at(end)) || text.at(end) == u'.') {
+            ++end;
+        } else {
+            break;
+        }
+    }
+    return end;
+}
+
+// The end of a type at `pos` that the model holds only as written: PostgreSQL's "time with
+// time zone" and "interval" with its fields; `pos` when there is none.
+int WrittenTypeEnd(const QString& text, int pos, const SqlQuotes& quotes)
+{
+    int end = SqlKeywordAt(text, pos, QStringLiteral("TIME WITH TIME ZONE"), quotes);
+    if (end >= 0)
+        return end;
+    end = SqlKeywordAt(text, pos, QStringLiteral("INTERVAL"), quotes);
+    if (end < 0)
+        return pos;
+    static const QStringList fields = {QStringLiteral("YEAR"), QStringLiteral("MONTH"), QStringLiteral("DAY"),
+                                       QStringLiteral("HOUR"), QStringLiteral("MINUTE"), QStringLiteral("SECOND"),
+                                       QStringLiteral("TO")};
+    for (;;) {
+        const int at = SkipBlanks(text, end);
+        if (at < text.size() && text.at(at) == u'(') {
+            const SqlGroupEnd group = SqlGroupEndAt(text, at, quotes);
+            if (!group.closed)
+                break;
+            end = group.end;
+            continue;
+        }
+        int next = -1;
+        for (const QString& field : fields) {
+            next = SqlKeywordAt(text, at, field, quotes);
+            if (next >= 0)
+                break;
+        }
+        if (next < 0)
+            break;
+        end = next;
+    }
+    return end;
+}
+
+TypeAttributes ReadTypeAttributes(const QString& text, int pos, const CTypeLDD& type, const SqlQuotes& quotes)
+{
+    TypeAttributes result;
+    result.end = pos;
+    const bool integer = type.nFamille == TYPE_NUMERIQUE
+                         && (type.nGenreNumerique == NUMERIQUE_ENTIER || type.nGenreNumerique == NUMERIQUE_COMPTEUR);
+    const bool numeric = type.nFamille == TYPE_NUMERIQUE;
+    const bool textType = type.nFamille == TYPE_TEXTE;
+    int width = -1;
+    for (;;) {
+        const int at = SkipBlanks(text, result.end);
+        if (at >= text.size())
+            break;
+        const QChar c = text.at(at);
+        if (c == u'(' && integer && width < 0 && !result.inType) {
+            const SqlGroupEnd group = SqlGroupEndAt(text, at, quotes);
+            const QString inside = TrimSqlBlanks(text.sliced(at + 1, group.end - at - 2));
+            if (!group.closed || inside.isEmpty() || !std::all_of(inside.begin(), inside.end(), [](QChar d) { return d.isDigit(); }))
+                break;
+            width = inside.toInt();
+            result.end = group.end;
+            continue;
+        }
+        if (c == u'[') {
+            const SqlSpan span = SqlSpanAt(text, at, quotes, SPAN_NOM_PROTEGE);
+            if (span.kind == SqlSpanKind::Aucun || !span.closed)
+                break;
+            result.inType = true;
+            result.end = span.end;
+            continue;
+        }
+        int wordEnd = at;
+        while (wordEnd < text.size() && IsSqlNameChar(text.at(wordEnd)))
+            ++wordEnd;
+        const QStringView word = QStringView(text).sliced(at, wordEnd - at);
+        const auto is = [&word](const char* w) { return word.compare(QLatin1StringView(w), Qt::CaseInsensitive) == 0; };
+        if ((numeric && (is("UNSIGNED") || is("SIGNED") || is("ZEROFILL")))
+            || (textType && (is("BINARY") || is("ASCII") || is("UNICODE") || is("BYTE") || is("CHAR")))) {
+            result.inType = true;
+            result.end = wordEnd;
+            continue;
+        }
+        int nameStart = -1;
+        if (is("CHARSET")) {
+            nameStart = SkipBlanks(text, wordEnd);
+        } else if (is("CHARACTER")) {
+            const int set = SkipBlanks(text, wordEnd);
+            if (SqlKeywordAt(text, set, QStringLiteral("SET"), quotes) >= 0)
+                nameStart = SkipBlanks(text, set + 3);
+        }
+        if (nameStart >= 0) {
+            const int nameEnd = NameEnd(text, nameStart, quotes);
+            if (nameEnd == nameStart)
+                break;
+            result.inType = true;
+            result.end = nameEnd;
+            continue;
+        }
+        break;
+    }
+    // A display width is the default one of MySQL's integers (int(11)): it says nothing.
+    if (width >= 0 && !result.inType) {
+        static const int defaults[] = {4, 6, 11, 20};
+        if (type.nGenreNumerique != NUMERIQUE_ENTIER || width != defaults[qBound(0, type.nTailleEntier, 3)])
+            result.inType = true;
+    }
+    const int collate = SkipBlanks(text, result.end);
+    const int collateEnd = SqlKeywordAt(text, collate, QStringLiteral("COLLATE"), quotes);
+    if (collateEnd >= 0) {
+        const int nameStart = SkipBlanks(text, collateEnd);
+        const int nameEnd = NameEnd(text, nameStart, quotes);
+        if (nameEnd > nameStart) {
+            result.collationName = text.sliced(nameStart, nameEnd - nameStart);
+            result.collationEnd = nameEnd;
+            // A type kept as written keeps its collation with it.
+            if (result.inType)
+                result.end = nameEnd;
+        }
+    }
+    return result;
+}
+
+// Where the first clause of a column definition begins in `text` (a definition without its
+// name): a key word outside quoted names, strings, comments and parentheses; -1 if none.
+int ColumnClauseStart(const QString& text, const SqlQuotes& quotes)
+{
+    static const QStringList clauses = {
+        QStringLiteral("NOT NULL"),  QStringLiteral("NULL"),       QStringLiteral("DEFAULT"),
+        QStringLiteral("COLLATE"),   QStringLiteral("CONSTRAINT"), QStringLiteral("CHECK"),
+        QStringLiteral("REFERENCES"), QStringLiteral("GENERATED"), QStringLiteral("AUTO_INCREMENT"),
+        QStringLiteral("AUTOINCREMENT"), QStringLiteral("IDENTITY"), QStringLiteral("COMMENT"),
+        QStringLiteral("ON UPDATE"), QStringLiteral("AS"),         QStringLiteral("PRIMARY KEY"),
+        QStringLiteral("UNIQUE"),    QStringLiteral("SPARSE"),     QStringLiteral("ROWGUIDCOL"),
+        QStringLiteral("INVISIBLE"), QStringLiteral("VISIBLE"),
+    };
+    const int n = int(text.size());
+    for (int i = 0; i < n;) {
+        const QChar c = text.at(i);
+        if (c == u'(') {
+            i = SqlGroupEndAt(text, i, quotes).end;
+            continue;
+        }
+        const SqlSpan span = SqlSpanAt(text, i, quotes, SPAN_TOUS);
+        if (span.kind != SqlSpanKind::Aucun) {
+            i = span.end;
+            continue;
+        }
+        if (c.isLetter() && IsSqlBoundaryBefore(text, i - 1, quotes)) {
+            for (const QString& clause : clauses) {
+                if (SqlKeywordAt(text, i, clause, quotes) >= 0)
+                    return i;
+            }
+        }
+        ++i;
+    }
+    return -1;
+}
+
+} // namespace
+
+// ---- Column names and types ------------------------------------------------------------
+
+QString CAnalyseurLDD::TakeReservedWords(QString& text) const
+{
+    QString taken;
+    QString rest;
+    QString word;
+    QVarLengthArray<char16_t, 64> upper; // the word looked up in place
+    const int n = int(text.size());
+    int copied = 0;
+    int i = 0;
+    while (i < n) {
+        const SqlSpan span = SqlSpanAt(text, i, guillemets, SPAN_TOUS);
+        if (span.kind != SqlSpanKind::Aucun) {
+            i = span.end;
+            continue;
+        }
+        if (!IsSqlNameChar(text.at(i)) || !IsSqlBoundaryBefore(text, i - 1, guillemets)) {
+            ++i;
+            continue;
+        }
+        int end = i;
+        while (end < n && IsSqlNameChar(text.at(end)))
+            ++end;
+        upper.resize(end - i);
+        for (int k = i; k < end; ++k) {
+            const char16_t c = text.at(k).unicode();
+            upper[k - i] = c >= u'a' && c <= u'z' ? char16_t(c - 0x20) : c;
+        }
+        if (!IsSqlBoundaryAfter(text, end, guillemets)
+            || !m_motsReserves.contains(QString::fromRawData(reinterpret_cast<const QChar*>(upper.constData()), upper.size()))) {
+            i = end;
+            continue;
+        }
+        word = text.sliced(i, end - i);
+        int after = end;
+        while (after < n && IsSqlBlank(text.at(after)))
+            ++after;
+        if (after < n && text.at(after) == u'(') {
+            const SqlGroupEnd group = SqlGroupEndAt(text, after, guillemets);
+            word += text.sliced(after, group.end - after);
+            end = group.end;
+        }
+        AppendWithBlank(taken, word);
+        rest += QStringView(text).sliced(copied, i - copied);
+        rest += u' ';
+        copied = i = end;
+    }
+    if (copied > 0) {
+        rest += QStringView(text).sliced(copied);
+        text = CollapseSqlBlanks(rest, guillemets);
+    }
+    return taken;
+}
+
+bool CAnalyseurLDD::RecogniseType(const QString& text, CTypeLDD& type, int& start, int& end)
+{
+    // A script writes the same few types thousands of times: each distinct text is looked
+    // for once. The type is the default one, so what Recognise makes of it depends on the
+    // text alone.
+    const auto known = m_typesLus.constFind(text);
+    if (known != m_typesLus.cend()) {
+        if (known->trouve) {
+            type = known->type;
+            start = known->debut;
+            end = known->fin;
+        }
+        return known->trouve;
+    }
+    TypeLu read;
+    read.type = type;
+    read.trouve = m_types->Recognise(text, m_nFormatSgbd, guillemets, read.type, read.debut, read.fin);
+    QString key = text;
+    key.detach();
+    m_typesLus.insert(key, read);
+    if (read.trouve) {
+        type = read.type;
+        start = read.debut;
+        end = read.fin;
+    }
+    return read.trouve;
+}
+
+void CAnalyseurLDD::ParseColumnType()
+{
+    if (HasError() || !pElement)
+        return;
+    // The name is set below on every way out.
+    QString text = m_elementReduit == pElement ? std::move(pElement->strNom)
+                                               : CollapseSqlBlanks(pElement->strNom, guillemets);
+
+    // A definition led by a reserved word with arguments (CHECK (...)) is no column: its
+    // reserved words are taken out, and an element left empty is dropped by the driver.
+    QString leading;
+    int wordEnd = 0;
+    while (wordEnd < text.size() && IsSqlNameChar(text.at(wordEnd)))
+        ++wordEnd;
+    if (wordEnd > 0 && wordEnd < text.size() && text.at(wordEnd) == u'('
+        && m_motsReserves.contains(ToUpperCase(text.left(wordEnd))))
+        leading = TakeReservedWords(text);
+    if (text.isEmpty()) {
+        pElement->strNom.clear();
+        return;
+    }
+
+    // The name: a quoted name whole, or the first word.
+    int nameEnd = -1;
+    const SqlSpan quotedName = SqlSpanAt(text, 0, guillemets, SPAN_NOM_PROTEGE);
+    if (pElement->bColonneLue) {
+        // A plain column holds no quoted name, string or comment: its first blank ends it.
+        nameEnd = int(text.indexOf(u' '));
+        if (nameEnd < 0)
+            nameEnd = int(text.size());
+    } else if (quotedName.kind != SqlSpanKind::Aucun) {
+        nameEnd = quotedName.end;
+    } else {
+        for (int i = 0; i < text.size();) {
+            if (text.at(i) == u' ') {
+                nameEnd = i;
+                break;
+            }
+            const SqlSpan span = SqlSpanAt(text, i, guillemets, SPAN_TOUS);
+            i = span.kind == SqlSpanKind::Aucun ? i + 1 : span.end;
+        }
+        if (nameEnd < 0)
+            nameEnd = int(text.size());
+    }
+    QString name = text.left(nameEnd);
+    int restStart = nameEnd;
+    int restEnd = int(text.size());
+    while (restStart < restEnd && IsSqlBlank(text.at(restStart)))
+        ++restStart;
+    while (restEnd > restStart && IsSqlBlank(text.at(restEnd - 1)))
+        --restEnd;
+    // Read in place: only a free type keeps it (a copy then).
+    QString rest = QString::fromRawData(text.constData() + restStart, restEnd - restStart);
+    // A column's name is a name: "(CONSTRAINT ...)" or "(a INT)" is some form the analyser
+    // does not read, kept as untreated text.
+    if (name.startsWith(u'(')) {
+        pElement->strNom.clear();
+        return;
+    }
+
+    CTypeLDD& type = pElement->parametre;
+    if (rest.isEmpty()) {
+        type.nFamille = TYPE_LIBRE;
+        type.strTypeLibre.clear();
+    } else {
+        // SQL Server writes its type names in brackets: "[int]", "[nvarchar](50)".
+        if (rest.startsWith(u'[')) {
+            const qsizetype close = rest.indexOf(u']');
+            if (close > 1 && std::all_of(rest.constBegin() + 1, rest.constBegin() + close,
+                                         [](QChar c) { return IsSqlNameChar(c); })) {
+                QString unbracketed = rest.sliced(1, close - 1) + rest.sliced(close + 1);
+                rest = std::move(unbracketed);
+            }
+        }
+        // The type is still the default one the element was created with, and Recognise
+        // changes nothing when it finds no type: the type is read straight into it.
+        int start = 0;
+        int end = 0;
+        const int written = WrittenTypeEnd(rest, 0, guillemets);
+        if (written > 0) {
+            type.nFamille = TYPE_LIBRE;
+            type.strTypeLibre = QString(rest.constData(), written); // a copy: `rest` is read in place
+            type.strComplement = TrimSqlBlanks(rest.sliced(written));
+        } else if (RecogniseType(rest, type, start, end)) {
+            int kept = end;
+            const TypeAttributes attributes = ReadTypeAttributes(rest, end, type, guillemets);
+            const bool decimalWithoutSize = type.nFamille == TYPE_NUMERIQUE && type.nGenreNumerique == NUMERIQUE_DECIMAL
+                                            && !QStringView(rest).sliced(start, end - start).contains(u'(');
+            if (attributes.inType || decimalWithoutSize) {
+                // What the model cannot hold (a display width, UNSIGNED, a character set, a
+                // number of any size) keeps the type as written.
+                const int typeEnd = decimalWithoutSize && !attributes.inType ? end : attributes.end;
+                type.nFamille = TYPE_LIBRE;
+                type.strTypeLibre = rest.sliced(start, typeEnd - start);
+                kept = typeEnd;
+            } else {
+                // A display width that says nothing (int(11) for INT) goes.
+                kept = attributes.end;
+            }
+            // A collation stays whole, first in the complement.
+            QString collation;
+            if (!attributes.inType && !attributes.collationName.isEmpty()) {
+                collation = QStringLiteral("COLLATE ") + attributes.collationName;
+                kept = attributes.collationEnd;
+            }
+            // Most columns hold nothing but their type.
+            const QStringView before = QStringView(rest).first(start);
+            const QStringView after = QStringView(rest).sliced(kept);
+            if (IsBlankOnly(before) && IsBlankOnly(after)) {
+                rest = QString(QLatin1StringView(""));
+            } else {
+                QString joined;
+                joined.reserve(before.size() + after.size() + 1);
+                joined += before;
+                joined += u' ';
+                joined += after;
+                rest = CollapseSqlBlanks(joined, guillemets);
+            }
+            const QString reserved = TakeReservedWords(rest);
+            type.strComplement = std::move(collation);
+            AppendWithBlank(type.strComplement, rest);
+            AppendWithBlank(type.strComplement, reserved);
+            pElement->bTypeTrouve = 1;
+        } else {
+            // A type no system writes runs up to the first clause of the column (DEFAULT,
+            // NULL, NOT NULL, COLLATE...), which stays in the complement.
+            const int clause = ColumnClauseStart(rest, guillemets);
+            type.nFamille = TYPE_LIBRE;
+            if (clause > 0) {
+                type.strTypeLibre = TrimSqlBlanks(QString(rest.constData(), clause));
+                type.strComplement = TrimSqlBlanks(rest.sliced(clause));
+            } else {
+                const QString reserved = TakeReservedWords(rest);
+                rest.detach();
+                type.strTypeLibre = rest;
+                AppendWithBlank(type.strComplement, reserved);
+            }
+        }
+    }
+    AppendWithBlank(type.strComplement, leading);
+    pElement->bNomProtege = UnquoteName(name);
+    pElement->strNom = std::move(name);
+}
