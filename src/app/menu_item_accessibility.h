@@ -1,11 +1,22 @@
 #pragma once
-// Menu items that read alike on screen ("Standard" in three notation menus) get a name of
-// their own for screen readers: an action with the dynamic property "accessibleName" is
-// presented with that name in the menus that hold it; everything else about the item is
-// what Qt's own menu items report.
+// What a screen reader reads and does on the menus and on the ribbon's controls.
+// - Menu items: every item of a menu answers its accessibility actions as a click does:
+//   an open menu closes and returns the item to whoever opened it, then the command runs;
+//   items that read alike on screen ("Standard" in three notation menus) may get a name of
+//   their own.
+// - Buttons and check boxes under a root given to AnswerLikeAClick: "press" and "toggle"
+//   are a click (the command of a tool button runs, a tool becomes the tool), "showMenu"
+//   opens the button's menu.
+// Every action answers at once: the click runs from the event loop after the reply, so a
+// dialog or a menu it opens keeps no screen reader waiting.
 class QAction;
 class QString;
+class QWidget;
 
-// Gives `action` the name a screen reader reads in its menus. Installs the accessibility
-// factory the first time.
+// Gives `action` the name a screen reader reads in its menus.
 void SetMenuItemAccessibleName(QAction* action, const QString& name);
+
+// Makes the buttons and check boxes under `root` (menus included) answer their
+// accessibility actions as a click does. Call it before anything asks for their
+// accessibility.
+void AnswerLikeAClick(QWidget* root);
