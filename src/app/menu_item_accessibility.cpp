@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
+#include <QRadioButton>
 #include <QString>
 #include <QToolButton>
 #include <QWidgetAction>
@@ -199,6 +200,8 @@ public:
     {
         if (qobject_cast<QCheckBox*>(Button()))
             return QAccessible::CheckBox;
+        if (qobject_cast<QRadioButton*>(Button()))
+            return QAccessible::RadioButton;
         QToolButton* tool = Tool();
         if (!tool || !tool->menu())
             return Button()->isCheckable() ? QAccessible::CheckBox : QAccessible::PushButton;
@@ -279,7 +282,13 @@ QAccessibleInterface* Factory(const QString& className, QObject* object)
         auto* action = qobject_cast<QAction*>(object);
         return action && MenuOf(action) ? new MenuItem(action) : nullptr;
     }
-    if (className == QStringLiteral("QToolButton") || className == QStringLiteral("QCheckBox")) {
+    // A check box or a radio button anywhere: Qt's own "toggle" changes the mark without the
+    // click that dialogs listen to.
+    if (className == QStringLiteral("QCheckBox") || className == QStringLiteral("QRadioButton")) {
+        auto* button = qobject_cast<QAbstractButton*>(object);
+        return button ? new ClickedButton(button) : nullptr;
+    }
+    if (className == QStringLiteral("QToolButton")) {
         auto* button = qobject_cast<QAbstractButton*>(object);
         return button && UnderClickRoot(button) ? new ClickedButton(button) : nullptr;
     }

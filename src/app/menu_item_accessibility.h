@@ -4,9 +4,10 @@
 //   an open menu closes and returns the item to whoever opened it, then the command runs;
 //   items that read alike on screen ("Standard" in three notation menus) may get a name of
 //   their own.
-// - Buttons and check boxes under a root given to AnswerLikeAClick: "press" and "toggle"
-//   are a click (the command of a tool button runs, a tool becomes the tool), "showMenu"
-//   opens the button's menu.
+// - Tool buttons under a root given to AnswerLikeAClick, and every check box and radio
+//   button: "press" and "toggle" are a click (the command of a tool button runs, a tool
+//   becomes the tool, a dialog hears the click on its box), "showMenu" opens the button's
+//   menu.
 // Every action answers at once: the click runs from the event loop after the reply, so a
 // dialog or a menu it opens keeps no screen reader waiting.
 class QAction;
@@ -16,7 +17,7 @@ class QWidget;
 // Gives `action` the name a screen reader reads in its menus.
 void SetMenuItemAccessibleName(QAction* action, const QString& name);
 
-// Makes the buttons and check boxes under `root` (menus included) answer their
-// accessibility actions as a click does. Call it before anything asks for their
+// Makes the tool buttons under `root` (menus included) answer their accessibility actions
+// as a click does. Call it before anything asks for their
 // accessibility.
 void AnswerLikeAClick(QWidget* root);

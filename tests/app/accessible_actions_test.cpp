@@ -14,6 +14,8 @@
 
 #include "app/action_table.h"
 #include "app/ribbon_bar.h"
+#include "dialogs/dlg_rubrique.h"
+#include "model/un_parametre.h"
 #include "model/draw_kinds.h"
 #include "shell_fixture.h"
 
@@ -141,4 +143,24 @@ TEST(AccessibleActions, AnActionThatOpensADialogAnswersBeforeTheDialogCloses)
     for (int i = 0; i < 50 && opened.isEmpty(); ++i)
         QCoreApplication::processEvents();
     EXPECT_EQ(opened, QStringLiteral("Fenêtres"));
+}
+
+TEST(AccessibleActions, ADialogHearsTheClickOfABoxTickedByAScreenReader)
+{
+    ShellFixture s; // the program's accessibility in place
+    CZizarirDoc doc;
+    CUnParametre attribute;
+    attribute.strNom = QStringLiteral("id_client");
+    CDlgRubrique dialog(attribute, DrawType::Entite, &doc, false);
+    dialog.show();
+    auto* identifiant = dialog.findChild<QAbstractButton*>(QStringLiteral("identifiant"));
+    auto* notNull = dialog.findChild<QAbstractButton*>(QStringLiteral("notNull"));
+    ASSERT_TRUE(identifiant && notNull);
+    ASSERT_TRUE(notNull->isVisible());
+    // An identifier is NOT NULL by nature: the dialog hides that box when it hears the click.
+    ASSERT_TRUE(Act(identifiant, QAccessibleActionInterface::toggleAction()));
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(identifiant->isChecked());
+    EXPECT_FALSE(notNull->isVisible());
+    dialog.reject();
 }

@@ -156,7 +156,7 @@ def xdo(*args):
 def on_screen(node):
     """The node's extents when it lies on the screen."""
     x, y, w, h = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    return (x, y, w, h) if w > 0 and h > 0 and 0 <= y < 900 and 0 <= x < 1400 else None
+    return (x, y, w, h) if w > 0 and h > 0 and 0 <= y < 768 and 0 <= x < 1366 else None
 
 
 def change_a_setting_in_the_properties_pane():
