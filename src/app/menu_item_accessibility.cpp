@@ -244,6 +244,22 @@ public:
         return names + QAccessibleWidget::actionNames();
     }
 
+    // The button's menu is a window of its own: it is found under the button.
+    int childCount() const override { return QAccessibleWidget::childCount() + (Menu() ? 1 : 0); }
+    QAccessibleInterface* child(int index) const override
+    {
+        const int own = QAccessibleWidget::childCount();
+        if (index == own && Menu())
+            return QAccessible::queryAccessibleInterface(Menu());
+        return QAccessibleWidget::child(index);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        if (child && Menu() && child->object() == Menu())
+            return QAccessibleWidget::childCount();
+        return QAccessibleWidget::indexOfChild(child);
+    }
+
     void doAction(const QString& name) override
     {
         if (!widget()->isEnabled())
@@ -263,8 +279,44 @@ public:
     }
 
 private:
+    QMenu* Menu() const { return Tool() ? Tool()->menu() : nullptr; }
     QAbstractButton* Button() const { return static_cast<QAbstractButton*>(widget()); }
     QToolButton* Tool() const { return qobject_cast<QToolButton*>(widget()); }
+};
+
+// The diagram's window: the menu it opens on an element is a window of its own, found
+// under the diagram while it is open.
+class WindowWithMenus : public QAccessibleWidget {
+public:
+    explicit WindowWithMenus(QWidget* widget)
+        : QAccessibleWidget(widget, QAccessible::Client)
+    {
+    }
+
+    int childCount() const override { return QAccessibleWidget::childCount() + int(OpenMenus().size()); }
+    QAccessibleInterface* child(int index) const override
+    {
+        const int own = QAccessibleWidget::childCount();
+        const QList<QMenu*> menus = OpenMenus();
+        if (index >= own && index - own < menus.size())
+            return QAccessible::queryAccessibleInterface(menus.at(index - own));
+        return QAccessibleWidget::child(index);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        const int at = child ? int(OpenMenus().indexOf(qobject_cast<QMenu*>(child->object()))) : -1;
+        return at >= 0 ? QAccessibleWidget::childCount() + at : QAccessibleWidget::indexOfChild(child);
+    }
+
+private:
+    QList<QMenu*> OpenMenus() const
+    {
+        QList<QMenu*> open;
+        for (QMenu* menu : widget()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+            if (menu->isVisible())
+                open.append(menu);
+        return open;
+    }
 };
 
 bool UnderClickRoot(const QWidget* widget)
@@ -287,6 +339,10 @@ QAccessibleInterface* Factory(const QString& className, QObject* object)
     if (className == QStringLiteral("QCheckBox") || className == QStringLiteral("QRadioButton")) {
         auto* button = qobject_cast<QAbstractButton*>(object);
         return button ? new ClickedButton(button) : nullptr;
+    }
+    if (className == QStringLiteral("CZizarirView")) {
+        auto* widget = qobject_cast<QWidget*>(object);
+        return widget ? new WindowWithMenus(widget) : nullptr;
     }
     if (className == QStringLiteral("QToolButton")) {
         auto* button = qobject_cast<QAbstractButton*>(object);

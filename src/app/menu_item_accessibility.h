@@ -8,6 +8,7 @@
 //   button: "press" and "toggle" are a click (the command of a tool button runs, a tool
 //   becomes the tool, a dialog hears the click on its box), "showMenu" opens the button's
 //   menu.
+// - The diagram's window shows the menu it has open on an element among its children.
 // Every action answers at once: the click runs from the event loop after the reply, so a
 // dialog or a menu it opens keeps no screen reader waiting.
 class QAction;

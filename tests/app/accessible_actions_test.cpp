@@ -101,6 +101,11 @@ TEST(AccessibleActions, RibbonToolsAndSwitchesDoWhatAClickDoes)
     EXPECT_TRUE(s.frame->Action(ID_UML)->isChecked());
     EXPECT_FALSE(s.frame->Action(ID_MCD)->isChecked());
 
+    // The menu, a window of its own, is found under its button.
+    QAccessibleInterface* mcdAccessible = Accessible(mcd);
+    ASSERT_GT(mcdAccessible->childCount(), 0);
+    EXPECT_EQ(mcdAccessible->child(mcdAccessible->childCount() - 1)->object(), mcd->menu());
+
     bool chosenInTheOpenMenu = false;
     QObject::connect(mcd->menu(), &QMenu::aboutToShow, mcd->menu(), [&] {
         QTimer::singleShot(0, mcd->menu(), [&] {
