@@ -650,7 +650,7 @@ def model_a_shop(folder):
     wait_for(lambda: os.path.exists(path) and os.path.getsize(path) > 0, "shop.duz written", 20)
     wait_for(lambda: find(app, "shop.duz", roles=("frame", "internal frame")), "the window named shop.duz", 10)
     print("the shop modelled, its script as expected, saved in", path)
-    return path
+    return path, legs, boxes
 
 
 change_a_setting_in_the_properties_pane()
@@ -662,7 +662,7 @@ reverse_engineer_a_script()
 # Before the save: the export marks the model modified, and quitting would then ask.
 export_the_drawing_as_a_picture()
 save_the_model()
-shop = model_a_shop(out)
+shop, shop_legs, shop_boxes = model_a_shop(out)
 
 # The "Fichier" menu holds "Ouvrir...".
 fichier = wait_for(lambda: find(app, "Fichier", roles=("menu", "menu item")), "the Fichier menu")
@@ -692,6 +692,60 @@ if titles < 1500:
     fail("the entities are not drawn in the model's window (%d title pixels)" % titles)
 
 # Quit through the menu.
+def find_prefix(root, prefix, roles):
+    queue = [root]
+    while queue:
+        node = queue.pop(0)
+        if node is None:
+            continue
+        try:
+            if node.name.startswith(prefix) and node.getRoleName() in roles:
+                return node
+            queue.extend(node.getChildAtIndex(i) for i in range(node.childCount))
+        except Exception:
+            continue
+    return None
+
+
+def print_the_shop_and_find_its_legs(legs, boxes):
+    """Prints the model to a PDF file through the print dialog, renders its page and finds
+    each leg where the screen had it, against the entities' title bands."""
+    pdf = os.path.join(out, "shop.pdf")
+    if os.path.exists(pdf):
+        os.remove(pdf)
+    xdo("key", "ctrl+p")
+    dialog = wait_for(lambda: find(app, "Imprimer", roles=("dialog",), showing=True), "the print dialog", 15)
+    set_text(wait_for(lambda: find_prefix(dialog, "Fichier de sortie", ("text",)), "the output file's field", 10), pdf)
+    act(wait_for(lambda: find(dialog, "Imprimer", roles=("push button",), showing=True), "Imprimer", 10), "Press")
+    sizes = []
+
+    def written():
+        size = os.path.getsize(pdf) if os.path.exists(pdf) else 0
+        sizes.append(size)
+        return size > 0 and len(sizes) > 2 and sizes[-1] == sizes[-2] == sizes[-3]
+
+    wait_for(written, "the PDF file written", 30)
+    base = os.path.join(out, "shop-page")
+    subprocess.run(["pdftoppm", "-r", "100", "-singlefile", pdf, base], check=True, timeout=60)
+    page = read_ppm(base + ".ppm")
+    # The bands, not the title colour seen inside the letters of the names.
+    on_page = [b for b in boxes_of_colour(page, (0, 0, page[0], page[1]), TITLE) if b[2] > 20 and b[3] > 20]
+    print("entities' titles on the page at", on_page)
+    if len(on_page) != 3:
+        fail("three entities expected on the printed page, found %s" % on_page)
+    # The page's Client is the one on the left, Commande the one on its right at the top.
+    client = min(on_page, key=lambda b: b[0])
+    commande = min((b for b in on_page if b is not client), key=lambda b: b[1])
+    scale = (commande[0] - client[0]) / float(boxes["Commande"][0] - boxes["Client"][0])
+    for (association, entity), (lx, ly) in sorted(legs.items()):
+        px = client[0] + (lx - boxes["Client"][0]) * scale
+        py = client[1] + (ly - boxes["Client"][1]) * scale
+        r = max(3, int(scale * 2))
+        if not any(dark(page, int(px) + ddx, int(py) + ddy) for ddx in range(-r, r + 1) for ddy in range(-r, r + 1)):
+            fail("the leg of %s to %s is not on the printed page near %d,%d" % (association, entity, px, py))
+    print("printed: every leg on the page where the screen has it (scale %.2f)" % scale)
+
+
 program_file = os.readlink("/proc/%d/exe" % app_pid)
 quit_item = wait_for(lambda: find(app, "Quitter", roles=("menu item",), showing=True), "Quitter", 10)
 press(quit_item)
@@ -715,6 +769,7 @@ try:
                    "the program again on the accessibility bus")
     wait_for(lambda: pane_text("LDD shop.duz").strip() == SHOP_SCRIPT, "the shop's script after reopening", 30)
     print("reopened: the same script")
+    print_the_shop_and_find_its_legs(shop_legs, shop_boxes)
     fichier = wait_for(lambda: find(app, "Fichier", roles=("menu", "menu item")), "the Fichier menu")
     press(fichier, ("ShowMenu", "Press"))
     act(wait_for(lambda: find(app, "Quitter", roles=("menu item",), showing=True), "Quitter", 10), "Press")
