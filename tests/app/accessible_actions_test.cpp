@@ -16,6 +16,7 @@
 #include "app/ribbon_bar.h"
 #include "dialogs/dlg_rubrique.h"
 #include "model/un_parametre.h"
+#include "view/zizarir_view.h"
 #include "model/draw_kinds.h"
 #include "shell_fixture.h"
 
@@ -168,4 +169,27 @@ TEST(AccessibleActions, ADialogHearsTheClickOfABoxTickedByAScreenReader)
     EXPECT_TRUE(identifiant->isChecked());
     EXPECT_FALSE(notNull->isVisible());
     dialog.reject();
+}
+
+TEST(AccessibleActions, TheMenuOpenOnTheDiagramIsFoundUnderIt)
+{
+    ShellFixture s;
+    ASSERT_NE(s.docs->OpenDocumentFile(s.WriteModel(QStringLiteral("a.duz"))), nullptr);
+    CZizarirView* view = s.docs->ActiveFrame()->View();
+    QAccessibleInterface* sheet = Accessible(view);
+    ASSERT_NE(sheet, nullptr);
+    EXPECT_EQ(sheet->text(QAccessible::Name), QStringLiteral("Schéma"));
+    const int closed = sheet->childCount();
+
+    // A menu of the diagram, a window of its own, shown as the diagram shows its element menus.
+    QMenu menu(view);
+    menu.addAction(QStringLiteral("1,1"));
+    menu.popup(view->mapToGlobal(QPoint(10, 10)));
+    ASSERT_EQ(sheet->childCount(), closed + 1);
+    QAccessibleInterface* open = sheet->child(closed);
+    EXPECT_EQ(open->object(), &menu);
+    EXPECT_EQ(sheet->indexOfChild(open), closed);
+    EXPECT_EQ(MenuItem(&menu, QStringLiteral("1,1"))->role(), QAccessible::MenuItem);
+    menu.hide();
+    EXPECT_EQ(sheet->childCount(), closed);
 }
