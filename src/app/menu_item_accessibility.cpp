@@ -1,17 +1,26 @@
 #include "app/menu_item_accessibility.h"
 
+#include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QAccessibleInterface>
+#include <QAccessibleWidget>
 #include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
+#include <QRadioButton>
 #include <QString>
+#include <QToolButton>
+#include <QWidgetAction>
 #include <QWindow>
 
 namespace {
 
 const char* const kAccessibleName = "accessibleName";
+const char* const kClickRoot = "accessibleActionsAreClicks";
 
 QMenu* MenuOf(QAction* action)
 {
@@ -21,9 +30,24 @@ QMenu* MenuOf(QAction* action)
     return nullptr;
 }
 
-class NamedMenuItem : public QAccessibleInterface, public QAccessibleActionInterface {
+QString WithoutMnemonic(QString text)
+{
+    for (int i = 0; i < text.size(); ++i)
+        if (text.at(i) == QLatin1Char('&'))
+            text.remove(i, 1); // "&&" keeps its second ampersand
+    return text;
+}
+
+// Runs `work` from the event loop, unless `context` is gone by then.
+template <class F>
+void Later(QObject* context, F work)
+{
+    QMetaObject::invokeMethod(context, std::move(work), Qt::QueuedConnection);
+}
+
+class MenuItem : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
-    explicit NamedMenuItem(QAction* action)
+    explicit MenuItem(QAction* action)
         : m_action(action)
     {
     }
@@ -35,19 +59,35 @@ public:
         QMenu* menu = Menu();
         return menu ? menu->window()->windowHandle() : nullptr;
     }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        QAccessibleInterface* only = child(0);
+        return only && only->rect().contains(x, y) ? only : nullptr;
+    }
     QAccessibleInterface* parent() const override { return QAccessible::queryAccessibleInterface(Menu()); }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    // A submenu, or the control a menu shows in place of an item.
+    QAccessibleInterface* child(int index) const override
+    {
+        QObject* inside = index == 0 ? Inside() : nullptr;
+        return inside ? QAccessible::queryAccessibleInterface(inside) : nullptr;
+    }
+    int childCount() const override { return Inside() ? 1 : 0; }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return child && Inside() && child->object() == Inside() ? 0 : -1;
+    }
 
     QString text(QAccessible::Text t) const override
     {
         if (!m_action)
             return {};
         switch (t) {
-        case QAccessible::Name: return m_action->property(kAccessibleName).toString();
-        case QAccessible::Description: return m_action->toolTip();
+        case QAccessible::Name: {
+            const QString name = m_action->property(kAccessibleName).toString();
+            return name.isEmpty() ? WithoutMnemonic(m_action->text()) : name;
+        }
+        case QAccessible::Description: return m_action->toolTip() == WithoutMnemonic(m_action->text()) ? QString()
+                                                                                                        : m_action->toolTip();
         case QAccessible::Accelerator: return m_action->shortcut().toString(QKeySequence::NativeText);
         default: return {};
         }
@@ -63,7 +103,10 @@ public:
         return QRect(menu->mapToGlobal(r.topLeft()), r.size());
     }
 
-    QAccessible::Role role() const override { return QAccessible::MenuItem; }
+    QAccessible::Role role() const override
+    {
+        return m_action && m_action->isSeparator() ? QAccessible::Separator : QAccessible::MenuItem;
+    }
 
     QAccessible::State state() const override
     {
@@ -79,6 +122,7 @@ public:
         s.hotTracked = s.focused;
         s.checkable = m_action->isCheckable();
         s.checked = m_action->isChecked();
+        s.hasPopup = m_action->menu() != nullptr;
         return s;
     }
 
@@ -89,8 +133,10 @@ public:
 
     QStringList actionNames() const override
     {
-        if (!m_action || !m_action->isEnabled())
+        if (!m_action || !m_action->isEnabled() || m_action->isSeparator() || qobject_cast<QWidgetAction*>(m_action))
             return {};
+        if (m_action->menu())
+            return {showMenuAction()};
         QStringList names{pressAction()};
         if (m_action->isCheckable())
             names << toggleAction();
@@ -98,38 +144,234 @@ public:
     }
     void doAction(const QString& name) override
     {
-        if (!m_action || !m_action->isEnabled() || !actionNames().contains(name))
+        if (!m_action || !actionNames().contains(name))
             return;
-        // As a click on the item: the menus close, then the command runs.
-        for (QWidget* w = Menu(); w; w = qobject_cast<QMenu*>(w->parentWidget()))
-            w->hide();
-        m_action->trigger();
+        QPointer<QAction> action = m_action;
+        Later(m_action.data(), [action, name] {
+            QMenu* menu = MenuOf(action);
+            if (!action || !action->isEnabled())
+                return;
+            if (menu && menu->isVisible()) {
+                // The item is made the menu's current one and chosen with Enter, as a click
+                // chooses it: the menus close, the one that was opened for an answer gets
+                // this item, and the command runs; a submenu opens.
+                menu->setActiveAction(action);
+                if (menu->activeAction() == action) {
+                    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                    QCoreApplication::sendEvent(menu, &enter);
+                    return;
+                }
+            }
+            if (name != showMenuAction())
+                action->trigger();
+        });
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
 private:
     QMenu* Menu() const { return m_action ? MenuOf(m_action) : nullptr; }
+    QObject* Inside() const
+    {
+        if (!m_action)
+            return nullptr;
+        if (m_action->menu())
+            return m_action->menu();
+        if (auto* shown = qobject_cast<QWidgetAction*>(m_action)) {
+            for (QObject* holder : shown->associatedObjects())
+                if (auto* widget = qobject_cast<QWidget*>(holder); widget && !qobject_cast<QMenu*>(widget))
+                    return widget;
+            return shown->defaultWidget();
+        }
+        return nullptr;
+    }
 
     QPointer<QAction> m_action;
 };
 
-QAccessibleInterface* NamedMenuItemFactory(const QString& className, QObject* object)
+// A button or a check box whose accessibility actions are clicks.
+class ClickedButton : public QAccessibleWidget {
+public:
+    explicit ClickedButton(QAbstractButton* button)
+        : QAccessibleWidget(button)
+    {
+    }
+
+    QAccessible::Role role() const override
+    {
+        if (qobject_cast<QCheckBox*>(Button()))
+            return QAccessible::CheckBox;
+        if (qobject_cast<QRadioButton*>(Button()))
+            return QAccessible::RadioButton;
+        QToolButton* tool = Tool();
+        if (!tool || !tool->menu())
+            return Button()->isCheckable() ? QAccessible::CheckBox : QAccessible::PushButton;
+        return tool->popupMode() == QToolButton::DelayedPopup ? QAccessible::ButtonDropDown : QAccessible::ButtonMenu;
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name) {
+            const QString name = widget()->accessibleName();
+            return name.isEmpty() ? WithoutMnemonic(Button()->text()) : name;
+        }
+        if (t == QAccessible::Accelerator && Tool() && Tool()->defaultAction())
+            return Tool()->defaultAction()->shortcut().toString(QKeySequence::NativeText);
+        return QAccessibleWidget::text(t);
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.checkable = Button()->isCheckable();
+        s.checked = Button()->isChecked();
+        s.pressed = Button()->isDown();
+        s.hasPopup = Tool() && Tool()->menu();
+        return s;
+    }
+
+    QStringList actionNames() const override
+    {
+        QStringList names;
+        if (widget()->isEnabled()) {
+            QToolButton* tool = Tool();
+            if (tool && tool->menu())
+                names << showMenuAction();
+            if (!tool || !tool->menu() || tool->popupMode() != QToolButton::InstantPopup)
+                names << pressAction();
+            if (Button()->isCheckable())
+                names << toggleAction();
+        }
+        return names + QAccessibleWidget::actionNames();
+    }
+
+    // The button's menu is a window of its own: it is found under the button.
+    int childCount() const override { return QAccessibleWidget::childCount() + (Menu() ? 1 : 0); }
+    QAccessibleInterface* child(int index) const override
+    {
+        const int own = QAccessibleWidget::childCount();
+        if (index == own && Menu())
+            return QAccessible::queryAccessibleInterface(Menu());
+        return QAccessibleWidget::child(index);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        if (child && Menu() && child->object() == Menu())
+            return QAccessibleWidget::childCount();
+        return QAccessibleWidget::indexOfChild(child);
+    }
+
+    void doAction(const QString& name) override
+    {
+        if (!widget()->isEnabled())
+            return;
+        QAbstractButton* button = Button();
+        if (name == showMenuAction() && Tool() && Tool()->menu()) {
+            QToolButton* tool = Tool();
+            Later(tool, [tool] { tool->showMenu(); });
+        } else if ((name == pressAction() || name == toggleAction()) && actionNames().contains(name)) {
+            Later(button, [button] {
+                if (button->isEnabled())
+                    button->click();
+            });
+        } else {
+            QAccessibleWidget::doAction(name);
+        }
+    }
+
+private:
+    QMenu* Menu() const { return Tool() ? Tool()->menu() : nullptr; }
+    QAbstractButton* Button() const { return static_cast<QAbstractButton*>(widget()); }
+    QToolButton* Tool() const { return qobject_cast<QToolButton*>(widget()); }
+};
+
+// The diagram's window: the menu it opens on an element is a window of its own, found
+// under the diagram while it is open.
+class WindowWithMenus : public QAccessibleWidget {
+public:
+    explicit WindowWithMenus(QWidget* widget)
+        : QAccessibleWidget(widget, QAccessible::Client)
+    {
+    }
+
+    int childCount() const override { return QAccessibleWidget::childCount() + int(OpenMenus().size()); }
+    QAccessibleInterface* child(int index) const override
+    {
+        const int own = QAccessibleWidget::childCount();
+        const QList<QMenu*> menus = OpenMenus();
+        if (index >= own && index - own < menus.size())
+            return QAccessible::queryAccessibleInterface(menus.at(index - own));
+        return QAccessibleWidget::child(index);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        const int at = child ? int(OpenMenus().indexOf(qobject_cast<QMenu*>(child->object()))) : -1;
+        return at >= 0 ? QAccessibleWidget::childCount() + at : QAccessibleWidget::indexOfChild(child);
+    }
+
+private:
+    QList<QMenu*> OpenMenus() const
+    {
+        QList<QMenu*> open;
+        for (QMenu* menu : widget()->findChildren<QMenu*>(Qt::FindDirectChildrenOnly))
+            if (menu->isVisible())
+                open.append(menu);
+        return open;
+    }
+};
+
+bool UnderClickRoot(const QWidget* widget)
 {
-    auto* action = qobject_cast<QAction*>(object);
-    if (className != QStringLiteral("QAction") || !action || !action->property(kAccessibleName).isValid() || !MenuOf(action))
-        return nullptr;
-    return new NamedMenuItem(action);
+    // Across windows: the ribbon's menus hold controls too.
+    for (const QObject* o = widget; o; o = o->parent())
+        if (o->property(kClickRoot).toBool())
+            return true;
+    return false;
+}
+
+QAccessibleInterface* Factory(const QString& className, QObject* object)
+{
+    if (className == QStringLiteral("QAction")) {
+        auto* action = qobject_cast<QAction*>(object);
+        return action && MenuOf(action) ? new MenuItem(action) : nullptr;
+    }
+    // A check box or a radio button anywhere: Qt's own "toggle" changes the mark without the
+    // click that dialogs listen to.
+    if (className == QStringLiteral("QCheckBox") || className == QStringLiteral("QRadioButton")) {
+        auto* button = qobject_cast<QAbstractButton*>(object);
+        return button ? new ClickedButton(button) : nullptr;
+    }
+    if (className == QStringLiteral("CZizarirView")) {
+        auto* widget = qobject_cast<QWidget*>(object);
+        return widget ? new WindowWithMenus(widget) : nullptr;
+    }
+    if (className == QStringLiteral("QToolButton")) {
+        auto* button = qobject_cast<QAbstractButton*>(object);
+        return button && UnderClickRoot(button) ? new ClickedButton(button) : nullptr;
+    }
+    return nullptr;
+}
+
+void InstallFactory()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(&Factory);
+        return true;
+    }();
+    Q_UNUSED(installed);
 }
 
 } // namespace
 
 void SetMenuItemAccessibleName(QAction* action, const QString& name)
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(&NamedMenuItemFactory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    InstallFactory();
     if (action)
         action->setProperty(kAccessibleName, name);
+}
+
+void AnswerLikeAClick(QWidget* root)
+{
+    InstallFactory();
+    if (root)
+        root->setProperty(kClickRoot, true);
 }

@@ -1,11 +1,24 @@
 #pragma once
-// Menu items that read alike on screen ("Standard" in three notation menus) get a name of
-// their own for screen readers: an action with the dynamic property "accessibleName" is
-// presented with that name in the menus that hold it; everything else about the item is
-// what Qt's own menu items report.
+// What a screen reader reads and does on the menus and on the ribbon's controls.
+// - Menu items: every item of a menu answers its accessibility actions as a click does:
+//   an open menu closes and returns the item to whoever opened it, then the command runs;
+//   items that read alike on screen ("Standard" in three notation menus) may get a name of
+//   their own.
+// - Tool buttons under a root given to AnswerLikeAClick, and every check box and radio
+//   button: "press" and "toggle" are a click (the command of a tool button runs, a tool
+//   becomes the tool, a dialog hears the click on its box), "showMenu" opens the button's
+//   menu.
+// - The diagram's window shows the menu it has open on an element among its children.
+// Every action answers at once: the click runs from the event loop after the reply, so a
+// dialog or a menu it opens keeps no screen reader waiting.
 class QAction;
 class QString;
+class QWidget;
 
-// Gives `action` the name a screen reader reads in its menus. Installs the accessibility
-// factory the first time.
+// Gives `action` the name a screen reader reads in its menus.
 void SetMenuItemAccessibleName(QAction* action, const QString& name);
+
+// Makes the tool buttons under `root` (menus included) answer their accessibility actions
+// as a click does. Call it before anything asks for their
+// accessibility.
+void AnswerLikeAClick(QWidget* root);

@@ -68,6 +68,8 @@ CMFCRibbonBarZizarir::CMFCRibbonBarZizarir(const QHash<int, QAction*>& actions, 
 {
     setObjectName(QStringLiteral("ribbon"));
     setAccessibleName(QStringLiteral("Ruban"));
+    // A screen reader's "press" or "toggle" on a control is the click a person makes.
+    AnswerLikeAClick(this);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleActionInterface>
+#include <QApplication>
+#include <QTimer>
+#include <QToolButton>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -24,6 +29,7 @@
 #include "dialogs/dlg_sgbd_perso.h"
 #include "mld/sql_types.h"
 #include "app/properties_pane.h"
+#include "common/widgets/color_popup_menu.h"
 #include "common/widgets/property_grid.h"
 #include "mld/generation_runner.h"
 #include "mld/generation_service.h"
@@ -371,6 +377,105 @@ TEST_F(PropertiesPaneTest, TheTargetDatabaseRewritesTheSqlPaneOtherSettingsOnlyW
     EXPECT_TRUE(QTest::qWaitFor([&] { return SqlText().contains(QStringLiteral("actif BOOLEAN")); }, 20000))
         << T(SqlText());
     EXPECT_EQ(doc->m_undoStack.size(), undoSteps);
+}
+
+// The child of `parent` read as `name`; null when there is none.
+QAccessibleInterface* Named(QAccessibleInterface* parent, const QString& name)
+{
+    for (int i = 0; parent && i < parent->childCount(); ++i)
+        if (parent->child(i)->text(QAccessible::Name) == name)
+            return parent->child(i);
+    return nullptr;
+}
+
+void Press(QAccessibleInterface* node)
+{
+    ASSERT_NE(node, nullptr);
+    ASSERT_NE(node->actionInterface(), nullptr);
+    node->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+}
+
+TEST_F(PropertiesPaneTest, AScreenReaderReachesEveryEditorAndItsActionsDoWhatAClickDoes)
+{
+    pane.resize(400, 700);
+    pane.show();
+    QAccessibleInterface* grid = QAccessible::queryAccessibleInterface(pane.Grid());
+    ASSERT_NE(grid, nullptr);
+    QAccessibleInterface* mld = Named(grid, kMld);
+    ASSERT_NE(mld, nullptr);
+    EXPECT_TRUE(mld->state().collapsed);
+    Press(mld);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(pane.Group(4)->isExpanded());
+
+    // A list: its item reads its value, holds its choices, and a choice pressed is stored.
+    QAccessibleInterface* target = Named(mld, QStringLiteral("SGBD cible"));
+    ASSERT_NE(target, nullptr);
+    EXPECT_EQ(target->text(QAccessible::Value), Item(kMld, QStringLiteral("SGBD cible"))->TextValue());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return SqlText().contains(QStringLiteral("actif LOGICAL")); }, 20000));
+    Press(Named(target, QStringLiteral("PostgreSQL")));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(doc->m_settings.FormatSGBD, 3);
+    EXPECT_EQ(target->text(QAccessible::Value), QStringLiteral("PostgreSQL"));
+    EXPECT_TRUE(Named(target, QStringLiteral("PostgreSQL"))->state().selected);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return SqlText().contains(QStringLiteral("actif BOOLEAN")); }, 20000))
+        << T(SqlText());
+
+    // The item's own press opens its list in place, found under the item; a choice pressed
+    // meanwhile closes it and is the one stored.
+    QAccessibleInterface* keyNames = Named(mld, QStringLiteral("Nom contrainte clé"));
+    ASSERT_NE(keyNames, nullptr);
+    const int choices = keyNames->childCount();
+    Press(keyNames);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(keyNames->childCount(), choices + 1);
+    QAccessibleInterface* editor = keyNames->child(choices);
+    EXPECT_EQ(editor->role(), QAccessible::ComboBox);
+    // On Linux a combo box reads as its current text.
+    EXPECT_EQ(editor->text(QAccessible::Name), Item(kMld, QStringLiteral("Nom contrainte clé"))->ValueText());
+    const QString last = keyNames->child(choices - 1)->text(QAccessible::Name);
+    Press(keyNames->child(choices - 1));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(keyNames->childCount(), choices);
+    EXPECT_EQ(Item(kMld, QStringLiteral("Nom contrainte clé"))->TextValue(), last);
+
+    // A colour: the press is answered, then the palette opens and its colours are buttons.
+    QAccessibleInterface* shadow = Named(Named(grid, kEntites), QStringLiteral("Couleur ombre"));
+    ASSERT_NE(shadow, nullptr);
+    bool paletteOpen = false;
+    QTimer picker;
+    QObject::connect(&picker, &QTimer::timeout, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* palette = qobject_cast<CMFCColorPopupMenuZizarir*>(w); palette && palette->isVisible()) {
+                paletteOpen = true;
+                Press(QAccessible::queryAccessibleInterface(palette->ColourButton(3)));
+            }
+    });
+    picker.start(0);
+    Press(shadow);
+    EXPECT_FALSE(paletteOpen);
+    ASSERT_TRUE(QTest::qWaitFor([&] { 
+        return paletteOpen && doc->m_settings.CouleurOmbreEntite == CMFCColorPopupMenuZizarir::Palette().at(3);
+    }, 5000));
+    picker.stop();
+    EXPECT_EQ(doc->m_settings.CouleurOmbreEntite, CMFCColorPopupMenuZizarir::Palette().at(3));
+
+    // A font: the press is answered, then the font dialog opens.
+    QAccessibleInterface* font = Named(Named(grid, kEntites), QStringLiteral("Police titre"));
+    ASSERT_NE(font, nullptr);
+    QString dialog;
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            dialog = modal->windowTitle();
+            modal->close();
+        }
+    });
+    closer.start(0);
+    Press(font);
+    EXPECT_EQ(dialog, QString());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog.isEmpty(); }, 5000));
 }
 
 TEST_F(PropertiesPaneTest, AfterYesToTheCustomProfileThePaneShowsItAsTheTarget)

@@ -1,13 +1,24 @@
 // Every dialog opens whole on a 1366 x 768 screen (a panel and a title bar taken off), and
 // the entity dialog's attribute list shows all its columns at its opening size.
+// With ZIZARIR_DIALOG_SHOTS naming a folder, a picture of each dialog as it opens goes there
+// (a PNG per dialog), to be looked at.
+#include <QColorDialog>
+#include <QDir>
+#include <QFileDialog>
 #include <QHeaderView>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QScrollBar>
+#include <QTranslator>
 
 #include <algorithm>
 
 #include <functional>
 #include <memory>
 
+#include "app/about_dlg.h"
+#include "app/zizarir_app.h"
 #include "common/widgets/bargraph.h"
 #include "common/widgets/dlg_message_corriger_ignorer.h"
 #include "common/widgets/font_colour_dialog.h"
@@ -29,6 +40,7 @@
 #include "dialogs/titre_dlg.h"
 #include "dialogs/vues_urbanisme_dlg.h"
 #include "link_test_model.h"
+#include "mcd/draw_contrainte.h"
 #include "mcd/draw_heritage.h"
 #include "mcd/draw_regle.h"
 #include "mld/sgbd_perso_base.h"
@@ -46,6 +58,17 @@ constexpr int kUsableHeight = 698;
 
 class DialogSizesTest : public LinkDialogTest {};
 
+// The picture of `dialog` in the shots folder, when there is one.
+void WriteShot(QWidget* dialog, const char* name)
+{
+    const QString folder = qEnvironmentVariable("ZIZARIR_DIALOG_SHOTS");
+    if (folder.isEmpty() || !QDir().mkpath(folder))
+        return;
+    QCoreApplication::processEvents();
+    const QString file = QString::fromUtf8(name).replace(QLatin1Char(' '), QLatin1Char('_')).replace(QLatin1Char('\''), QLatin1Char('_'));
+    EXPECT_TRUE(dialog->grab().save(QDir(folder).filePath(file + QStringLiteral(".png")))) << name;
+}
+
 } // namespace
 
 TEST_F(DialogSizesTest, EveryDialogFitsASmallLaptopScreen)
@@ -60,6 +83,10 @@ TEST_F(DialogSizesTest, EveryDialogFitsASmallLaptopScreen)
     CDrawRegle* rule = AddNewRegle(t.doc, &t.view, CPoint(700, 100));
     CDrawObj* cif = AddNewCif(t.doc, &t.view, CPoint(450, 250));
     CDrawArc* toRule = Link(rule, client);
+    CDrawObj* contrainte = AddNewContrainte(t.doc, &t.view, CPoint(450, 350));
+    CDrawObj* ellipse = AddNewIllustration(t.doc, &t.view, DrawType::Ellipse, CPoint(500, 500));
+    DragNewIllustration(ellipse, &t.view, CPoint(560, 540));
+    EndNewIllustration(ellipse, &t.view);
     CDrawObj* titre = AddNewIllustration(t.doc, &t.view, DrawType::Titre, CPoint(10, 500));
     DragNewIllustration(titre, &t.view, CPoint(130, 540));
     EndNewIllustration(titre, &t.view);
@@ -72,6 +99,9 @@ TEST_F(DialogSizesTest, EveryDialogFitsASmallLaptopScreen)
     CUnParametre attribute;
     attribute.strNom = QStringLiteral("quantite");
     QString searched, replacement;
+    // Qt's own dialogs, in French as the program shows them.
+    QTranslator* french = CZizarirApp::InstallQtTranslations();
+    QPrinter printer;
 
     const std::pair<const char*, std::function<std::unique_ptr<QDialog>()>> dialogs[] = {
         {"Rubrique", [&] { return std::make_unique<CDlgRubrique>(attribute, DrawType::Entite, &t.doc, false); }},
@@ -96,10 +126,29 @@ TEST_F(DialogSizesTest, EveryDialogFitsASmallLaptopScreen)
         {"Police", [&] { return std::make_unique<CFontColourDialog>(LOGFONTW{}, COLORREF(0)); }},
         {"Corriger", [&] { return std::make_unique<CDlgMessageCorrigerIgnorer>(QStringLiteral("Message")); }},
         {"Progression", [&] { return std::make_unique<CBargraph>(); }},
+        {"Contrainte", [&] { return std::make_unique<CContrainteDlg>(&t.view, contrainte); }},
+        {"Ellipse", [&] { return std::make_unique<CEllipseDlg>(&t.view, ellipse); }},
+        {"Rétroconception", [&] { return std::make_unique<CDlgRetro>(QStringLiteral("CREATE TABLE t (id INT);"), nullptr); }},
+        {"Une vue", [&] { return std::make_unique<CDlgUneVue>(QStringLiteral("Vue 1")); }},
+        {"A propos", [&] { return std::make_unique<CAboutDlg>(false); }},
+        {"Fichier", [&] {
+             auto dialog = std::make_unique<QFileDialog>(nullptr, QStringLiteral("Ouvrir"), QDir::tempPath(),
+                                                         QStringLiteral("Fichiers Zizarir (*.duz)"));
+             dialog->setOption(QFileDialog::DontUseNativeDialog);
+             return dialog;
+         }},
+        {"Imprimer", [&] { return std::make_unique<QPrintDialog>(&printer); }},
+        {"Mise en page", [&] { return std::make_unique<QPageSetupDialog>(&printer); }},
+        {"Couleur", [&] {
+             auto dialog = std::make_unique<QColorDialog>();
+             dialog->setOption(QColorDialog::DontUseNativeDialog);
+             return dialog;
+         }},
     };
     for (const auto& [name, make] : dialogs) {
         std::unique_ptr<QDialog> dialog = make();
         dialog->show();
+        WriteShot(dialog.get(), name);
         // A dialog opens at its preferred size, cut to two thirds of the screen, but never
         // below its minimum size.
         const int opening = std::max(dialog->minimumSizeHint().height(), std::min(dialog->sizeHint().height(), 768 * 2 / 3));
@@ -116,5 +165,9 @@ TEST_F(DialogSizesTest, EveryDialogFitsASmallLaptopScreen)
         std::printf("%-20s min %4d x %4d  hint %4d x %4d\n", name, dialog->minimumSizeHint().width(),
                     dialog->minimumSizeHint().height(), dialog->sizeHint().width(), dialog->sizeHint().height());
         dialog->reject();
+    }
+    if (french) {
+        QCoreApplication::removeTranslator(french);
+        delete french;
     }
 }

@@ -156,23 +156,40 @@ def xdo(*args):
 def on_screen(node):
     """The node's extents when it lies on the screen."""
     x, y, w, h = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
-    return (x, y, w, h) if w > 0 and h > 0 and 0 <= y < 900 and 0 <= x < 1400 else None
+    return (x, y, w, h) if w > 0 and h > 0 and 0 <= y < 768 and 0 <= x < 1366 else None
+
+
+def act(node, *names):
+    """Runs the first of those accessibility actions that the node offers."""
+    action = node.queryAction()
+    offered = [action.getName(i) for i in range(action.nActions)]
+    for wanted in names:
+        if wanted in offered:
+            action.doAction(offered.index(wanted))
+            return
+    fail("%s %r offers none of %s (only %s)" % (node.getRoleName(), node.name, names, offered))
+
+
+def child_named(node, prefix):
+    for i in range(node.childCount):
+        c = node.getChildAtIndex(i)
+        if c is not None and c.name.startswith(prefix):
+            return c
+    return None
+
+
+def choose_in_the_properties_pane(item_name, choice):
+    """Picks a choice of an item of the "Propriétés" pane through its accessible actions:
+    the item holds its choices, and a choice's "Press" stores it."""
+    grid = wait_for(lambda: find(app, "Propriétés", roles=("tree", "tree table", "table")), "the Propriétés grid", 10)
+    item = wait_for(lambda: find(grid, item_name, roles=("table cell", "tree item")), "the item " + item_name, 10)
+    act(wait_for(lambda: child_named(item, choice), "the choice %s of %s" % (choice, item_name), 10), "Press")
 
 
 def change_a_setting_in_the_properties_pane():
-    """Names the keys "PK_..." through the "Propriétés" pane, as a person does with the
-    mouse and the keyboard, and reads the result in the LDD pane; then saves the model so
-    that quitting asks nothing."""
-    cells = ("table cell", "tree item")
-    x, y, w, h = wait_for(lambda: on_screen(find(app, "Entités", roles=cells)), "the group Entités of the pane", 10)
-    xdo("mousemove", str(x + min(w // 2, 40)), str(y + h // 2), "click", "1")
-    # Collapse the four groups above "MLD - LDD", which stays expanded.
-    xdo("key", "--delay", "80", "Left", "Down", "Left", "Down", "Left", "Down", "Left")
-    x, y, w, h = wait_for(lambda: on_screen(find(app, "Nom contrainte clé", roles=cells)),
-                          "the item Nom contrainte clé on the screen", 10)
-    # A click on the value opens its list; a letter picks "Préfixé (PK_ / FK_ / AK_)".
-    xdo("mousemove", str(x + w + 30), str(y + h // 2), "click", "1")
-    xdo("key", "--delay", "150", "p")
+    """Names the keys "PK_..." through the "Propriétés" pane and reads the result in the LDD
+    pane; then saves the model so that quitting asks nothing."""
+    choose_in_the_properties_pane("Nom contrainte clé", "Préfixé (PK_")
     wait_for(lambda: "CONSTRAINT PK_Client PRIMARY KEY" in pane_text("LDD exemple.duz"),
              "the LDD pane's text with the prefixed key names", 20)
     save_the_model()
@@ -225,11 +242,9 @@ def export_the_drawing_as_a_picture():
 def create_an_entity_with_the_ribbon_tool():
     """Presses "Entité" on the ribbon, clicks an empty spot of the sheet and finds the new
     entity in the MLD pane and on the screen."""
-    # Found by its name; clicked as a person clicks it (its accessible action only toggles
-    # the check mark).
-    x, y, w, h = wait_for(lambda: on_screen(find(app, "Entité", roles=("push button", "toggle button", "check box"))),
-                          "the Entité tool on the screen", 10)
-    xdo("mousemove", str(x + w // 2), str(y + h // 2), "click", "1")
+    # Found by its name and pressed through its accessible action, as a screen reader does.
+    act(wait_for(lambda: find(app, "Entité", roles=("push button", "toggle button", "check box")),
+                 "the Entité tool", 10), "Press")
     wait_for(lambda: find(app, "Entité", roles=("check box",)).getState().contains(pyatspi.STATE_CHECKED),
              "the Entité tool ticked", 10)
     sheet = wait_for(lambda: on_screen(find(app, "Schéma", showing=True)), "the sheet on the screen", 10)
@@ -381,6 +396,263 @@ def reverse_engineer_a_script():
     print("reverse engineering: Ville generated, then undone")
 
 
+SHOP_SCRIPT = """CREATE TABLE Client(
+   id_client VARCHAR(50),
+   nom VARCHAR(50),
+   PRIMARY KEY(id_client)
+);
+
+CREATE TABLE Commande(
+   id_commande VARCHAR(50),
+   date_commande VARCHAR(50),
+   id_client VARCHAR(50) NOT NULL,
+   PRIMARY KEY(id_commande),
+   FOREIGN KEY(id_client) REFERENCES Client(id_client)
+);
+
+CREATE TABLE Produit(
+   id_produit VARCHAR(50),
+   libelle VARCHAR(50),
+   PRIMARY KEY(id_produit)
+);
+
+CREATE TABLE Contenir(
+   id_commande VARCHAR(50),
+   id_produit VARCHAR(50),
+   quantite VARCHAR(50),
+   PRIMARY KEY(id_commande, id_produit),
+   FOREIGN KEY(id_commande) REFERENCES Commande(id_commande),
+   FOREIGN KEY(id_produit) REFERENCES Produit(id_produit)
+);"""
+TITLE = (255, 223, 128)
+ASSOCIATION = (0, 247, 255)
+
+
+def boxes_of_colour(picture, area, rgb, gap=3):
+    """The bounding boxes (x, y, width, height) of the patches of pixels of exactly that
+    colour inside the area; pixels less than `gap` apart belong to one patch."""
+    width, height, pixels = picture
+    x0, y0, w, h = area
+    wanted = bytes(rgb)
+    left = set()
+    for y in range(max(y0, 0), min(y0 + h, height)):
+        row = y * width * 3
+        for x in range(max(x0, 0), min(x0 + w, width)):
+            if pixels[row + 3 * x:row + 3 * x + 3] == wanted:
+                left.add((x, y))
+    boxes = []
+    while left:
+        seed = left.pop()
+        todo, xs, ys = [seed], [seed[0]], [seed[1]]
+        while todo:
+            cx, cy = todo.pop()
+            for ddx in range(-gap, gap + 1):
+                for ddy in range(-gap, gap + 1):
+                    n = (cx + ddx, cy + ddy)
+                    if n in left:
+                        left.remove(n)
+                        todo.append(n)
+                        xs.append(n[0])
+                        ys.append(n[1])
+        if len(xs) > 30:
+            boxes.append((min(xs), min(ys), max(xs) - min(xs) + 1, max(ys) - min(ys) + 1))
+    return sorted(boxes)
+
+
+def dark(picture, x, y):
+    width, height, pixels = picture
+    if not (0 <= x < width and 0 <= y < height):
+        return False
+    r, g, b = pixels[3 * (y * width + x):3 * (y * width + x) + 3]
+    return r + g + b < 600
+
+
+def light(picture, x, y):
+    width, height, pixels = picture
+    if not (0 <= x < width and 0 <= y < height):
+        return False
+    return sum(pixels[3 * (y * width + x):3 * (y * width + x) + 3]) > 650
+
+
+def set_text(node, text):
+    node.queryEditableText().setTextContents(text)
+
+
+def shown_dialog(title):
+    return wait_for(lambda: find(app, title, roles=("dialog",), showing=True), "the %s dialog" % title, 15)
+
+
+def close_dialog(dialog, title):
+    act(wait_for(lambda: find(dialog, "OK", roles=("push button",), showing=True), "OK of " + title, 10), "Press")
+    wait_for(lambda: find(app, title, roles=("dialog",), showing=True) is None, title + " closed", 15)
+
+
+def add_attributes(dialog, attributes):
+    """Adds the attributes with "Ajouter" and the "Rubrique" dialog; (name, identifier)."""
+    for name, identifier in attributes:
+        act(wait_for(lambda: find(dialog, "Ajouter", roles=("push button",), showing=True), "Ajouter", 10), "Press")
+        rubrique = shown_dialog("Rubrique")
+        set_text(wait_for(lambda: find(rubrique, "Nom", roles=("text",), showing=True), "the attribute's name", 10),
+                 name)
+        if identifier:
+            box = wait_for(lambda: find(rubrique, "Identifiant", roles=("check box",), showing=True), "Identifiant", 10)
+            act(box, "Toggle", "Press")
+            wait_for(lambda: box.getState().contains(pyatspi.STATE_CHECKED), "Identifiant ticked", 10)
+        close_dialog(rubrique, "Rubrique")
+
+
+def edit_element(sheet_point, title, name, attributes):
+    """Double-clicks the element at that point of the sheet and names it in its dialog."""
+    xdo("mousemove", str(sheet_point[0]), str(sheet_point[1]), "click", "--repeat", "2", "--delay", "80", "1")
+    dialog = shown_dialog(title)
+    set_text(wait_for(lambda: find(dialog, "Nom", roles=("text",), showing=True), "the name of the " + title, 10), name)
+    add_attributes(dialog, attributes)
+    close_dialog(dialog, title)
+
+
+def model_a_shop(folder):
+    """A new model drawn as a person draws it: three entities and two associations made with
+    the ribbon's tools on the sheet, named and filled in their dialogs, linked with the link
+    tool, their cardinalities chosen in the leg menu, PostgreSQL chosen in "Propriétés"; the
+    LDD pane then holds the expected script. Saved as shop.duz. Returns the legs' points on
+    the screen and the box of Client's title there."""
+    act(wait_for(lambda: find(app, "Nouveau", roles=("push button",)), "the Nouveau button", 10), "Press")
+    # Asked whether to take another model's settings: no.
+    question = wait_for(lambda: find(app, "Zizarir", roles=("alert", "dialog"), showing=True), "the new model's question", 15)
+    act(wait_for(lambda: find(question, "Non", roles=("push button",), showing=True), "Non", 10), "Press")
+    window = wait_for(lambda: find(app, "Zizarir1", roles=("frame", "internal frame")), "the new model's window", 15)
+    x, y, w, h = wait_for(lambda: on_screen(find(window, "Schéma", showing=True)), "the new sheet", 10)
+    print("the new model's sheet at", (x, y, w, h))
+    # Half size, so that the whole model fits the window on a small screen: "50%" of the
+    # "Affichage" panel, folded into its button at this width or not.
+    panel = find(app, "Affichage", roles=("push button", "button with drop down", "button with menu"), showing=True)
+    if panel is not None:
+        act(panel, "ShowMenu", "Press")
+    act(wait_for(lambda: find(app, "50%", roles=("menu item", "push button"), showing=True), "the 50% zoom", 10), "Press")
+    ldd = "LDD Zizarir1"
+    # What the model windows' area shows of the sheet.
+    mx, my, mw, mh = wait_for(lambda: on_screen(find(app, "Modèles", showing=True)), "the models' area", 10)
+    vx, vy = max(x, mx), max(y, my)
+    vw, vh = min(x + w, mx + mw) - vx - 20, min(y + h, my + mh) - vy - 20
+    print("the sheet seen at", (vx, vy, vw, vh))
+    # Client, Passer and Commande in a row; Contenir under Commande, Produit under it.
+    places = {"Client": (vx + 5, vy + 15), "Commande": (vx + vw - 75, vy + 15), "Produit": (vx + vw - 75, vy + vh - 60)}
+    entities = (("Client", [("id_client", True), ("nom", False)]),
+                ("Commande", [("id_commande", True), ("date_commande", False)]),
+                ("Produit", [("id_produit", True), ("libelle", False)]))
+    for name, attributes in entities:
+        left, top = places[name]
+        act(wait_for(lambda: find(app, "Entité", roles=("check box", "push button")), "the Entité tool", 10), "Press")
+        wait_for(lambda: find(app, "Entité", roles=("check box",)).getState().contains(pyatspi.STATE_CHECKED),
+                 "the Entité tool ticked", 10)
+        xdo("mousemove", str(left), str(top), "click", "1")
+        wait_for(lambda: count_colour(read_screen(), (left - 5, top - 5, 60, 30), TITLE) >= 100,
+                 "the new entity drawn", 15)
+        edit_element((left + 10, top + 4), "Entité", name, attributes)
+        wait_for(lambda: ("CREATE TABLE %s" % name) in pane_text(ldd), "the table " + name, 20)
+    screen = read_screen()
+    boxes = {}
+    for box in boxes_of_colour(screen, (vx, vy, vw, vh), TITLE):
+        for name, (left, top) in places.items():
+            if box[0] - 8 <= left <= box[0] + box[2] and box[1] - 8 <= top <= box[1] + box[3]:
+                boxes[name] = box
+    if len(boxes) != 3:
+        fail("three entities expected on the sheet, found %s" % boxes)
+    print("entities' titles at", boxes)
+
+    def centre(box):
+        return box[0] + box[2] // 2, box[1] + box[3] // 2 + 6
+
+    associations = (("Passer", ((boxes["Client"][0] + boxes["Client"][2] + boxes["Commande"][0]) // 2 - 20,
+                                centre(boxes["Client"])[1] - 10), ("Client", "Commande"), []),
+                    ("Contenir", (centre(boxes["Commande"])[0] - 20,
+                                  (centre(boxes["Commande"])[1] + boxes["Produit"][1]) // 2 - 10),
+                     ("Commande", "Produit"), [("quantite", False)]))
+    legs = {}
+    for name, (left, top), ends, attributes in associations:
+        act(wait_for(lambda: find(app, "Association", roles=("check box", "push button")), "the Association tool", 10),
+            "Press")
+        wait_for(lambda: find(app, "Association", roles=("check box",)).getState().contains(pyatspi.STATE_CHECKED),
+                 "the Association tool ticked", 10)
+        xdo("mousemove", str(left), str(top), "click", "1")
+        middle = (left, top)  # the association is centred where the sheet is clicked
+        # Each leg drawn with the link tool from the association to an entity.
+        for end in ends:
+            act(wait_for(lambda: find(app, "Lien", roles=("check box", "push button")), "the Lien tool", 10), "Press")
+            wait_for(lambda: find(app, "Lien", roles=("check box",)).getState().contains(pyatspi.STATE_CHECKED),
+                     "the Lien tool ticked", 10)
+            target = centre(boxes[end])
+            xdo("mousemove", str(middle[0]), str(middle[1]), "mousedown", "1")
+            for f in (0.25, 0.5, 0.75, 1.0):
+                xdo("mousemove", str(int(middle[0] + f * (target[0] - middle[0]))),
+                    str(int(middle[1] + f * (target[1] - middle[1]))))
+            xdo("mouseup", "1")
+        edit_element(middle, "Association", name, attributes)
+        # A point of each leg just out of the association's ellipse, towards the entity: the
+        # darkest pixel across the way there, the selection's marks gone (a click on an empty
+        # spot of the sheet).
+        xdo("mousemove", str(vx + 20), str(vy + vh - 20), "click", "1")
+        around = (middle[0] - 40, middle[1] - 25, 80, 50)
+        screen = wait_for(lambda: (lambda shot: shot if count_colour(shot, around, (255, 0, 0)) == 0 else None)(
+            read_screen()), "the association unselected", 10)
+        for end in ends:
+            target = centre(boxes[end])
+            dx, dy = target[0] - middle[0], target[1] - middle[1]
+            length = max(1.0, (dx * dx + dy * dy) ** 0.5)
+            ux, uy = dx / length, dy / length
+            # Out of the ellipse, the way to the entity is the leg: a dark line with the sheet
+            # on both sides.
+            points = []
+            for t in range(4, int(length)):
+                px, py = middle[0] + ux * t, middle[1] + uy * t
+                across = [(int(round(px - uy * d)), int(round(py + ux * d))) for d in range(-3, 4)]
+                sides = [(int(round(px - uy * d)), int(round(py + ux * d))) for d in (-7, 7)]
+                line = [q for q in across if dark(screen, *q)]
+                if line and all(light(screen, *q) for q in sides):
+                    points.append(line[len(line) // 2])
+            if not points:
+                fail("no leg seen between %s and %s" % (name, end))
+            # Clear of the ellipse, which takes a click near it, and of the cardinality's
+            # label at the entity's end.
+            legs[(name, end)] = points[len(points) // 3]
+    print("legs at", legs)
+    # Passer: Commande 1,1; Contenir: Commande 1,n.
+    for leg, card in ((legs[("Passer", "Commande")], "1,1"), (legs[("Contenir", "Commande")], "1,n")):
+        # A leg's menu opens on a leg already selected.
+        xdo("mousemove", str(leg[0]), str(leg[1]), "click", "1")
+        xdo("click", "3")
+        act(wait_for(lambda: find(app, card, roles=("menu item",), showing=True), "the leg menu's " + card, 10),
+            "Press")
+        wait_for(lambda: find(app, card, roles=("menu item",), showing=True) is None, "the leg menu closed", 10)
+    # The menu no longer offers the cardinality a leg has.
+    xdo("mousemove", str(legs[("Contenir", "Commande")][0]), str(legs[("Contenir", "Commande")][1]), "click", "1")
+    xdo("click", "3")
+    wait_for(lambda: find(app, "0,n", roles=("menu item",), showing=True), "the leg menu again", 10)
+    if find(app, "1,n", roles=("menu item",), showing=True) is not None:
+        fail("the leg of Contenir to Commande is not 1,n")
+    xdo("key", "Escape")
+
+    choose_in_the_properties_pane("SGBD cible", "PostgreSQL")
+    wait_for(lambda: child_named(find(find(app, "Propriétés", roles=("tree", "tree table", "table")), "SGBD cible",
+                                      roles=("table cell", "tree item")), "PostgreSQL").getState().contains(
+        pyatspi.STATE_SELECTED), "PostgreSQL the target system", 10)
+    wait_for(lambda: pane_text(ldd).strip() == SHOP_SCRIPT, "the shop's script in the LDD pane", 20)
+
+    # Saved under a name given in the file dialog.
+    path = os.path.join(folder, "shop.duz")
+    if os.path.exists(path):
+        os.remove(path)
+    xdo("key", "ctrl+s")
+    wait_for(lambda: find(app, "Enregistrer sous", roles=("dialog",), showing=True), "the save dialog", 15)
+    xdo("key", "ctrl+a")
+    xdo("type", "--delay", "5", path)
+    xdo("key", "Return")
+    wait_for(lambda: os.path.exists(path) and os.path.getsize(path) > 0, "shop.duz written", 20)
+    wait_for(lambda: find(app, "shop.duz", roles=("frame", "internal frame")), "the window named shop.duz", 10)
+    print("the shop modelled, its script as expected, saved in", path)
+    return path, legs, boxes
+
+
 change_a_setting_in_the_properties_pane()
 spot = create_an_entity_with_the_ribbon_tool()
 add_an_attribute_through_the_entity_dialog(spot)
@@ -390,6 +662,7 @@ reverse_engineer_a_script()
 # Before the save: the export marks the model modified, and quitting would then ask.
 export_the_drawing_as_a_picture()
 save_the_model()
+shop, shop_legs, shop_boxes = model_a_shop(out)
 
 # The "Fichier" menu holds "Ouvrir...".
 fichier = wait_for(lambda: find(app, "Fichier", roles=("menu", "menu item")), "the Fichier menu")
@@ -419,6 +692,91 @@ if titles < 1500:
     fail("the entities are not drawn in the model's window (%d title pixels)" % titles)
 
 # Quit through the menu.
+def find_prefix(root, prefix, roles):
+    queue = [root]
+    while queue:
+        node = queue.pop(0)
+        if node is None:
+            continue
+        try:
+            if node.name.startswith(prefix) and node.getRoleName() in roles:
+                return node
+            queue.extend(node.getChildAtIndex(i) for i in range(node.childCount))
+        except Exception:
+            continue
+    return None
+
+
+def print_the_shop_and_find_its_legs(legs, boxes):
+    """Prints the model to a PDF file through the print dialog, renders its page and finds
+    each leg where the screen had it, against the entities' title bands."""
+    pdf = os.path.join(out, "shop.pdf")
+    if os.path.exists(pdf):
+        os.remove(pdf)
+    xdo("key", "ctrl+p")
+    dialog = wait_for(lambda: find(app, "Imprimer", roles=("dialog",), showing=True), "the print dialog", 15)
+    set_text(wait_for(lambda: find_prefix(dialog, "Fichier de sortie", ("text",)), "the output file's field", 10), pdf)
+    act(wait_for(lambda: find(dialog, "Imprimer", roles=("push button",), showing=True), "Imprimer", 10), "Press")
+    sizes = []
+
+    def written():
+        size = os.path.getsize(pdf) if os.path.exists(pdf) else 0
+        sizes.append(size)
+        return size > 0 and len(sizes) > 2 and sizes[-1] == sizes[-2] == sizes[-3]
+
+    wait_for(written, "the PDF file written", 30)
+    base = os.path.join(out, "shop-page")
+    subprocess.run(["pdftoppm", "-r", "100", "-singlefile", pdf, base], check=True, timeout=60)
+    page = read_ppm(base + ".ppm")
+    # The bands, not the title colour seen inside the letters of the names.
+    on_page = [b for b in boxes_of_colour(page, (0, 0, page[0], page[1]), TITLE) if b[2] > 20 and b[3] > 20]
+    print("entities' titles on the page at", on_page)
+    if len(on_page) != 3:
+        fail("three entities expected on the printed page, found %s" % on_page)
+    # The page's Client is the one on the left, Commande the one on its right at the top.
+    client = min(on_page, key=lambda b: b[0])
+    commande = min((b for b in on_page if b is not client), key=lambda b: b[1])
+    scale = (commande[0] - client[0]) / float(boxes["Commande"][0] - boxes["Client"][0])
+    for (association, entity), (lx, ly) in sorted(legs.items()):
+        px = client[0] + (lx - boxes["Client"][0]) * scale
+        py = client[1] + (ly - boxes["Client"][1]) * scale
+        r = max(3, int(scale * 2))
+        if not any(dark(page, int(px) + ddx, int(py) + ddy) for ddx in range(-r, r + 1) for ddy in range(-r, r + 1)):
+            fail("the leg of %s to %s is not on the printed page near %d,%d" % (association, entity, px, py))
+    print("printed: every leg on the page where the screen has it (scale %.2f)" % scale)
+
+
+program_file = os.readlink("/proc/%d/exe" % app_pid)
 quit_item = wait_for(lambda: find(app, "Quitter", roles=("menu item",), showing=True), "Quitter", 10)
 press(quit_item)
+
+
+def ended(pid):
+    try:
+        with open("/proc/%d/stat" % pid) as f:
+            return f.read().split(")")[-1].split()[0] == "Z"
+    except OSError:
+        return True
+
+
+wait_for(lambda: ended(app_pid), "the program gone", 20)
+
+# The shop model opened again: the same script.
+with open(os.path.join(out, "zizarir-reopened.log"), "w") as log:
+    again = subprocess.Popen([program_file, shop], stdout=log, stderr=subprocess.STDOUT)
+try:
+    app = wait_for(lambda: (lambda a: a if a is not None and a.get_process_id() == again.pid else None)(program()),
+                   "the program again on the accessibility bus")
+    wait_for(lambda: pane_text("LDD shop.duz").strip() == SHOP_SCRIPT, "the shop's script after reopening", 30)
+    print("reopened: the same script")
+    print_the_shop_and_find_its_legs(shop_legs, shop_boxes)
+    fichier = wait_for(lambda: find(app, "Fichier", roles=("menu", "menu item")), "the Fichier menu")
+    press(fichier, ("ShowMenu", "Press"))
+    act(wait_for(lambda: find(app, "Quitter", roles=("menu item",), showing=True), "Quitter", 10), "Press")
+    code = again.wait(timeout=30)
+    if code != 0:
+        fail("the reopened program ended with code %d" % code)
+finally:
+    if again.poll() is None:
+        again.kill()
 print("PASS")

@@ -90,7 +90,7 @@ start_display() {
   # The server takes every cookie of its file, whatever the display it is written for.
   rm -f "$work/server.auth" "$work/client.auth" "$work/display"
   xauth -q -f "$work/server.auth" add :0 . "$cookie" 2>/dev/null
-  Xvfb -displayfd 3 -auth "$work/server.auth" -nolisten tcp -screen 0 1400x900x24 \
+  Xvfb -displayfd 3 -auth "$work/server.auth" -nolisten tcp -screen 0 1366x768x24 \
     3>"$work/display" 2>>"$out/xvfb.log" &
   xvfb=$!
   # The server writes its display number once it accepts connections.

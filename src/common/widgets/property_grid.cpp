@@ -17,6 +17,7 @@
 
 #include "common/geometry_helpers.h"
 #include "common/widgets/property_editor_factory.h"
+#include "common/widgets/property_grid_accessibility.h"
 #include "platform/draw_context.h"
 #include "platform/gdi_qt.h"
 
@@ -304,6 +305,7 @@ PropertyGrid::PropertyGrid(QWidget* parent)
     setSelectionMode(QAbstractItemView::SingleSelection);
     setItemDelegate(new PropertyGridDelegate(this));
     setUniformRowHeights(true);
+    InstallPropertyGridAccessibility(this);
     connect(this, &QTreeWidget::itemExpanded, this, [this](QTreeWidgetItem* group) { Q_EMIT groupExpansionChanged(group); });
     connect(this, &QTreeWidget::itemCollapsed, this, [this](QTreeWidgetItem* group) { Q_EMIT groupExpansionChanged(group); });
 }
@@ -389,6 +391,17 @@ void PropertyGrid::CommitValue(PropertyGridItem* item, const QVariant& value)
     item->SetValue(value);
     item->SetModified(true);
     Q_EMIT propertyChanged(item);
+}
+
+void PropertyGrid::ChooseValue(PropertyGridItem* item, const QVariant& value)
+{
+    if (!item || !item->IsEnabled())
+        return;
+    for (QWidget* editor : viewport()->findChildren<QWidget*>(QStringLiteral("propertyEditor")))
+        if (editor->isVisible())
+            closeEditor(editor, QAbstractItemDelegate::NoHint);
+    setCurrentItem(item, kValueColumn);
+    CommitValue(item, value);
 }
 
 void PropertyGrid::CommitFont(PropertyGridItem* item, const LOGFONTW& font, int colour)

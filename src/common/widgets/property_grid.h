@@ -121,6 +121,9 @@ public:
     // and tells the owner, when it differs from the item's value.
     void CommitValue(PropertyGridItem* item, const QVariant& value);
     void CommitFont(PropertyGridItem* item, const LOGFONTW& font, int colour);
+    // A value chosen for the item from outside its editor (a screen reader's choice in its
+    // list): an editor open on the item closes without writing, then the value is committed.
+    void ChooseValue(PropertyGridItem* item, const QVariant& value);
 
 Q_SIGNALS:
     void propertyChanged(PropertyGridItem* item);
