@@ -22,6 +22,7 @@ CChildFrame::CChildFrame(CZizarirDoc* doc, QWidget* parent)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWidget(m_pView);
+    m_pView->SetPlacementSource([this] { return PlacementRecord(); });
 }
 
 QString CChildFrame::FrameTitle(const CZizarirDoc* doc, int windowNumber, int viewMask)

@@ -5,7 +5,6 @@
 #include "view/tools.h"
 #include "view/view_tools.h"
 
-#include "app/child_frame.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -115,8 +114,7 @@ void CZizarirView::ForgetElement(const CDrawObj* element)
 
 QByteArray CZizarirView::PlacementRecord() const
 {
-    const CChildFrame* frame = CChildFrame::FrameOf(this);
-    return frame ? frame->PlacementRecord() : QByteArray();
+    return m_placementSource ? m_placementSource() : QByteArray();
 }
 
 ViewPlacementState CZizarirView::PlacementState() const

@@ -188,6 +188,8 @@ public:
     // The record of this window its document keeps when it closes (its frame writes it),
     // and the display state with the scroll position.
     QByteArray PlacementRecord() const override;
+    // Who writes that record: the frame that holds this window.
+    void SetPlacementSource(std::function<QByteArray()> source) { m_placementSource = std::move(source); }
     ViewPlacementState PlacementState() const override;
     void ApplyPlacementState(const ViewPlacementState& state) override;
 
@@ -383,6 +385,7 @@ private:
     void MarkBoundsStale(CDrawObj* element);
     QPoint m_lastMouse{-1, -1};
     std::function<void(CZizarirView*, DrawContext&)> m_toolFeedback;
+    std::function<QByteArray()> m_placementSource;
     std::unique_ptr<ViewTools> m_tools;
     bool m_bCapture = false;
     bool m_bToolTipActif = false;

@@ -128,7 +128,7 @@ TEST_F(DialogSizesTest, EveryDialogFitsASmallLaptopScreen)
         {"Progression", [&] { return std::make_unique<CBargraph>(); }},
         {"Contrainte", [&] { return std::make_unique<CContrainteDlg>(&t.view, contrainte); }},
         {"Ellipse", [&] { return std::make_unique<CEllipseDlg>(&t.view, ellipse); }},
-        {"Rétroconception", [&] { return std::make_unique<CDlgRetro>(QStringLiteral("CREATE TABLE t (id INT);"), nullptr); }},
+        {"Rétroconception", [&] { return std::make_unique<CDlgRetro>(QStringLiteral("CREATE TABLE t (id INT);"), RetroWindow{}); }},
         {"Une vue", [&] { return std::make_unique<CDlgUneVue>(QStringLiteral("Vue 1")); }},
         {"A propos", [&] { return std::make_unique<CAboutDlg>(false); }},
         {"Fichier", [&] {
