@@ -20,6 +20,7 @@
 #include "app/about_dlg.h"
 #include "app/zizarir_app.h"
 #include "common/widgets/bargraph.h"
+#include "common/widgets/ctrl_header_zizarir.h"
 #include "common/widgets/dlg_message_corriger_ignorer.h"
 #include "common/widgets/font_colour_dialog.h"
 #include "common/widgets/list_ctrl_zizarir.h"
@@ -161,6 +162,16 @@ TEST_F(DialogSizesTest, EveryDialogFitsASmallLaptopScreen)
             EXPECT_EQ(header->model()->headerData(last, Qt::Horizontal).toString(), QStringLiteral("UNIQUE")) << name;
             EXPECT_LE(header->sectionViewportPosition(last) + header->sectionSize(last), list->viewport()->width())
                 << name;
+            // Each caption is read whole in the header's bold font.
+            QFont bold = header->font();
+            bold.setWeight(QFont::Bold);
+            const QFontMetrics metrics(bold);
+            for (int c = 0; c < header->count(); ++c) {
+                const QString caption = header->model()->headerData(c, Qt::Horizontal).toString();
+                const QRect section(0, 0, header->sectionSize(c), header->height());
+                EXPECT_LE(metrics.horizontalAdvance(caption), CCtrlHeaderZizarir::CaptionRect(section).width())
+                    << name << " " << caption.toStdString();
+            }
         }
         std::printf("%-20s min %4d x %4d  hint %4d x %4d\n", name, dialog->minimumSizeHint().width(),
                     dialog->minimumSizeHint().height(), dialog->sizeHint().width(), dialog->sizeHint().height());

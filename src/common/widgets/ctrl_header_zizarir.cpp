@@ -38,7 +38,7 @@ void CCtrlHeaderZizarir::paintSection(QPainter* painter, const QRect& rect, int 
     painter->setFont(bold);
     painter->setPen(Qt::black);
     const QString caption = model() ? model()->headerData(logicalIndex, orientation(), Qt::DisplayRole).toString() : QString();
-    painter->drawText(r.adjusted(5, 1, -5, -1), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+    painter->drawText(CaptionRect(rect), Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                       caption.left(259));
     painter->restore();
 }
