@@ -13,7 +13,7 @@
 #include "mld/generation_service.h"
 #include "mld/mld_context.h"
 #include "mld/sql_script_writer.h"
-#include "mld/sql_types.h"
+#include "sql_rules/sql_types.h"
 #include "mld/sql_write_context.h"
 #include "model/generation_job.h"
 #include "model/services/document_services.h"

@@ -10,7 +10,7 @@
 
 #include "mld/generation_runner.h"
 #include "mld/generation_service.h"
-#include "mld/sql_types.h"
+#include "sql_rules/sql_types.h"
 #include "model/services/document_services.h"
 #include "support/generated_mcd.h"
 #include "support/process_memory.h"

@@ -18,7 +18,7 @@
 #include "dialogs/entite_relation_dlg.h"
 #include "mld/generation_runner.h"
 #include "mld/generation_service.h"
-#include "mld/sql_types.h"
+#include "sql_rules/sql_types.h"
 #include "support/bench_view.h"
 #include "support/generated_mcd.h"
 #include "dialogs/element_dialogs.h"

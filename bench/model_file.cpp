@@ -14,7 +14,7 @@
 #include "mcd/draw_entite.h"
 #include "mld/generation_runner.h"
 #include "mld/generation_service.h"
-#include "mld/sql_types.h"
+#include "sql_rules/sql_types.h"
 #include "model/draw_texte.h"
 #include "model/generation_job.h"
 #include "model/services/document_services.h"

@@ -20,7 +20,7 @@
 #include "elements/serial_classes.h"
 #include "mld/generation_runner.h"
 #include "mld/generation_service.h"
-#include "mld/sql_types.h"
+#include "sql_rules/sql_types.h"
 #include "support/generated_mcd.h"
 #include "support/process_memory.h"
 

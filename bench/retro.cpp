@@ -4,7 +4,7 @@
 
 #include <QFile>
 
-#include "mld/sql_types.h"
+#include "sql_rules/sql_types.h"
 #include "model/sgbd_perso.h"
 #include "retro/analyseur_ldd.h"
 #include "platform/memory_policy.h"

@@ -13,7 +13,7 @@
 
 #include "mld/generation_runner.h"
 #include "mld/generation_service.h"
-#include "mld/sql_types.h"
+#include "sql_rules/sql_types.h"
 #include "model/generation_job.h"
 #include "model/services/document_services.h"
 #include "model/services/view_context.h"

@@ -34,7 +34,7 @@
 #include "dialogs/dlg_texte_forme_couleur_urbanisme.h"
 #include "common/number_helpers.h"
 #include "common/trig_tables.h"
-#include "mld/sql_names.h"
+#include "sql_rules/sql_names.h"
 #include "model/services/document_services.h"
 #include "model/services/user_prompt.h"
 #include "model/zizarir_doc.h"

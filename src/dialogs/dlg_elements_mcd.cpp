@@ -22,7 +22,7 @@
 #include "mcd/draw_heritage.h"
 #include "mcd/draw_regle.h"
 #include "mcd/element_names.h"
-#include "mld/sql_names.h"
+#include "sql_rules/sql_names.h"
 #include "model/draw_kinds.h"
 #include "model/draw_texte.h"
 #include "model/zizarir_doc.h"

@@ -21,7 +21,7 @@
 #include "common/widgets/spin_button.h"
 #include "dialogs/dialog_buttons.h"
 #include "dialogs/nom_logique_edit.h"
-#include "mld/sql_names.h"
+#include "sql_rules/sql_names.h"
 #include "model/services/user_prompt.h"
 #include "model/zizarir_doc.h"
 

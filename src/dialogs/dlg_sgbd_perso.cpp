@@ -11,7 +11,7 @@
 
 #include "dialogs/dialog_buttons.h"
 #include "mld/sgbd_perso_base.h"
-#include "mld/sql_types.h"
+#include "sql_rules/sql_types.h"
 #include "model/services/properties_pane.h"
 #include "model/services/user_prompt.h"
 #include "model/zizarir_doc.h"

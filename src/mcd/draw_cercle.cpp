@@ -11,7 +11,7 @@
 #include "mcd/element_geometry.h"
 #include "mcd/element_names.h"
 #include "mld/mld_table_content.h"
-#include "mld/sql_names.h"
+#include "sql_rules/sql_names.h"
 #include "model/draw_texte.h"
 #include "model/model_settings.h"
 #include "model/services/view_context.h"

@@ -14,7 +14,7 @@
 #include "mcd/draw_relation.h"
 #include "mld/mld_context.h"
 #include "mld/mld_table_content.h"
-#include "mld/sql_names.h"
+#include "sql_rules/sql_names.h"
 #include "model/draw_texte.h"
 #include "model/zizarir_doc.h"
 #include "shapes/complement_cle_etrangere.h"

@@ -8,8 +8,8 @@
 #include <type_traits>
 
 #include "common/text_helpers.h"
-#include "mld/sql_names.h"
-#include "mld/sql_types.h"
+#include "sql_rules/sql_names.h"
+#include "sql_rules/sql_types.h"
 #include "model/draw_obj.h"
 #include "model/draw_texte.h"
 #include "model/un_parametre.h"

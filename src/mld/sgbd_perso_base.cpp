@@ -1,6 +1,6 @@
 #include "mld/sgbd_perso_base.h"
 
-#include "mld/sql_types.h"
+#include "sql_rules/sql_types.h"
 #include "model/sgbd_perso.h"
 #include "model/un_parametre.h"
 

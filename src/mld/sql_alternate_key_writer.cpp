@@ -7,7 +7,7 @@
 #include "common/text_helpers.h"
 #include "mld/mld_table_content.h"
 #include "mld/sql_key_writer.h"
-#include "mld/sql_names.h"
+#include "sql_rules/sql_names.h"
 #include "mld/sql_table_writer.h"
 #include "mld/sql_write_context.h"
 #include "mld/sql_xml_output.h"

@@ -6,7 +6,7 @@
 #include "mld/mld_context.h"
 #include "mld/mld_table.h"
 #include "mld/sql_key_writer.h"
-#include "mld/sql_names.h"
+#include "sql_rules/sql_names.h"
 #include "mld/sql_script_form.h"
 #include "mld/sql_table_writer.h"
 #include "mld/sql_write_context.h"

@@ -4,7 +4,7 @@
 #include "mld/mld_context.h"
 #include "mld/mld_table_content.h"
 #include "mld/sql_key_writer.h"
-#include "mld/sql_names.h"
+#include "sql_rules/sql_names.h"
 #include "mld/sql_script_form.h"
 #include "mld/sql_write_context.h"
 #include "mld/sql_xml_output.h"

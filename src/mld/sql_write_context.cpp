@@ -3,7 +3,7 @@
 #include <QStringList>
 
 #include "mld/sql_script_form.h"
-#include "mld/sql_types.h"
+#include "sql_rules/sql_types.h"
 #include "model/model_settings.h"
 
 MldWriteOptions MldWriteOptions::FromSettings(const ModelSettings& settings, bool exportSql)

@@ -3,7 +3,7 @@
 #include "retro/analyseur_ldd.h"
 
 #include "common/text_helpers.h"
-#include "mld/sql_names.h"
+#include "sql_rules/sql_names.h"
 #include "model/model_settings.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "common/number_helpers.h"
 #include "common/text_helpers.h"
-#include "mld/sql_types.h"
+#include "sql_rules/sql_types.h"
 #include "model/sgbd_perso.h"
 #include "model/un_parametre.h"
 #include "retro/element_ldd.h"

@@ -10,7 +10,7 @@
 #include "common/number_helpers.h"
 #include "common/text_helpers.h"
 #include "mcd/draw_relation.h"
-#include "mld/sql_types.h"
+#include "sql_rules/sql_types.h"
 #include "model/draw_texte.h"
 #include "model/zizarir_doc.h"
 #include "retro/analyseur_ldd.h"

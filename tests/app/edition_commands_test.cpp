@@ -12,7 +12,7 @@
 #include <QTest>
 
 #include "app/action_table.h"
-#include "mld/sql_types.h"
+#include "sql_rules/sql_types.h"
 #include "platform/archive.h"
 #include "view/view_command_state.h"
 #include "shell_fixture.h"

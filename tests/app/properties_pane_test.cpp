@@ -27,7 +27,7 @@
 #include "app/output_wnd_mld.h"
 #include "app/output_wnd_sql.h"
 #include "dialogs/dlg_sgbd_perso.h"
-#include "mld/sql_types.h"
+#include "sql_rules/sql_types.h"
 #include "app/properties_pane.h"
 #include "common/widgets/color_popup_menu.h"
 #include "common/widgets/property_grid.h"

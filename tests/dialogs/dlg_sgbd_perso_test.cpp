@@ -8,7 +8,7 @@
 #include "dialog_fixture.h"
 #include "dialogs/dlg_sgbd_perso.h"
 #include "mld/sgbd_perso_base.h"
-#include "mld/sql_types.h"
+#include "sql_rules/sql_types.h"
 #include "model/un_parametre.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include "common/constants.h"
 #include "mld/mld_table.h"
-#include "mld/sql_types.h"
+#include "sql_rules/sql_types.h"
 #include "mld/sql_write_context.h"
 
 namespace engines {

@@ -12,7 +12,7 @@
 #include "mld/export_files.h"
 #include "mld/mld_context.h"
 #include "mld/sql_script_writer.h"
-#include "mld/sql_types.h"
+#include "sql_rules/sql_types.h"
 #include "mld/sql_write_context.h"
 #include "sql_engine.h"
 #include "support/shared_dir.h"

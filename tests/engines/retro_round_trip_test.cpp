@@ -13,7 +13,7 @@
 #include "common/text_helpers.h"
 #include "mld/generation_runner.h"
 #include "mld/generation_service.h"
-#include "mld/sql_types.h"
+#include "sql_rules/sql_types.h"
 #include "model/generation_job.h"
 #include "model/services/view_context.h"
 #include "model/zizarir_doc.h"

@@ -8,7 +8,7 @@
 
 #include <algorithm>
 
-#include "mld/sql_types.h"
+#include "sql_rules/sql_types.h"
 #include "retro/analyseur_ldd.h"
 #include "sample_script.h"
 

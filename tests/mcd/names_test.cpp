@@ -2,8 +2,8 @@
 // the generator: display lines, table and column names, SQL type texts, comment blocks.
 #include "mcd_fixture.h"
 
-#include "mld/sql_names.h"
-#include "mld/sql_types.h"
+#include "sql_rules/sql_names.h"
+#include "sql_rules/sql_types.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "mld/export_files.h"
 #include "mld/generation_runner.h"
 #include "mld/generation_service.h"
-#include "mld/sql_types.h"
+#include "sql_rules/sql_types.h"
 #include "mld/sql_write_context.h"
 #include "model/generation_job.h"
 

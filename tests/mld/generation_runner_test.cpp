@@ -5,7 +5,7 @@
 
 #include "mld/generation_runner.h"
 #include "mld/generation_service.h"
-#include "mld/sql_types.h"
+#include "sql_rules/sql_types.h"
 #include "model/generation_job.h"
 #include "support/fake_services.h"
 #include "support/qt_printers.h"

@@ -6,7 +6,7 @@
 #include <thread>
 #include <vector>
 
-#include "mld/sql_names.h"
+#include "sql_rules/sql_names.h"
 
 namespace {
 

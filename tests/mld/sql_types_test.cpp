@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "mld/sql_types.h"
-#include "mld/type_patterns.h"
+#include "sql_rules/sql_types.h"
+#include "sql_rules/type_patterns.h"
 #include "model/sgbd_perso.h"
 #include "model/un_parametre.h"
 

@@ -9,7 +9,7 @@
 #include "mld/mld_context.h"
 #include "mld/mld_table.h"
 #include "mld/sql_script_writer.h"
-#include "mld/sql_types.h"
+#include "sql_rules/sql_types.h"
 #include "mld/sql_write_context.h"
 #include "mld/sql_xml_output.h"
 #include "model/sgbd_perso.h"

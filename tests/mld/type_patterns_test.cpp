@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "mld/type_patterns.h"
+#include "sql_rules/type_patterns.h"
 
 namespace {
 QString S(const char16_t* text) { return QString::fromUtf16(text); }

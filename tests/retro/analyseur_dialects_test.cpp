@@ -3,7 +3,7 @@
 // of a statement into something else (a key into a column, a foreign key into nothing).
 #include <gtest/gtest.h>
 
-#include "mld/sql_types.h"
+#include "sql_rules/sql_types.h"
 #include "retro_support.h"
 
 using retrotest::Analyse;

@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "mld/sql_types.h"
+#include "sql_rules/sql_types.h"
 #include "retro_support.h"
 #include "support/mutation.h"
 

@@ -3,7 +3,7 @@
 // script generated back for the same system writes it so that the engine accepts it.
 #include <gtest/gtest.h>
 
-#include "mld/sql_types.h"
+#include "sql_rules/sql_types.h"
 #include "retro_support.h"
 
 using retrotest::Analyse;

@@ -2,7 +2,7 @@
 // custom profile.
 #include <gtest/gtest.h>
 
-#include "mld/sql_types.h"
+#include "sql_rules/sql_types.h"
 #include "retro_support.h"
 
 using retrotest::Analyse;

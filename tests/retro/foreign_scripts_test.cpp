@@ -3,7 +3,7 @@
 // batches, brackets, filegroups), an Oracle export and an Access (Jet) script.
 #include <gtest/gtest.h>
 
-#include "mld/sql_types.h"
+#include "sql_rules/sql_types.h"
 #include "model/services/view_context.h"
 #include "model/zizarir_doc.h"
 #include "retro/generation_mcd.h"

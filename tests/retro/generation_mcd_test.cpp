@@ -13,7 +13,7 @@
 #include "mcd/draw_relation.h"
 #include "mld/generation_runner.h"
 #include "mld/generation_service.h"
-#include "mld/sql_types.h"
+#include "sql_rules/sql_types.h"
 #include "model/generation_job.h"
 #include "model/services/generation_launcher.h"
 #include "model/draw_texte.h"

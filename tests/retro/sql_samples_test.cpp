@@ -3,7 +3,7 @@
 // what was not understood kept in the untreated text.
 #include <gtest/gtest.h>
 
-#include "mld/sql_types.h"
+#include "sql_rules/sql_types.h"
 #include "retro_support.h"
 #include "support/shared_dir.h"
 

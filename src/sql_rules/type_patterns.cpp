@@ -1,4 +1,4 @@
-#include "mld/type_patterns.h"
+#include "sql_rules/type_patterns.h"
 
 #include "common/constants.h"
 #include "common/number_helpers.h"

@@ -1,4 +1,4 @@
-#include "mld/sql_names.h"
+#include "sql_rules/sql_names.h"
 
 #include <algorithm>
 #include <array>

@@ -1,11 +1,11 @@
-#include "mld/sql_types.h"
+#include "sql_rules/sql_types.h"
 
 #include <array>
 #include <charconv>
 
 #include "common/number_helpers.h"
 #include "common/text_helpers.h"
-#include "mld/type_patterns.h"
+#include "sql_rules/type_patterns.h"
 #include "model/sgbd_perso.h"
 #include "model/un_parametre.h"
 
