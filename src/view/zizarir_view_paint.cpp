@@ -14,6 +14,8 @@
 #include "model/zizarir_doc.h"
 #include "platform/draw_context.h"
 #include "platform/mul_div.h"
+#include "shapes/chain_walk.h"
+#include "view/bounds.h"
 #include "view/zizarir_view.h"
 #include "view/drawing_extent.h"
 #include "view/print_setup.h"
@@ -42,27 +44,15 @@ CRect CZizarirView::PaintBounds(CDrawObj* e)
         return r;
     }
     // The tail of a chain draws the whole link; a chain without any place draws nothing.
-    CDrawObj* node = e;
-    int guard = 0;
-    while (node->m_pPrecedent && guard++ < 100000)
-        node = node->m_pPrecedent;
     CRect r(0, 0, 0, 0);
-    bool found = false;
-    for (guard = 0; node && guard < 100000; node = node->m_pSuivant, ++guard) {
+    bool first = true;
+    CDrawObj* node = ChainHead(e);
+    for (int guard = 0; node && guard < kMaxChainLength; node = node->m_pSuivant, ++guard) {
         const CRect n = node->GetVisibleRect(this);
-        if (IsSentinel(n))
-            continue;
-        if (!found) {
-            r = n;
-            found = true;
-            continue;
-        }
-        r.left = std::min(r.left, n.left);
-        r.top = std::min(r.top, n.top);
-        r.right = std::max(r.right, n.right);
-        r.bottom = std::max(r.bottom, n.bottom);
+        if (!IsSentinel(n))
+            Widen(r, n, first);
     }
-    if (!found)
+    if (first)
         return CRect(0, 0, 0, 0);
     r.InflateRect(kLinkMargin, kLinkMargin);
     return r;
