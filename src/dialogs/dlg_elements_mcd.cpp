@@ -26,7 +26,7 @@
 #include "model/draw_kinds.h"
 #include "model/draw_texte.h"
 #include "model/zizarir_doc.h"
-#include "shapes/chain_walk.h"
+#include "model/chain_walk.h"
 #include "shapes/draw_arc_heritage.h"
 
 namespace {

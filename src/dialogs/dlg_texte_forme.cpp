@@ -15,7 +15,6 @@
 #include "common/font_helpers.h"
 #include "common/text_helpers.h"
 #include "common/widgets/font_colour_dialog.h"
-#include "model/edit_commit.h"
 #include "model/layout_scope.h"
 #include "dialogs/color_button_zizarir.h"
 #include "dialogs/texte_forme_vues.h"
@@ -27,7 +26,7 @@
 #include "model/une_vue_urbanisme.h"
 #include "model/zizarir_doc.h"
 #include "platform/archive.h"
-#include "shapes/chain_walk.h"
+#include "model/chain_walk.h"
 
 namespace {
 
@@ -240,7 +239,7 @@ void CDlgTexteForme::accept()
         // One dialog, one undo step; nothing changed, nothing recorded. Writing the values
         // may set the modified flag on its own: only a real change keeps it.
         const bool regenerate = (m_nCategorie & ~kIllustrations) != 0;
-        if (CommitIfChanged(*doc, regenerate ? CZizarirDoc::Commit::Regenerate : CZizarirDoc::Commit::Snapshot)
+        if (doc->CommitIfChanged(regenerate ? CZizarirDoc::Commit::Regenerate : CZizarirDoc::Commit::Snapshot)
             || settingsChanged)
             doc->SetModifiedFlag(true);
         else

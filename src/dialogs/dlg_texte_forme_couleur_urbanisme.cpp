@@ -16,7 +16,7 @@
 #include "model/services/view_context.h"
 #include "model/une_vue_urbanisme.h"
 #include "model/zizarir_doc.h"
-#include "shapes/chain_walk.h"
+#include "model/chain_walk.h"
 
 namespace {
 

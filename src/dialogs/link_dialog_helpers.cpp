@@ -11,7 +11,7 @@
 #include "model/draw_obj.h"
 #include "model/services/user_prompt.h"
 #include "model/zizarir_doc.h"
-#include "shapes/chain_walk.h"
+#include "model/chain_walk.h"
 
 bool AskCorrectIgnore(CZizarirDoc* doc, QWidget* parent, const QString& text)
 {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "model/chain_walk.h"
 #include "model/draw_obj.h"
 #include "model/services/view_context.h"
 #include "model/zizarir_doc.h"
@@ -15,11 +16,8 @@ void AddWithChain(CDrawObj* element, QSet<CDrawObj*>& found)
 {
     if (!element)
         return;
-    CDrawObj* head = element;
-    for (int guard = 0; head->m_pPrecedent && guard < 100000; ++guard)
-        head = head->m_pPrecedent;
-    for (int guard = 0; head && guard < 100000; head = head->m_pSuivant, ++guard)
-        found.insert(head);
+    for (CDrawObj* node : ChainFromLast(element))
+        found.insert(node);
     found.insert(element);
 }
 

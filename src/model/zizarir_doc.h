@@ -163,6 +163,11 @@ public:
     void RequestCommit(Commit kind);
     void CommitEdit(Commit kind);
     void FlushCommit();
+    // Records an edit whose extent the caller does not know (a dialog's OK), made with
+    // FlushCommit run before it, when it changed the elements: their state is written once
+    // and compared with the undo state from before the edit. False, and nothing recorded,
+    // when they are as they were.
+    bool CommitIfChanged(Commit kind);
     Commit PendingCommit() const { return m_pendingCommit; }
     void CheckModel();
     void ResetUmlDerived();

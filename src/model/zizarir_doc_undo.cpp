@@ -45,6 +45,16 @@ QByteArray CZizarirDoc::TakeSnapshot(QByteArray spare)
     return ar.TakeData(); // trimmed to its bytes: twenty of them are kept
 }
 
+bool CZizarirDoc::CommitIfChanged(Commit kind)
+{
+    // The newest undo state is the model as it was, unless an edit is still waiting.
+    const bool comparable = m_pendingCommit == Commit::None && !m_undoStack.isEmpty() && !m_undoStack.last().compressed;
+    if (comparable && TakeSnapshot() == m_undoStack.last().bytes)
+        return false;
+    CommitEdit(kind);
+    return true;
+}
+
 void CZizarirDoc::PushLimited(QList<UndoEntry>& stack, QByteArray snapshot)
 {
     stack.append(UndoEntry{std::move(snapshot), false});

@@ -14,7 +14,7 @@
 #include "model/services/view_context.h"
 #include "model/zizarir_doc.h"
 #include "platform/archive.h"
-#include "shapes/chain_walk.h"
+#include "model/chain_walk.h"
 
 namespace {
 

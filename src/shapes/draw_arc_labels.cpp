@@ -16,7 +16,7 @@
 #include "model/draw_texte.h"
 #include "model/services/view_context.h"
 #include "model/zizarir_doc.h"
-#include "shapes/chain_walk.h"
+#include "model/chain_walk.h"
 #include "shapes/draw_arc_cif.h"
 #include "shapes/leg_items.h"
 

@@ -16,7 +16,7 @@
 #include "platform/archive.h"
 #include "platform/draw_context.h"
 #include "platform/gdi_qt.h"
-#include "shapes/chain_walk.h"
+#include "model/chain_walk.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "model/zizarir_doc.h"
 #include "platform/draw_context.h"
 #include "platform/mul_div.h"
-#include "shapes/chain_walk.h"
+#include "model/chain_walk.h"
 #include "view/bounds.h"
 
 CZizarirView::CZizarirView(CZizarirDoc* doc, QWidget* parent)
@@ -354,7 +354,7 @@ void CZizarirView::MarkBoundsStale(CDrawObj* element)
         return;
     // A link's segments share the place of their whole chain.
     CDrawObj* node = ChainHead(element);
-    for (int guard = 0; node && guard < 100000; node = node->m_pSuivant, ++guard)
+    for (int guard = 0; node && guard < kMaxChainLength; node = node->m_pSuivant, ++guard)
         m_staleBounds.insert(node);
     m_staleBounds.insert(element);
 }

@@ -14,7 +14,7 @@
 #include "model/zizarir_doc.h"
 #include "platform/draw_context.h"
 #include "platform/mul_div.h"
-#include "shapes/chain_walk.h"
+#include "model/chain_walk.h"
 #include "view/bounds.h"
 #include "view/zizarir_view.h"
 #include "view/drawing_extent.h"

@@ -11,7 +11,7 @@
 
 #include "model/zizarir_doc.h"
 #include "platform/mul_div.h"
-#include "shapes/chain_walk.h"
+#include "model/chain_walk.h"
 #include "view/bounds.h"
 
 namespace {
