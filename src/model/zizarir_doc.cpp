@@ -211,6 +211,8 @@ void CZizarirDoc::DetachObject(CDrawObj* element)
 {
     if (!m_objets.removeOne(element))
         return;
+    // Another element may take its address: no record of it may stand for that one.
+    m_snapshotLayout = {};
     m_liveIndex.remove(element);
     if (m_nIdCacheCount == m_objets.size() + 1 && element->m_nId < m_nMaxId)
         m_nIdCacheCount = m_objets.size(); // the largest identifier is still there
@@ -326,6 +328,7 @@ void CZizarirDoc::UpdateAllViews(ViewContext* sender)
 
 void CZizarirDoc::SetModifiedFlag(bool modified)
 {
+    m_bEditedSinceUndoState = m_bEditedSinceUndoState || modified;
     if (m_bModified == modified)
         return;
     m_bModified = modified;
@@ -337,6 +340,7 @@ void CZizarirDoc::DeleteAllObjects()
     m_objetsTemp.clear();
     for (ViewContext* view : m_views)
         view->ReleaseElements();
+    m_snapshotLayout = {};
     const ObjectList elements = std::exchange(m_objets, {});
     for (CDrawObj* e : elements)
         e->m_liens.clear();

@@ -12,6 +12,7 @@
 #include <array>
 #include <atomic>
 #include <memory>
+#include <vector>
 
 #include "model/draw_kinds.h"
 #include "model/draw_obj.h"
@@ -161,6 +162,11 @@ public:
     // for and not yet run, as undo, redo, saving and pasting do first.
     enum class Commit { None, Snapshot, Regenerate };
     void RequestCommit(Commit kind);
+    // The same for an edit that changed no element but `changed` (a move: the elements
+    // moved and those their move lays out again). While every edit of a step names what it
+    // changed, the step's undo state writes those elements afresh and takes the others'
+    // records from the state before.
+    void RequestCommit(Commit kind, const ObjectList& changed);
     void CommitEdit(Commit kind);
     void FlushCommit();
     // Records an edit whose extent the caller does not know (a dialog's OK), made with
@@ -348,8 +354,14 @@ private:
     // Takes over the content of a model read completely into `loaded`.
     void AdoptModel(CZizarirDoc& loaded);
     void StoreChoice(std::int32_t& field, int code, int refresh);
-    // Serialises the element list into a snapshot in alternate-identifier mode.
-    QByteArray TakeSnapshot(QByteArray spare = {});
+    // Serialises the element list into a snapshot in alternate-identifier mode. Given the
+    // elements changed since the last snapshot, only those are written afresh.
+    QByteArray TakeSnapshot(QByteArray spare = {}, const QSet<const CDrawObj*>* changed = nullptr);
+    void WriteSnapshot(Archive& ar, const QSet<const CDrawObj*>* changed);
+    // `state`, an undo state known to hold the model as it stands (checked in debug builds).
+    QByteArray CheckedCurrentState(QByteArray state);
+    // Records the undo state of a step, from the elements it changed when they are known.
+    void RecordUndoState(const QSet<const CDrawObj*>* changed);
     // Compresses a stack entry on a worker (every state but the undo stack's newest, the
     // current one); the entry is replaced when the worker is done, and its buffer kept for
     // the next snapshot.
@@ -367,6 +379,27 @@ private:
     Commit m_pendingCommit = Commit::None;
     std::unique_ptr<QThreadPool> m_compressor; // made at the first snapshot compressed
     QByteArray m_spareSnapshot;                // a compressed snapshot's raw buffer, for the next
+    // Where each element's records lie in the last snapshot written, and the stream's state
+    // where they begin (see Archive::Mark), valid while the model holds the same elements in
+    // the same order; an element removed clears it.
+    struct SnapshotRecord {
+        const CDrawObj* element = nullptr;
+        qsizetype offset = 0, size = 0;
+        quint32 nextIndex = 0, indices = 0;
+        quint64 classes = 0;
+        bool namedClass = false;
+    };
+    struct SnapshotLayout {
+        QByteArray bytes;
+        std::vector<SnapshotRecord> objects, links;
+    };
+    SnapshotLayout m_snapshotLayout;
+    // The elements changed by the edits waiting for their commit, while all of them said.
+    QSet<const CDrawObj*> m_pendingChanged;
+    bool m_pendingChangedKnown = false;
+    // An edit marked the model modified since the newest undo state was recorded (a gesture
+    // still under way): that state no longer holds the model.
+    bool m_bEditedSinceUndoState = false;
     QList<ViewContext*> m_views;
     ViewContext* m_pActiveView = nullptr;
     bool m_bModified = false;

@@ -21,6 +21,27 @@ void CZizarirDoc::RequestCommit(Commit kind)
 {
     if (kind == Commit::None)
         return;
+    // An edit that does not say what it changed may have changed anything.
+    m_pendingChangedKnown = false;
+    m_pendingChanged.clear();
+    const bool posted = m_pendingCommit != Commit::None;
+    m_pendingCommit = std::max(m_pendingCommit, kind);
+    if (!posted)
+        QMetaObject::invokeMethod(this, [this] { FlushCommit(); }, Qt::QueuedConnection);
+}
+
+void CZizarirDoc::RequestCommit(Commit kind, const ObjectList& changed)
+{
+    if (kind != Commit::Snapshot) {
+        RequestCommit(kind);
+        return;
+    }
+    if (m_pendingCommit == Commit::None) {
+        m_pendingChangedKnown = true;
+        m_pendingChanged.clear();
+    }
+    if (m_pendingChangedKnown)
+        m_pendingChanged.unite(QSet<const CDrawObj*>(changed.cbegin(), changed.cend()));
     const bool posted = m_pendingCommit != Commit::None;
     m_pendingCommit = std::max(m_pendingCommit, kind);
     if (!posted)
@@ -30,16 +51,21 @@ void CZizarirDoc::RequestCommit(Commit kind)
 void CZizarirDoc::FlushCommit()
 {
     if (m_pendingCommit != Commit::None)
-        CommitEdit(Commit::Snapshot);
+        CommitEdit(Commit::None);
 }
 
 void CZizarirDoc::CommitEdit(Commit kind)
 {
-    // A commit asked for earlier is part of this one.
+    // A commit asked for earlier is part of this one. What the waiting edits changed is
+    // known only when they are the whole step and none of them regenerates.
+    const bool pendingOnly = kind == Commit::None;
     kind = std::max(kind, std::exchange(m_pendingCommit, Commit::None));
+    const bool known = pendingOnly && kind == Commit::Snapshot && std::exchange(m_pendingChangedKnown, false);
+    const QSet<const CDrawObj*> changed = std::exchange(m_pendingChanged, {});
     if (kind == Commit::None)
         return;
-    Checkpoint(kind == Commit::Regenerate, true);
+    Checkpoint(kind == Commit::Regenerate, false);
+    RecordUndoState(known ? &changed : nullptr);
     Q_EMIT editCommitted();
 }
 
@@ -50,6 +76,8 @@ void CZizarirDoc::Checkpoint(bool bGenerer, bool bSnapshot, const QString& xmlPa
     if (bSnapshot && m_pendingCommit != Commit::None) {
         bGenerer = bGenerer || m_pendingCommit == Commit::Regenerate;
         m_pendingCommit = Commit::None;
+        m_pendingChangedKnown = false;
+        m_pendingChanged.clear();
     }
     std::unique_ptr<GenerationJob> job;
     if (bGenerer) {
@@ -67,14 +95,19 @@ void CZizarirDoc::Checkpoint(bool bGenerer, bool bSnapshot, const QString& xmlPa
     }
     if (job && m_services.generation)
         m_services.generation->Launch(std::move(job));
+    if (bSnapshot)
+        RecordUndoState(nullptr);
+}
+
+void CZizarirDoc::RecordUndoState(const QSet<const CDrawObj*>* changed)
+{
     // The job is running on its own copies: the undo snapshot is written meanwhile, into
     // the buffer of the last snapshot compressed when there is one (already in memory).
-    if (bSnapshot) {
-        PushLimited(m_undoStack, TakeSnapshot(std::exchange(m_spareSnapshot, {})));
-        if (m_undoStack.size() >= 2)
-            CompressLater(m_undoStack[m_undoStack.size() - 2]);
-        Q_EMIT undoStateChanged();
-    }
+    PushLimited(m_undoStack, TakeSnapshot(std::exchange(m_spareSnapshot, {}), changed));
+    m_bEditedSinceUndoState = false;
+    if (m_undoStack.size() >= 2)
+        CompressLater(m_undoStack[m_undoStack.size() - 2]);
+    Q_EMIT undoStateChanged();
 }
 
 std::unique_ptr<GenerationJob> CZizarirDoc::BuildJob(const QString& xmlPath, const QString& sqlPath)

@@ -354,6 +354,7 @@ void CZizarirDoc::ReadModel(Archive& ar)
     RestoreZeroColours(m_settings);
 
     if (m_bFullLoad) {
+        m_snapshotLayout = {};
         m_objets = ReadStaged(ar, true);
         m_nIdCacheCount = -1;
         if (version < 35) {
@@ -426,6 +427,7 @@ void CZizarirDoc::AdoptModel(CZizarirDoc& loaded)
     m_typesLibres = loaded.m_typesLibres;
     m_complementsScript = loaded.m_complementsScript;
     m_vuesUrbanisme = std::exchange(loaded.m_vuesUrbanisme, {});
+    m_snapshotLayout = {};
     m_objets = std::exchange(loaded.m_objets, {});
     for (CDrawObj* e : m_objets)
         e->m_pDoc = this;

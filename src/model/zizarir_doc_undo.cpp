@@ -24,7 +24,7 @@ constexpr int kMaxSnapshots = 20;
 
 // ---- Snapshots --------------------------------------------------------------------------
 
-QByteArray CZizarirDoc::TakeSnapshot(QByteArray spare)
+QByteArray CZizarirDoc::TakeSnapshot(QByteArray spare, const QSet<const CDrawObj*>* changed)
 {
     AlternateIdScope alternate(*this);
     m_objetsTemp = m_objets;
@@ -40,9 +40,64 @@ QByteArray CZizarirDoc::TakeSnapshot(QByteArray spare)
         ar.ReuseBuffer(std::move(spare));
     else if (guess > 0)
         ar.Reserve(guess + guess / 16 + 1024);
-    WriteElementStream(ar, m_objetsTemp);
+    WriteSnapshot(ar, changed);
     m_objetsTemp.clear();
-    return ar.TakeData(); // trimmed to its bytes: twenty of them are kept
+    QByteArray bytes = ar.TakeData(); // trimmed to its bytes: twenty of them are kept
+    m_snapshotLayout.bytes = bytes;
+#ifndef NDEBUG
+    // The records taken from the last state must be those the elements write now.
+    if (changed) {
+        AlternateIdScope again(*this);
+        m_objetsTemp = m_objets;
+        Archive whole;
+        whole.SetDocument(this);
+        whole.SetFileVersion(MODEL_FILE_VERSION);
+        WriteElementStream(whole, m_objetsTemp);
+        m_objetsTemp.clear();
+        if (whole.TakeData() != bytes)
+            qFatal("An undo state taken from the last one differs from the model: an edit changed elements it did not name");
+    }
+#endif
+    return bytes;
+}
+
+void CZizarirDoc::WriteSnapshot(Archive& ar, const QSet<const CDrawObj*>* changed)
+{
+    // The last snapshot's records stand for the elements left alone when it holds the
+    // same elements in the same order; a record is taken only where the stream stands as
+    // it stood when the record was written.
+    SnapshotLayout previous = std::exchange(m_snapshotLayout, {});
+    const qsizetype count = m_objetsTemp.size();
+    bool reuse = changed && !previous.bytes.isEmpty() && qsizetype(previous.objects.size()) == count
+                 && qsizetype(previous.links.size()) == count;
+    for (qsizetype i = 0; reuse && i < count; ++i)
+        reuse = previous.objects[size_t(i)].element == m_objetsTemp[i];
+    if (!reuse)
+        previous = {};
+
+    SnapshotLayout& layout = m_snapshotLayout;
+    layout.objects.resize(size_t(count));
+    layout.links.resize(size_t(count));
+    const auto write = [&](std::vector<SnapshotRecord>& records, const std::vector<SnapshotRecord>& old,
+                           qsizetype i, auto&& fresh) {
+        CDrawObj* e = m_objetsTemp[i];
+        const Archive::Mark start = ar.Position();
+        const SnapshotRecord* before = reuse ? &old[size_t(i)] : nullptr;
+        if (before && !before->namedClass && !changed->contains(e) && before->nextIndex == start.nextIndex
+            && before->classes == start.classes) {
+            ar.WriteRecorded(previous.bytes.constData() + before->offset, before->size, before->indices);
+        } else {
+            fresh(e);
+        }
+        const Archive::Mark end = ar.Position();
+        records[size_t(i)] = SnapshotRecord{e, start.offset, end.offset - start.offset, start.nextIndex,
+                                            end.nextIndex - start.nextIndex, start.classes, end.classes != start.classes};
+    };
+    ar.WriteCount(quint64(count));
+    for (qsizetype i = 0; i < count; ++i)
+        write(layout.objects, previous.objects, i, [&](CDrawObj* e) { ar.WriteObject(*e); });
+    for (qsizetype i = 0; i < count; ++i)
+        write(layout.links, previous.links, i, [&](CDrawObj* e) { e->SerializeLinks(ar); });
 }
 
 bool CZizarirDoc::CommitIfChanged(Commit kind)
@@ -138,6 +193,7 @@ void CZizarirDoc::RestoreSnapshot(const QByteArray& snapshot)
     m_objetsTemp.clear();
     for (ViewContext* view : m_views)
         view->ReleaseElements();
+    m_snapshotLayout = {};
     const ObjectList old = std::exchange(m_objets, {});
     for (CDrawObj* e : old)
         e->m_liens.clear();
@@ -168,22 +224,58 @@ void CZizarirDoc::UndoRedo(bool bUndo)
     FlushCommit();
     for (ViewContext* view : m_views)
         view->ReleaseElements();
-    QByteArray taken;
+    UndoEntry taken;
     if (bUndo) {
-        PushLimited(m_redoStack, TakeSnapshot());
-        CompressLater(m_redoStack.last());
-        if (m_undoStack.size() < 2)
+        if (m_undoStack.size() < 2) {
+            PushLimited(m_redoStack, TakeSnapshot());
+            CompressLater(m_redoStack.last());
             return;
-        m_undoStack.removeLast();
-        taken = Expanded(m_undoStack.takeLast());
+        }
+        // Every edit is recorded as it ends: unless a gesture cut short has changed the
+        // model since, the newest undo state is the model as it stands, and it is what redo
+        // gives back.
+        const UndoEntry current = m_undoStack.takeLast();
+        if (m_bEditedSinceUndoState)
+            PushLimited(m_redoStack, TakeSnapshot());
+        else
+            PushLimited(m_redoStack, CheckedCurrentState(current.bytes));
+        CompressLater(m_redoStack.last());
+        taken = m_undoStack.takeLast();
     } else {
         if (m_redoStack.isEmpty())
             return;
-        taken = Expanded(m_redoStack.takeLast());
+        taken = m_redoStack.takeLast();
     }
-    RestoreSnapshot(taken);
-    // The state restored is written again at once: into the buffer it was read from.
-    if (taken.isDetached() && taken.capacity() > m_spareSnapshot.capacity())
-        m_spareSnapshot = std::move(taken);
-    Checkpoint(true, true);
+    QByteArray bytes = Expanded(taken);
+    taken = {};
+    RestoreSnapshot(bytes);
+    Checkpoint(true, false);
+    // The model read is numbered and ordered afresh and derived again: it is written again,
+    // into the buffer it was read from.
+    if (bytes.isDetached() && bytes.capacity() > m_spareSnapshot.capacity())
+        m_spareSnapshot = std::move(bytes);
+    PushLimited(m_undoStack, TakeSnapshot(std::exchange(m_spareSnapshot, {})));
+    m_bEditedSinceUndoState = false;
+    if (m_undoStack.size() >= 2)
+        CompressLater(m_undoStack[m_undoStack.size() - 2]);
+    Q_EMIT undoStateChanged();
+}
+
+QByteArray CZizarirDoc::CheckedCurrentState(QByteArray state)
+{
+#ifndef NDEBUG
+    const QByteArray now = TakeSnapshot();
+    if (now != state) {
+        qsizetype at = 0;
+        while (at < now.size() && at < state.size() && now[at] == state[at])
+            ++at;
+        qsizetype element = -1;
+        for (const SnapshotRecord& r : m_snapshotLayout.objects)
+            if (r.offset <= at && at < r.offset + r.size)
+                element = &r - m_snapshotLayout.objects.data();
+        qFatal("The model differs from the newest undo state at byte %lld (element %lld, %s)", (long long)at, (long long)element,
+               element >= 0 ? m_objets[element]->GetRuntimeClassName() : "-");
+    }
+#endif
+    return state;
 }

@@ -233,6 +233,15 @@ void Archive::WriteString(const QString& text)
 #endif
 }
 
+void Archive::WriteRecorded(const char* data, qsizetype size, quint32 indices)
+{
+    CheckStoring();
+    if (quint64(m_nextIndex) + indices > quint64(MAX_INDEX) + 1)
+        fail(ArchiveError::Kind::BadFormat);
+    Put(data, size);
+    m_nextIndex += indices;
+}
+
 void Archive::WriteStringList(const QStringList& texts)
 {
     WriteCount(quint64(texts.size()));
@@ -277,6 +286,7 @@ void Archive::WriteObject(CObject& object)
         *this << NEW_CLASS_TAG << serialClass->schema << quint16(serialClass->name.size());
         WriteRaw(serialClass->name.constData(), serialClass->name.size());
         m_storedClasses.push_back({&type, serialClass, NextIndex()});
+        m_classDigest = m_classDigest * 1000003u + quint64(type.hash_code()) + m_storedClasses.back().index;
     }
     NextIndex(); // the object's own index
     object.Serialize(*this);

@@ -77,6 +77,20 @@ public:
     // of most unused capacity; the archive is left empty.
     QByteArray TakeData();
 
+    // Storing into memory: where the stream stands, and what a record written from here
+    // depends on besides its own state (the object numbering and the classes already named).
+    // A record written at an equal mark comes out as the same bytes.
+    struct Mark {
+        qsizetype offset = 0;
+        quint32 nextIndex = 0;
+        quint64 classes = 0; // a digest of the classes named so far, in their order
+        bool operator==(const Mark&) const = default;
+    };
+    Mark Position() const { return {m_used, m_nextIndex, m_classDigest}; }
+    // Writes again the bytes of records written earlier at an equal mark, with the object
+    // numbers they took; they named no class of their own.
+    void WriteRecorded(const char* data, qsizetype size, quint32 indices);
+
     // Loading: bytes not read yet.
     qsizetype BytesLeft() const { return m_data.size() - m_pos; }
     bool AtEnd() const { return BytesLeft() == 0; }
@@ -186,6 +200,7 @@ private:
     std::vector<StoredClass> m_storedClasses;
     QSet<const CObject*> m_storedObjects;
     quint32 m_nextIndex = 1; // shared by classes and objects, in order of first appearance
+    quint64 m_classDigest = 0;
 
     // Loading.
     QByteArray m_data;

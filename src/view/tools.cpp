@@ -17,6 +17,7 @@
 #include "model/draw_kinds.h"
 #include "model/draw_obj.h"
 #include "model/draw_texte.h"
+#include "model/layout_scope.h"
 #include "model/zizarir_doc.h"
 #include "platform/draw_context.h"
 #include "view/illustration_tools.h"
@@ -406,7 +407,8 @@ void CToolSelect::OnLButtonUp(CZizarirView* view, Qt::KeyboardModifiers, const C
         // anything else changed nothing.
         const bool moved = view->Tools().gesture.selectMode == SELECT_MOVE || view->Tools().gesture.selectMode == SELECT_SIZE;
         if (point != ptDown && moved && bNotify && !attributeGesture)
-            view->GetDocument()->RequestCommit(CZizarirDoc::Commit::Snapshot);
+            view->GetDocument()->RequestCommit(CZizarirDoc::Commit::Snapshot,
+                                               LayoutNeighbourhood(*view->GetDocument(), view->m_lstSelection));
         // A move released where it began has put everything back: the model is as unsaved
         // as it was before.
         if (point == ptDown && view->Tools().gesture.selectMode == SELECT_MOVE && !attributeGesture

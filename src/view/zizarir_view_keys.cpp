@@ -6,6 +6,7 @@
 #include "dialogs/dlg_recherche.h"
 #include "model/draw_kinds.h"
 #include "model/draw_texte.h"
+#include "model/layout_scope.h"
 #include "model/services/properties_pane.h"
 #include "model/services/user_prompt.h"
 #include "model/zizarir_doc.h"
@@ -127,7 +128,12 @@ void CZizarirView::keyReleaseEvent(QKeyEvent* event)
     }
     if (m_bDeplaceClavier && m_pDoc) {
         m_pDoc->UpdateAllViews(this);
-        m_pDoc->RequestCommit(CZizarirDoc::Commit::Snapshot);
+        // The keys moved the selection, or scrolled an attribute list (whose text the
+        // selection need not hold).
+        if (m_pRubrique)
+            m_pDoc->RequestCommit(CZizarirDoc::Commit::Snapshot);
+        else
+            m_pDoc->RequestCommit(CZizarirDoc::Commit::Snapshot, LayoutNeighbourhood(*m_pDoc, m_lstSelection));
     }
     m_bDeplaceClavier = 0;
     QAbstractScrollArea::keyReleaseEvent(event);

@@ -93,13 +93,7 @@ protected:
         return corner;
     }
 
-    CDrawObj* FindTitled(const QString& title) const
-    {
-        for (CDrawObj* e : doc.m_objets)
-            if (e->m_pTitre && e->m_pTitre->lstLignes.join(QLatin1Char('\n')) == title)
-                return e;
-        return nullptr;
-    }
+    CDrawObj* FindTitled(const QString& title) const { return ::FindTitled(doc, title); }
 
     QByteArray original;
     QByteArray moved;

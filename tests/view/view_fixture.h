@@ -28,6 +28,16 @@ inline void ShowWindow(CZizarirDoc& doc, CZizarirView& v, QSize size = QSize(640
     v.OnInitialUpdate();
 }
 
+// The first element of `doc` whose title reads `title` (elements do not outlive an undo: find
+// them again after one).
+inline CDrawObj* FindTitled(const CZizarirDoc& doc, const QString& title)
+{
+    for (CDrawObj* e : doc.m_objets)
+        if (e->m_pTitre && e->m_pTitre->lstLignes.join(QLatin1Char('\n')) == title)
+            return e;
+    return nullptr;
+}
+
 class ViewTest : public ::testing::Test {
 protected:
     void SetUp() override

@@ -1,0 +1,136 @@
+// A move's undo state is written from the elements the move changed, the others' records
+// taken from the state before: it must still be the whole model as it stands, and undo and
+// redo must give back exactly the model before and after the move.
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "mcd/draw_entite.h"
+#include "mcd/draw_relation.h"
+#include "model/draw_kinds.h"
+#include "platform/archive.h"
+#include "shapes/draw_rectangle.h"
+#include "support/byte_difference.h"
+#include "support/model_builder.h"
+#include "support/pump_events.h"
+#include "view_fixture.h"
+
+namespace {
+
+QByteArray SaveModel(CZizarirDoc& doc)
+{
+    Archive ar;
+    doc.Serialize(ar);
+    return ar.TakeData();
+}
+
+// Three entities, two associations with their legs (one with an attribute) and a
+// rectangle, in a window.
+class MoveUndoStateTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        doc.ResetSettings();
+        doc.m_bMagnetisme = 0;
+        ModelBuilder m(doc);
+        auto* client = m.Add(new CDrawEntite(&doc, CRect(40, 40, 200, 160)), QStringLiteral("Client"));
+        ModelBuilder::Attribute(client, QStringLiteral("id_client"), 1);
+        auto* order = m.Add(new CDrawEntite(&doc, CRect(420, 40, 580, 160)), QStringLiteral("Commande"));
+        ModelBuilder::Attribute(order, QStringLiteral("id_commande"), 1);
+        auto* product = m.Add(new CDrawEntite(&doc, CRect(420, 360, 580, 480)), QStringLiteral("Produit"));
+        ModelBuilder::Attribute(product, QStringLiteral("id_produit"), 1);
+        auto* passes = m.Add(new CDrawRelation(&doc, CPoint(300, 100)), QStringLiteral("Passer"));
+        auto* holds = m.Add(new CDrawRelation(&doc, CPoint(500, 260)), QStringLiteral("Contenir"));
+        ModelBuilder::Attribute(holds, QStringLiteral("quantite"));
+        m.Leg(client, passes, CARD_0_N);
+        m.Leg(order, passes, CARD_1_1);
+        m.Leg(order, holds, CARD_1_N);
+        m.Leg(product, holds, CARD_0_N);
+        doc.AddObject(new CDrawRectangle(&doc, CRect(60, 300, 200, 400)));
+        ShowWindow(doc, view, QSize(800, 600));
+        QObject::connect(&doc, &CZizarirDoc::editCommitted, [this] { ++committed; });
+        view.OnActivateView(true);
+        // The model as an undo gives it back (numbered in its order, which the links' layout
+        // settles in two rounds), so that saved bytes compare.
+        doc.CommitEdit(CZizarirDoc::Commit::Regenerate);
+        for (int round = 0; round < 2; ++round) {
+            doc.CommitEdit(CZizarirDoc::Commit::Regenerate);
+            doc.UndoRedo(true);
+        }
+        QCoreApplication::processEvents();
+        steps = committed;
+    }
+    void TearDown() override { doc.DetachView(&view); }
+
+    QPoint Client(CPoint logical) const
+    {
+        const CPoint p = view.LPtoDP(logical);
+        return QPoint(p.x, p.y);
+    }
+    // Lets the move's undo step be recorded, then checks it against the model and undoes
+    // and redoes it (an element that does not follow the keys has nothing to check).
+    void CheckStep(const QByteArray& before)
+    {
+        QCoreApplication::processEvents();
+        QCoreApplication::processEvents();
+        const QByteArray after = SaveModel(doc);
+        ASSERT_LE(committed, steps + 1);
+        const bool recorded = committed > steps;
+        steps = committed;
+        if (after == before)
+            return;
+        ASSERT_TRUE(recorded);
+        ++moves;
+        // The state recorded is the model as it stands: a fresh comparison finds no change.
+        EXPECT_FALSE(doc.CommitIfChanged(CZizarirDoc::Commit::Snapshot));
+        doc.UndoRedo(true);
+        EXPECT_EQ(FirstDifference(SaveModel(doc), before), -1);
+        doc.UndoRedo(false);
+        EXPECT_EQ(FirstDifference(SaveModel(doc), after), -1);
+    }
+
+    CZizarirDoc doc;
+    CZizarirView view{&doc};
+    int committed = 0; // undo steps recorded
+    int steps = 0;     // undo steps the test has made
+    int moves = 0;     // of which the model changed
+};
+
+} // namespace
+
+TEST_F(MoveUndoStateTest, EachElementMovedByKeysThenByMouseUndoesAndRedoesExactly)
+{
+    // Every element a user can pick, one after the other, each move on the states the
+    // moves before it left (found by place: undo and redo replace the elements, in the
+    // same order).
+    for (qsizetype i = 0; i < doc.m_objets.size(); ++i) {
+        CDrawObj* e = doc.m_objets[i];
+        if (e->m_nKind == DrawKind::Texte || !e->IsSelectable(&view))
+            continue;
+        SCOPED_TRACE(e->GetRuntimeClassName());
+        view.Select(e, false);
+        const QByteArray before = SaveModel(doc);
+        // Two keys before the step is recorded: one step.
+        QTest::keyClick(&view, Qt::Key_Right);
+        QTest::keyClick(&view, Qt::Key_Down);
+        CheckStep(before);
+        if (HasFailure())
+            return;
+    }
+    const int keyed = moves;
+    EXPECT_GE(keyed, 5);
+    // The mouse: an entity and an association dragged, one after the other.
+    for (const QString title : {QStringLiteral("Client"), QStringLiteral("Passer")}) {
+        CDrawObj* e = FindTitled(doc, title);
+        ASSERT_NE(e, nullptr);
+        view.Select(e, false);
+        const CPoint from = e->GetRect(&view).CenterPoint();
+        const QByteArray before = SaveModel(doc);
+        QTest::mousePress(view.viewport(), Qt::LeftButton, {}, Client(from));
+        QTest::mouseMove(view.viewport(), Client(CPoint(from.x + 20, from.y + 15)));
+        QTest::mouseMove(view.viewport(), Client(CPoint(from.x + 40, from.y + 30)));
+        QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, Client(CPoint(from.x + 40, from.y + 30)));
+        CheckStep(before);
+    }
+    EXPECT_EQ(moves, keyed + 2);
+}
