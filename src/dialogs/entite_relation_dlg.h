@@ -59,6 +59,10 @@ public:
     CListCtrlZizarir* Liste() const { return m_listeRubriques; }
 
 private:
+    // Pictures of the list cells, in the order InitControls gives them to the list.
+    static constexpr int kImageCle = 1;
+    static constexpr int kImageCoche = 2;
+
     bool m_bEntite;
     const CUnParametre* m_pRubriqueAOuvrir = nullptr;
     bool m_bToutesPattesN = true;

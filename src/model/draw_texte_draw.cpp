@@ -56,7 +56,8 @@ void CDrawTexte::Draw(ViewContext* view, DrawContext& dc, bool shadow)
     if (IsSentinel(r))
         return;
     // The body holding the dragged row is always drawn: the row follows the mouse.
-    const bool dragSource = view && view->m_bGlisserEnCours && view->m_pTexteRubrique == this;
+    const AttributeDragMark* drag = view ? view->AttributeDrag() : nullptr;
+    const bool dragSource = drag && drag->inProgress && view->m_pTexteRubrique == this;
     if (!dragSource) {
         CRect extent = r;
         const CRect visible = GetVisibleRect(view);
@@ -113,7 +114,11 @@ void CDrawTexte::DrawBody(ViewContext* view, DrawContext& dc, int presentation, 
     const TwipsHeights twips = ComputeTwipsHeights(settings);
     const bool clipped = IsClippedBody();
     const bool showTypes = view && view->m_bAfficherType;
-    const bool dragging = view && view->m_bGlisserEnCours;
+    // The window's attribute drag, read as it stands; none without a window.
+    const AttributeDragMark noDrag;
+    const AttributeDragMark* windowDrag = view ? view->AttributeDrag() : nullptr;
+    const AttributeDragMark& drag = windowDrag ? *windowDrag : noDrag;
+    const bool dragging = drag.inProgress;
     const int top = clipped ? r.top - nDefilement : r.top;
     const int rowHeight = m_metriques.RowHeight(presentation);
     const int code = m_alignements[std::size_t(2 * presentation)];
@@ -223,11 +228,11 @@ void CDrawTexte::DrawBody(ViewContext* view, DrawContext& dc, int presentation, 
             const RowContent row = RowContentOf(node, presentation);
             if (!row.bCache) {
                 const bool current = view && view->m_pTexteRubrique == this && view->m_pRubrique == node.pParametre;
-                const bool target = dragging && view->m_pTexteCible == this && view->m_pRubriqueCible == node.pParametre;
+                const bool target = dragging && drag.targetText == this && drag.targetRow == node.pParametre;
                 if (dragging && (current || target))
                     deferred.push_back(Deferred{node, row, y, n});
                 else if (current)
-                    drawRow(node, row, x + view->m_ptDecalage.x, y + view->m_ptDecalage.y, n, true);
+                    drawRow(node, row, x + drag.offset.x, y + drag.offset.y, n, true);
                 else
                     drawRow(node, row, x, y, n, false);
             }
@@ -263,13 +268,13 @@ void CDrawTexte::DrawBody(ViewContext* view, DrawContext& dc, int presentation, 
             continue;
         }
         // The dragged row follows the mouse, over the drop marks' colours.
-        const int rx = x + view->m_ptDecalage.x;
-        const int ry = d.y + view->m_ptDecalage.y;
-        if (view->m_bCibleAccepte && view->m_bCibleRefuse)
+        const int rx = x + drag.offset.x;
+        const int ry = d.y + drag.offset.y;
+        if (drag.accepted && drag.refused)
             drawRow(d.node, d.row, rx, ry, d.n, false, {kDropAccepted, kRed});
-        else if (view->m_bCibleAccepte)
+        else if (drag.accepted)
             drawRow(d.node, d.row, rx, ry, d.n, false, {kDropAccepted});
-        else if (view->m_bCibleRefuse)
+        else if (drag.refused)
             drawRow(d.node, d.row, rx, ry, d.n, false, {kRed});
         else
             drawRow(d.node, d.row, rx, ry, d.n, false);

@@ -389,17 +389,7 @@ void CToolSelect::OnLButtonUp(CZizarirView* view, Qt::KeyboardModifiers, const C
             view->SelectInRect(band);
             view->viewport()->update();
         } else if (CZizarirDoc* doc = view->GetDocument()) {
-            if (view->m_bGlisserArme && view->m_bGlisserEnCours) {
-                const CPoint back(-view->m_ptDecalage.x, -view->m_ptDecalage.y);
-                view->DragAttribute(back, view->DPtoLP(point), true);
-                for (CDrawObj* e : view->m_lstMarques)
-                    e->ResetLayoutCache(false);
-                doc->SetModifiedFlag();
-                view->m_bGlisserArme = 0;
-                view->m_bGlisserEnCours = 0;
-                view->m_pTexteCible = nullptr;
-                view->m_pRubriqueCible = nullptr;
-            }
+            view->FinishAttributeDrag(view->DPtoLP(point));
             doc->ArrangeObjects();
             doc->UpdateAllViews();
         }
@@ -432,7 +422,6 @@ void CToolSelect::OnLButtonDblClk(CZizarirView* view, Qt::KeyboardModifiers keys
 void CToolSelect::OnRButtonDown(CZizarirView* view, Qt::KeyboardModifiers, const CPoint& point)
 {
     view->Tools().gesture.selectMode = SELECT_NONE;
-    view->m_pObjetMenu = nullptr;
     // A selected element with a menu of its own shows it instead of panning.
     if (CDrawObj* e = view->ObjectAt(ToLogical(view, point)); e && view->IsSelected(e) && view->ShowElementMenu(e, point)) {
         ptRightDown = ptScrollRightDown = CPoint(-9999, -9999);

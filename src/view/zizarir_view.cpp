@@ -68,6 +68,8 @@ void CZizarirView::ReleaseElements()
 {
     EndGesture();
     ViewContext::ReleaseElements();
+    m_drag = {};
+    m_pObjetMenu = nullptr;
     m_paintBounds.clear();
     m_staleBounds.clear();
     m_bPaintBoundsValid = false;
@@ -76,6 +78,12 @@ void CZizarirView::ReleaseElements()
 void CZizarirView::ForgetElement(const CDrawObj* element)
 {
     ViewContext::ForgetElement(element);
+    if (m_pObjetMenu == element)
+        m_pObjetMenu = nullptr;
+    if (static_cast<const void*>(m_drag.targetText) == element) {
+        m_drag.targetText = nullptr;
+        m_drag.targetRow = nullptr;
+    }
     const ToolGesture& gesture = m_tools->gesture;
     if (gesture.element == element || static_cast<const void*>(gesture.scrollText) == element)
         EndGesture();
@@ -290,13 +298,7 @@ void CZizarirView::ClearAttributeState()
 {
     m_pTexteRubrique = nullptr;
     m_pRubrique = nullptr;
-    m_pTexteCible = nullptr;
-    m_pRubriqueCible = nullptr;
-    m_ptDecalage = CPoint();
-    m_bGlisserArme = 0;
-    m_bGlisserEnCours = 0;
-    m_bCibleAccepte = 0;
-    m_bCibleRefuse = 0;
+    m_drag = {};
 }
 
 void CZizarirView::PickAttribute(CDrawObj* element, CPoint logical)
@@ -311,7 +313,7 @@ void CZizarirView::PickAttribute(CDrawObj* element, CPoint logical)
     if (CUnParametre* item = body->ItemFromPoint(this, logical, own)) {
         m_pRubrique = item;
         m_pTexteRubrique = body;
-        m_bGlisserArme = own;
+        m_drag.armed = own != 0;
     }
 }
 
@@ -376,7 +378,7 @@ bool CZizarirView::MoveSelectionStep(int direction, bool stepAttribute)
         if (stepAttribute) {
             if (CUnParametre* next = text->GetAdjacentItem(this, direction))
                 m_pRubrique = next;
-            m_bGlisserArme = 0;
+            m_drag.armed = false;
         } else if (direction == Up) {
             text->nDefilement -= 6;
         } else if (direction == Down) {

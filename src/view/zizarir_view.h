@@ -132,6 +132,10 @@ public:
     // Records the element under `pt` that would receive the attribute; with `bDrop` moves
     // (or, Ctrl held, copies) it there under a free name, as one undo step.
     bool DropAttribute(CPoint pt, bool bDrop);
+    // The release of a drag under way: the ghost goes back and the attribute is dropped at
+    // `pt` (model units). False when no attribute was being dragged.
+    bool FinishAttributeDrag(CPoint pt);
+    const AttributeDragMark* AttributeDrag() const override { return &m_drag; }
 
     // ---- Presentations and commands --------------------------------------------------------
     // Switches the window to MCD (false, false), UML or MLD, and clears its selection.
@@ -272,6 +276,8 @@ public:
     // A command of an element's context menu (links 1003-1010, thumbnails 1011-1012): to the
     // element whose menu was open, which is forgotten afterwards.
     void OnLinkMenuCommand(int commandId);
+    // The element whose menu is open, null when none is.
+    CDrawObj* MenuElement() const { return m_pObjetMenu; }
     // Shows the context menu of `element` at a client point; false when it has none.
     bool ShowElementMenu(CDrawObj* element, CPoint client);
     // The right click on a selected presenter figure: the dialog of its urbanisation views.
@@ -393,6 +399,15 @@ private:
     // The last key press moved the selection or the current attribute: its release takes
     // the undo snapshot.
     int m_bDeplaceClavier = 0;
+    // The drag of the current attribute: the elements draw its mark, the window alone
+    // changes it.
+    struct AttributeDragState : AttributeDragMark {
+        // The press picked one of the element's own rows: moving the mouse drags it.
+        bool armed = false;
+    };
+    AttributeDragState m_drag;
+    // The element whose context menu or views dialog is open.
+    CDrawObj* m_pObjetMenu = nullptr;
 
     enum class MouseStep { Press, Release, DoubleClick, Move };
     // Hands a mouse message (client point) to the current tool.

@@ -47,11 +47,11 @@ bool AssociationCarriesAttributes(CDrawRelation* relation)
 
 bool CZizarirView::DragAttribute(CPoint delta, CPoint pt, bool bDrop)
 {
-    if (!m_bGlisserArme)
+    if (!m_drag.armed)
         return false;
-    const CPoint oldOffset = m_ptDecalage;
-    m_bGlisserEnCours = 1;
-    m_ptDecalage = CPoint(m_ptDecalage.x + delta.x, m_ptDecalage.y + delta.y);
+    const CPoint oldOffset = m_drag.offset;
+    m_drag.inProgress = true;
+    m_drag.offset = CPoint(m_drag.offset.x + delta.x, m_drag.offset.y + delta.y);
     if (!m_pTexteRubrique)
         return false;
     const CRect source = m_pTexteRubrique->GetVisibleRect(this);
@@ -64,26 +64,42 @@ bool CZizarirView::DragAttribute(CPoint delta, CPoint pt, bool bDrop)
         InvalidateDeviceRect(DocToClient(r));
     };
     invalidateAt(ghost, oldOffset);
-    if (m_pTexteCible)
-        invalidateAt(GhostArea(m_pTexteCible->GetVisibleRect(this)), CPoint());
+    if (m_drag.targetText)
+        invalidateAt(GhostArea(m_drag.targetText->GetVisibleRect(this)), CPoint());
 
     const bool dropped = DropAttribute(pt, bDrop);
 
-    invalidateAt(ghost, m_ptDecalage);
-    if (m_pTexteCible) {
-        CRect target = m_pTexteCible->GetVisibleRect(this);
+    invalidateAt(ghost, m_drag.offset);
+    if (m_drag.targetText) {
+        CRect target = m_drag.targetText->GetVisibleRect(this);
         target.InflateRect(1, 1);
         invalidateAt(target, CPoint());
     }
     return dropped;
 }
 
+bool CZizarirView::FinishAttributeDrag(CPoint pt)
+{
+    if (!m_drag.armed || !m_drag.inProgress)
+        return false;
+    DragAttribute(CPoint(-m_drag.offset.x, -m_drag.offset.y), pt, true);
+    for (CDrawObj* e : m_lstMarques)
+        e->ResetLayoutCache(false);
+    if (m_pDoc)
+        m_pDoc->SetModifiedFlag();
+    m_drag.armed = false;
+    m_drag.inProgress = false;
+    m_drag.targetText = nullptr;
+    m_drag.targetRow = nullptr;
+    return true;
+}
+
 bool CZizarirView::DropAttribute(CPoint pt, bool bDrop)
 {
-    m_bCibleAccepte = 0;
-    m_bCibleRefuse = 0;
-    m_pTexteCible = nullptr;
-    m_pRubriqueCible = nullptr;
+    m_drag.accepted = false;
+    m_drag.refused = false;
+    m_drag.targetText = nullptr;
+    m_drag.targetRow = nullptr;
     CZizarirDoc* doc = m_pDoc;
     if (!doc)
         return false;
@@ -93,16 +109,16 @@ bool CZizarirView::DropAttribute(CPoint pt, bool bDrop)
         return false;
 
     switch (element->GetType()) {
-    case DrawType::Entite: m_bCibleAccepte = 1; break;
+    case DrawType::Entite: m_drag.accepted = true; break;
     case DrawType::Relation:
         if (m_pRubrique->bIdentifiant || !AssociationCarriesAttributes(static_cast<CDrawRelation*>(element)))
-            m_bCibleRefuse = 1;
+            m_drag.refused = true;
         else
-            m_bCibleAccepte = 1;
+            m_drag.accepted = true;
         break;
     default: break;
     }
-    if (!m_bCibleAccepte)
+    if (!m_drag.accepted)
         return false;
 
     CDrawTexte* body = element->GetBodyText();
@@ -113,8 +129,8 @@ bool CZizarirView::DropAttribute(CPoint pt, bool bDrop)
     if (row && row == m_pRubrique)
         return false;
     if (row && own) {
-        m_pTexteCible = body;
-        m_pRubriqueCible = row;
+        m_drag.targetText = body;
+        m_drag.targetRow = row;
     }
     if (!bDrop)
         return false;

@@ -151,7 +151,6 @@ QImage CZizarirView::RenderPicture(int resolution)
         e.viewportOrg = CPoint(-L, -T);
         m_printExtents = e;
         m_bPrintMapping = true;
-        m_bExportImage = 1;
         QPainter painter(&image);
         {
             DrawContext dc(&painter, m_nDpi, m_nDpi);
@@ -159,7 +158,6 @@ QImage CZizarirView::RenderPicture(int resolution)
             DrawSheet(dc, CRect(0, 0, image.width(), image.height()), true);
         }
         painter.end();
-        m_bExportImage = 0;
         m_bPrintMapping = false;
     }
 

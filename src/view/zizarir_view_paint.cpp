@@ -152,7 +152,7 @@ void CZizarirView::DrawElements(DrawContext& dc, const CRect& clip, bool printin
                 c->m_bEmphase = 1;
         }
     }
-    CDrawObj* last = m_pRubrique && m_bGlisserEnCours ? m_pTexteRubrique : nullptr;
+    CDrawObj* last = m_pRubrique && m_drag.inProgress ? m_pTexteRubrique : nullptr;
     for (qsizetype i = 0; i < elements.size(); ++i) {
         CDrawObj* e = elements.at(i);
         if (!shown[size_t(i)] || e == last)
@@ -181,7 +181,6 @@ void CZizarirView::SetPanes(const QList<QWidget*>& panes)
 
 void CZizarirView::BeginPrinting()
 {
-    m_bImpression = 0;
     m_panesVisible.clear();
     for (const QPointer<QWidget>& pane : m_panes)
         m_panesVisible.append(pane && !pane->isHidden());
@@ -197,7 +196,6 @@ void CZizarirView::BeginPrinting()
 void CZizarirView::EndPrinting()
 {
     m_bPrintMapping = false;
-    m_bImpression = 0;
     m_zoomNum = m_zoomNumSauve;
     m_zoomDen = m_zoomDenSauve;
     for (qsizetype i = 0; i < m_panes.size() && i < m_panesVisible.size(); ++i)
@@ -238,7 +236,6 @@ void CZizarirView::PrintTo(QPrinter* printer, bool preview)
         e.windowOrg = m_rectImpression.TopLeft();
         m_printExtents = e;
         m_bPrintMapping = true;
-        m_bImpression = preview ? 0 : 1;
         {
             DrawContext dc(&painter, dpiX, dpiY);
             // Paper only: the preview draws as the screen does.
@@ -251,7 +248,6 @@ void CZizarirView::PrintTo(QPrinter* printer, bool preview)
             dc.FillSolidRect(background, m_pDoc->m_crFondDocument);
             DrawElements(dc, clip, true);
         }
-        m_bImpression = 0;
         painter.end();
     }
     EndPrinting();

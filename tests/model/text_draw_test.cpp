@@ -198,13 +198,15 @@ TEST_F(TextDrawing, AttributeDragFeedback)
     AddRecord(body->lstParametres, QStringLiteral("bbbb"));
     CUnParametre* target = AddRecord(body->lstParametres, QStringLiteral("cccc"));
     e->PlaceText(TEXT_BODY, CPoint(20, 20), 0, 0);
-    view.m_bGlisserEnCours = 1;
     view.m_pTexteRubrique = body;
     view.m_pRubrique = dragged;
-    view.m_ptDecalage = CPoint(150, 0);
-    view.m_bCibleAccepte = 1;
-    view.m_pTexteCible = body;
-    view.m_pRubriqueCible = target;
+    AttributeDragMark drag;
+    drag.inProgress = true;
+    drag.offset = CPoint(150, 0);
+    drag.accepted = true;
+    drag.targetText = body;
+    drag.targetRow = target;
+    view.drag = &drag;
     Render({body});
     Save(QStringLiteral("text_attribute_drag"));
 

@@ -72,9 +72,12 @@ public:
 
     void PostZoomDisplay() override { ++zoomPosts; }
     CPoint LogicalCursorPos() const override { return mouse; }
+    const AttributeDragMark* AttributeDrag() const override { return drag; }
 
     int zoomPosts = 0;
     CPoint mouse;
+    // The attribute drag the window shows, if any.
+    const AttributeDragMark* drag = nullptr;
 };
 
 // A document wired to fakes, with one window attached.

@@ -133,7 +133,7 @@ TEST_F(ElementMenuTest, RightClickOnASelectedBendRemovesItAsOneChange)
     }));
     EXPECT_EQ(texts, QStringList{QStringLiteral("Supprimer la cassure")});
     EXPECT_EQ(CountKind(doc, DrawKind::Arc), nodes - 1);
-    EXPECT_EQ(view->m_pObjetMenu, nullptr);
+    EXPECT_EQ(view->MenuElement(), nullptr);
     // Not selected, the bend gets no menu: the right button pans instead.
     EXPECT_FALSE(RightClick(CPoint(120, 300), [](QMenu* menu) { menu->close(); }));
 }
@@ -166,7 +166,7 @@ TEST_F(ElementMenuTest, AMenuClosedWithoutAChoiceForgetsItsElement)
     view->Select(bend, false);
     const int nodes = CountKind(doc, DrawKind::Arc);
     ASSERT_TRUE(RightClick(CPoint(120, 300), [](QMenu* menu) { QTest::keyClick(menu, Qt::Key_Escape); }));
-    EXPECT_EQ(view->m_pObjetMenu, nullptr);
+    EXPECT_EQ(view->MenuElement(), nullptr);
     // A stray command afterwards reaches nothing.
     view->OnLinkMenuCommand(1010);
     EXPECT_EQ(CountKind(doc, DrawKind::Arc), nodes);

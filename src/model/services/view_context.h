@@ -1,7 +1,7 @@
 #pragma once
 // What a window of a document holds for the elements: its presentation, display switches,
-// zoom, urbanisation mask, selection lists, current attribute and drag state, and the hooks
-// the elements call. The diagram view implements it; tests use a plain instance.
+// zoom, urbanisation mask, selection lists, current attribute, and the hooks the elements
+// call. The diagram view implements it; tests use a plain instance.
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -27,6 +27,18 @@ struct ViewPlacementState {
     int bMLD = 0;
     CPoint scroll;
     int nMasqueVues = 0;
+};
+
+// What a window shows of the drag of its current attribute row: the row follows the mouse by
+// `offset`, the row it would go before is marked, and its colours say whether the element
+// under the mouse takes it. The window owns it; the elements only read it to draw.
+struct AttributeDragMark {
+    bool inProgress = false;
+    CPoint offset;
+    CDrawTexte* targetText = nullptr;
+    CUnParametre* targetRow = nullptr;
+    bool accepted = false;
+    bool refused = false;
 };
 
 // The presentations of a window, in the order of the elements' per-presentation records.
@@ -64,9 +76,6 @@ public:
     CSize m_zoomDen{100, 100};
     // Device pixels per inch of the window (96 on a standard screen).
     int m_nDpi = 96;
-    // Printing on a printer, or drawing for a picture export.
-    int m_bImpression = 0;
-    int m_bExportImage = 0;
 
     // The selection, the elements drawn as linked to it, and the scratch list of one
     // selection propagation.
@@ -74,23 +83,18 @@ public:
     SelectionList m_lstMarques;
     SelectionList m_lstVisites;
 
-    // Current attribute row and the attribute drag.
+    // Current attribute row.
     CDrawTexte* m_pTexteRubrique = nullptr;
     CUnParametre* m_pRubrique = nullptr;
-    CPoint m_ptDecalage;
-    int m_bGlisserArme = 0;
-    int m_bGlisserEnCours = 0;
-    CDrawTexte* m_pTexteCible = nullptr;
-    CUnParametre* m_pRubriqueCible = nullptr;
-    int m_bCibleAccepte = 0;
-    int m_bCibleRefuse = 0;
-    // Element whose dialog an element's double click asked for, and whose menu is open.
+    // Element whose dialog an element's double click asked for.
     CDrawObj* m_pObjetEdite = nullptr;
-    CDrawObj* m_pObjetMenu = nullptr;
     // Set while the view applies an element edit (enables an entity's automatic height).
     int m_bEditionEnCours = 0;
 
     bool IsSelected(const CDrawObj* element) const { return m_lstSelection.contains(element); }
+
+    // The drag of the current attribute the window shows, or null when it shows none.
+    virtual const AttributeDragMark* AttributeDrag() const { return nullptr; }
 
     // Empties the three selection lists.
     void ClearSelectionLists()
@@ -101,23 +105,15 @@ public:
     }
 
     // Lets go of every element the window holds: the selection lists, the current
-    // attribute and its drag, the element being edited and the one whose menu is open. The
-    // document calls it before it replaces or deletes its elements (undo, redo, reload,
-    // close); a window with a gesture under way ends it there too.
+    // attribute and the element being edited. The document calls it before it replaces or
+    // deletes its elements (undo, redo, reload, close); a window with a gesture under way
+    // ends it there too, and lets go of what its own state holds.
     virtual void ReleaseElements()
     {
         ClearSelectionLists();
         m_pTexteRubrique = nullptr;
         m_pRubrique = nullptr;
-        m_ptDecalage = CPoint();
-        m_bGlisserArme = 0;
-        m_bGlisserEnCours = 0;
-        m_pTexteCible = nullptr;
-        m_pRubriqueCible = nullptr;
-        m_bCibleAccepte = 0;
-        m_bCibleRefuse = 0;
         m_pObjetEdite = nullptr;
-        m_pObjetMenu = nullptr;
     }
 
     // Forgets an element that leaves the model (every occurrence).
@@ -128,15 +124,9 @@ public:
         m_lstVisites.removeAll(element);
         if (m_pObjetEdite == element)
             m_pObjetEdite = nullptr;
-        if (m_pObjetMenu == element)
-            m_pObjetMenu = nullptr;
         if (static_cast<const void*>(m_pTexteRubrique) == element) {
             m_pTexteRubrique = nullptr;
             m_pRubrique = nullptr;
-        }
-        if (static_cast<const void*>(m_pTexteCible) == element) {
-            m_pTexteCible = nullptr;
-            m_pRubriqueCible = nullptr;
         }
     }
 
