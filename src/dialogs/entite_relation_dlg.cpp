@@ -20,7 +20,7 @@
 #include <algorithm>
 
 #include "common/text_helpers.h"
-#include "common/widgets/list_ctrl_zizarir.h"
+#include "widgets/list_ctrl_zizarir.h"
 #include "dialogs/dialog_buttons.h"
 #include "dialogs/dlg_renommer.h"
 #include "dialogs/dlg_rubrique.h"

@@ -74,7 +74,7 @@ void CDrawCrayon::Serialize(Archive& ar)
     else if (doc)
         ++doc->m_compteurs[CZizarirDoc::CompteurCrayon];
     m_bCouleurDoc.fill(0);
-    polyligne.pDocument = nullptr;
+    polyligne.nCassureArrondie = 0;
     StrokeChanged();
 }
 

@@ -154,7 +154,7 @@ void CDrawProf::Draw(ViewContext* view, DrawContext& dc, bool shadow)
         || !CreateStylePen(gdiMarks, PS_SOLID, 2, 0, kPasTiret, &marks, float(kPasTiret)))
         return;
     CPolyligne pointer;
-    pointer.pDocument = m_pDoc;
+    pointer.nCassureArrondie = m_pDoc ? m_pDoc->m_settings.CassureArrondie : 0;
     const CPoint corner = PointerCorner();
     pointer.AddBezier(ptPointe.toQPointF(), corner.toQPointF(), corner.toQPointF(), PointerEnd().toQPointF(),
         kBezierDepth);
