@@ -10,7 +10,7 @@
 #include "common/text_helpers.h"
 #include "mcd/element_geometry.h"
 #include "mcd/element_names.h"
-#include "mld/mld_table_content.h"
+#include "tables/mld_table_content.h"
 #include "sql_rules/sql_names.h"
 #include "model/draw_texte.h"
 #include "model/model_settings.h"

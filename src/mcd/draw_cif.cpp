@@ -5,7 +5,6 @@
 #include "mcd/draw_relation.h"
 #include "mcd/element_geometry.h"
 #include "mcd/element_names.h"
-#include "mld/mld_table_content.h"
 #include "model/draw_texte.h"
 #include "model/services/view_context.h"
 #include "model/zizarir_doc.h"
@@ -13,6 +12,7 @@
 #include "platform/draw_context.h"
 #include "shapes/draw_arc_cif.h"
 #include "shapes/leg_items.h"
+#include "tables/mld_table_content.h"
 
 namespace {
 

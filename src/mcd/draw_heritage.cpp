@@ -13,7 +13,7 @@
 #include "mcd/element_geometry.h"
 #include "mcd/element_names.h"
 #include "mcd/note_shape.h"
-#include "mld/mld_table_content.h"
+#include "tables/mld_table_content.h"
 #include "sql_rules/sql_names.h"
 #include "model/draw_texte.h"
 #include "model/services/view_context.h"
