@@ -8,7 +8,7 @@
 #include "common/geometry_helpers.h"
 #include "common/name_compare.h"
 #include "common/text_helpers.h"
-#include "mcd/element_geometry.h"
+#include "model/element_geometry.h"
 #include "mcd/element_names.h"
 #include "tables/mld_table_content.h"
 #include "sql_rules/sql_names.h"

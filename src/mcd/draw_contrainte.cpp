@@ -4,8 +4,8 @@
 
 #include "mcd/draw_entite.h"
 #include "mcd/draw_relation.h"
-#include "mcd/element_geometry.h"
 #include "model/draw_texte.h"
+#include "model/element_geometry.h"
 #include "model/services/view_context.h"
 #include "model/zizarir_doc.h"
 #include "platform/archive.h"

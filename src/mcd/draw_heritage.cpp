@@ -10,7 +10,7 @@
 #include "common/constants.h"
 #include "common/name_compare.h"
 #include "mcd/draw_entite.h"
-#include "mcd/element_geometry.h"
+#include "model/element_geometry.h"
 #include "mcd/element_names.h"
 #include "mcd/note_shape.h"
 #include "tables/mld_table_content.h"

@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "mcd/element_geometry.h"
+#include "model/element_geometry.h"
 #include "model/draw_texte.h"
 #include "model/services/view_context.h"
 #include "model/zizarir_doc.h"

@@ -10,7 +10,7 @@
 #include "common/geometry_helpers.h"
 #include "common/pen_helpers.h"
 #include "common/polyligne.h"
-#include "mcd/element_geometry.h"
+#include "model/element_geometry.h"
 #include "model/services/view_context.h"
 #include "model/zizarir_doc.h"
 #include "platform/archive.h"
