@@ -11,7 +11,7 @@
 #include "mld/derivation.h"
 #include "mld/generation_runner.h"
 #include "mld/generation_service.h"
-#include "mld/mld_context.h"
+#include "tables/mld_context.h"
 #include "mld/sql_script_writer.h"
 #include "sql_rules/sql_types.h"
 #include "mld/sql_write_context.h"

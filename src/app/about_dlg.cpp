@@ -15,7 +15,7 @@
 
 #include "common/constants.h"
 #include "common/number_helpers.h"
-#include "model/services/profile_service.h"
+#include "common/services/profile_service.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "model/services/file_chooser.h"
+#include "common/services/file_chooser.h"
 
 class FileDialogChooser : public FileChooser {
 public:

@@ -4,7 +4,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "common/widgets/dlg_message_corriger_ignorer.h"
+#include "widgets/dlg_message_corriger_ignorer.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <QWidget>
 #include <QWindow>
 
-#include "common/widgets/bargraph.h"
+#include "widgets/bargraph.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 
 #include "common/number_helpers.h"
 #include "common/text_helpers.h"
-#include "common/widgets/property_grid.h"
 #include "model/setting_choices.h"
 #include "model/sgbd_perso.h"
 #include "platform/gdi_qt.h"
+#include "widgets/property_grid.h"
 
 namespace {
 

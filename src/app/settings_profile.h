@@ -3,7 +3,7 @@
 // the shell (the look, the window counts).
 #include <QVariant>
 
-#include "model/services/profile_service.h"
+#include "common/services/profile_service.h"
 
 class SettingsProfile : public ProfileService {
 public:

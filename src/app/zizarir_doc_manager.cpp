@@ -24,7 +24,7 @@
 #include "common/files.h"
 #include "mld/generation_runner.h"
 #include "mld/generation_service.h"
-#include "model/services/file_chooser.h"
+#include "common/services/file_chooser.h"
 #include "model/services/output_sink.h"
 #include "model/services/properties_pane.h"
 #include "model/services/user_prompt.h"

@@ -19,9 +19,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "common/services/file_chooser.h"
+#include "common/services/profile_service.h"
 #include "common/text_helpers.h"
-#include "model/services/file_chooser.h"
-#include "model/services/profile_service.h"
 
 namespace {
 

@@ -12,7 +12,6 @@
 
 #include "common/geometry_helpers.h"
 #include "common/trig_tables.h"
-#include "model/zizarir_doc.h"
 #include "platform/archive.h"
 #include "platform/draw_context.h"
 
@@ -279,7 +278,7 @@ void CPolyligne::AddCrowsFoot(CPoint tip, CPoint cut, int end)
 
 int CPolyligne::RoundedBendDistance() const
 {
-    return pDocument ? pDocument->m_settings.CassureArrondie : 0;
+    return nCassureArrondie;
 }
 
 CPoint CPolyligne::OriginOffset() const

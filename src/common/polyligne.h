@@ -13,7 +13,6 @@
 #include "platform/geometry.h"
 
 class Archive;
-class CZizarirDoc;
 class DrawContext;
 class QBrush;
 class QPen;
@@ -46,8 +45,8 @@ public:
     int bEchelle = 0;          // drawing scaled by fEchelle (picture export of a stroke)
     float fEchelle = 1.0f;
     int bModifie = 0;          // the paths are rebuilt before the next drawing
-    // The document whose rounded-bend distance (CassureArrondie) applies; none, no rounding.
-    CZizarirDoc* pDocument = nullptr;
+    // The distance at which bends are rounded (the model's "CassureArrondie"); 0, no rounding.
+    int nCassureArrondie = 0;
     std::array<MarqueExtremite, 2> marques; // start (0) and end (1)
 
     // ---- Vertices ---------------------------------------------------------------------

@@ -4,8 +4,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "common/widgets/color_popup_menu.h"
 #include "platform/gdi_qt.h"
+#include "widgets/color_popup_menu.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <QPointer>
 #include <QToolButton>
 
-#include "common/widgets/color_popup_menu.h"
 #include "dialogs/texte_forme_couleurs.h"
+#include "widgets/color_popup_menu.h"
 
 class CMFCColorButtonZizarir : public QToolButton {
     Q_OBJECT

@@ -14,14 +14,14 @@
 
 #include <memory>
 
+#include "common/services/file_chooser.h"
 #include "common/text_helpers.h"
-#include "common/widgets/bargraph.h"
-#include "model/services/file_chooser.h"
 #include "model/services/user_prompt.h"
 #include "model/zizarir_doc.h"
 #include "platform/gdi_qt.h"
 #include "retro/analyseur_ldd.h"
 #include "retro/generation_mcd.h"
+#include "widgets/bargraph.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include <algorithm>
 
 #include "common/text_helpers.h"
-#include "common/widgets/spin_button.h"
+#include "widgets/spin_button.h"
 #include "dialogs/dialog_buttons.h"
 #include "dialogs/nom_logique_edit.h"
 #include "sql_rules/sql_names.h"

@@ -14,7 +14,7 @@
 
 #include "common/font_helpers.h"
 #include "common/text_helpers.h"
-#include "common/widgets/font_colour_dialog.h"
+#include "widgets/font_colour_dialog.h"
 #include "model/layout_scope.h"
 #include "dialogs/color_button_zizarir.h"
 #include "dialogs/texte_forme_vues.h"

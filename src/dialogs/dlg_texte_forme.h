@@ -15,10 +15,10 @@
 
 #include <array>
 
-#include "common/widgets/info_bulle.h"
 #include "dialogs/texte_forme_couleurs.h"
 #include "model/un_parametre.h"
 #include "platform/gdi_types.h"
+#include "widgets/info_bulle.h"
 
 class CDrawObj;
 class CMFCColorButtonZizarir;

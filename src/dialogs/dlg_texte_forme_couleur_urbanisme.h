@@ -5,9 +5,9 @@
 // the category; Cancel writes nothing. The caller records the undo step.
 #include <QDialog>
 
-#include "common/widgets/info_bulle.h"
 #include "dialogs/texte_forme_couleurs.h"
 #include "model/services/dialog_service.h"
+#include "widgets/info_bulle.h"
 
 class CDrawObj;
 class CMFCColorButtonZizarir;

@@ -19,7 +19,7 @@
 #include <algorithm>
 
 #include "common/text_helpers.h"
-#include "common/widgets/list_ctrl_zizarir.h"
+#include "widgets/list_ctrl_zizarir.h"
 #include "dialogs/dialog_buttons.h"
 #include "dialogs/nom_logique_edit.h"
 #include "dialogs/urbanisation_button_zizarir.h"

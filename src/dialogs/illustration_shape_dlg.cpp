@@ -11,10 +11,6 @@
 
 #include <algorithm>
 
-#include "common/widgets/combo_box_fleche.h"
-#include "common/widgets/combo_box_style_trait.h"
-#include "common/widgets/font_colour_dialog.h"
-#include "common/widgets/spin_button.h"
 #include "dialogs/dialog_buttons.h"
 #include "dialogs/urbanisation_button_zizarir.h"
 #include "model/draw_kinds.h"
@@ -25,6 +21,10 @@
 #include "shapes/draw_rectangle.h"
 #include "shapes/draw_trait.h"
 #include "shapes/illustration.h"
+#include "widgets/combo_box_fleche.h"
+#include "widgets/combo_box_style_trait.h"
+#include "widgets/font_colour_dialog.h"
+#include "widgets/spin_button.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <QStyle>
 
 #include "common/files.h"
-#include "model/services/file_chooser.h"
+#include "common/services/file_chooser.h"
 #include "model/zizarir_doc.h"
 #include "shapes/draw_image.h"
 

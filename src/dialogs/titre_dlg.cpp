@@ -15,8 +15,6 @@
 
 #include <algorithm>
 
-#include "common/widgets/font_colour_dialog.h"
-#include "common/widgets/spin_button.h"
 #include "dialogs/dialog_buttons.h"
 #include "dialogs/urbanisation_button_zizarir.h"
 #include "model/draw_kinds.h"
@@ -25,6 +23,8 @@
 #include "platform/gdi_qt.h"
 #include "platform/mul_div.h"
 #include "shapes/draw_titre.h"
+#include "widgets/font_colour_dialog.h"
+#include "widgets/spin_button.h"
 
 namespace {
 

@@ -12,12 +12,12 @@
 #include <QVBoxLayout>
 
 #include "common/text_helpers.h"
-#include "common/widgets/list_ctrl_zizarir.h"
 #include "dialogs/dialog_buttons.h"
 #include "model/draw_obj.h"
 #include "model/services/user_prompt.h"
 #include "model/services/view_context.h"
 #include "model/zizarir_doc.h"
+#include "widgets/list_ctrl_zizarir.h"
 
 CDlgUneVue::CDlgUneVue(const QString& name, QWidget* parent)
     : QDialog(parent)

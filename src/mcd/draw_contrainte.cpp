@@ -4,14 +4,14 @@
 
 #include "mcd/draw_entite.h"
 #include "mcd/draw_relation.h"
-#include "mcd/element_geometry.h"
-#include "mld/mld_table_content.h"
 #include "model/draw_texte.h"
+#include "model/element_geometry.h"
 #include "model/services/view_context.h"
 #include "model/zizarir_doc.h"
 #include "platform/archive.h"
 #include "platform/draw_context.h"
 #include "shapes/draw_arc_contrainte.h"
+#include "tables/mld_table_content.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <memory>
 #include <vector>
 
-#include "mcd/element_geometry.h"
 #include "mcd/liste_cache.h"
 #include "model/draw_obj.h"
 #include "model/draw_texte.h"
+#include "model/element_geometry.h"
 
 struct MldContext;
 class MldTableContent;

@@ -7,12 +7,12 @@
 
 #include "common/constants.h"
 #include "mcd/draw_heritage.h"
-#include "mld/mld_context.h"
-#include "mld/mld_table_content.h"
 #include "model/draw_texte.h"
 #include "model/un_parametre.h"
 #include "shapes/draw_arc_heritage.h"
 #include "shapes/leg_items.h"
+#include "tables/mld_context.h"
+#include "tables/mld_table_content.h"
 
 bool CDrawEntite::ReceiveInheritedKeys(MldContext* context, MldTableContent* content,
                                        const std::vector<CDrawObj*>* done, std::vector<CDrawObj*>* visiting,

@@ -12,8 +12,8 @@
 
 #include "common/constants.h"
 #include "mcd/draw_relation.h"
-#include "mld/mld_context.h"
-#include "mld/mld_table_content.h"
+#include "tables/mld_context.h"
+#include "tables/mld_table_content.h"
 #include "sql_rules/sql_names.h"
 #include "model/draw_texte.h"
 #include "model/zizarir_doc.h"

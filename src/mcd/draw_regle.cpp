@@ -8,7 +8,7 @@
 
 #include "common/constants.h"
 #include "common/text_helpers.h"
-#include "mcd/element_geometry.h"
+#include "model/element_geometry.h"
 #include "mcd/element_names.h"
 #include "mcd/note_shape.h"
 #include "sql_rules/sql_names.h"

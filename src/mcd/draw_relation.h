@@ -7,10 +7,10 @@
 // (or a centre pixel for a functional dependency) in the MLD.
 #include <QString>
 
-#include "mcd/element_geometry.h"
 #include "mcd/liste_cache.h"
 #include "model/draw_obj.h"
 #include "model/draw_texte.h"
+#include "model/element_geometry.h"
 #include "shapes/cache_lien.h"
 
 class CDrawEntiteUML;

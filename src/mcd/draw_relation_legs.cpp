@@ -12,7 +12,7 @@
 #include "mcd/draw_cif.h"
 #include "mcd/draw_entite_uml.h"
 #include "mcd/new_elements.h"
-#include "mld/association_tables.h"
+#include "mcd/association_tables.h"
 #include "model/zizarir_doc.h"
 #include "shapes/draw_arc.h"
 #include "shapes/draw_arc_cif.h"

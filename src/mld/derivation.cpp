@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "mcd/element_names.h"
-#include "mld/mld_context.h"
 #include "mld/mld_tables.h"
 #include "mld/sql_key_writer.h"
 #include "model/generation_job.h"
 #include "model/zizarir_doc.h"
+#include "tables/mld_context.h"
 
 int JobCommentMode(const GenerationJob& job)
 {

@@ -5,11 +5,11 @@
 #include <algorithm>
 
 #include "common/text_helpers.h"
-#include "mld/mld_context.h"
 #include "mld/sql_key_writer.h"
 #include "mld/sql_script_writer.h"
 #include "mld/sql_vba_form.h"
 #include "mld/sql_write_context.h"
+#include "tables/mld_context.h"
 
 QString SqlExportDoneMessage(const QString& path)
 {

@@ -5,7 +5,6 @@
 #include "mld/derivation.h"
 #include "mld/export_files.h"
 #include "mld/generation_service.h"
-#include "mld/mld_context.h"
 #include "mld/mld_generation_rows.h"
 #include "mld/mld_tables.h"
 #include "mld/mld_writer.h"
@@ -18,6 +17,7 @@
 #include "model/generation_job.h"
 #include "model/zizarir_doc.h"
 #include "platform/memory_policy.h"
+#include "tables/mld_context.h"
 
 namespace {
 

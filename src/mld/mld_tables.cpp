@@ -4,11 +4,11 @@
 #include <memory>
 #include <unordered_map>
 
+#include "mcd/association_tables.h"
 #include "mcd/draw_entite.h"
 #include "mcd/draw_relation.h"
-#include "mld/association_tables.h"
-#include "mld/mld_context.h"
 #include "shapes/draw_arc.h"
+#include "tables/mld_context.h"
 
 namespace {
 

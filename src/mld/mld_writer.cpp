@@ -1,8 +1,8 @@
 #include "mld/mld_writer.h"
 
 #include "mld/mld_generation_rows.h"
-#include "mld/mld_table.h"
 #include "mld/styled_text.h"
+#include "tables/mld_table.h"
 
 QString MldAvertissementClesExternes()
 {

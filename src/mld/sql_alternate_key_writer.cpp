@@ -5,7 +5,7 @@
 #include "common/constants.h"
 #include "common/number_helpers.h"
 #include "common/text_helpers.h"
-#include "mld/mld_table_content.h"
+#include "tables/mld_table_content.h"
 #include "mld/sql_key_writer.h"
 #include "sql_rules/sql_names.h"
 #include "mld/sql_table_writer.h"

@@ -6,8 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "mld/mld_context.h"
-#include "mld/mld_table.h"
+#include "tables/mld_context.h"
+#include "tables/mld_table.h"
 #include "mld/sql_alternate_key_writer.h"
 #include "sql_rules/sql_names.h"
 #include "sql_rules/sql_types.h"

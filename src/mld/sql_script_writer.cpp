@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "common/text_helpers.h"
-#include "mld/mld_context.h"
-#include "mld/mld_table.h"
+#include "tables/mld_context.h"
+#include "tables/mld_table.h"
 #include "mld/sql_key_writer.h"
 #include "sql_rules/sql_names.h"
 #include "mld/sql_script_form.h"

@@ -1,8 +1,8 @@
 #include "mld/sql_table_writer.h"
 
 #include "common/text_helpers.h"
-#include "mld/mld_context.h"
-#include "mld/mld_table_content.h"
+#include "tables/mld_context.h"
+#include "tables/mld_table_content.h"
 #include "mld/sql_key_writer.h"
 #include "sql_rules/sql_names.h"
 #include "mld/sql_script_form.h"

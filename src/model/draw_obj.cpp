@@ -255,6 +255,8 @@ void CDrawObj::OnDisplayChanged(ViewContext* view, int) { ResetTextLayout(view);
 
 bool CDrawObj::IsSingleSegment() { return false; }
 
+void CDrawObj::SeparateFromParallel(ViewContext*, bool) {}
+
 void CDrawObj::Delete() { delete this; }
 
 bool CDrawObj::MustBeRemovedWith(ViewContext*, CDrawObj*, CDrawObj*) { return false; }

@@ -202,6 +202,9 @@ public:
     virtual bool MustBeRemovedWith(ViewContext* view, CDrawObj* origin, CDrawObj* other);
     virtual void RemoveFromModel(ViewContext* view, CDrawObj* origin, CDrawObj* cause, ObjectList& removed);
     virtual void DetachChain();
+    // Moves a link drawn on top of a parallel one aside by three grid steps, down or right
+    // (`direction` true) or up or left. Only links move; the base stays where it is.
+    virtual void SeparateFromParallel(ViewContext* view, bool direction);
 
     // ---- Colours ------------------------------------------------------------------------
     virtual void SetPenColour(ViewContext* view, COLORREF colour);

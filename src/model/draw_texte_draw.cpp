@@ -4,12 +4,12 @@
 #include <algorithm>
 #include <optional>
 
-#include "common/font_helpers.h"
 #include "model/draw_texte.h"
 #include "model/model_settings.h"
 #include "model/output_styles.h"
 #include "model/services/view_context.h"
 #include "model/zizarir_doc.h"
+#include "model/zoomed_font.h"
 #include "platform/draw_context.h"
 #include "platform/mul_div.h"
 

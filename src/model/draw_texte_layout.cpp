@@ -4,13 +4,13 @@
 #include <algorithm>
 
 #include "common/constants.h"
-#include "common/font_helpers.h"
 #include "common/text_measurer.h"
 #include "model/draw_texte.h"
 #include "model/model_settings.h"
 #include "model/output_styles.h"
 #include "model/services/view_context.h"
 #include "model/zizarir_doc.h"
+#include "model/zoomed_font.h"
 #include "platform/draw_context.h"
 
 namespace {

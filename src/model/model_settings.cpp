@@ -8,8 +8,8 @@
 
 #include "common/constants.h"
 #include "common/number_helpers.h"
+#include "common/services/profile_service.h"
 #include "common/text_helpers.h"
-#include "model/services/profile_service.h"
 
 namespace {
 

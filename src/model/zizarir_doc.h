@@ -201,10 +201,6 @@ public:
     // links that would be drawn on top of each other pulled apart (a bounded number of
     // sweeps), and every element text just after its owner's chain.
     void ArrangeObjects();
-    // Moves a link aside by three grid steps, down or right (`direction` true) or up or
-    // left: a link with bends moves the bend after `segment`; a straight link gets a new
-    // bend at its middle, moved.
-    void SeparateParallelLink(CDrawObj* segment, bool direction);
     // Drops the cached rectangles of every element for a window.
     void RecalcObjects(ViewContext* view);
 

@@ -6,13 +6,8 @@
 #include <QSet>
 
 #include <algorithm>
-#include <cmath>
-#include <cstdint>
-#include <limits>
 
 #include "model/services/view_context.h"
-#include "shapes/draw_arc.h"
-#include "shapes/link_breaking.h"
 
 namespace {
 
@@ -113,59 +108,7 @@ ObjectList ChainFrom(CDrawObj* head, qsizetype limit)
     return nodes;
 }
 
-std::int32_t ClampToInt32(std::int64_t v)
-{
-    return std::int32_t(std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
-                                                 std::numeric_limits<std::int32_t>::max()));
-}
-
-// Moves a free anchor point by `c` along y (vertical) or x, then onto the grid.
-void MoveAnchor(CZizarirDoc& doc, CDrawArc* node, int c, bool vertical)
-{
-    CPoint& p = node->rattach.pt;
-    if (vertical)
-        p.y = ClampToInt32(std::int64_t(p.y) + c);
-    else
-        p.x = ClampToInt32(std::int64_t(p.x) + c);
-    CRect r(p.x, p.y, p.x, p.y);
-    doc.SnapToGrid(r);
-    p = r.TopLeft();
-}
-
-// Whether a bend moves up or down, rather than sideways, to leave the line from `from`
-// to `to`: for a line flatter than 1 / `threshold`, whichever way it runs (a bend moved
-// along a steep line, or sideways along a flat one, would stay on the other link).
-bool MovesVertically(CPoint from, CPoint to, double threshold)
-{
-    const double dx = std::abs(double(to.x) - from.x);
-    const double dy = std::abs(double(to.y) - from.y);
-    return dy <= 0.1 || dx / dy > threshold;
-}
-
 } // namespace
-
-void CZizarirDoc::SeparateParallelLink(CDrawObj* segment, bool direction)
-{
-    auto* node = dynamic_cast<CDrawArc*>(segment);
-    if (!node)
-        return;
-    ViewContext* view = GetActiveView();
-    const int c = (direction ? 3 : -3) * GetGridStep();
-    if (node->CountChain() > 2) {
-        auto* next = dynamic_cast<CDrawArc*>(node->m_pSuivant);
-        if (!next)
-            return;
-        MoveAnchor(*this, next, c, MovesVertically(node->GetLinkPoint(view), next->rattach.pt, 1.1));
-        return;
-    }
-    const CPoint a = node->GetLinkPoint(view);
-    const CPoint b = node->GetTail()->GetLinkPoint(view);
-    const CPoint middle(std::int32_t((std::int64_t(a.x) + b.x) / 2), std::int32_t((std::int64_t(a.y) + b.y) / 2));
-    CDrawArc* bend = BreakLinkAtPoint(*this, view, middle, node);
-    if (!bend)
-        return;
-    MoveAnchor(*this, bend, c, MovesVertically(a, b, 1.0));
-}
 
 void CZizarirDoc::ArrangeObjects()
 {
@@ -283,8 +226,8 @@ void CZizarirDoc::ArrangeObjects()
                 if (overlapping.isEmpty())
                     continue;
                 for (CDrawObj* p : overlapping)
-                    SeparateParallelLink(p, false);
-                SeparateParallelLink(r.head, true);
+                    p->SeparateFromParallel(view, false);
+                r.head->SeparateFromParallel(view, true);
                 for (CDrawObj* element : m_objets)
                     element->ResetLayoutCache(false);
                 SetModifiedFlag();

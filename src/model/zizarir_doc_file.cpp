@@ -8,10 +8,10 @@
 #include <cstring>
 
 #include "common/constants.h"
+#include "common/services/profile_service.h"
 #include "common/text_helpers.h"
 #include "model/draw_texte.h"
 #include "model/services/keyboard_modifiers.h"
-#include "model/services/profile_service.h"
 #include "model/services/properties_pane.h"
 #include "model/services/user_prompt.h"
 #include "model/services/view_context.h"

@@ -1,7 +1,7 @@
 #include "shapes/box_shape.h"
 
 #include "common/pen_helpers.h"
-#include "mcd/element_geometry.h"
+#include "model/element_geometry.h"
 #include "platform/draw_context.h"
 #include "model/draw_texte.h"
 #include "model/model_settings.h"

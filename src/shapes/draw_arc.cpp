@@ -15,6 +15,7 @@
 #include "model/zizarir_doc.h"
 #include "platform/archive.h"
 #include "model/chain_walk.h"
+#include "shapes/link_breaking.h"
 
 namespace {
 
@@ -475,6 +476,12 @@ void CDrawArc::SelectChainNeighbour(ViewContext* view, int)
 }
 
 bool CDrawArc::IsSingleSegment() { return !m_pPrecedent && !m_pSuivant; }
+
+void CDrawArc::SeparateFromParallel(ViewContext* view, bool direction)
+{
+    if (m_pDoc)
+        SeparateParallelLink(*m_pDoc, view, this, direction);
+}
 
 bool CDrawArc::MustBeRemovedWith(ViewContext*, CDrawObj*, CDrawObj* other)
 {

@@ -145,6 +145,7 @@ public:
     CDrawObj* GetChainNeighbour(int direction) override;
     void SelectChainNeighbour(ViewContext* view, int direction) override;
     bool IsSingleSegment() override;
+    void SeparateFromParallel(ViewContext* view, bool direction) override;
     bool MustBeRemovedWith(ViewContext* view, CDrawObj* origin, CDrawObj* other) override;
     void RemoveFromModel(ViewContext* view, CDrawObj* origin, CDrawObj* cause, ObjectList& removed) override;
     // Clears the merged-drawing members of this chain and of its partner leg.

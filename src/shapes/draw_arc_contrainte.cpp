@@ -1,7 +1,7 @@
 #include "shapes/draw_arc_contrainte.h"
 
 #include "mcd/draw_contrainte.h"
-#include "mcd/element_geometry.h"
+#include "model/element_geometry.h"
 #include "model/services/view_context.h"
 #include "model/zizarir_doc.h"
 #include "platform/draw_context.h"

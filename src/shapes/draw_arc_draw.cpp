@@ -10,8 +10,8 @@
 #include "common/polyligne.h"
 #include "mcd/draw_entite.h"
 #include "mcd/draw_relation.h"
-#include "mcd/element_geometry.h"
 #include "model/draw_texte.h"
+#include "model/element_geometry.h"
 #include "model/services/view_context.h"
 #include "model/zizarir_doc.h"
 #include "platform/draw_context.h"
@@ -352,7 +352,7 @@ void CDrawArc::DrawPath(ViewContext* view, DrawContext& dc, bool smoothed, int f
         points.push_back(end);
 
     CPolyligne poly;
-    poly.pDocument = m_pDoc;
+    poly.nCassureArrondie = m_pDoc ? m_pDoc->m_settings.CassureArrondie : 0;
     const CPoint tailPoint = path.front()->GetLinkPoint(view);
     const CPoint lastPoint = path.back()->GetLinkPoint(view);
     // Under an outlined element the line runs on to its anchor; the element covers it.

@@ -1,7 +1,7 @@
 #include "shapes/draw_arc_objet_libre.h"
 
-#include "mcd/element_geometry.h"
 #include "model/draw_texte.h"
+#include "model/element_geometry.h"
 #include "model/services/view_context.h"
 #include "model/un_parametre.h"
 #include "model/zizarir_doc.h"

@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "mcd/element_geometry.h"
+#include "model/element_geometry.h"
 #include "model/draw_texte.h"
 #include "model/services/view_context.h"
 #include "model/zizarir_doc.h"
@@ -74,7 +74,7 @@ void CDrawCrayon::Serialize(Archive& ar)
     else if (doc)
         ++doc->m_compteurs[CZizarirDoc::CompteurCrayon];
     m_bCouleurDoc.fill(0);
-    polyligne.pDocument = nullptr;
+    polyligne.nCassureArrondie = 0;
     StrokeChanged();
 }
 

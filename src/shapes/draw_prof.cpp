@@ -10,7 +10,7 @@
 #include "common/geometry_helpers.h"
 #include "common/pen_helpers.h"
 #include "common/polyligne.h"
-#include "mcd/element_geometry.h"
+#include "model/element_geometry.h"
 #include "model/services/view_context.h"
 #include "model/zizarir_doc.h"
 #include "platform/archive.h"
@@ -154,7 +154,7 @@ void CDrawProf::Draw(ViewContext* view, DrawContext& dc, bool shadow)
         || !CreateStylePen(gdiMarks, PS_SOLID, 2, 0, kPasTiret, &marks, float(kPasTiret)))
         return;
     CPolyligne pointer;
-    pointer.pDocument = m_pDoc;
+    pointer.nCassureArrondie = m_pDoc ? m_pDoc->m_settings.CassureArrondie : 0;
     const CPoint corner = PointerCorner();
     pointer.AddBezier(ptPointe.toQPointF(), corner.toQPointF(), corner.toQPointF(), PointerEnd().toQPointF(),
         kBezierDepth);

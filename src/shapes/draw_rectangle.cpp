@@ -2,7 +2,7 @@
 
 #include "common/constants.h"
 #include "common/geometry_helpers.h"
-#include "mcd/element_geometry.h"
+#include "model/element_geometry.h"
 #include "model/zizarir_doc.h"
 #include "platform/archive.h"
 #include "shapes/illustration.h"

@@ -2,8 +2,8 @@
 
 #include "common/constants.h"
 #include "common/geometry_helpers.h"
-#include "mcd/element_geometry.h"
 #include "model/draw_texte.h"
+#include "model/element_geometry.h"
 #include "model/text_block_alignment.h"
 #include "model/zizarir_doc.h"
 #include "platform/archive.h"

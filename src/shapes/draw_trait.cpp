@@ -9,7 +9,7 @@
 #include "common/geometry_helpers.h"
 #include "common/pen_helpers.h"
 #include "common/polyligne.h"
-#include "mcd/element_geometry.h"
+#include "model/element_geometry.h"
 #include "model/model_settings.h"
 #include "model/services/view_context.h"
 #include "model/zizarir_doc.h"
@@ -230,7 +230,7 @@ void CDrawTrait::Draw(ViewContext* view, DrawContext& dc, bool shadow)
     for (CDrawObj* n = this; n && guard < kMaxChainLength; n = n->m_pPrecedent, ++guard)
         points.push_back(n->GetLinkPoint(view));
     CPolyligne poly;
-    poly.pDocument = m_pDoc;
+    poly.nCassureArrondie = m_pDoc ? m_pDoc->m_settings.CassureArrondie : 0;
     const std::size_t count = points.size();
     if (!bLissage || count <= 2) {
         for (std::size_t i = 0; i + 1 < count; ++i)

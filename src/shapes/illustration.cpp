@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "mcd/element_geometry.h"
 #include "model/draw_obj.h"
+#include "model/element_geometry.h"
 #include "model/services/view_context.h"
 #include "model/zizarir_doc.h"
 #include "platform/archive.h"

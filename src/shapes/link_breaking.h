@@ -1,8 +1,8 @@
 #pragma once
 // Breaking a link: a new free bend node, of the link's own class, chained between two
 // consecutive nodes at a point. The link tool breaks where the user releases the button
-// (and, when no link is near, breaks lines and arrows itself); the document breaks a
-// given node to pull a link away from a parallel one.
+// (and, when no link is near, breaks lines and arrows itself); a link drawn on top of a
+// parallel one breaks itself to move aside.
 #include "platform/geometry.h"
 
 class CDrawArc;
@@ -59,3 +59,8 @@ CDrawTrait* BreakLineAtPoint(CZizarirDoc& doc, ViewContext* view, const CPoint& 
 // node becomes the window's only selected element. Answers the new node or null.
 CDrawObj* BreakAtPoint(CZizarirDoc& doc, ViewContext* view, const CPoint& point, bool noLines, bool select,
                        CDrawArc* segment = nullptr);
+
+// Moves the link of `node` aside by three grid steps, down or right (`direction` true) or
+// up or left: a link with bends moves the bend after `node`; a straight link gets a new
+// bend at its middle, moved.
+void SeparateParallelLink(CZizarirDoc& doc, ViewContext* view, CDrawArc* node, bool direction);

@@ -4,9 +4,9 @@
 
 #include "mcd/draw_cif.h"
 #include "mcd/draw_heritage.h"
-#include "mcd/element_geometry.h"
 #include "mcd/new_elements.h"
 #include "model/draw_kinds.h"
+#include "model/element_geometry.h"
 #include "model/services/view_context.h"
 #include "model/zizarir_doc.h"
 #include "shapes/draw_arc.h"

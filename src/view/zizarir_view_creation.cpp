@@ -9,7 +9,7 @@
 #include "mcd/clear_placement.h"
 #include "mcd/draw_entite.h"
 #include "mcd/draw_relation.h"
-#include "mld/association_tables.h"
+#include "mcd/association_tables.h"
 #include "model/draw_kinds.h"
 #include "model/draw_obj.h"
 #include "model/draw_texte.h"

@@ -11,7 +11,7 @@
 #include "view/picture_export.h"
 #include "common/files.h"
 #include "model/draw_kinds.h"
-#include "model/services/file_chooser.h"
+#include "common/services/file_chooser.h"
 #include "model/services/user_prompt.h"
 #include "model/zizarir_doc.h"
 #include "platform/draw_context.h"

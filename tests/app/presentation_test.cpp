@@ -8,7 +8,7 @@
 #include <QTest>
 
 #include "app/action_table.h"
-#include "common/widgets/color_popup_menu.h"
+#include "widgets/color_popup_menu.h"
 #include "dialogs/color_button_zizarir.h"
 #include "dialogs/dlg_texte_forme_couleur_urbanisme.h"
 #include "dialogs/entite_relation_dlg.h"

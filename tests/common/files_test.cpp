@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 
 #include "common/files.h"
-#include "model/services/file_chooser.h"
+#include "common/services/file_chooser.h"
 #include "support/fake_profile.h"
 
 namespace {

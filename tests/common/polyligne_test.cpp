@@ -9,7 +9,6 @@
 #include "common/polyligne.h"
 #include "platform/archive.h"
 #include "render_support.h"
-#include "support/fake_services.h"
 
 namespace {
 
@@ -154,9 +153,7 @@ TEST(Polyligne, BoundingBoxFollowsEveryChangeOfThePoints)
     EXPECT_EQ(line.GetBoundingRect(), CRect(0, 0, 30, 8));
 
     // Rounded bends may bulge out: the box grows by their distance.
-    TestDocument t;
-    t.doc.m_settings.CassureArrondie = 4;
-    line.pDocument = &t.doc;
+    line.nCassureArrondie = 4;
     EXPECT_EQ(line.GetBoundingRect(), CRect(-4, -4, 34, 12));
 
     // Without an origin the points are diagram coordinates.
@@ -339,12 +336,10 @@ TEST(PolyligneDrawing, ArrowHeadAtATrimmedEnd)
 
 TEST(PolyligneDrawing, RoundedBendLeavesTheCorner)
 {
-    TestDocument t;
     RenderCanvas canvas(QSize(200, 100));
     const auto draw = [&](int dx, int rounding) {
-        t.doc.m_settings.CassureArrondie = rounding;
         CPolyligne line;
-        line.pDocument = &t.doc;
+        line.nCassureArrondie = rounding;
         line.AddSegment(20 + dx, 90, 20 + dx, 20, 1, 1);
         line.AddSegment(20 + dx, 20, 90 + dx, 20, 1, 1);
         line.Draw(*canvas.dc, solidPen(Qt::black, 2), solidPen(Qt::black, 1), QBrush(Qt::black));
@@ -352,9 +347,8 @@ TEST(PolyligneDrawing, RoundedBendLeavesTheCorner)
     draw(0, 0);
     draw(100, 20);
     // Three collinear vertices with a flagged middle one stay one straight line.
-    t.doc.m_settings.CassureArrondie = 20;
     CPolyligne straight;
-    straight.pDocument = &t.doc;
+    straight.nCassureArrondie = 20;
     straight.AddSegment(10, 60, 50, 60, 1, 1);
     straight.AddSegment(50, 60, 90, 60, 1, 1);
     straight.Draw(*canvas.dc, solidPen(Qt::black, 2), solidPen(Qt::black, 1), QBrush(Qt::black));

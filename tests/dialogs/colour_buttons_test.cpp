@@ -8,11 +8,11 @@
 #include <QTest>
 #include <QToolButton>
 
-#include "common/widgets/color_popup_menu.h"
 #include "dialogs/color_button_zizarir.h"
 #include "dialogs/urbanisation_button_zizarir.h"
 #include "model/une_vue_urbanisme.h"
 #include "model/zizarir_doc.h"
+#include "widgets/color_popup_menu.h"
 
 namespace {
 

@@ -19,11 +19,6 @@
 
 #include "app/about_dlg.h"
 #include "app/zizarir_app.h"
-#include "common/widgets/bargraph.h"
-#include "common/widgets/ctrl_header_zizarir.h"
-#include "common/widgets/dlg_message_corriger_ignorer.h"
-#include "common/widgets/font_colour_dialog.h"
-#include "common/widgets/list_ctrl_zizarir.h"
 #include "dialogs/dlg_complement_script_sql.h"
 #include "dialogs/dlg_elements_mcd.h"
 #include "dialogs/dlg_recherche.h"
@@ -50,6 +45,11 @@
 #include "shapes/draw_rectangle.h"
 #include "shapes/new_illustrations.h"
 #include "view/zizarir_view.h"
+#include "widgets/bargraph.h"
+#include "widgets/ctrl_header_zizarir.h"
+#include "widgets/dlg_message_corriger_ignorer.h"
+#include "widgets/font_colour_dialog.h"
+#include "widgets/list_ctrl_zizarir.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QTimer>
 
-#include "common/widgets/color_popup_menu.h"
 #include "dialog_fixture.h"
 #include "dialogs/color_button_zizarir.h"
 #include "dialogs/dlg_texte_forme_couleur_urbanisme.h"
@@ -13,6 +12,7 @@
 #include "mcd/new_elements.h"
 #include "model/draw_kinds.h"
 #include "model/une_vue_urbanisme.h"
+#include "widgets/color_popup_menu.h"
 
 namespace {
 

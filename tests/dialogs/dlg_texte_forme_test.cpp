@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "common/widgets/color_popup_menu.h"
 #include "dialog_fixture.h"
 #include "dialogs/color_button_zizarir.h"
 #include "dialogs/dialog_buttons.h"
@@ -19,6 +18,7 @@
 #include "model/draw_texte.h"
 #include "model/une_vue_urbanisme.h"
 #include "support/test_elements.h"
+#include "widgets/color_popup_menu.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <functional>
 #include <memory>
 
-#include "common/widgets/list_ctrl_zizarir.h"
+#include "widgets/list_ctrl_zizarir.h"
 #include "dialog_fixture.h"
 #include "dialogs/entite_relation_dlg.h"
 #include "mcd/draw_entite.h"

@@ -8,11 +8,11 @@
 #include <QRadioButton>
 #include <QSpinBox>
 
-#include "common/widgets/info_bulle.h"
 #include "dialogs/lien_dlg.h"
 #include "link_test_model.h"
 #include "mcd/leg_rules.h"
 #include "shapes/draw_arc_cif.h"
+#include "widgets/info_bulle.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "engine_models.h"
 
 #include "common/constants.h"
-#include "mld/mld_table.h"
+#include "tables/mld_table.h"
 #include "sql_rules/sql_types.h"
 #include "mld/sql_write_context.h"
 

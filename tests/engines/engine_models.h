@@ -11,10 +11,10 @@
 #include <deque>
 #include <memory>
 
-#include "mld/mld_context.h"
 #include "model/sgbd_perso.h"
 #include "model/un_parametre.h"
 #include "support/test_elements.h"
+#include "tables/mld_context.h"
 
 namespace engines {
 

@@ -10,7 +10,7 @@
 #include "engine_models.h"
 #include "expected_schema.h"
 #include "mld/export_files.h"
-#include "mld/mld_context.h"
+#include "tables/mld_context.h"
 #include "mld/sql_script_writer.h"
 #include "sql_rules/sql_types.h"
 #include "mld/sql_write_context.h"

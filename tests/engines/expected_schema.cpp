@@ -7,9 +7,9 @@
 
 #include "common/constants.h"
 #include "common/text_helpers.h"
-#include "mld/mld_context.h"
-#include "mld/mld_table.h"
 #include "mld/sql_write_context.h"
+#include "tables/mld_context.h"
+#include "tables/mld_table.h"
 
 namespace engines {
 

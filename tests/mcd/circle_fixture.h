@@ -11,7 +11,7 @@
 #include "mcd/draw_cif.h"
 #include "mcd/draw_contrainte.h"
 #include "mcd_fixture.h"
-#include "mld/mld_table_content.h"
+#include "tables/mld_table_content.h"
 #include "shapes/draw_arc.h"
 #include "shapes/draw_arc_cif.h"
 #include "shapes/draw_arc_contrainte.h"

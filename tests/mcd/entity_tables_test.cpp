@@ -10,8 +10,8 @@
 #include "mcd/draw_entite.h"
 #include "mcd/draw_relation.h"
 #include "mcd_fixture.h"
-#include "mld/mld_context.h"
-#include "mld/mld_table_content.h"
+#include "tables/mld_context.h"
+#include "tables/mld_table_content.h"
 #include "shapes/draw_arc.h"
 
 namespace {

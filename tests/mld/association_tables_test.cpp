@@ -3,8 +3,8 @@
 // association's rebuild shares.
 #include "derivation_fixture.h"
 
-#include "mld/association_tables.h"
-#include "mld/candidate_key_finder.h"
+#include "mcd/association_tables.h"
+#include "tables/candidate_key_finder.h"
 
 namespace {
 

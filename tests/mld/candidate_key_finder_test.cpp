@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "mld/candidate_key_finder.h"
 #include "support/qt_printers.h"
+#include "tables/candidate_key_finder.h"
 
 namespace {
 

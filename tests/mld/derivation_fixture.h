@@ -12,7 +12,7 @@
 #include "mcd/draw_cif.h"
 #include "mcd/draw_entite.h"
 #include "mcd/draw_relation.h"
-#include "mld/mld_context.h"
+#include "tables/mld_context.h"
 #include "mld/mld_tables.h"
 #include "mld/mld_writer.h"
 #include "mld/styled_text.h"

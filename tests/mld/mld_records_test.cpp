@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "mld/mld_context.h"
-#include "mld/mld_table_content.h"
+#include "tables/mld_context.h"
+#include "tables/mld_table_content.h"
 
 namespace {
 

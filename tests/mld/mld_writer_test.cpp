@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "mld/mld_generation_rows.h"
-#include "mld/mld_table.h"
 #include "mld/mld_writer.h"
 #include "mld/styled_text.h"
 #include "styled_run_printer.h"
 #include "support/qt_printers.h"
+#include "tables/mld_table.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include <deque>
 
-#include "mld/mld_context.h"
-#include "mld/mld_table.h"
+#include "tables/mld_context.h"
+#include "tables/mld_table.h"
 #include "mld/sql_script_writer.h"
 #include "sql_rules/sql_types.h"
 #include "mld/sql_write_context.h"

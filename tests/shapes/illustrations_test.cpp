@@ -2,7 +2,7 @@
 // versions, model files holding them, geometry of their handles and their visibility.
 #include "illustration_fixture.h"
 
-#include "mcd/element_geometry.h"
+#include "model/element_geometry.h"
 #include "model/services/view_context.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <QHash>
 #include <QString>
 
-#include "model/services/profile_service.h"
+#include "common/services/profile_service.h"
 
 class FakeProfile : public ProfileService {
 public:

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "model/services/file_chooser.h"
+#include "common/services/file_chooser.h"
 #include "model/services/keyboard_modifiers.h"
 #include "model/services/properties_pane.h"
 #include "model/services/recent_files.h"

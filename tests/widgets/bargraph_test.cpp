@@ -6,9 +6,9 @@
 #include <QProgressBar>
 #include <QSignalSpy>
 
-#include "common/widgets/bargraph.h"
 #include "model/sgbd_perso.h"
 #include "retro/analyseur_ldd.h"
+#include "widgets/bargraph.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <QImage>
 #include <QPainter>
 
-#include "common/widgets/combo_box_fleche.h"
-#include "common/widgets/combo_box_style_trait.h"
+#include "widgets/combo_box_fleche.h"
+#include "widgets/combo_box_style_trait.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <QPushButton>
 #include <QTest>
 
-#include "common/widgets/font_colour_dialog.h"
 #include "platform/gdi_qt.h"
+#include "widgets/font_colour_dialog.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "common/widgets/info_bulle.h"
+#include "widgets/info_bulle.h"
 
 namespace {
 

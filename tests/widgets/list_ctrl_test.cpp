@@ -6,7 +6,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
-#include "common/widgets/list_ctrl_zizarir.h"
+#include "widgets/list_ctrl_zizarir.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QPalette>
 
-#include "common/widgets/static_png.h"
+#include "widgets/static_png.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
-// Geometry shared by the boxes of the conceptual model (entities, UML classes,
-// associations): the margins by which a box grows so that its texts fit in a
-// presentation, the measured size of a text, grid snapping of a point, the document's
-// drawing metrics, resize handles and their cursors.
+// Geometry shared by the boxes of the diagram (entities, UML classes, associations, and
+// the illustrations, sized and snapped alike): the margins by which a box grows so that
+// its texts fit in a presentation, the measured size of a text, grid snapping of a point,
+// the document's drawing metrics, resize handles and their cursors.
 #include <QString>
 
 #include "model/model_settings.h"

@@ -1,4 +1,4 @@
-#include "mld/mld_table_content.h"
+#include "tables/mld_table_content.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "common/widgets/static_png.h"
+#include "widgets/static_png.h"
 
 #include <QPainter>
 

@@ -1,4 +1,4 @@
-#include "common/widgets/property_grid.h"
+#include "widgets/property_grid.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -16,10 +16,10 @@
 #include <cstring>
 
 #include "common/geometry_helpers.h"
-#include "common/widgets/property_editor_factory.h"
-#include "common/widgets/property_grid_accessibility.h"
 #include "platform/draw_context.h"
 #include "platform/gdi_qt.h"
+#include "widgets/property_editor_factory.h"
+#include "widgets/property_grid_accessibility.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "mld/candidate_key_finder.h"
+#include "tables/candidate_key_finder.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,4 +1,4 @@
-#include "common/widgets/property_grid_accessibility.h"
+#include "widgets/property_grid_accessibility.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -7,7 +7,7 @@
 #include <QPointer>
 #include <QWindow>
 
-#include "common/widgets/property_grid.h"
+#include "widgets/property_grid.h"
 
 namespace {
 

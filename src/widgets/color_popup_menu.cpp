@@ -1,4 +1,4 @@
-#include "common/widgets/color_popup_menu.h"
+#include "widgets/color_popup_menu.h"
 
 #include <QGridLayout>
 #include <QPainter>
@@ -6,8 +6,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "common/widgets/font_colour_dialog.h"
 #include "platform/gdi_qt.h"
+#include "widgets/font_colour_dialog.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <memory_resource>
 #include <vector>
 
-#include "mld/mld_table.h"
 #include "model/draw_obj.h"
+#include "tables/mld_table.h"
 
 
 class MldForeignKeys;

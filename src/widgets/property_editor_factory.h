@@ -4,7 +4,7 @@
 // lists. The grid reaches them only through here.
 #include <optional>
 
-#include "common/widgets/property_grid.h"
+#include "widgets/property_grid.h"
 
 class QComboBox;
 class QWidget;

@@ -1,4 +1,4 @@
-#include "common/widgets/info_bulle.h"
+#include "widgets/info_bulle.h"
 
 #include <QApplication>
 #include <QEvent>

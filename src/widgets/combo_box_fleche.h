@@ -3,8 +3,8 @@
 // arrow head of the three sizes; another item shows the line with a head of size 0.
 #include <array>
 
-#include "common/widgets/owner_draw_combo.h"
 #include "platform/gdi_types.h"
+#include "widgets/owner_draw_combo.h"
 
 class CComboBoxFleche : public COwnerDrawCombo {
     Q_OBJECT

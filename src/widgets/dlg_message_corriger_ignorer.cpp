@@ -1,4 +1,4 @@
-#include "common/widgets/dlg_message_corriger_ignorer.h"
+#include "widgets/dlg_message_corriger_ignorer.h"
 
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -7,7 +7,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "common/widgets/static_png.h"
+#include "widgets/static_png.h"
 
 CDlgMessageCorrigerIgnorer::CDlgMessageCorrigerIgnorer(const QString& message, QWidget* parent)
     : QDialog(parent)

@@ -1,4 +1,4 @@
-#include "common/widgets/combo_box_style_trait.h"
+#include "widgets/combo_box_style_trait.h"
 
 #include <QPainter>
 

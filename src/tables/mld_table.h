@@ -2,7 +2,7 @@
 // One table of the logical model of a generation.
 #include <QString>
 
-#include "mld/mld_table_content.h"
+#include "tables/mld_table_content.h"
 
 struct MldTable {
     QString strNom;          // the element's logical title

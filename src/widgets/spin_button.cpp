@@ -1,4 +1,4 @@
-#include "common/widgets/spin_button.h"
+#include "widgets/spin_button.h"
 
 CSpinButtonCtrlZizarir::CSpinButtonCtrlZizarir(QWidget* parent)
     : QSpinBox(parent)

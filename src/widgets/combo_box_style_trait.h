@@ -2,9 +2,9 @@
 // The line-style list of the property dialogs: each item shows a line drawn in its style
 // (item data 0 solid, 1 dot, 2 dash-dot-dot, 3 dash-dot, 4 dash; any other solid) with the
 // control's width, colour and dash unit.
-#include "common/widgets/owner_draw_combo.h"
 #include "platform/gdi_types.h"
 #include "platform/geometry.h"
+#include "widgets/owner_draw_combo.h"
 
 class CComboBoxStyleTrait : public COwnerDrawCombo {
     Q_OBJECT

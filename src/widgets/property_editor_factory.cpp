@@ -1,12 +1,12 @@
-#include "common/widgets/property_editor_factory.h"
+#include "widgets/property_editor_factory.h"
 
 #include <QCursor>
 #include <QEventLoop>
 
-#include "common/widgets/color_popup_menu.h"
-#include "common/widgets/combo_box_fleche.h"
-#include "common/widgets/combo_box_style_trait.h"
-#include "common/widgets/font_colour_dialog.h"
+#include "widgets/color_popup_menu.h"
+#include "widgets/combo_box_fleche.h"
+#include "widgets/combo_box_style_trait.h"
+#include "widgets/font_colour_dialog.h"
 
 namespace PropertyEditorFactory {
 

@@ -1,4 +1,4 @@
-#include "mld/association_tables.h"
+#include "mcd/association_tables.h"
 
 #include <algorithm>
 #include <memory>
@@ -8,13 +8,13 @@
 #include "mcd/draw_cif.h"
 #include "mcd/draw_entite.h"
 #include "mcd/draw_relation.h"
-#include "mld/candidate_key_finder.h"
-#include "mld/mld_context.h"
-#include "mld/mld_table_content.h"
 #include "model/zizarir_doc.h"
 #include "shapes/draw_arc.h"
 #include "shapes/draw_arc_cif.h"
 #include "shapes/leg_items.h"
+#include "tables/candidate_key_finder.h"
+#include "tables/mld_context.h"
+#include "tables/mld_table_content.h"
 
 QString MldAvertissementTropDePattes()
 {

@@ -1,4 +1,4 @@
-#include "common/widgets/list_ctrl_zizarir.h"
+#include "widgets/list_ctrl_zizarir.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -7,7 +7,7 @@
 #include <QPainter>
 #include <QStyledItemDelegate>
 
-#include "common/widgets/ctrl_header_zizarir.h"
+#include "widgets/ctrl_header_zizarir.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "common/widgets/owner_draw_combo.h"
+#include "widgets/owner_draw_combo.h"
 
 #include <QAbstractItemView>
 #include <QPainter>

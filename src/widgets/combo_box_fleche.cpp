@@ -1,10 +1,10 @@
-#include "common/widgets/combo_box_fleche.h"
+#include "widgets/combo_box_fleche.h"
 
 #include <QPainter>
 
 #include "common/geometry_helpers.h"
-#include "common/widgets/combo_box_style_trait.h"
 #include "platform/draw_context.h"
+#include "widgets/combo_box_style_trait.h"
 
 CComboBoxFleche::CComboBoxFleche(QWidget* parent)
     : COwnerDrawCombo(parent)

@@ -1,4 +1,4 @@
-#include "mcd/element_geometry.h"
+#include "model/element_geometry.h"
 
 #include "model/draw_texte.h"
 #include "model/services/view_context.h"

@@ -1,4 +1,4 @@
-#include "common/widgets/font_colour_dialog.h"
+#include "widgets/font_colour_dialog.h"
 
 #include <QColorDialog>
 #include <QDialogButtonBox>

@@ -1,4 +1,4 @@
-#include "common/widgets/ctrl_header_zizarir.h"
+#include "widgets/ctrl_header_zizarir.h"
 
 #include <QPaintEvent>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "common/widgets/bargraph.h"
+#include "widgets/bargraph.h"
 
 #include <QGridLayout>
 #include <QLabel>
