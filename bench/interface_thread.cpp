@@ -7,7 +7,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
+#include <QTextDocument>
+#include <QTextEdit>
 
 #include <ctime>
 #include <memory>
@@ -68,6 +71,11 @@ struct Workbench {
         bench_view::Show(*view, *doc);
         view->OnActivateView(true);
         Commit(); // the first result, as an open shows it
+        // The panes lay out a new text a piece at a time while the thread is idle: the first
+        // result's is finished here, so that the edits timed do not pay for it.
+        for (QTextEdit* edit : mldPane.findChildren<QTextEdit*>() + sqlPane.findChildren<QTextEdit*>())
+            edit->document()->documentLayout()->documentSize();
+        QCoreApplication::processEvents();
     }
 
     ~Workbench()

@@ -7,7 +7,7 @@
 
 #include "common/name_compare.h"
 #include "common/text_helpers.h"
-#include "common/widgets/list_ctrl_zizarir.h"
+#include "widgets/list_ctrl_zizarir.h"
 #include "dialogs/dlg_renommer.h"
 #include "dialogs/dlg_rubrique.h"
 #include "model/attribute_rename.h"
