@@ -78,17 +78,35 @@ void CZizarirDoc::WriteSnapshot(Archive& ar, const QSet<const CDrawObj*>* change
     SnapshotLayout& layout = m_snapshotLayout;
     layout.objects.resize(size_t(count));
     layout.links.resize(size_t(count));
+    // Records taken from the last state that follow each other there are copied in one go.
+    qsizetype runStart = 0, runSize = 0;
+    quint32 runIndices = 0;
+    const auto flush = [&] {
+        if (runSize > 0)
+            ar.WriteRecorded(previous.bytes.constData() + runStart, runSize, runIndices);
+        runSize = 0;
+        runIndices = 0;
+    };
     const auto write = [&](std::vector<SnapshotRecord>& records, const std::vector<SnapshotRecord>& old,
                            qsizetype i, auto&& fresh) {
         CDrawObj* e = m_objetsTemp[i];
-        const Archive::Mark start = ar.Position();
+        Archive::Mark start = ar.Position();
+        start.offset += runSize;
+        start.nextIndex += runIndices;
         const SnapshotRecord* before = reuse ? &old[size_t(i)] : nullptr;
         if (before && !before->namedClass && !changed->contains(e) && before->nextIndex == start.nextIndex
             && before->classes == start.classes) {
-            ar.WriteRecorded(previous.bytes.constData() + before->offset, before->size, before->indices);
-        } else {
-            fresh(e);
+            if (runSize > 0 && runStart + runSize != before->offset)
+                flush();
+            if (runSize == 0)
+                runStart = before->offset;
+            runSize += before->size;
+            runIndices += before->indices;
+            records[size_t(i)] = SnapshotRecord{e, start.offset, before->size, start.nextIndex, before->indices, start.classes, false};
+            return;
         }
+        flush();
+        fresh(e);
         const Archive::Mark end = ar.Position();
         records[size_t(i)] = SnapshotRecord{e, start.offset, end.offset - start.offset, start.nextIndex,
                                             end.nextIndex - start.nextIndex, start.classes, end.classes != start.classes};
@@ -98,6 +116,7 @@ void CZizarirDoc::WriteSnapshot(Archive& ar, const QSet<const CDrawObj*>* change
         write(layout.objects, previous.objects, i, [&](CDrawObj* e) { ar.WriteObject(*e); });
     for (qsizetype i = 0; i < count; ++i)
         write(layout.links, previous.links, i, [&](CDrawObj* e) { e->SerializeLinks(ar); });
+    flush();
 }
 
 bool CZizarirDoc::CommitIfChanged(Commit kind)
