@@ -3,21 +3,9 @@
 #include "common/font_helpers.h"
 #include "common/text_measurer.h"
 #include "platform/gdi_qt.h"
+#include "support/log_font.h"
 #include "render_support.h"
 #include "support/fake_text_measurer.h"
-
-namespace {
-
-LOGFONTW fontOf(std::int32_t height, const char16_t* face = u"Calibri")
-{
-    LOGFONTW lf;
-    lf.lfHeight = height;
-    lf.lfWeight = FW_NORMAL;
-    setFaceName(lf, face);
-    return lf;
-}
-
-} // namespace
 
 TEST(AssignLogFont, CopiesTheLookAndKeepsTheRest)
 {

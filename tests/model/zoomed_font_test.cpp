@@ -4,19 +4,7 @@
 #include "model/services/view_context.h"
 #include "model/zoomed_font.h"
 #include "platform/gdi_qt.h"
-
-namespace {
-
-LOGFONTW fontOf(std::int32_t height, const char16_t* face = u"Calibri")
-{
-    LOGFONTW lf;
-    lf.lfHeight = height;
-    lf.lfWeight = FW_NORMAL;
-    setFaceName(lf, face);
-    return lf;
-}
-
-} // namespace
+#include "support/log_font.h"
 
 TEST(ZoomedFont, HeightFollowsDeviceMappingAndZoom)
 {
