@@ -356,6 +356,8 @@ private:
     void WriteSnapshot(Archive& ar, const QSet<const CDrawObj*>* changed);
     // `state`, an undo state known to hold the model as it stands (checked in debug builds).
     QByteArray CheckedCurrentState(QByteArray state);
+    // Merges `kind` into the commit waiting, and has it run from the event loop.
+    void PostCommit(Commit kind);
     // Records the undo state of a step, from the elements it changed when they are known.
     void RecordUndoState(const QSet<const CDrawObj*>* changed);
     // Compresses a stack entry on a worker (every state but the undo stack's newest, the

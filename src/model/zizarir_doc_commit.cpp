@@ -24,10 +24,7 @@ void CZizarirDoc::RequestCommit(Commit kind)
     // An edit that does not say what it changed may have changed anything.
     m_pendingChangedKnown = false;
     m_pendingChanged.clear();
-    const bool posted = m_pendingCommit != Commit::None;
-    m_pendingCommit = std::max(m_pendingCommit, kind);
-    if (!posted)
-        QMetaObject::invokeMethod(this, [this] { FlushCommit(); }, Qt::QueuedConnection);
+    PostCommit(kind);
 }
 
 void CZizarirDoc::RequestCommit(Commit kind, const ObjectList& changed)
@@ -42,6 +39,11 @@ void CZizarirDoc::RequestCommit(Commit kind, const ObjectList& changed)
     }
     if (m_pendingChangedKnown)
         m_pendingChanged.unite(QSet<const CDrawObj*>(changed.cbegin(), changed.cend()));
+    PostCommit(kind);
+}
+
+void CZizarirDoc::PostCommit(Commit kind)
+{
     const bool posted = m_pendingCommit != Commit::None;
     m_pendingCommit = std::max(m_pendingCommit, kind);
     if (!posted)

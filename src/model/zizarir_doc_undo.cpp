@@ -20,6 +20,22 @@ namespace {
 
 constexpr int kMaxSnapshots = 20;
 
+#ifndef NDEBUG
+// The model written whole, as a snapshot holds it, for the checks of debug builds: it
+// touches neither the spare buffer nor the record positions of the last snapshot.
+QByteArray WholeSnapshot(CZizarirDoc& doc)
+{
+    AlternateIdScope alternate(doc);
+    doc.m_objetsTemp = doc.m_objets;
+    Archive ar;
+    ar.SetDocument(&doc);
+    ar.SetFileVersion(MODEL_FILE_VERSION);
+    doc.WriteElementStream(ar, doc.m_objetsTemp);
+    doc.m_objetsTemp.clear();
+    return ar.TakeData();
+}
+#endif
+
 } // namespace
 
 // ---- Snapshots --------------------------------------------------------------------------
@@ -46,17 +62,8 @@ QByteArray CZizarirDoc::TakeSnapshot(QByteArray spare, const QSet<const CDrawObj
     m_snapshotLayout.bytes = bytes;
 #ifndef NDEBUG
     // The records taken from the last state must be those the elements write now.
-    if (changed) {
-        AlternateIdScope again(*this);
-        m_objetsTemp = m_objets;
-        Archive whole;
-        whole.SetDocument(this);
-        whole.SetFileVersion(MODEL_FILE_VERSION);
-        WriteElementStream(whole, m_objetsTemp);
-        m_objetsTemp.clear();
-        if (whole.TakeData() != bytes)
-            qFatal("An undo state taken from the last one differs from the model: an edit changed elements it did not name");
-    }
+    if (changed && WholeSnapshot(*this) != bytes)
+        qFatal("An undo state taken from the last one differs from the model: an edit changed elements it did not name");
 #endif
     return bytes;
 }
@@ -283,18 +290,8 @@ void CZizarirDoc::UndoRedo(bool bUndo)
 QByteArray CZizarirDoc::CheckedCurrentState(QByteArray state)
 {
 #ifndef NDEBUG
-    const QByteArray now = TakeSnapshot();
-    if (now != state) {
-        qsizetype at = 0;
-        while (at < now.size() && at < state.size() && now[at] == state[at])
-            ++at;
-        qsizetype element = -1;
-        for (const SnapshotRecord& r : m_snapshotLayout.objects)
-            if (r.offset <= at && at < r.offset + r.size)
-                element = &r - m_snapshotLayout.objects.data();
-        qFatal("The model differs from the newest undo state at byte %lld (element %lld, %s)", (long long)at, (long long)element,
-               element >= 0 ? m_objets[element]->GetRuntimeClassName() : "-");
-    }
+    if (WholeSnapshot(*this) != state)
+        qFatal("The model differs from the newest undo state: an edit was not recorded");
 #endif
     return state;
 }

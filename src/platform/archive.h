@@ -84,7 +84,6 @@ public:
         qsizetype offset = 0;
         quint32 nextIndex = 0;
         quint64 classes = 0; // a digest of the classes named so far, in their order
-        bool operator==(const Mark&) const = default;
     };
     Mark Position() const { return {m_used, m_nextIndex, m_classDigest}; }
     // Writes again the bytes of records written earlier at an equal mark, with the object
