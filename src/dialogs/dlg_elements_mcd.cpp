@@ -27,7 +27,7 @@
 #include "model/draw_texte.h"
 #include "model/zizarir_doc.h"
 #include "model/chain_walk.h"
-#include "shapes/draw_arc_heritage.h"
+#include "mcd/draw_arc_heritage.h"
 
 namespace {
 

@@ -30,7 +30,7 @@
 #include "model/draw_kinds.h"
 #include "model/draw_texte.h"
 #include "model/zizarir_doc.h"
-#include "shapes/leg_items.h"
+#include "mcd/leg_items.h"
 #include "dialogs/element_dialogs.h"
 
 namespace {

@@ -22,9 +22,9 @@
 #include "model/draw_kinds.h"
 #include "model/draw_texte.h"
 #include "model/zizarir_doc.h"
-#include "shapes/draw_arc_cif.h"
-#include "shapes/draw_arc_contrainte.h"
-#include "shapes/draw_arc_heritage.h"
+#include "mcd/draw_arc_cif.h"
+#include "mcd/draw_arc_contrainte.h"
+#include "mcd/draw_arc_heritage.h"
 
 // ---- Common part ----------------------------------------------------------------------------
 

@@ -3,7 +3,7 @@
 // link, the constraint link, the rule link and the link between illustrations. Each edits
 // the link's single property item (label, "Lissage cassure" and the marks of its kind).
 #include "dialogs/dlg_texte_forme.h"
-#include "shapes/complement_cle_etrangere.h"
+#include "mcd/complement_cle_etrangere.h"
 
 class CDrawArc;
 class QCheckBox;

@@ -22,8 +22,8 @@
 #include "model/draw_texte.h"
 #include "model/services/view_context.h"
 #include "model/zizarir_doc.h"
-#include "shapes/draw_arc.h"
-#include "shapes/leg_items.h"
+#include "mcd/draw_arc.h"
+#include "mcd/leg_items.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "dialogs/lien_dlg.h"
 #include "model/draw_kinds.h"
 #include "model/zizarir_doc.h"
-#include "shapes/draw_arc.h"
+#include "mcd/draw_arc.h"
 #include "dialogs/element_dialogs.h"
 
 namespace {

@@ -10,8 +10,8 @@
 #include "model/zizarir_doc.h"
 #include "platform/archive.h"
 #include "platform/draw_context.h"
-#include "shapes/draw_arc_cif.h"
-#include "shapes/leg_items.h"
+#include "mcd/draw_arc_cif.h"
+#include "mcd/leg_items.h"
 #include "tables/mld_table_content.h"
 
 namespace {

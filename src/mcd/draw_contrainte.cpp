@@ -10,7 +10,7 @@
 #include "model/zizarir_doc.h"
 #include "platform/archive.h"
 #include "platform/draw_context.h"
-#include "shapes/draw_arc_contrainte.h"
+#include "mcd/draw_arc_contrainte.h"
 #include "tables/mld_table_content.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "mcd/draw_heritage.h"
 #include "model/draw_texte.h"
 #include "model/un_parametre.h"
-#include "shapes/draw_arc_heritage.h"
-#include "shapes/leg_items.h"
+#include "mcd/draw_arc_heritage.h"
+#include "mcd/leg_items.h"
 #include "tables/mld_context.h"
 #include "tables/mld_table_content.h"
 

@@ -17,9 +17,9 @@
 #include "sql_rules/sql_names.h"
 #include "model/draw_texte.h"
 #include "model/zizarir_doc.h"
-#include "shapes/complement_cle_etrangere.h"
-#include "shapes/draw_arc.h"
-#include "shapes/leg_items.h"
+#include "mcd/complement_cle_etrangere.h"
+#include "mcd/draw_arc.h"
+#include "mcd/leg_items.h"
 
 namespace {
 

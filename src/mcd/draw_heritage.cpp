@@ -21,8 +21,8 @@
 #include "model/zizarir_doc.h"
 #include "platform/archive.h"
 #include "platform/draw_context.h"
-#include "shapes/draw_arc_heritage.h"
-#include "shapes/draw_arc_heritage_uml.h"
+#include "mcd/draw_arc_heritage.h"
+#include "mcd/draw_arc_heritage_uml.h"
 
 namespace {
 

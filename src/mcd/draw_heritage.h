@@ -9,7 +9,7 @@
 
 #include "mcd/liste_cache.h"
 #include "model/draw_obj.h"
-#include "shapes/cache_lien.h"
+#include "mcd/cache_lien.h"
 
 class CDrawArcHeritage;
 class CDrawEntite;

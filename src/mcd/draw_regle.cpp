@@ -18,7 +18,7 @@
 #include "model/zizarir_doc.h"
 #include "platform/archive.h"
 #include "platform/draw_context.h"
-#include "shapes/draw_arc_regle.h"
+#include "mcd/draw_arc_regle.h"
 
 namespace {
 

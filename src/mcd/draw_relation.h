@@ -11,7 +11,7 @@
 #include "model/draw_obj.h"
 #include "model/draw_texte.h"
 #include "model/element_geometry.h"
-#include "shapes/cache_lien.h"
+#include "mcd/cache_lien.h"
 
 class CDrawEntiteUML;
 

@@ -14,10 +14,10 @@
 #include "mcd/new_elements.h"
 #include "mcd/association_tables.h"
 #include "model/zizarir_doc.h"
-#include "shapes/draw_arc.h"
-#include "shapes/draw_arc_cif.h"
-#include "shapes/draw_arc_contrainte.h"
-#include "shapes/leg_items.h"
+#include "mcd/draw_arc.h"
+#include "mcd/draw_arc_cif.h"
+#include "mcd/draw_arc_contrainte.h"
+#include "mcd/leg_items.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "mcd/draw_relation.h"
 #include "model/draw_kinds.h"
 #include "model/draw_texte.h"
-#include "shapes/leg_items.h"
+#include "mcd/leg_items.h"
 
 namespace {
 

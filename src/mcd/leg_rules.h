@@ -7,8 +7,8 @@
 #include <QString>
 
 #include "model/un_parametre.h"
-#include "shapes/complement_cle_etrangere.h"
-#include "shapes/draw_arc.h"
+#include "mcd/complement_cle_etrangere.h"
+#include "mcd/draw_arc.h"
 
 class CDrawObj;
 

@@ -4,6 +4,7 @@
 // of their kind, given their three texts, and sized to them.
 #include <QString>
 
+#include "model/new_object.h"
 #include "platform/geometry.h"
 
 class CDrawCif;
@@ -23,18 +24,6 @@ inline const QString BASE_NAME_HERITAGE = QStringLiteral("Heritage");
 inline const QString BASE_NAME_REGLE = QStringLiteral("Règle");
 inline const QString BASE_NAME_CIF = QStringLiteral("Cif");
 inline const QString BASE_NAME_CONTRAINTE = QStringLiteral("Contrainte");
-
-// The document's name counter (CZizarirDoc::Compteur) that a stored kind advances, or -1
-// for a kind without one (an element text).
-int NameCounterOf(int kind);
-
-// Completes an element already added to its document: advances the name counter of its
-// kind and appends a blank and the counter to `name` ("Entité" becomes "Entité 1"),
-// creates its title (`name`), body and comment (`text`) as elements of the document,
-// lets the selection of `view` spread again, runs the model checks, makes the name unique
-// among entities and associations and sizes the element to its texts. `name` comes back
-// as the element's final name.
-void InitNewObject(ViewContext* view, CDrawObj* element, QString& name, const QString& text);
 
 // A new entity at `r` and a new association centred on `point`, added and completed as the
 // entity and association tools do ("Entité N", "Asso N").

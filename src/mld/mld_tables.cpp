@@ -7,7 +7,7 @@
 #include "mcd/association_tables.h"
 #include "mcd/draw_entite.h"
 #include "mcd/draw_relation.h"
-#include "shapes/draw_arc.h"
+#include "mcd/draw_arc.h"
 #include "tables/mld_context.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "retro/ref_index_ldd.h"
-#include "shapes/complement_cle_etrangere.h"
+#include "mcd/complement_cle_etrangere.h"
 
 class CInstructionLDD;
 

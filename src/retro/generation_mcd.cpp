@@ -15,11 +15,11 @@
 #include "model/zizarir_doc.h"
 #include "retro/analyseur_ldd.h"
 #include "retro/generation_mcd_steps.h"
-#include "shapes/draw_arc.h"
-#include "shapes/draw_arc_cif.h"
+#include "mcd/draw_arc.h"
+#include "mcd/draw_arc_cif.h"
 #include "shapes/draw_titre.h"
-#include "shapes/link_breaking.h"
-#include "shapes/link_creation.h"
+#include "mcd/link_breaking.h"
+#include "mcd/link_creation.h"
 #include "shapes/new_illustrations.h"
 
 // ---- Creation operations ------------------------------------------------------------------

@@ -15,8 +15,8 @@
 #include "model/zizarir_doc.h"
 #include "retro/analyseur_ldd.h"
 #include "retro/generation_mcd_steps.h"
-#include "shapes/draw_arc.h"
-#include "shapes/draw_arc_cif.h"
+#include "mcd/draw_arc.h"
+#include "mcd/draw_arc_cif.h"
 
 namespace mcd_generation {
 

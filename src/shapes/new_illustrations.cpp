@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "mcd/new_elements.h"
+#include "model/new_object.h"
 #include "model/draw_kinds.h"
 #include "model/zizarir_doc.h"
 #include "shapes/draw_crayon.h"

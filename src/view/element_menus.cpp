@@ -9,9 +9,9 @@
 #include "model/services/dialog_service.h"
 #include "model/zizarir_doc.h"
 #include "platform/gdi_qt.h"
-#include "shapes/draw_arc.h"
+#include "mcd/draw_arc.h"
 #include "shapes/draw_image.h"
-#include "shapes/leg_items.h"
+#include "mcd/leg_items.h"
 #include "dialogs/element_dialogs.h"
 #include "view/zizarir_view.h"
 

@@ -14,10 +14,10 @@
 #include "model/rattach.h"
 #include "model/zizarir_doc.h"
 #include "platform/draw_context.h"
-#include "shapes/draw_arc.h"
+#include "mcd/draw_arc.h"
 #include "shapes/draw_trait.h"
-#include "shapes/link_breaking.h"
-#include "shapes/link_creation.h"
+#include "mcd/link_breaking.h"
+#include "mcd/link_creation.h"
 #include "view/view_tools.h"
 #include "view/zizarir_view.h"
 

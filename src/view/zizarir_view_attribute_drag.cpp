@@ -11,7 +11,7 @@
 #include "model/services/keyboard_modifiers.h"
 #include "model/un_parametre.h"
 #include "model/zizarir_doc.h"
-#include "shapes/leg_items.h"
+#include "mcd/leg_items.h"
 #include "view/zizarir_view.h"
 
 namespace {

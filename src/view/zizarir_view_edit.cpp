@@ -12,7 +12,7 @@
 #include "model/services/document_services.h"
 #include "model/services/user_prompt.h"
 #include "model/zizarir_doc.h"
-#include "shapes/draw_arc.h"
+#include "mcd/draw_arc.h"
 #include "shapes/draw_image.h"
 #include "shapes/draw_prof.h"
 #include "dialogs/element_dialogs.h"

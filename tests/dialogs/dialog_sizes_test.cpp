@@ -40,7 +40,7 @@
 #include "mcd/draw_heritage.h"
 #include "mcd/draw_regle.h"
 #include "mld/sgbd_perso_base.h"
-#include "shapes/draw_arc_heritage.h"
+#include "mcd/draw_arc_heritage.h"
 #include "shapes/draw_image.h"
 #include "shapes/draw_rectangle.h"
 #include "shapes/new_illustrations.h"

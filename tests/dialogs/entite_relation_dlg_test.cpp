@@ -25,9 +25,9 @@
 #include "mld/generation_service.h"
 #include "model/draw_texte.h"
 #include "model/generation_job.h"
-#include "shapes/draw_arc.h"
-#include "shapes/leg_items.h"
-#include "shapes/link_creation.h"
+#include "mcd/draw_arc.h"
+#include "mcd/leg_items.h"
+#include "mcd/link_creation.h"
 #include "dialogs/element_dialogs.h"
 #include "view/zizarir_view.h"
 

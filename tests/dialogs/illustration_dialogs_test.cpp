@@ -29,7 +29,7 @@
 #include "shapes/draw_image.h"
 #include "shapes/draw_rectangle.h"
 #include "shapes/draw_titre.h"
-#include "shapes/link_creation.h"
+#include "mcd/link_creation.h"
 #include "shapes/new_illustrations.h"
 #include "support/fake_shell.h"
 #include "dialogs/element_dialogs.h"

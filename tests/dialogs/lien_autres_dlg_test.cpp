@@ -10,8 +10,8 @@
 #include "link_test_model.h"
 #include "mcd/draw_heritage.h"
 #include "mcd/draw_regle.h"
-#include "shapes/draw_arc_cif.h"
-#include "shapes/draw_arc_heritage.h"
+#include "mcd/draw_arc_cif.h"
+#include "mcd/draw_arc_heritage.h"
 #include "dialogs/element_dialogs.h"
 
 namespace {

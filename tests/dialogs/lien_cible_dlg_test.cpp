@@ -5,8 +5,8 @@
 #include "dialogs/lien_autres_dlg.h"
 #include "link_test_model.h"
 #include "mcd/draw_contrainte.h"
-#include "shapes/draw_arc_cif.h"
-#include "shapes/draw_arc_contrainte.h"
+#include "mcd/draw_arc_cif.h"
+#include "mcd/draw_arc_contrainte.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "dialogs/lien_dlg.h"
 #include "link_test_model.h"
 #include "mcd/leg_rules.h"
-#include "shapes/draw_arc_cif.h"
+#include "mcd/draw_arc_cif.h"
 #include "widgets/info_bulle.h"
 
 namespace {

@@ -8,9 +8,9 @@
 #include "mcd/draw_relation.h"
 #include "mcd/new_elements.h"
 #include "model/draw_texte.h"
-#include "shapes/draw_arc.h"
-#include "shapes/leg_items.h"
-#include "shapes/link_creation.h"
+#include "mcd/draw_arc.h"
+#include "mcd/leg_items.h"
+#include "mcd/link_creation.h"
 
 class LinkDialogTest : public DialogTest {
 protected:

@@ -9,7 +9,7 @@
 #include "mld/mld_tables.h"
 #include "model/draw_texte.h"
 #include "model/zizarir_doc.h"
-#include "shapes/draw_arc.h"
+#include "mcd/draw_arc.h"
 #include "support/fake_services.h"
 
 namespace engines {

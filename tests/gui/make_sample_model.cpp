@@ -13,7 +13,7 @@
 #include "model/un_parametre.h"
 #include "model/zizarir_doc.h"
 #include "platform/archive.h"
-#include "shapes/draw_arc.h"
+#include "mcd/draw_arc.h"
 #include "support/link_chain.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include "mcd/draw_contrainte.h"
 #include "mcd_fixture.h"
 #include "tables/mld_table_content.h"
-#include "shapes/draw_arc.h"
-#include "shapes/draw_arc_cif.h"
-#include "shapes/draw_arc_contrainte.h"
+#include "mcd/draw_arc.h"
+#include "mcd/draw_arc_cif.h"
+#include "mcd/draw_arc_contrainte.h"
 
 class CircleTest : public McdTest {
 protected:

@@ -12,7 +12,7 @@
 #include "mcd_fixture.h"
 #include "tables/mld_context.h"
 #include "tables/mld_table_content.h"
-#include "shapes/draw_arc.h"
+#include "mcd/draw_arc.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "tables/mld_table_content.h"
 #include "platform/archive_error.h"
 #include "model/une_vue_urbanisme.h"
-#include "shapes/draw_arc_heritage.h"
-#include "shapes/draw_arc_heritage_uml.h"
+#include "mcd/draw_arc_heritage.h"
+#include "mcd/draw_arc_heritage_uml.h"
 #include "support/text_owner_element.h"
 
 namespace {

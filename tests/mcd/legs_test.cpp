@@ -6,7 +6,7 @@
 #include "mcd/draw_entite_uml.h"
 #include "mcd/draw_relation.h"
 #include "mcd_fixture.h"
-#include "shapes/draw_arc.h"
+#include "mcd/draw_arc.h"
 #include "support/link_chain.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // chain heads, built once and kept until the caches are dropped.
 #include "mcd_fixture.h"
 
-#include "shapes/draw_arc.h"
-#include "shapes/draw_arc_cif.h"
+#include "mcd/draw_arc.h"
+#include "mcd/draw_arc_cif.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "mcd/draw_regle.h"
 #include "mcd_fixture.h"
 #include "model/draw_obj.h"
-#include "shapes/draw_arc_regle.h"
+#include "mcd/draw_arc_regle.h"
 
 class RegleTest : public McdTest {
 protected:

@@ -16,9 +16,9 @@
 #include "mld/generation_service.h"
 #include "model/generation_job.h"
 #include "platform/archive.h"
-#include "shapes/draw_arc_contrainte.h"
-#include "shapes/draw_arc_heritage.h"
-#include "shapes/draw_arc_regle.h"
+#include "mcd/draw_arc_contrainte.h"
+#include "mcd/draw_arc_heritage.h"
+#include "mcd/draw_arc_regle.h"
 #include "support/mutation.h"
 
 namespace {

@@ -20,7 +20,7 @@
 #include "sql_rules/sql_types.h"
 #include "mld/sql_write_context.h"
 #include "model/generation_job.h"
-#include "shapes/draw_arc_heritage.h"
+#include "mcd/draw_arc_heritage.h"
 
 namespace {
 

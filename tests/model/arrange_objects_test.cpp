@@ -7,8 +7,8 @@
 #include <QStringList>
 
 #include "model/draw_texte.h"
-#include "shapes/draw_arc.h"
-#include "shapes/draw_arc_cif.h"
+#include "mcd/draw_arc.h"
+#include "mcd/draw_arc_cif.h"
 #include "support/fake_services.h"
 #include "support/placed_element.h"
 

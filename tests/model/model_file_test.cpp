@@ -5,7 +5,7 @@
 
 #include "model/model_file_fixture.h"
 #include "model/rattach.h"
-#include "shapes/draw_arc.h"
+#include "mcd/draw_arc.h"
 #include "support/fake_profile.h"
 #include "support/fake_services.h"
 #include "support/fake_shell.h"

@@ -21,10 +21,10 @@
 #include "model/zizarir_doc.h"
 #include "retro/generation_mcd.h"
 #include "retro_support.h"
-#include "shapes/draw_arc.h"
-#include "shapes/draw_arc_cif.h"
+#include "mcd/draw_arc.h"
+#include "mcd/draw_arc_cif.h"
 #include "shapes/draw_titre.h"
-#include "shapes/leg_items.h"
+#include "mcd/leg_items.h"
 #include "support/fake_text_measurer.h"
 #include "support/shared_dir.h"
 

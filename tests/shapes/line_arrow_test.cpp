@@ -5,8 +5,8 @@
 #include "platform/gdi_qt.h"
 #include "shapes/draw_fleche.h"
 #include "shapes/draw_trait.h"
-#include "shapes/link_breaking.h"
-#include "shapes/link_creation.h"
+#include "mcd/link_breaking.h"
+#include "mcd/link_creation.h"
 
 namespace {
 

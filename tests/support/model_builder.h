@@ -9,7 +9,7 @@
 #include "model/draw_texte.h"
 #include "model/un_parametre.h"
 #include "model/zizarir_doc.h"
-#include "shapes/draw_arc.h"
+#include "mcd/draw_arc.h"
 #include "support/link_chain.h"
 
 class ModelBuilder {

@@ -17,9 +17,9 @@
 
 #include "mcd/leg_rules.h"
 #include "model/draw_kinds.h"
-#include "shapes/draw_arc.h"
+#include "mcd/draw_arc.h"
 #include "shapes/draw_image.h"
-#include "shapes/link_creation.h"
+#include "mcd/link_creation.h"
 #include "view/element_menus.h"
 #include "view/tools.h"
 #include "view_fixture.h"

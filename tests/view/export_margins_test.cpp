@@ -5,7 +5,7 @@
 
 #include <cstdlib>
 
-#include "shapes/link_creation.h"
+#include "mcd/link_creation.h"
 #include "view_fixture.h"
 
 namespace {

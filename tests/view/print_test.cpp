@@ -20,7 +20,7 @@
 
 #include "app/action_table.h"
 #include "shapes/draw_image.h"
-#include "shapes/link_creation.h"
+#include "mcd/link_creation.h"
 #include "view/print_setup.h"
 #include "view_fixture.h"
 

@@ -1,4 +1,4 @@
-#include "shapes/draw_arc_cible.h"
+#include "mcd/draw_arc_cible.h"
 
 #include "model/services/view_context.h"
 #include "model/un_parametre.h"

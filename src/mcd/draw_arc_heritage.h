@@ -5,7 +5,7 @@
 // suffix or rename of the foreign key, its place in the primary key and its index.
 #include <QString>
 
-#include "shapes/draw_arc.h"
+#include "mcd/draw_arc.h"
 
 class CDrawHeritage;
 

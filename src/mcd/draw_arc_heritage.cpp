@@ -1,4 +1,4 @@
-#include "shapes/draw_arc_heritage.h"
+#include "mcd/draw_arc_heritage.h"
 
 #include "common/constants.h"
 #include "mcd/draw_heritage.h"

@@ -4,7 +4,7 @@
 // never part of the logical model.
 #include <QString>
 
-#include "shapes/draw_arc.h"
+#include "mcd/draw_arc.h"
 
 class CDrawArcObjetLibre : public CDrawArc {
 public:

@@ -1,4 +1,4 @@
-#include "shapes/link_creation.h"
+#include "mcd/link_creation.h"
 
 #include <vector>
 
@@ -9,12 +9,12 @@
 #include "model/element_geometry.h"
 #include "model/services/view_context.h"
 #include "model/zizarir_doc.h"
-#include "shapes/draw_arc.h"
-#include "shapes/draw_arc_cif.h"
-#include "shapes/draw_arc_heritage.h"
+#include "mcd/draw_arc.h"
+#include "mcd/draw_arc_cif.h"
+#include "mcd/draw_arc_heritage.h"
 #include "shapes/draw_fleche.h"
 #include "shapes/draw_trait.h"
-#include "shapes/link_breaking.h"
+#include "mcd/link_breaking.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // What the CIF link and the constraint link share: one item of kind PARAM_CIF carrying the
 // link's label and whether the link leads to the element its CIF or constraint targets, and
 // the CIF or constraint found at one end of the chain.
-#include "shapes/draw_arc.h"
+#include "mcd/draw_arc.h"
 
 class CDrawArcCible : public CDrawArc {
 public:

@@ -4,10 +4,10 @@
 
 #include "link_fixture.h"
 #include "model/services/view_context.h"
-#include "shapes/draw_arc_cif.h"
-#include "shapes/draw_arc_contrainte.h"
-#include "shapes/draw_arc_objet_libre.h"
-#include "shapes/draw_arc_regle.h"
+#include "mcd/draw_arc_cif.h"
+#include "mcd/draw_arc_contrainte.h"
+#include "mcd/draw_arc_objet_libre.h"
+#include "mcd/draw_arc_regle.h"
 #include "support/placed_element.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // What a leg shows: its items (cardinalities, role, key recovery, index name) and where its
 // label stands.
-#include "shapes/draw_arc.h"
+#include "mcd/draw_arc.h"
 
 #include <QList>
 
@@ -17,8 +17,8 @@
 #include "model/services/view_context.h"
 #include "model/zizarir_doc.h"
 #include "model/chain_walk.h"
-#include "shapes/draw_arc_cif.h"
-#include "shapes/leg_items.h"
+#include "mcd/draw_arc_cif.h"
+#include "mcd/leg_items.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shapes/draw_arc_contrainte.h"
+#include "mcd/draw_arc_contrainte.h"
 
 #include "mcd/draw_contrainte.h"
 #include "model/element_geometry.h"

@@ -7,11 +7,11 @@
 
 #include "model/generation_job.h"
 #include "platform/class_registry.h"
-#include "shapes/draw_arc_cif.h"
-#include "shapes/draw_arc_contrainte.h"
-#include "shapes/draw_arc_objet_libre.h"
-#include "shapes/draw_arc_regle.h"
-#include "shapes/leg_items.h"
+#include "mcd/draw_arc_cif.h"
+#include "mcd/draw_arc_contrainte.h"
+#include "mcd/draw_arc_objet_libre.h"
+#include "mcd/draw_arc_regle.h"
+#include "mcd/leg_items.h"
 #include "link_fixture.h"
 
 namespace {

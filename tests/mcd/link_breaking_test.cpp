@@ -4,14 +4,14 @@
 
 #include <typeinfo>
 
-#include "shapes/draw_arc_cif.h"
-#include "shapes/draw_arc_contrainte.h"
-#include "shapes/draw_arc_heritage.h"
-#include "shapes/draw_arc_heritage_uml.h"
-#include "shapes/draw_arc_objet_libre.h"
-#include "shapes/draw_arc_regle.h"
-#include "shapes/leg_items.h"
-#include "shapes/link_breaking.h"
+#include "mcd/draw_arc_cif.h"
+#include "mcd/draw_arc_contrainte.h"
+#include "mcd/draw_arc_heritage.h"
+#include "mcd/draw_arc_heritage_uml.h"
+#include "mcd/draw_arc_objet_libre.h"
+#include "mcd/draw_arc_regle.h"
+#include "mcd/leg_items.h"
+#include "mcd/link_breaking.h"
 #include "support/placed_element.h"
 #include "link_fixture.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The link between a CIF and an association or entity it concerns. Its single item
 // (kind PARAM_CIF) carries its label and whether it leads to the entity the CIF targets.
-#include "shapes/draw_arc_cible.h"
+#include "mcd/draw_arc_cible.h"
 
 class CDrawArcCif : public CDrawArcCible {
 public:

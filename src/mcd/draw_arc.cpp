@@ -1,4 +1,4 @@
-#include "shapes/draw_arc.h"
+#include "mcd/draw_arc.h"
 
 #include <QList>
 #include <QSet>
@@ -15,7 +15,7 @@
 #include "model/zizarir_doc.h"
 #include "platform/archive.h"
 #include "model/chain_walk.h"
-#include "shapes/link_breaking.h"
+#include "mcd/link_breaking.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "link_fixture.h"
-#include "shapes/draw_arc_cif.h"
-#include "shapes/leg_items.h"
+#include "mcd/draw_arc_cif.h"
+#include "mcd/leg_items.h"
 
 class LegItems : public LinkTest {
 protected:

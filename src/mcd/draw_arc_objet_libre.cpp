@@ -1,4 +1,4 @@
-#include "shapes/draw_arc_objet_libre.h"
+#include "mcd/draw_arc_objet_libre.h"
 
 #include "model/draw_texte.h"
 #include "model/element_geometry.h"

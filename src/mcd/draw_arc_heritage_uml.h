@@ -4,7 +4,7 @@
 // node with a constraint, a link from the sub-type to the node's note. They are rebuilt
 // whenever a window shows UML or the MLD, are never selected on their own and never take
 // part in the logical model.
-#include "shapes/draw_arc.h"
+#include "mcd/draw_arc.h"
 
 class CDrawEntite;
 

@@ -11,7 +11,7 @@
 #include "common/constants.h"
 #include "model/draw_texte.h"
 #include "platform/archive.h"
-#include "shapes/draw_arc.h"
+#include "mcd/draw_arc.h"
 #include "support/element_stream.h"
 #include "support/fake_services.h"
 #include "support/link_chain.h"

@@ -6,9 +6,9 @@
 #include "link_fixture.h"
 #include "mcd/draw_heritage.h"
 #include "model/services/view_context.h"
-#include "shapes/draw_arc_heritage.h"
-#include "shapes/draw_arc_heritage_uml.h"
-#include "shapes/draw_arc_regle.h"
+#include "mcd/draw_arc_heritage.h"
+#include "mcd/draw_arc_heritage_uml.h"
+#include "mcd/draw_arc_regle.h"
 
 class HeritageLinkTest : public LinkTest {
 protected:

@@ -1,4 +1,4 @@
-#include "shapes/draw_arc_cif.h"
+#include "mcd/draw_arc_cif.h"
 
 #include "common/text_helpers.h"
 #include "mcd/draw_cif.h"
@@ -8,7 +8,7 @@
 #include "model/services/view_context.h"
 #include "model/zizarir_doc.h"
 #include "platform/draw_context.h"
-#include "shapes/leg_items.h"
+#include "mcd/leg_items.h"
 
 CDrawArcCif::CDrawArcCif()
     : CDrawArcCible(DrawKind::ArcCif, DrawKind::Cif)

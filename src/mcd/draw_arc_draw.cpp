@@ -16,8 +16,8 @@
 #include "model/zizarir_doc.h"
 #include "platform/draw_context.h"
 #include "platform/gdi_qt.h"
-#include "shapes/draw_arc.h"
-#include "shapes/leg_items.h"
+#include "mcd/draw_arc.h"
+#include "mcd/leg_items.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shapes/draw_arc_regle.h"
+#include "mcd/draw_arc_regle.h"
 
 #include "mcd/draw_heritage.h"
 #include "model/element_geometry.h"

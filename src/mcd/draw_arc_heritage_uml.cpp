@@ -1,4 +1,4 @@
-#include "shapes/draw_arc_heritage_uml.h"
+#include "mcd/draw_arc_heritage_uml.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 // The link between a rule and the element it concerns (a CIF, a constraint, an
 // inheritance node or another element). Its single item (kind PARAM_REGLE) carries its
 // label. Rules and their links take no part in the logical model.
-#include "shapes/draw_arc.h"
+#include "mcd/draw_arc.h"
 
 class CDrawArcRegle : public CDrawArc {
 public:

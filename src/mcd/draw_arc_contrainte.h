@@ -2,7 +2,7 @@
 // The link between an inter-association constraint and an association (or its pivot
 // entity). Its single item (kind PARAM_CIF) carries its label and whether it leads to the
 // association the constraint targets.
-#include "shapes/draw_arc_cible.h"
+#include "mcd/draw_arc_cible.h"
 
 class CDrawArcContrainte : public CDrawArcCible {
 public:

@@ -1,4 +1,4 @@
-#include "shapes/complement_cle_etrangere.h"
+#include "mcd/complement_cle_etrangere.h"
 
 #include "platform/archive.h"
 

@@ -1,4 +1,4 @@
-#include "shapes/leg_items.h"
+#include "mcd/leg_items.h"
 
 #include "common/constants.h"
 #include "common/text_helpers.h"

@@ -16,9 +16,9 @@
 #include "model/draw_obj.h"
 #include "model/rattach.h"
 #include "model/un_parametre.h"
-#include "shapes/cache_lien.h"
-#include "shapes/complement_cle_etrangere.h"
-#include "shapes/fin_lien.h"
+#include "mcd/cache_lien.h"
+#include "mcd/complement_cle_etrangere.h"
+#include "mcd/fin_lien.h"
 
 class CDrawArc;
 class DrawContext;
