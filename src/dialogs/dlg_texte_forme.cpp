@@ -149,12 +149,9 @@ void CDlgTexteForme::InitDialog()
         m_bAfficherTraitDefaut = m_pObjet->m_bTraitDoc != 0;
         m_bAfficherFond = m_pObjet->m_bFond != 0;
         m_bAfficherTrait = m_pObjet->m_bTrait != 0;
-        static constexpr int penFlags[] = {CDrawObj::PenMCD, CDrawObj::PenUML, CDrawObj::PenMLD};
-        static constexpr int fillFlags[] = {CDrawObj::FillMCD, CDrawObj::FillUML, CDrawObj::FillMLD};
-        static constexpr int fill2Flags[] = {CDrawObj::Fill2MCD, CDrawObj::Fill2UML, CDrawObj::Fill2MLD};
-        m_bTraitDefaut = m_pObjet->m_bCouleurDoc[std::size_t(penFlags[p])] != 0;
-        m_bFondDefaut = m_pObjet->m_bCouleurDoc[std::size_t(fillFlags[p])] != 0;
-        m_bFond2Defaut = m_pObjet->m_bCouleurDoc[std::size_t(fill2Flags[p])] != 0;
+        m_bTraitDefaut = m_pObjet->m_bCouleurDoc[std::size_t(kPenFlags[p])] != 0;
+        m_bFondDefaut = m_pObjet->m_bCouleurDoc[std::size_t(kFillFlags[p])] != 0;
+        m_bFond2Defaut = m_pObjet->m_bCouleurDoc[std::size_t(kFill2Flags[p])] != 0;
 
         const bool couleur[] = {m_bCouleurMcd, m_bCouleurUml, m_bCouleurMld};
         const bool couleur2[] = {m_bCouleur2Mcd, m_bCouleur2Uml, m_bCouleur2Mld};
@@ -267,19 +264,16 @@ void CDlgTexteForme::ApplyCommonValues()
     ApplyToSelection();
 
     const int p = PresentationOfView(m_pView);
-    static constexpr int penFlags[] = {CDrawObj::PenMCD, CDrawObj::PenUML, CDrawObj::PenMLD};
-    static constexpr int fillFlags[] = {CDrawObj::FillMCD, CDrawObj::FillUML, CDrawObj::FillMLD};
-    static constexpr int fill2Flags[] = {CDrawObj::Fill2MCD, CDrawObj::Fill2UML, CDrawObj::Fill2MLD};
     for (CDrawObj* segment : chain) {
         if (m_nEpaisseur != 0) {
             for (LOGPEN* pen : {&segment->m_logpen, &segment->m_logpenMCD, &segment->m_logpenUML, &segment->m_logpenMLD})
                 pen->lopnWidth = GdiPoint{m_nEpaisseur, m_nEpaisseur};
         }
         if (m_bFondModifie)
-            segment->m_bCouleurDoc[std::size_t(fillFlags[p])] = m_bFondDefaut;
+            segment->m_bCouleurDoc[std::size_t(kFillFlags[p])] = m_bFondDefaut;
         if (m_bFond2Modifie)
-            segment->m_bCouleurDoc[std::size_t(fill2Flags[p])] = m_bFond2Defaut;
-        segment->m_bCouleurDoc[std::size_t(penFlags[p])] = m_bTraitDefaut;
+            segment->m_bCouleurDoc[std::size_t(kFill2Flags[p])] = m_bFond2Defaut;
+        segment->m_bCouleurDoc[std::size_t(kPenFlags[p])] = m_bTraitDefaut;
         segment->m_bFondDoc = m_bAfficherFondDefaut;
         segment->m_bTraitDoc = m_bAfficherTraitDefaut;
         segment->m_bFond = m_bAfficherFond;

@@ -18,14 +18,6 @@
 #include "model/zizarir_doc.h"
 #include "model/chain_walk.h"
 
-namespace {
-
-constexpr int kPenFlags[] = {CDrawObj::PenMCD, CDrawObj::PenUML, CDrawObj::PenMLD};
-constexpr int kFillFlags[] = {CDrawObj::FillMCD, CDrawObj::FillUML, CDrawObj::FillMLD};
-constexpr int kFill2Flags[] = {CDrawObj::Fill2MCD, CDrawObj::Fill2UML, CDrawObj::Fill2MLD};
-
-} // namespace
-
 CDlgTexteFormeCouleurUrbanisme::CDlgTexteFormeCouleurUrbanisme(ViewContext* view, CDrawObj* element, int category,
                                                                QWidget* parent)
     : QDialog(parent)

@@ -4,6 +4,7 @@
 // urbanisation view membership. The element dialogs and the quick colours dialog hold one.
 #include <array>
 
+#include "model/draw_obj.h"
 #include "platform/gdi_types.h"
 
 struct TexteFormeCouleurs {
@@ -25,3 +26,9 @@ struct TexteFormeCouleurs {
     std::array<bool, kVues> m_bVues{};
     bool m_bVuesModifiees = false;
 };
+
+// The document-colour flag of the pen, the fill and the second fill in each presentation
+// (conceptual, UML, logical), as PresentationOfView numbers them.
+inline constexpr int kPenFlags[] = {CDrawObj::PenMCD, CDrawObj::PenUML, CDrawObj::PenMLD};
+inline constexpr int kFillFlags[] = {CDrawObj::FillMCD, CDrawObj::FillUML, CDrawObj::FillMLD};
+inline constexpr int kFill2Flags[] = {CDrawObj::Fill2MCD, CDrawObj::Fill2UML, CDrawObj::Fill2MLD};
