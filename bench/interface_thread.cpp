@@ -230,7 +230,10 @@ void BM_RenameAttributeInterfaceThread(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_RenameAttributeInterfaceThread)->ArgName("entities")->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_EditInterfaceThread)->ArgName("entities")->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_UndoInterfaceThread)->ArgName("entities")->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_DeleteInterfaceThread)->ArgName("entities")->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The first edits after a model is opened also map the memory that the undo states and the
+// job's copies then keep using: each benchmark runs long enough for its mean to be mostly that
+// of the edits that follow.
+BENCHMARK(BM_RenameAttributeInterfaceThread)->ArgName("entities")->Arg(5000)->MinTime(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EditInterfaceThread)->ArgName("entities")->Arg(1000)->Arg(5000)->MinTime(4)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_UndoInterfaceThread)->ArgName("entities")->Arg(1000)->Arg(5000)->MinTime(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_DeleteInterfaceThread)->ArgName("entities")->Arg(1000)->Arg(5000)->MinTime(8)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -360,6 +360,12 @@ private:
     void PostCommit(Commit kind);
     // Records the undo state of a step, from the elements it changed when they are known.
     void RecordUndoState(const QSet<const CDrawObj*>* changed);
+    // Makes `state` the newest undo state, and has the one before it compressed.
+    void PushUndoState(QByteArray state);
+    // The data derived from the model (text lists, checks, the derived UML classes), and
+    // a generation job on copies of the elements as they then stand.
+    void DeriveModel();
+    void LaunchGeneration(const QString& xmlPath, const QString& sqlPath);
     // Compresses a stack entry on a worker (every state but the undo stack's newest, the
     // current one); the entry is replaced when the worker is done, and its buffer kept for
     // the next snapshot.
