@@ -216,8 +216,9 @@ TEST_F(LifecycleTest, OpeningALargeModelReportsItsReadingUpToTheWholeFile)
     ASSERT_GE(progress.values.size(), 3);
     for (qsizetype i = 0; i < progress.values.size(); ++i) {
         EXPECT_EQ(progress.values[i].first, 1);
-        if (i > 0)
+        if (i > 0) {
             EXPECT_GT(progress.values[i].second, progress.values[i - 1].second);
+        }
     }
     EXPECT_LT(progress.values.first().second, size);
     EXPECT_EQ(progress.values.last().second, size);
