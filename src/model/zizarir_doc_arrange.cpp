@@ -6,71 +6,122 @@
 #include <QSet>
 
 #include <algorithm>
+#include <vector>
 
 #include "model/services/view_context.h"
 
 namespace {
 
-// A run of elements to put next to an anchor element of the list.
-struct Group {
-    CDrawObj* anchor = nullptr;
-    ObjectList members;
-    bool before = false; // before the anchor, else after it
+// Runs of elements to put next to anchor elements of the list, the members of all the runs
+// kept one after the other in one array: a large model has a run for each of its texts.
+class Groups {
+public:
+    // Starts a run next to `anchor`: before it, else after it.
+    void Begin(CDrawObj* anchor, bool before) { m_runs.push_back(Run{anchor, m_members.size(), 0, before}); }
+    // Adds a member to the run begun last.
+    void Add(CDrawObj* member)
+    {
+        m_members.push_back(member);
+        ++m_runs.back().count;
+    }
+    bool IsEmpty() const { return m_runs.empty(); }
+
+private:
+    struct Run {
+        CDrawObj* anchor = nullptr;
+        std::size_t first = 0;
+        std::size_t count = 0;
+        bool before = false;
+    };
+    std::vector<Run> m_runs;
+    std::vector<CDrawObj*> m_members;
+
+    friend void Regroup(ObjectList& list, const Groups& groups);
 };
 
-// Rebuilds `list` so that each group's members stand next to its anchor, in member order;
-// groups with one anchor keep their order. Equivalent to moving the members one group
-// after the other, as long as no anchor moves, which is why groups whose anchor is a
-// member of another group (damaged chains only) are left where they are. A member claimed
-// by an earlier group or absent from the list stays out of the group.
-void Regroup(ObjectList& list, const QList<Group>& groups)
+// Rebuilds `list` so that each run's members stand next to its anchor, in member order;
+// runs with one anchor keep their order. Equivalent to moving the members one run after
+// the other, as long as no anchor moves, which is why runs whose anchor is a member of
+// another run (damaged chains only) are left where they are. A member claimed by an
+// earlier run or absent from the list stays out of the run.
+void Regroup(ObjectList& list, const Groups& groups)
 {
-    if (groups.isEmpty())
+    using Run = Groups::Run;
+    const std::vector<Run>& runs = groups.m_runs;
+    if (runs.empty())
         return;
-    const QSet<const CDrawObj*> inList(list.cbegin(), list.cend());
-    QList<bool> active(groups.size(), true);
-    QList<ObjectList> kept(groups.size());
-    QSet<const CDrawObj*> claimed;
+    // Where each element stands; an element listed twice is known by one place, so that
+    // both its entries are treated alike.
+    QHash<const CDrawObj*, qsizetype> position;
+    position.reserve(list.size());
+    for (qsizetype i = 0; i < list.size(); ++i)
+        position.insert(list[i], i);
+    const auto placeOf = [&position](const CDrawObj* e) { return position.value(e, -1); };
+
+    std::vector<char> active(runs.size(), 1);
+    std::vector<char> claimed(std::size_t(list.size()), 0);
+    // The members each run keeps: keptFirst[r] to keptFirst[r] + keptCount[r] in kept.
+    std::vector<CDrawObj*> kept;
+    kept.reserve(groups.m_members.size());
+    std::vector<std::size_t> keptFirst(runs.size(), 0), keptCount(runs.size(), 0);
     for (bool changed = true; changed;) {
-        claimed.clear();
-        for (qsizetype i = 0; i < groups.size(); ++i) {
-            kept[i].clear();
-            if (!active[i])
+        std::fill(claimed.begin(), claimed.end(), 0);
+        kept.clear();
+        for (std::size_t r = 0; r < runs.size(); ++r) {
+            keptFirst[r] = kept.size();
+            keptCount[r] = 0;
+            if (!active[r])
                 continue;
-            for (CDrawObj* m : groups[i].members)
-                if (m != groups[i].anchor && inList.contains(m) && !claimed.contains(m)) {
-                    claimed.insert(m);
-                    kept[i].append(m);
+            for (std::size_t m = runs[r].first; m < runs[r].first + runs[r].count; ++m) {
+                CDrawObj* member = groups.m_members[m];
+                const qsizetype at = member != runs[r].anchor ? placeOf(member) : -1;
+                if (at >= 0 && !claimed[std::size_t(at)]) {
+                    claimed[std::size_t(at)] = 1;
+                    kept.push_back(member);
+                    ++keptCount[r];
                 }
+            }
         }
         changed = false;
-        for (qsizetype i = 0; i < groups.size(); ++i)
-            if (active[i] && (!inList.contains(groups[i].anchor) || claimed.contains(groups[i].anchor))) {
-                active[i] = false;
+        for (std::size_t r = 0; r < runs.size(); ++r) {
+            const qsizetype at = placeOf(runs[r].anchor);
+            if (active[r] && (at < 0 || claimed[std::size_t(at)])) {
+                active[r] = 0;
                 changed = true;
             }
+        }
     }
 
-    QHash<const CDrawObj*, QList<qsizetype>> byAnchor;
-    for (qsizetype i = 0; i < groups.size(); ++i)
-        if (active[i] && !kept[i].isEmpty())
-            byAnchor[groups[i].anchor].append(i);
-    if (byAnchor.isEmpty())
+    // The runs of each anchor, in run order: firstRun by the anchor's place, then nextRun.
+    std::vector<qsizetype> firstRun(std::size_t(list.size()), -1);
+    std::vector<qsizetype> nextRun(runs.size(), -1);
+    bool any = false;
+    for (std::size_t r = runs.size(); r-- > 0;) {
+        if (!active[r] || keptCount[r] == 0)
+            continue;
+        const auto at = std::size_t(placeOf(runs[r].anchor));
+        nextRun[r] = firstRun[at];
+        firstRun[at] = qsizetype(r);
+        any = true;
+    }
+    if (!any)
         return;
 
     ObjectList result;
     result.reserve(list.size());
+    const auto appendRuns = [&](std::size_t at, bool before) {
+        for (qsizetype r = firstRun[at]; r >= 0; r = nextRun[std::size_t(r)])
+            if (runs[std::size_t(r)].before == before)
+                for (std::size_t k = keptFirst[std::size_t(r)]; k < keptFirst[std::size_t(r)] + keptCount[std::size_t(r)]; ++k)
+                    result.append(kept[k]);
+    };
     for (CDrawObj* e : list) {
-        if (claimed.contains(e))
+        const auto at = std::size_t(placeOf(e));
+        if (claimed[at])
             continue;
-        const QList<qsizetype> at = byAnchor.value(e);
-        for (qsizetype i : at)
-            if (groups[i].before)
-                result.append(kept[i]);
+        appendRuns(at, true);
         result.append(e);
-        for (qsizetype i : at)
-            if (!groups[i].before)
-                result.append(kept[i]);
+        appendRuns(at, false);
     }
     // Only a list holding an element twice could lose one here; it then stays as it was.
     if (result.size() == list.size())
@@ -127,11 +178,11 @@ void CZizarirDoc::ArrangeObjects()
                 heads.append(head);
             }
         }
-        QList<Group> groups;
+        Groups groups;
         for (CDrawObj* head : heads) {
-            ObjectList chain = ChainFrom(head, limit);
-            chain.removeFirst();
-            groups.append(Group{head, chain, false});
+            groups.Begin(head, false);
+            for (CDrawObj* n : ChainFrom(head, limit).sliced(1))
+                groups.Add(n);
         }
         Regroup(m_objets, groups);
     }
@@ -154,7 +205,7 @@ void CZizarirDoc::ArrangeObjects()
         index.reserve(m_objets.size());
         for (qsizetype i = 0; i < m_objets.size(); ++i)
             index.insert(m_objets[i], i);
-        QList<Group> groups;
+        Groups groups;
         for (CDrawObj* head : linkHeads) {
             const ObjectList chain = ChainFrom(head, limit);
             ObjectList ends{head->m_pProprietaire, chain.last()->m_pProprietaire};
@@ -169,8 +220,11 @@ void CZizarirDoc::ArrangeObjects()
                     firstIndex = i;
                 }
             }
-            if (first)
-                groups.append(Group{first, chain, true});
+            if (first) {
+                groups.Begin(first, true);
+                for (CDrawObj* n : chain)
+                    groups.Add(n);
+            }
         }
         Regroup(m_objets, groups);
     }
@@ -244,21 +298,25 @@ void CZizarirDoc::ArrangeObjects()
         index.reserve(m_objets.size());
         for (qsizetype i = 0; i < m_objets.size(); ++i)
             index.insert(m_objets[i], i);
-        QList<Group> groups;
+        Groups groups;
         for (CDrawObj* e : m_objets) {
             if (!(e->GetType() & DrawType::Texte) || !e->m_pProprietaire)
                 continue;
             CDrawObj* first = nullptr;
             qsizetype firstIndex = -1;
-            for (CDrawObj* member : ChainFrom(HeadThroughPrevious(e->m_pProprietaire, limit), limit)) {
+            qsizetype walked = 0;
+            for (CDrawObj* member = HeadThroughPrevious(e->m_pProprietaire, limit); member && walked < limit;
+                 member = member->m_pSuivant, ++walked) {
                 const qsizetype i = index.value(member, -1);
                 if (i >= 0 && (firstIndex < 0 || i < firstIndex)) {
                     first = member;
                     firstIndex = i;
                 }
             }
-            if (first)
-                groups.append(Group{first, ObjectList{e}, false});
+            if (first) {
+                groups.Begin(first, false);
+                groups.Add(e);
+            }
         }
         Regroup(m_objets, groups);
     }
