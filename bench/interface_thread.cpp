@@ -216,12 +216,17 @@ void BM_RenameAttributeInterfaceThread(benchmark::State& state)
         dialog.accept();
         return dialog.result() == QDialog::Accepted;
     });
-    qint64 cpu = 0;
-    for (auto _ : state) {
+    const auto rename = [&] {
         bench.view->Select(entity, false);
         const int before = bench.applied;
         bench.view->EditObject(entity->GetRect(bench.view.get()).CenterPoint(), entity, true);
         bench.WaitForResult(before);
+    };
+    // The first edit after the open maps the memory that the next ones reuse.
+    rename();
+    qint64 cpu = 0;
+    for (auto _ : state) {
+        rename();
         cpu += ThreadCpuNs() - okStart;
     }
     RegisterElementDialogs();

@@ -170,7 +170,7 @@ public:
     void CommitEdit(Commit kind);
     void FlushCommit();
     // Records an edit whose extent the caller does not know (a dialog's OK), made with
-    // FlushCommit run before it, when it changed the elements: their state is written once
+    // FlushCommit run before it, when it changed the elements: their state is written
     // and compared with the undo state from before the edit. False, and nothing recorded,
     // when they are as they were.
     bool CommitIfChanged(Commit kind);
@@ -360,12 +360,6 @@ private:
     void PostCommit(Commit kind);
     // Records the undo state of a step, from the elements it changed when they are known.
     void RecordUndoState(const QSet<const CDrawObj*>* changed);
-    // Makes `state` the newest undo state, and has the one before it compressed.
-    void PushUndoState(QByteArray state);
-    // The data derived from the model (text lists, checks, the derived UML classes), and
-    // a generation job on copies of the elements as they then stand.
-    void DeriveModel();
-    void LaunchGeneration(const QString& xmlPath, const QString& sqlPath);
     // Compresses a stack entry on a worker (every state but the undo stack's newest, the
     // current one); the entry is replaced when the worker is done, and its buffer kept for
     // the next snapshot.

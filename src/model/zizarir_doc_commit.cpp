@@ -81,45 +81,31 @@ void CZizarirDoc::Checkpoint(bool bGenerer, bool bSnapshot, const QString& xmlPa
         m_pendingChangedKnown = false;
         m_pendingChanged.clear();
     }
+    std::unique_ptr<GenerationJob> job;
     if (bGenerer) {
-        DeriveModel();
-        LaunchGeneration(xmlPath, sqlPath);
+        ViewContext* view = GetActiveView();
+        ResetTextLists();
+        for (CDrawObj* e : m_objets)
+            e->UpdateDerived(view);
+        CheckModel();
+        RebuildDerivedUml();
+        for (CDrawObj* e : m_objets)
+            e->InvalidateCaches();
+        ResetUmlDerived();
+        m_nGeneration = m_nGeneration % 999 + 1;
+        job = BuildJob(xmlPath, sqlPath);
     }
+    if (job && m_services.generation)
+        m_services.generation->Launch(std::move(job));
     if (bSnapshot)
         RecordUndoState(nullptr);
-}
-
-void CZizarirDoc::DeriveModel()
-{
-    ViewContext* view = GetActiveView();
-    ResetTextLists();
-    for (CDrawObj* e : m_objets)
-        e->UpdateDerived(view);
-    CheckModel();
-    RebuildDerivedUml();
-    for (CDrawObj* e : m_objets)
-        e->InvalidateCaches();
-    ResetUmlDerived();
-}
-
-void CZizarirDoc::LaunchGeneration(const QString& xmlPath, const QString& sqlPath)
-{
-    m_nGeneration = m_nGeneration % 999 + 1;
-    std::unique_ptr<GenerationJob> job = BuildJob(xmlPath, sqlPath);
-    if (m_services.generation)
-        m_services.generation->Launch(std::move(job));
 }
 
 void CZizarirDoc::RecordUndoState(const QSet<const CDrawObj*>* changed)
 {
     // The job is running on its own copies: the undo snapshot is written meanwhile, into
     // the buffer of the last snapshot compressed when there is one (already in memory).
-    PushUndoState(TakeSnapshot(std::exchange(m_spareSnapshot, {}), changed));
-}
-
-void CZizarirDoc::PushUndoState(QByteArray state)
-{
-    PushLimited(m_undoStack, std::move(state));
+    PushLimited(m_undoStack, TakeSnapshot(std::exchange(m_spareSnapshot, {}), changed));
     m_bEditedSinceUndoState = false;
     if (m_undoStack.size() >= 2)
         CompressLater(m_undoStack[m_undoStack.size() - 2]);

@@ -130,21 +130,9 @@ bool CZizarirDoc::CommitIfChanged(Commit kind)
 {
     // The newest undo state is the model as it was, unless an edit is still waiting.
     const bool comparable = m_pendingCommit == Commit::None && !m_undoStack.isEmpty() && !m_undoStack.last().compressed;
-    if (!comparable) {
-        CommitEdit(kind);
-        return true;
-    }
-    // The derived data follow the edit before the model is written, so that one write
-    // both tells whether anything changed and is the step's undo state.
-    if (kind == Commit::Regenerate)
-        DeriveModel();
-    QByteArray state = TakeSnapshot(std::exchange(m_spareSnapshot, {}));
-    if (state == m_undoStack.last().bytes)
+    if (comparable && TakeSnapshot() == m_undoStack.last().bytes)
         return false;
-    if (kind == Commit::Regenerate)
-        LaunchGeneration({}, {});
-    PushUndoState(std::move(state));
-    Q_EMIT editCommitted();
+    CommitEdit(kind);
     return true;
 }
 
