@@ -643,11 +643,23 @@ def model_a_shop(folder):
     if os.path.exists(path):
         os.remove(path)
     xdo("key", "ctrl+s")
-    wait_for(lambda: find(app, "Enregistrer sous", roles=("dialog",), showing=True), "the save dialog", 15)
+    dialog = wait_for(lambda: find(app, "Enregistrer sous", roles=("dialog",), showing=True), "the save dialog", 15)
     xdo("key", "ctrl+a")
     xdo("type", "--delay", "5", path)
+    # On a loaded machine the field's completion can take keys meant for the name: what was
+    # typed is checked, and written through the field itself when it went astray.
+    field = wait_for(lambda: find(dialog, "Nom de fichier :", roles=("text",)), "the file name field", 10)
+    typed = lambda: field.queryText().getText(0, -1) == path
+    for _ in range(20):
+        if typed():
+            break
+        time.sleep(0.25)
+    if not typed():
+        print("the file name field held", repr(field.queryText().getText(0, -1)), "- set again")
+        set_text(field, path)
+        wait_for(lambda: field.queryText().getText(0, -1) == path, "the path set in the file name field", 5)
     xdo("key", "Return")
-    wait_for(lambda: os.path.exists(path) and os.path.getsize(path) > 0, "shop.duz written", 20)
+    wait_for(lambda: os.path.exists(path) and os.path.getsize(path) > 0, "shop.duz written", 30)
     wait_for(lambda: find(app, "shop.duz", roles=("frame", "internal frame")), "the window named shop.duz", 10)
     print("the shop modelled, its script as expected, saved in", path)
     return path, legs, boxes
