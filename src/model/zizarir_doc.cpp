@@ -78,11 +78,16 @@ void CheckChains(const ObjectList& elements)
             throw ArchiveError(ArchiveError::Kind::BadFormat);
     }
     // A walk longer than the number of elements has met a cycle. Each chain is walked
-    // from elements not yet proven to end, so the whole check stays linear.
+    // from elements not yet proven to end, so the whole check stays linear. Most elements
+    // have no owner, or no neighbour: their walk ends at once and proves nothing.
+    QSet<const CDrawObj*> proven;
+    QList<const CDrawObj*> path;
     for (CDrawObj* CDrawObj::*link : {&CDrawObj::m_pProprietaire, &CDrawObj::m_pPrecedent, &CDrawObj::m_pSuivant}) {
-        QSet<const CDrawObj*> proven;
+        proven.clear();
         for (CDrawObj* start : elements) {
-            QList<const CDrawObj*> path;
+            if (!(start->*link))
+                continue;
+            path.clear();
             const CDrawObj* e = start;
             while (e && !proven.contains(e)) {
                 path.append(e);
