@@ -12,6 +12,18 @@
 
 namespace {
 
+// Where each element stands in a list; an element listed twice is known by its last place,
+// so that both its entries are treated alike.
+using Places = QHash<const CDrawObj*, qsizetype>;
+Places PlacesIn(const ObjectList& list)
+{
+    Places places;
+    places.reserve(list.size());
+    for (qsizetype i = 0; i < list.size(); ++i)
+        places.insert(list[i], i);
+    return places;
+}
+
 // Runs of elements to put next to anchor elements of the list, the members of all the runs
 // kept one after the other in one array: a large model has a run for each of its texts.
 class Groups {
@@ -36,7 +48,7 @@ private:
     std::vector<Run> m_runs;
     std::vector<CDrawObj*> m_members;
 
-    friend void Regroup(ObjectList& list, const Groups& groups);
+    friend void Regroup(ObjectList& list, const Groups& groups, const Places& position);
 };
 
 // Rebuilds `list` so that each run's members stand next to its anchor, in member order;
@@ -44,18 +56,12 @@ private:
 // the other, as long as no anchor moves, which is why runs whose anchor is a member of
 // another run (damaged chains only) are left where they are. A member claimed by an
 // earlier run or absent from the list stays out of the run.
-void Regroup(ObjectList& list, const Groups& groups)
+void Regroup(ObjectList& list, const Groups& groups, const Places& position)
 {
     using Run = Groups::Run;
     const std::vector<Run>& runs = groups.m_runs;
     if (runs.empty())
         return;
-    // Where each element stands; an element listed twice is known by one place, so that
-    // both its entries are treated alike.
-    QHash<const CDrawObj*, qsizetype> position;
-    position.reserve(list.size());
-    for (qsizetype i = 0; i < list.size(); ++i)
-        position.insert(list[i], i);
     const auto placeOf = [&position](const CDrawObj* e) { return position.value(e, -1); };
 
     std::vector<char> active(runs.size(), 1);
@@ -184,7 +190,8 @@ void CZizarirDoc::ArrangeObjects()
             for (CDrawObj* n : ChainFrom(head, limit).sliced(1))
                 groups.Add(n);
         }
-        Regroup(m_objets, groups);
+        if (!groups.IsEmpty())
+            Regroup(m_objets, groups, PlacesIn(m_objets));
     }
 
     // 2. Links drawn under the elements they join: each chain just before the first of its
@@ -201,10 +208,7 @@ void CZizarirDoc::ArrangeObjects()
                 linkHeads.append(head);
             }
         }
-        QHash<const CDrawObj*, qsizetype> index;
-        index.reserve(m_objets.size());
-        for (qsizetype i = 0; i < m_objets.size(); ++i)
-            index.insert(m_objets[i], i);
+        const Places index = PlacesIn(m_objets);
         Groups groups;
         for (CDrawObj* head : linkHeads) {
             const ObjectList chain = ChainFrom(head, limit);
@@ -226,7 +230,7 @@ void CZizarirDoc::ArrangeObjects()
                     groups.Add(n);
             }
         }
-        Regroup(m_objets, groups);
+        Regroup(m_objets, groups, index);
     }
 
     // 3. Parallel links pulled apart, sweep after sweep until one moves nothing. Each
@@ -294,10 +298,7 @@ void CZizarirDoc::ArrangeObjects()
 
     // 4. Texts just above their owners: after the first element of the owner's chain.
     {
-        QHash<const CDrawObj*, qsizetype> index;
-        index.reserve(m_objets.size());
-        for (qsizetype i = 0; i < m_objets.size(); ++i)
-            index.insert(m_objets[i], i);
+        const Places index = PlacesIn(m_objets);
         Groups groups;
         for (CDrawObj* e : m_objets) {
             if (!(e->GetType() & DrawType::Texte) || !e->m_pProprietaire)
@@ -318,6 +319,6 @@ void CZizarirDoc::ArrangeObjects()
                 groups.Add(e);
             }
         }
-        Regroup(m_objets, groups);
+        Regroup(m_objets, groups, index);
     }
 }
