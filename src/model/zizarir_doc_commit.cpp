@@ -105,8 +105,17 @@ void CZizarirDoc::RecordUndoState(const QSet<const CDrawObj*>* changed)
 {
     // The job is running on its own copies: the undo snapshot is written meanwhile, into
     // the buffer of the last snapshot compressed when there is one (already in memory).
-    PushLimited(m_undoStack, TakeSnapshot(std::exchange(m_spareSnapshot, {}), changed));
+    QByteArray state = TakeSnapshot(std::exchange(m_spareSnapshot, {}), changed);
     m_bEditedSinceUndoState = false;
+    // Elements named as changed that came out as they were (a leg the keys cannot move)
+    // make a step that would undo nothing: the newest state stays, and the bytes just
+    // written serve the next state.
+    if (changed && !m_undoStack.isEmpty() && !m_undoStack.last().compressed && state == m_undoStack.last().bytes) {
+        m_snapshotLayout.bytes = m_undoStack.last().bytes; // the same bytes, record for record
+        m_spareSnapshot = std::move(state);
+        return;
+    }
+    PushLimited(m_undoStack, std::move(state));
     if (m_undoStack.size() >= 2)
         CompressLater(m_undoStack[m_undoStack.size() - 2]);
     Q_EMIT undoStateChanged();

@@ -69,7 +69,7 @@ protected:
     }
     // Lets the move's undo step be recorded, then checks it against the model and undoes
     // and redoes it (an element that does not follow the keys has nothing to check).
-    void CheckStep(const QByteArray& before)
+    void CheckStep(const QByteArray& before, const char* newestBefore)
     {
         QCoreApplication::processEvents();
         QCoreApplication::processEvents();
@@ -77,8 +77,12 @@ protected:
         ASSERT_LE(committed, steps + 1);
         const bool recorded = committed > steps;
         steps = committed;
-        if (after == before)
+        // Nothing moved (a leg, whose ends hold it): no undo step that would undo nothing.
+        if (after == before) {
+            EXPECT_EQ(doc.m_undoStack.last().bytes.constData(), newestBefore);
+            ++unmoved;
             return;
+        }
         ASSERT_TRUE(recorded);
         ++moves;
         // The state recorded is the model as it stands: a fresh comparison finds no change.
@@ -94,6 +98,7 @@ protected:
     int committed = 0; // undo steps recorded
     int steps = 0;     // undo steps the test has made
     int moves = 0;     // of which the model changed
+    int unmoved = 0;   // elements the keys left where they were
 };
 
 } // namespace
@@ -110,15 +115,17 @@ TEST_F(MoveUndoStateTest, EachElementMovedByKeysThenByMouseUndoesAndRedoesExactl
         SCOPED_TRACE(e->GetRuntimeClassName());
         view.Select(e, false);
         const QByteArray before = SaveModel(doc);
+        const char* newest = doc.m_undoStack.last().bytes.constData();
         // Two keys before the step is recorded: one step.
         QTest::keyClick(&view, Qt::Key_Right);
         QTest::keyClick(&view, Qt::Key_Down);
-        CheckStep(before);
+        CheckStep(before, newest);
         if (HasFailure())
             return;
     }
     const int keyed = moves;
     EXPECT_GE(keyed, 5);
+    EXPECT_GE(unmoved, 1); // the legs
     // The mouse: an entity and an association dragged, one after the other.
     for (const QString title : {QStringLiteral("Client"), QStringLiteral("Passer")}) {
         CDrawObj* e = FindTitled(doc, title);
@@ -126,11 +133,12 @@ TEST_F(MoveUndoStateTest, EachElementMovedByKeysThenByMouseUndoesAndRedoesExactl
         view.Select(e, false);
         const CPoint from = e->GetRect(&view).CenterPoint();
         const QByteArray before = SaveModel(doc);
+        const char* newest = doc.m_undoStack.last().bytes.constData();
         QTest::mousePress(view.viewport(), Qt::LeftButton, {}, Client(from));
         QTest::mouseMove(view.viewport(), Client(CPoint(from.x + 20, from.y + 15)));
         QTest::mouseMove(view.viewport(), Client(CPoint(from.x + 40, from.y + 30)));
         QTest::mouseRelease(view.viewport(), Qt::LeftButton, {}, Client(CPoint(from.x + 40, from.y + 30)));
-        CheckStep(before);
+        CheckStep(before, newest);
     }
     EXPECT_EQ(moves, keyed + 2);
 }
