@@ -280,11 +280,7 @@ void CZizarirDoc::UndoRedo(bool bUndo)
     // into the buffer it was read from.
     if (bytes.isDetached() && bytes.capacity() > m_spareSnapshot.capacity())
         m_spareSnapshot = std::move(bytes);
-    PushLimited(m_undoStack, TakeSnapshot(std::exchange(m_spareSnapshot, {})));
-    m_bEditedSinceUndoState = false;
-    if (m_undoStack.size() >= 2)
-        CompressLater(m_undoStack[m_undoStack.size() - 2]);
-    Q_EMIT undoStateChanged();
+    RecordUndoState(nullptr);
 }
 
 QByteArray CZizarirDoc::CheckedCurrentState(QByteArray state)
