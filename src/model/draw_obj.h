@@ -159,6 +159,9 @@ public:
     virtual void InvalidateAll();
     virtual void InvalidateInView(ViewContext* view);
     virtual void ResetLayoutCache(bool all);
+    // Takes over the layout of `other`, an element of the same class with the same record and
+    // neighbours (the same element in the model an undo replaces).
+    virtual void AdoptLayoutOf(const CDrawObj& other);
     virtual void AddShadowToRect(CRect& rect);
     virtual void CalcRects(ViewContext* view, RectSet& rects);
     virtual void CalcVisibleRects(ViewContext* view, RectSet& rects);

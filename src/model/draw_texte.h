@@ -208,6 +208,7 @@ public:
     // Set 2: set 1, with an entity's body cut to the entity's box.
     void CalcVisibleRects(ViewContext* view, RectSet& rects) override;
     void ResetLayoutCache(bool all) override;
+    void AdoptLayoutOf(const CDrawObj& other) override;
     // A body whose owner is an entity (not a UML class) not sized to show every
     // attribute: it is clipped to the entity's box and scrolls.
     bool IsClippedBody() const;

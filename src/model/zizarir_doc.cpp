@@ -384,7 +384,7 @@ void CZizarirDoc::WriteElementStream(Archive& ar, const ObjectList& elements)
         e->SerializeLinks(ar);
 }
 
-ObjectList CZizarirDoc::ReadStaged(Archive& ar, bool freshNumbering)
+ObjectList CZizarirDoc::ReadStaged(Archive& ar, bool freshNumbering, std::vector<qsizetype>* recordsLeft)
 {
     ObjectList staged;
     std::vector<std::unique_ptr<CDrawObj>> owned;
@@ -415,6 +415,15 @@ ObjectList CZizarirDoc::ReadStaged(Archive& ar, bool freshNumbering)
             if (owned.size() % 512 == 0)
                 m_pLoadProgress->SetValue(1, m_nLoadSize - ar.BytesLeft());
         });
+    } else if (recordsLeft) {
+        const qsizetype count = ar.ReadCount(2);
+        owned.reserve(std::size_t(count));
+        recordsLeft->reserve(std::size_t(count) + 1);
+        recordsLeft->push_back(ar.BytesLeft());
+        for (qsizetype i = 0; i < count; ++i) {
+            owned.push_back(ar.ReadObject<CDrawObj>());
+            recordsLeft->push_back(ar.BytesLeft());
+        }
     } else {
         owned = ar.ReadObjectList<CDrawObj>();
     }

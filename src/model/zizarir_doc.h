@@ -367,6 +367,19 @@ private:
     void AdoptCompressed(const QByteArray& raw, const QByteArray& compressed);
     // Replaces the element list with a snapshot's elements.
     void RestoreSnapshot(const QByteArray& snapshot);
+    // For each element read from `snapshot`, the element at the same place in the model it
+    // replaces when that one wrote the same record and has the same neighbours; null
+    // otherwise. Empty when the last snapshot written does not describe the model.
+    std::vector<CDrawObj*> UnchangedCounterparts(const ObjectList& staged, const QByteArray& snapshot,
+                                                 const std::vector<qsizetype>& recordsLeft) const;
+    // Gives the elements read the layout of their unchanged counterparts, but for those a
+    // changed element can move.
+    void CarryLayouts(const ObjectList& staged, const std::vector<CDrawObj*>& counterparts);
+    // Debug builds: the elements given a layout by the last undo, checked once it is derived.
+    ObjectList m_carriedLayouts;
+#ifndef NDEBUG
+    void CheckCarriedLayouts();
+#endif
     std::unique_ptr<GenerationJob> BuildJob(const QString& xmlPath, const QString& sqlPath);
     void PushLimited(QList<UndoEntry>& stack, QByteArray snapshot);
     static qsizetype RawSize(const UndoEntry& entry);
@@ -409,7 +422,9 @@ private:
     // While a stream is read, new elements are staged here instead of joining the model.
     struct Staging;
     Staging* m_pStaging = nullptr;
-    ObjectList ReadStaged(Archive& ar, bool freshNumbering);
+    // With `recordsLeft`, the bytes left to read after the list's count and after each
+    // element read (the elements of a snapshot follow each other in the list).
+    ObjectList ReadStaged(Archive& ar, bool freshNumbering, std::vector<qsizetype>* recordsLeft = nullptr);
     // While a model file is read: the first bar follows the bytes read.
     ProgressReport* m_pLoadProgress = nullptr;
     qsizetype m_nLoadSize = 0;

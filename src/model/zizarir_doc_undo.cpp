@@ -8,10 +8,14 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <cstring>
+#include <typeinfo>
 #include <utility>
 
 #include "common/constants.h"
 #include "model/draw_obj.h"
+#include "model/draw_texte.h"
+#include "model/layout_scope.h"
 #include "model/services/view_context.h"
 #include "platform/archive.h"
 #include "platform/archive_error.h"
@@ -205,17 +209,71 @@ void CZizarirDoc::FinishSnapshotCompression()
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 
+std::vector<CDrawObj*> CZizarirDoc::UnchangedCounterparts(const ObjectList& staged, const QByteArray& snapshot,
+                                                         const std::vector<qsizetype>& recordsLeft) const
+{
+    const SnapshotLayout& current = m_snapshotLayout;
+    const qsizetype count = staged.size();
+    if (m_bEditedSinceUndoState || current.bytes.isEmpty() || m_objets.size() != count
+        || qsizetype(current.objects.size()) != count || qsizetype(recordsLeft.size()) != count + 1)
+        return {};
+    QHash<const CDrawObj*, qsizetype> oldIndex, newIndex;
+    oldIndex.reserve(count);
+    newIndex.reserve(count);
+    for (qsizetype i = 0; i < count; ++i) {
+        if (current.objects[std::size_t(i)].element != m_objets[i])
+            return {};
+        oldIndex.insert(m_objets[i], i);
+        newIndex.insert(staged[i], i);
+    }
+    const auto place = [](const QHash<const CDrawObj*, qsizetype>& index, const CDrawObj* e) {
+        return e ? index.value(e, -2) : -1;
+    };
+    const auto sameNeighbours = [&](const CDrawObj* before, const CDrawObj* after) {
+        for (CDrawTexte* CDrawObj::*text : {&CDrawObj::m_pTitre, &CDrawObj::m_pCorps, &CDrawObj::m_pCommentaire})
+            if (place(oldIndex, before->*text) != place(newIndex, after->*text))
+                return false;
+        for (CDrawObj* CDrawObj::*other : {&CDrawObj::m_pPrecedent, &CDrawObj::m_pSuivant, &CDrawObj::m_pProprietaire})
+            if (place(oldIndex, before->*other) != place(newIndex, after->*other))
+                return false;
+        if (before->m_liens.size() != after->m_liens.size())
+            return false;
+        for (qsizetype k = 0; k < before->m_liens.size(); ++k)
+            if (place(oldIndex, before->m_liens[k]) != place(newIndex, after->m_liens[k]))
+                return false;
+        return true;
+    };
+    std::vector<CDrawObj*> same(std::size_t(count), nullptr);
+    for (qsizetype i = 0; i < count; ++i) {
+        CDrawObj* before = m_objets[i];
+        const CDrawObj* after = staged[i];
+        const SnapshotRecord& record = current.objects[std::size_t(i)];
+        const qsizetype start = snapshot.size() - recordsLeft[std::size_t(i)];
+        const qsizetype size = recordsLeft[std::size_t(i)] - recordsLeft[std::size_t(i) + 1];
+        if (typeid(*before) != typeid(*after) || size != record.size
+            || std::memcmp(snapshot.constData() + start, current.bytes.constData() + record.offset, std::size_t(size)) != 0
+            || !sameNeighbours(before, after))
+            continue;
+        same[std::size_t(i)] = before;
+    }
+    return same;
+}
+
 void CZizarirDoc::RestoreSnapshot(const QByteArray& snapshot)
 {
     AlternateIdScope alternate(*this);
     ObjectList staged;
+    std::vector<qsizetype> recordsLeft;
     try {
         Archive ar(snapshot);
-        staged = ReadStaged(ar, true);
+        staged = ReadStaged(ar, true, &recordsLeft);
     } catch (const ArchiveError&) {
         // A snapshot we wrote ourselves; should it ever be unreadable, the model stays.
         return;
     }
+    // An undo usually changes a few elements: the others keep the layout they had, rather
+    // than every text being measured again.
+    const std::vector<CDrawObj*> counterparts = UnchangedCounterparts(staged, snapshot, recordsLeft);
     m_objetsTemp.clear();
     for (ViewContext* view : m_views)
         view->ReleaseElements();
@@ -223,7 +281,6 @@ void CZizarirDoc::RestoreSnapshot(const QByteArray& snapshot)
     const ObjectList old = std::exchange(m_objets, {});
     for (CDrawObj* e : old)
         e->m_liens.clear();
-    qDeleteAll(old);
     m_nMaxId = 0;
     m_nIdCacheCount = 0;
     m_bLiveIndexValid = false;
@@ -240,9 +297,62 @@ void CZizarirDoc::RestoreSnapshot(const QByteArray& snapshot)
         for (CDrawObj* e : m_objets)
             e->ResetLayoutCache(true);
         SetModifiedFlag();
+        CarryLayouts(staged, counterparts);
     }
+    qDeleteAll(old);
     UpdateAllViews();
 }
+
+void CZizarirDoc::CarryLayouts(const ObjectList& staged, const std::vector<CDrawObj*>& counterparts)
+{
+    if (counterparts.empty())
+        return;
+    // What a changed element can move is laid out afresh, as after an edit of it.
+    ObjectList changed;
+    for (qsizetype i = 0; i < staged.size(); ++i)
+        if (!counterparts[std::size_t(i)])
+            changed.append(staged[i]);
+    const ObjectList reached = LayoutNeighbourhood(*this, changed);
+    if (reached.size() == m_objets.size())
+        return;
+    const QSet<const CDrawObj*> fresh(reached.cbegin(), reached.cend());
+    for (qsizetype i = 0; i < staged.size(); ++i) {
+        if (const CDrawObj* before = counterparts[std::size_t(i)]; before && !fresh.contains(staged[i])) {
+            staged[i]->AdoptLayoutOf(*before);
+#ifndef NDEBUG
+            m_carriedLayouts.append(staged[i]);
+#endif
+        }
+    }
+}
+
+#ifndef NDEBUG
+void CZizarirDoc::CheckCarriedLayouts()
+{
+    // Each layout taken over must be the one the element would be given afresh.
+    const ObjectList carried = std::exchange(m_carriedLayouts, {});
+    ViewContext* view = GetActiveView();
+    if (!view)
+        return;
+    const auto layoutOf = [view](CDrawObj* e) {
+        std::vector<CRect> rects{e->GetRect(view), e->GetVisibleRect(view), e->GetScrollRect(view)};
+        if (const auto* text = dynamic_cast<const CDrawTexte*>(e)) {
+            const TextMetrics& m = text->GetMetrics();
+            for (std::size_t p = 0; p < 3; ++p)
+                rects.emplace_back(0, 0, m.tailleAvecTypes[p].cx, m.tailleAvecTypes[p].cy);
+        }
+        return rects;
+    };
+    for (CDrawObj* e : carried) {
+        if (!Contains(e))
+            continue;
+        const std::vector<CRect> kept = layoutOf(e);
+        e->ResetLayoutCache(true);
+        if (layoutOf(e) != kept)
+            qFatal("A layout taken over by an undo differs from the element's own (%s)", typeid(*e).name());
+    }
+}
+#endif
 
 void CZizarirDoc::UndoRedo(bool bUndo)
 {
@@ -276,6 +386,9 @@ void CZizarirDoc::UndoRedo(bool bUndo)
     taken = {};
     RestoreSnapshot(bytes);
     Checkpoint(true, false);
+#ifndef NDEBUG
+    CheckCarriedLayouts();
+#endif
     // The model read is numbered and ordered afresh and derived again: it is written again,
     // into the buffer it was read from.
     if (bytes.isDetached() && bytes.capacity() > m_spareSnapshot.capacity())

@@ -18,6 +18,7 @@
 
 #include "model/draw_kinds.h"
 #include "model/draw_texte.h"
+#include "model/layout_scope.h"
 #include "model/zizarir_doc.h"
 #include "platform/draw_context.h"
 #include "platform/mul_div.h"
@@ -416,7 +417,8 @@ bool CZizarirView::MoveSelectionStep(int direction, bool stepAttribute)
     const QList<CDrawObj*> selection = m_lstSelection;
     for (CDrawObj* e : selection)
         e->MoveBy(offset, this);
-    for (CDrawObj* e : m_pDoc->m_objets)
+    // What the step can move is placed again; the rest keeps its place.
+    for (CDrawObj* e : LayoutNeighbourhood(*m_pDoc, selection))
         e->ResetLayoutCache(false);
     m_pDoc->SetModifiedFlag();
     InvalidateList(m_lstMarques);

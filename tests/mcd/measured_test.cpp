@@ -3,6 +3,8 @@
 // presentations (the MLD rows the generator hands over included).
 #include "mcd_fixture.h"
 
+#include "mcd/draw_arc.h"
+#include "mcd/link_creation.h"
 #include "support/text_owner_element.h"
 
 class MeasuredTest : public McdTest {
@@ -210,4 +212,57 @@ TEST_F(MeasuredTest, AssociationClassFitsItsTextsAsTheUmlShowsThem)
     // The rows start one inset from the left edge and end as far from the right one.
     EXPECT_EQ(uml->m_rcEntite.Width(), body.cx + 2 * MetricEntry(&doc, DrawingMetrics::BodyInset));
     EXPECT_EQ(uml->m_rcEntite.Height(), doc.m_settings.HauteurTitreRelation + body.cy + 5);
+}
+
+// An undo gives back elements read from its state: those the undone edit could not have
+// moved keep the sizes they were measured at, and only the rest is measured again.
+TEST_F(MeasuredTest, UndoMeasuresOnlyWhatTheUndoneEditCouldMove)
+{
+    CDrawEntite* client = Entity(QStringLiteral("Client"), CRect(40, 40, 200, 160));
+    AddAttribute(client, QStringLiteral("id_client"));
+    CDrawRelation* passes = Association(QStringLiteral("Passer"), CPoint(300, 100));
+    ASSERT_NE(CreateLink(doc, &mview, passes, CPoint(300, 100), client, CPoint(120, 100), {}), nullptr);
+    AddAttribute(Entity(QStringLiteral("Produit"), CRect(420, 360, 580, 480)), QStringLiteral("id_produit"));
+    // Measured in this window (the tools made them in one that does not measure), then
+    // numbered and ordered afresh, as an undo gives the model back.
+    for (CDrawObj* e : doc.m_objets)
+        e->ResetLayoutCache(true);
+    doc.Checkpoint(true, true);
+    doc.Checkpoint(true, true);
+    doc.UndoRedo(true);
+    const auto product = [this] {
+        for (CDrawObj* e : doc.m_objets)
+            if (e->GetType() == DrawType::Entite && e->m_pTitre->lstLignes == QStringList{QStringLiteral("Produit")})
+                return e;
+        return static_cast<CDrawObj*>(nullptr);
+    };
+    const auto measureAll = [this] {
+        mview.measurer.calls = 0;
+        QList<CRect> rects;
+        for (CDrawObj* e : doc.m_objets)
+            rects.append(e->GetVisibleRect(&mview));
+        return rects;
+    };
+    for (CDrawObj* e : doc.m_objets)
+        e->ResetLayoutCache(true);
+    const QList<CRect> before = measureAll();
+    const int everything = mview.measurer.calls;
+    ASSERT_GT(everything, 0);
+    ASSERT_NE(product(), nullptr);
+    static_cast<CDrawEntite*>(product())->m_rcEntite.OffsetRect(0, 40);
+    doc.Checkpoint(true, true);
+    measureAll();
+
+    doc.UndoRedo(true);
+    EXPECT_EQ(measureAll(), before);
+    const int afterUndo = mview.measurer.calls;
+    // What measuring the entity moved back alone takes.
+    CDrawObj* restored = product();
+    ASSERT_NE(restored, nullptr);
+    for (CDrawObj* e : doc.m_objets)
+        if (e == restored || e->m_pProprietaire == restored)
+            e->ResetLayoutCache(true);
+    measureAll();
+    EXPECT_EQ(afterUndo, mview.measurer.calls);
+    EXPECT_LT(afterUndo, everything);
 }

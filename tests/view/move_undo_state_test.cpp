@@ -85,12 +85,27 @@ protected:
         }
         ASSERT_TRUE(recorded);
         ++moves;
+        ExpectFreshLayouts();
         // The state recorded is the model as it stands: a fresh comparison finds no change.
         EXPECT_FALSE(doc.CommitIfChanged(CZizarirDoc::Commit::Snapshot));
         doc.UndoRedo(true);
         EXPECT_EQ(FirstDifference(SaveModel(doc), before), -1);
         doc.UndoRedo(false);
         EXPECT_EQ(FirstDifference(SaveModel(doc), after), -1);
+        ExpectFreshLayouts();
+    }
+    // The window shows every element where a fresh layout of the whole model puts it.
+    void ExpectFreshLayouts()
+    {
+        const auto layouts = [this] {
+            QList<CRect> rects;
+            for (CDrawObj* e : doc.m_objets)
+                rects << e->GetRect(&view) << e->GetVisibleRect(&view);
+            return rects;
+        };
+        const QList<CRect> shown = layouts();
+        view.RecalcObjects();
+        EXPECT_EQ(layouts(), shown);
     }
 
     CZizarirDoc doc;
@@ -127,7 +142,7 @@ TEST_F(MoveUndoStateTest, EachElementMovedByKeysThenByMouseUndoesAndRedoesExactl
     EXPECT_GE(keyed, 5);
     EXPECT_GE(unmoved, 1); // the legs
     // The mouse: an entity and an association dragged, one after the other.
-    for (const QString title : {QStringLiteral("Client"), QStringLiteral("Passer")}) {
+    for (const QString& title : {QStringLiteral("Client"), QStringLiteral("Passer")}) {
         CDrawObj* e = FindTitled(doc, title);
         ASSERT_NE(e, nullptr);
         view.Select(e, false);
