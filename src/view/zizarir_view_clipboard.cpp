@@ -8,8 +8,10 @@
 
 #include "common/constants.h"
 #include "model/draw_kinds.h"
+#include "model/chain_walk.h"
 #include "model/draw_obj.h"
 #include "model/draw_texte.h"
+#include "model/layout_scope.h"
 #include "model/un_parametre.h"
 #include "model/zizarir_doc.h"
 #include "view/zizarir_view.h"
@@ -87,6 +89,19 @@ void CZizarirView::DeleteSelection()
         }
     }
 
+    // What the elements going are joined to, and what is joined to that, may be placed
+    // otherwise once they are gone; the rest of the model keeps its place.
+    QSet<const CDrawObj*> touched;
+    for (CDrawObj* e : std::as_const(m_lstSelection)) {
+        for (CDrawObj* node : ChainFromLast(e)) {
+            for (CDrawObj* linked : node->m_liens) {
+                touched.insert(linked);
+                for (CDrawObj* far : linked->m_liens)
+                    touched.insert(far);
+            }
+        }
+    }
+
     const qsizetype countBefore = doc->m_objets.size();
     bool allGraphic = true;
     while (!m_lstSelection.isEmpty()) {
@@ -126,8 +141,21 @@ void CZizarirView::DeleteSelection()
     } else {
         m_pDoc->RequestCommit(CZizarirDoc::Commit::Regenerate);
     }
+    ObjectList neighbours;
     for (CDrawObj* e : doc->m_objets)
+        if (touched.contains(e))
+            neighbours.append(e);
+    for (CDrawObj* e : LayoutNeighbourhood(*doc, neighbours))
         e->ResetLayoutCache(false);
+#ifndef NDEBUG
+    // Every element kept its place, or was placed again.
+    for (CDrawObj* e : doc->m_objets) {
+        const CRect kept = e->GetVisibleRect(this);
+        e->ResetLayoutCache(false);
+        if (e->GetVisibleRect(this) != kept)
+            qFatal("An element kept a place that a deletion changed (%s)", e->GetRuntimeClassName());
+    }
+#endif
     doc->SetModifiedFlag();
     m_bPaintBoundsValid = false;
     doc->UpdateAllViews();
