@@ -367,9 +367,9 @@ private:
     void AdoptCompressed(const QByteArray& raw, const QByteArray& compressed);
     // Replaces the element list with a snapshot's elements.
     void RestoreSnapshot(const QByteArray& snapshot);
-    // For each element read from `snapshot`, the element at the same place in the model it
-    // replaces when that one wrote the same record and has the same neighbours; null
-    // otherwise. Empty when the last snapshot written does not describe the model.
+    // For each element read from `snapshot`, the element of the model it replaces that has
+    // its number, wrote the same record and has the same neighbours; null otherwise. Empty
+    // when the last snapshot written does not describe the model.
     std::vector<CDrawObj*> UnchangedCounterparts(const ObjectList& staged, const QByteArray& snapshot,
                                                  const std::vector<qsizetype>& recordsLeft) const;
     // Gives the elements read the layout of their unchanged counterparts, but for those a

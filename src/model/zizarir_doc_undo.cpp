@@ -212,51 +212,69 @@ void CZizarirDoc::FinishSnapshotCompression()
 std::vector<CDrawObj*> CZizarirDoc::UnchangedCounterparts(const ObjectList& staged, const QByteArray& snapshot,
                                                          const std::vector<qsizetype>& recordsLeft) const
 {
+    // The elements are matched by the number each record holds: between two states of one
+    // model they keep their numbers (an undo numbers them afresh, and then nothing matches
+    // but what kept its number).
     const SnapshotLayout& current = m_snapshotLayout;
     const qsizetype count = staged.size();
-    if (m_bEditedSinceUndoState || current.bytes.isEmpty() || m_objets.size() != count
-        || qsizetype(current.objects.size()) != count || qsizetype(recordsLeft.size()) != count + 1)
+    if (m_bEditedSinceUndoState || current.bytes.isEmpty() || qsizetype(current.objects.size()) != m_objets.size()
+        || qsizetype(recordsLeft.size()) != count + 1)
         return {};
-    QHash<const CDrawObj*, qsizetype> oldIndex, newIndex;
-    oldIndex.reserve(count);
-    newIndex.reserve(count);
-    for (qsizetype i = 0; i < count; ++i) {
-        if (current.objects[std::size_t(i)].element != m_objets[i])
+    QHash<int, qsizetype> oldById;
+    oldById.reserve(m_objets.size());
+    QSet<int> repeated;
+    for (qsizetype j = 0; j < m_objets.size(); ++j) {
+        if (current.objects[std::size_t(j)].element != m_objets[j])
             return {};
-        oldIndex.insert(m_objets[i], i);
-        newIndex.insert(staged[i], i);
+        if (oldById.contains(m_objets[j]->m_nId))
+            repeated.insert(m_objets[j]->m_nId);
+        oldById.insert(m_objets[j]->m_nId, j);
     }
-    const auto place = [](const QHash<const CDrawObj*, qsizetype>& index, const CDrawObj* e) {
-        return e ? index.value(e, -2) : -1;
+    QHash<const CDrawObj*, const CDrawObj*> matched;
+    matched.reserve(count);
+    std::vector<qsizetype> oldPlace(std::size_t(count), -1);
+    for (qsizetype i = 0; i < count; ++i) {
+        const int id = staged[i]->m_nIdAlternatif;
+        const qsizetype j = repeated.contains(id) ? -1 : oldById.value(id, -1);
+        if (j < 0)
+            continue;
+        oldPlace[std::size_t(i)] = j;
+        matched.insert(staged[i], m_objets[j]);
+    }
+    const auto same = [&](const CDrawObj* before, const CDrawObj* after) {
+        return after ? matched.value(after, nullptr) == before && before : !before;
     };
     const auto sameNeighbours = [&](const CDrawObj* before, const CDrawObj* after) {
         for (CDrawTexte* CDrawObj::*text : {&CDrawObj::m_pTitre, &CDrawObj::m_pCorps, &CDrawObj::m_pCommentaire})
-            if (place(oldIndex, before->*text) != place(newIndex, after->*text))
+            if (!same(before->*text, after->*text))
                 return false;
         for (CDrawObj* CDrawObj::*other : {&CDrawObj::m_pPrecedent, &CDrawObj::m_pSuivant, &CDrawObj::m_pProprietaire})
-            if (place(oldIndex, before->*other) != place(newIndex, after->*other))
+            if (!same(before->*other, after->*other))
                 return false;
         if (before->m_liens.size() != after->m_liens.size())
             return false;
         for (qsizetype k = 0; k < before->m_liens.size(); ++k)
-            if (place(oldIndex, before->m_liens[k]) != place(newIndex, after->m_liens[k]))
+            if (!same(before->m_liens[k], after->m_liens[k]))
                 return false;
         return true;
     };
-    std::vector<CDrawObj*> same(std::size_t(count), nullptr);
+    std::vector<CDrawObj*> unchanged(std::size_t(count), nullptr);
     for (qsizetype i = 0; i < count; ++i) {
-        CDrawObj* before = m_objets[i];
+        const qsizetype j = oldPlace[std::size_t(i)];
+        if (j < 0)
+            continue;
+        CDrawObj* before = m_objets[j];
         const CDrawObj* after = staged[i];
-        const SnapshotRecord& record = current.objects[std::size_t(i)];
+        const SnapshotRecord& record = current.objects[std::size_t(j)];
         const qsizetype start = snapshot.size() - recordsLeft[std::size_t(i)];
         const qsizetype size = recordsLeft[std::size_t(i)] - recordsLeft[std::size_t(i) + 1];
         if (typeid(*before) != typeid(*after) || size != record.size
             || std::memcmp(snapshot.constData() + start, current.bytes.constData() + record.offset, std::size_t(size)) != 0
             || !sameNeighbours(before, after))
             continue;
-        same[std::size_t(i)] = before;
+        unchanged[std::size_t(i)] = before;
     }
-    return same;
+    return unchanged;
 }
 
 void CZizarirDoc::RestoreSnapshot(const QByteArray& snapshot)

@@ -3,6 +3,8 @@
 // presentations (the MLD rows the generator hands over included).
 #include "mcd_fixture.h"
 
+#include <functional>
+
 #include "mcd/draw_arc.h"
 #include "mcd/link_creation.h"
 #include "support/text_owner_element.h"
@@ -233,8 +235,8 @@ TEST_F(MeasuredTest, UndoMeasuresOnlyWhatTheUndoneEditCouldMove)
     const auto product = [this] {
         for (CDrawObj* e : doc.m_objets)
             if (e->GetType() == DrawType::Entite && e->m_pTitre->lstLignes == QStringList{QStringLiteral("Produit")})
-                return e;
-        return static_cast<CDrawObj*>(nullptr);
+                return static_cast<CDrawEntite*>(e);
+        return static_cast<CDrawEntite*>(nullptr);
     };
     const auto measureAll = [this] {
         mview.measurer.calls = 0;
@@ -248,21 +250,29 @@ TEST_F(MeasuredTest, UndoMeasuresOnlyWhatTheUndoneEditCouldMove)
     const QList<CRect> before = measureAll();
     const int everything = mview.measurer.calls;
     ASSERT_GT(everything, 0);
-    ASSERT_NE(product(), nullptr);
-    static_cast<CDrawEntite*>(product())->m_rcEntite.OffsetRect(0, 40);
-    doc.Checkpoint(true, true);
-    measureAll();
 
-    doc.UndoRedo(true);
-    EXPECT_EQ(measureAll(), before);
-    const int afterUndo = mview.measurer.calls;
-    // What measuring the entity moved back alone takes.
-    CDrawObj* restored = product();
-    ASSERT_NE(restored, nullptr);
-    for (CDrawObj* e : doc.m_objets)
-        if (e == restored || e->m_pProprietaire == restored)
-            e->ResetLayoutCache(true);
-    measureAll();
-    EXPECT_EQ(afterUndo, mview.measurer.calls);
-    EXPECT_LT(afterUndo, everything);
+    const std::pair<const char*, std::function<void(CDrawEntite*)>> edits[] = {
+        {"moved", [](CDrawEntite* e) { e->m_rcEntite.OffsetRect(0, 40); }},
+        {"deleted", [this](CDrawEntite* e) { doc.RemoveObject(nullptr, e, true); }},
+    };
+    for (const auto& [what, edit] : edits) {
+        SCOPED_TRACE(what);
+        ASSERT_NE(product(), nullptr);
+        edit(product());
+        doc.Checkpoint(true, true);
+        measureAll();
+
+        doc.UndoRedo(true);
+        EXPECT_EQ(measureAll(), before);
+        const int afterUndo = mview.measurer.calls;
+        // What measuring the entity given back alone takes.
+        CDrawEntite* restored = product();
+        ASSERT_NE(restored, nullptr);
+        for (CDrawObj* e : doc.m_objets)
+            if (e == restored || e->m_pProprietaire == restored)
+                e->ResetLayoutCache(true);
+        measureAll();
+        EXPECT_EQ(afterUndo, mview.measurer.calls);
+        EXPECT_LT(afterUndo, everything);
+    }
 }
