@@ -72,20 +72,53 @@ int COutputEditBase::CurrentZoom() const
 void COutputEditBase::ShowOutput(const StyledText& text)
 {
     // Laying out a script of two million characters takes longer than an edit: an edit
-    // that leaves the text as it was leaves the pane as it was.
-    if (m_reglagesAffiches && m_pDoc && CurrentZoom() == m_nZoomAffiche && *m_reglagesAffiches == m_pDoc->m_settings
-        && text.Text() == m_contenu.Text() && text.Runs() == m_contenu.Runs())
+    // that leaves the text as it was leaves the pane as it was, and one that changes a
+    // part of it has only that part replaced.
+    const bool sameLook = m_reglagesAffiches && m_pDoc && CurrentZoom() == m_nZoomAffiche
+        && *m_reglagesAffiches == m_pDoc->m_settings;
+    if (sameLook && text.Text() == m_contenu.Text() && text.Runs() == m_contenu.Runs())
         return;
     // A new text keeps the place the reader had scrolled to.
     const int horizontal = horizontalScrollBar()->value();
     const int vertical = verticalScrollBar()->value();
     const bool first = !m_reglagesAffiches.has_value();
-    m_contenu = text;
-    Render();
+    if (!sameLook || !ReplaceChangedPart(text)) {
+        m_contenu = text;
+        Render();
+    }
     if (!first) {
         horizontalScrollBar()->setValue(horizontal);
         verticalScrollBar()->setValue(vertical);
     }
+}
+
+bool COutputEditBase::ReplaceChangedPart(const StyledText& text)
+{
+    const QString& before = m_contenu.Text();
+    const QString& after = text.Text();
+    // A carriage return and the line feed after it make one line end in the edit: positions
+    // in the edit would no longer be those of the text.
+    if (before.contains(u'\r') || after.contains(u'\r'))
+        return false;
+    QTextDocument* shown = document();
+    if (shown->characterCount() - 1 != before.size())
+        return false;
+    const StyledTextCommonEnds ends = CommonEnds(m_contenu, text);
+    const qsizetype removed = before.size() - ends.prefix - ends.suffix;
+    const qsizetype inserted = after.size() - ends.prefix - ends.suffix;
+    // A text mostly new is as quick to build afresh.
+    if (2 * (removed + inserted) > before.size() + after.size())
+        return false;
+    // One edit, laid out once; the reader's selection moves with the text around it.
+    QTextCursor cursor(shown);
+    cursor.beginEditBlock();
+    cursor.setPosition(ends.prefix);
+    cursor.setPosition(int(ends.prefix + removed), QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    InsertStyledText(cursor, text, ends.prefix, int(ends.prefix + inserted), m_pDoc->m_settings, m_nZoomAffiche);
+    cursor.endEditBlock();
+    m_contenu = text;
+    return true;
 }
 
 void COutputEditBase::ApplyZoom()

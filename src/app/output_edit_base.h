@@ -26,7 +26,10 @@ public:
     // that found nothing.
     int SearchPosition() const { return m_nPosRecherche; }
 
-    // Shows a newly generated text at the document's zoom; the selection goes to the start.
+    // Shows a newly generated text at the document's zoom. A text that changes a part of the
+    // one shown, at the same zoom and settings, replaces only that part and keeps the
+    // selection where it was (moved with the text around it); otherwise the selection goes to
+    // the start. The scroll position stays.
     void ShowOutput(const StyledText& text);
     // Shows the current text again at the document's zoom for this kind of pane.
     void ApplyZoom();
@@ -69,6 +72,9 @@ protected:
 private:
     int CurrentZoom() const;
     void Render();
+    // Replaces in the shown text only what differs from `text`, when that is a small part of
+    // it; false when the whole text is to be built again.
+    bool ReplaceChangedPart(const StyledText& text);
     void FinishFind(bool accepted);
     // The first position of `searched` from `from` in the edit's text, both folded without
     // case or accents; -1 when none (or when `from` lies beyond the end).
