@@ -51,12 +51,12 @@ QFont Zoomed(QFont font, int zoom)
 } // namespace
 
 COutputEditBase::COutputEditBase(CZizarirDoc* doc, QWidget* parent)
-    : QTextEdit(parent)
+    : QPlainTextEdit(parent)
     , m_pDoc(doc)
 {
     setReadOnly(true);
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    setLineWrapMode(QTextEdit::NoWrap);
+    setLineWrapMode(QPlainTextEdit::NoWrap);
     setUndoRedoEnabled(false);
     setContextMenuPolicy(Qt::DefaultContextMenu);
 }
@@ -71,9 +71,9 @@ int COutputEditBase::CurrentZoom() const
 
 void COutputEditBase::ShowOutput(const StyledText& text)
 {
-    // Laying out a script of two million characters takes longer than an edit: an edit
-    // that leaves the text as it was leaves the pane as it was, and one that changes a
-    // part of it has only that part replaced.
+    // Building a script of two million characters takes longer than an edit: an edit that
+    // leaves the text as it was leaves the pane as it was, and one that changes a part of it
+    // has only that part replaced.
     const bool sameLook = m_reglagesAffiches && m_pDoc && CurrentZoom() == m_nZoomAffiche
         && *m_reglagesAffiches == m_pDoc->m_settings;
     if (sameLook && text.Text() == m_contenu.Text() && text.Runs() == m_contenu.Runs())
@@ -145,8 +145,11 @@ void COutputEditBase::Render()
     m_nZoomAffiche = CurrentZoom();
     if (m_pDoc)
         m_reglagesAffiches = m_pDoc->m_settings;
-    // The text is built away from the window, which then lays it out once.
+    // The text is built away from the window. A plain-text layout lays out only the lines
+    // shown and, after an edit, only the lines that changed: a script of two million
+    // characters is never laid out whole.
     auto* fresh = new QTextDocument(this);
+    fresh->setDocumentLayout(new QPlainTextDocumentLayout(fresh));
     fresh->setUndoRedoEnabled(false);
     if (m_pDoc)
         SetStyledText(*fresh, m_contenu, m_pDoc->m_settings, m_nZoomAffiche);
@@ -262,7 +265,7 @@ void COutputEditBase::contextMenuEvent(QContextMenuEvent* event)
 
 void COutputEditBase::changeEvent(QEvent* event)
 {
-    QTextEdit::changeEvent(event);
+    QPlainTextEdit::changeEvent(event);
     // A new widget font (a change of look) resets the text's default font: zoom it again.
     if (event->type() == QEvent::FontChange)
         ApplyBaseFont();
@@ -278,7 +281,7 @@ bool COutputEditBase::event(QEvent* event)
             return true;
         }
     }
-    return QTextEdit::event(event);
+    return QPlainTextEdit::event(event);
 }
 
 void COutputEditBase::keyPressEvent(QKeyEvent* event)
@@ -290,7 +293,7 @@ void COutputEditBase::keyPressEvent(QKeyEvent* event)
     } else if (IsFindNextKey(event)) {
         OnRechercherSuivant();
     } else {
-        QTextEdit::keyPressEvent(event);
+        QPlainTextEdit::keyPressEvent(event);
         return;
     }
     event->accept();
@@ -299,7 +302,7 @@ void COutputEditBase::keyPressEvent(QKeyEvent* event)
 void COutputEditBase::wheelEvent(QWheelEvent* event)
 {
     if (!(event->modifiers() & Qt::ControlModifier) || !m_pDoc) {
-        QTextEdit::wheelEvent(event);
+        QPlainTextEdit::wheelEvent(event);
         return;
     }
     // One step per wheel event, whatever its distance.

@@ -3,7 +3,7 @@
 // the generator's styled runs for one document, copy, the search through "Recherche" and
 // F3, the context menu, "Masquer", and the zoom by Ctrl+wheel kept in the document's
 // settings.
-#include <QTextEdit>
+#include <QPlainTextEdit>
 
 #include <cstdint>
 
@@ -16,7 +16,7 @@ class CZizarirDoc;
 class QMenu;
 struct ModelSettings;
 
-class COutputEditBase : public QTextEdit {
+class COutputEditBase : public QPlainTextEdit {
     Q_OBJECT
 public:
     ~COutputEditBase() override;
