@@ -176,6 +176,12 @@ TEST_F(OutputEditUpdateTest, AChangedResultShowsAsIfShownAlone)
                  t.AppendNewline();
          }),
          unchanged, true},
+        // A carriage return and its line feed make one line end in the pane.
+        {"carriage returns before line feeds", unchanged, withText(Model(100), [](StyledText& t, int i) {
+             if (i == 50)
+                 t.Append(OutputStyle::Error, QStringLiteral("erreur\r\n"));
+         }),
+         false},
         {"the new text empty", unchanged, [] { return StyledText(); }, false},
         {"the old text empty", [] { return StyledText(); }, unchanged, false},
         {"a text mostly new", unchanged, [] {
