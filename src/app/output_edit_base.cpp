@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "common/text_helpers.h"
 #include "dialogs/dlg_recherche.h"
@@ -104,18 +105,41 @@ bool COutputEditBase::ReplaceChangedPart(const StyledText& text)
     if (shown->characterCount() - 1 != before.size())
         return false;
     const StyledTextCommonEnds ends = CommonEnds(m_contenu, text);
-    const qsizetype removed = before.size() - ends.prefix - ends.suffix;
-    const qsizetype inserted = after.size() - ends.prefix - ends.suffix;
+    // The parts to replace, as [start, end) in the shown text and in the new one: what lies
+    // between the common ends, or the two sides of a long stretch the two share in there (an
+    // edit that changes a line near the top and another far below).
+    struct Part {
+        int shownStart, shownEnd, newStart, newEnd;
+    };
+    std::vector<Part> parts{{ends.prefix, int(before.size()) - ends.suffix, ends.prefix, int(after.size()) - ends.suffix}};
+    const auto changed = [&parts] {
+        qsizetype count = 0;
+        for (const Part& part : parts)
+            count += part.shownEnd - part.shownStart + part.newEnd - part.newStart;
+        return count;
+    };
     // A text mostly new is as quick to build afresh.
-    if (2 * (removed + inserted) > before.size() + after.size())
-        return false;
-    // One edit, laid out once; the reader's selection moves with the text around it.
+    const qsizetype whole = before.size() + after.size();
+    if (2 * changed() > whole) {
+        const Part middle = parts.front();
+        const StyledTextStretch same = CommonStretch(m_contenu, text, middle.shownStart, middle.shownEnd, middle.newEnd);
+        if (same.length == 0)
+            return false;
+        parts = {{middle.shownStart, same.aStart, middle.newStart, same.bStart},
+                 {same.aStart + same.length, middle.shownEnd, same.bStart + same.length, middle.newEnd}};
+        if (2 * changed() > whole)
+            return false;
+    }
+    // One edit, laid out once; the reader's selection moves with the text around it. The
+    // part further down goes first, so that the shown positions above it still hold.
     QTextCursor cursor(shown);
     cursor.beginEditBlock();
-    cursor.setPosition(ends.prefix);
-    cursor.setPosition(int(ends.prefix + removed), QTextCursor::KeepAnchor);
-    cursor.removeSelectedText();
-    InsertStyledText(cursor, text, ends.prefix, int(ends.prefix + inserted), m_pDoc->m_settings, m_nZoomAffiche);
+    for (auto part = parts.rbegin(); part != parts.rend(); ++part) {
+        cursor.setPosition(part->shownStart);
+        cursor.setPosition(part->shownEnd, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        InsertStyledText(cursor, text, part->newStart, part->newEnd, m_pDoc->m_settings, m_nZoomAffiche);
+    }
     cursor.endEditBlock();
     m_contenu = text;
     return true;

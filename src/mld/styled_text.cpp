@@ -325,3 +325,72 @@ StyledTextCommonEnds CommonEnds(const StyledText& a, const StyledText& b)
     suffix = std::min(suffix, sameSuffix);
     return {prefix, suffix};
 }
+
+StyledTextStretch CommonStretch(const StyledText& a, const StyledText& b, int from, int aEnd, int bEnd)
+{
+    const QString& textA = a.Text();
+    const QString& textB = b.Text();
+    aEnd = std::clamp(aEnd, 0, Length(textA));
+    bEnd = std::clamp(bEnd, 0, Length(textB));
+    if (from < 0 || from >= aEnd || from >= bEnd)
+        return {};
+    // A whole line of a, short enough to be found quickly, long enough to be found once. The
+    // first lines may have their start in the common prefix already: a few are tried.
+    constexpr int kProbe = 64;
+    constexpr int kShortestProbe = 16;
+    constexpr int kProbeLines = 4;
+    const QStringView partB(textB.constData() + from, bEnd - from);
+    int probeStart = from;
+    int probeEnd = 0;
+    qsizetype found = -1;
+    for (int tried = 0; tried < kProbeLines && found < 0; ++tried) {
+        const qsizetype lineEnd = textA.indexOf(u'\n', probeStart);
+        if (lineEnd < 0 || lineEnd + 1 >= aEnd)
+            return {};
+        probeStart = int(lineEnd + 1);
+        const qsizetype nextEnd = textA.indexOf(u'\n', probeStart);
+        probeEnd = int(std::min<qsizetype>(nextEnd < 0 ? aEnd : nextEnd + 1, std::min(aEnd, probeStart + kProbe)));
+        if (probeEnd - probeStart >= kShortestProbe)
+            found = partB.indexOf(QStringView(textA.constData() + probeStart, probeEnd - probeStart));
+    }
+    if (found < 0)
+        return {};
+    const int shift = int(from + found) - probeStart; // b's position of a character of a, less its own
+
+    // The same characters on either side of the line found.
+    int start = probeStart;
+    while (start > from && start + shift > from && textA[start - 1] == textB[start - 1 + shift])
+        --start;
+    int end = probeEnd;
+    while (end < aEnd && end + shift < bEnd && textA[end] == textB[end + shift])
+        ++end;
+
+    // Cut to the part around the line found where the styles are the same too.
+    const std::vector<StyledRun> spansA = StyleSpans(a);
+    const std::vector<StyledRun> spansB = StyleSpans(b);
+    const auto spanAt = [](const std::vector<StyledRun>& spans, int position) {
+        return std::partition_point(spans.begin(), spans.end(),
+                                    [position](const StyledRun& span) { return span.end <= position; });
+    };
+    auto spanA = spanAt(spansA, start);
+    auto spanB = spanAt(spansB, start + shift);
+    for (int position = start; position < end && spanA != spansA.end() && spanB != spansB.end();) {
+        const int next = std::min({spanA->end, spanB->end - shift, end});
+        if (spanA->style != spanB->style) {
+            if (next <= probeStart) {
+                start = next;
+            } else if (position >= probeEnd) {
+                end = position;
+                break;
+            } else {
+                return {};
+            }
+        }
+        position = next;
+        if (spanA->end == position)
+            ++spanA;
+        if (spanB->end - shift == position)
+            ++spanB;
+    }
+    return {start, start + shift, end - start};
+}

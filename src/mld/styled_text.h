@@ -111,3 +111,14 @@ struct StyledTextCommonEnds {
     int suffix = 0;
 };
 StyledTextCommonEnds CommonEnds(const StyledText& a, const StyledText& b);
+
+// A stretch two styled texts share between their common ends: a's characters
+// [aStart, aStart + length) are b's [bStart, bStart + length), in the same styles. It is
+// looked for from the line that follows the first line end of a's part [from, aEnd), within
+// b's part [from, bEnd); none (length 0) when that line is not found whole in b's part.
+struct StyledTextStretch {
+    int aStart = 0;
+    int bStart = 0;
+    int length = 0;
+};
+StyledTextStretch CommonStretch(const StyledText& a, const StyledText& b, int from, int aEnd, int bEnd);

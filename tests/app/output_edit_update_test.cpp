@@ -176,6 +176,24 @@ TEST_F(OutputEditUpdateTest, AChangedResultShowsAsIfShownAlone)
                  t.AppendNewline();
          }),
          unchanged, true},
+        // Two changes far apart: the text between them is kept when it is the same in the
+        // same styles, whatever the shift between its old and new place.
+        {"a line removed near the top and a table renamed near the end", unchanged, changed([](Lines& l) {
+             l.erase(l.begin() + 3);
+             l[90].table = QStringLiteral("Renommee");
+         }),
+         true},
+        {"a line added near the top and a run restyled near the end", unchanged, changed([](Lines& l) {
+             l.insert(l.begin() + 3, Line{QStringLiteral("Nouvelle"), QStringLiteral("id"), QStringLiteral(", nom")});
+             l[95].columnStyle = OutputStyle::ColumnNotNull;
+         }),
+         true},
+        {"a run restyled between two changes far apart", unchanged, changed([](Lines& l) {
+             l.erase(l.begin() + 3);
+             l[50].columnStyle = OutputStyle::ColumnNotNull;
+             l[95].table = QStringLiteral("Renommee");
+         }),
+         true},
         // A carriage return and its line feed make one line end in the pane.
         {"carriage returns before line feeds", unchanged, withText(Model(100), [](StyledText& t, int i) {
              if (i == 50)
