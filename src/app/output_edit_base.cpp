@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "common/text_helpers.h"
@@ -83,9 +84,25 @@ void COutputEditBase::ShowOutput(const StyledText& text)
     const int horizontal = horizontalScrollBar()->value();
     const int vertical = verticalScrollBar()->value();
     const bool first = !m_reglagesAffiches.has_value();
-    if (!sameLook || !ReplaceChangedPart(text)) {
+    if (sameLook && ReplaceChangedPart(*document(), m_contenu, text)) {
         m_contenu = text;
-        Render();
+    } else if (!(sameLook && BringBackKept(text))) {
+        // The document taken away is kept with what it shows, as long as it is not the
+        // text control's own first one.
+        const StyledText shown = std::move(m_contenu);
+        const std::optional<ModelSettings> look = m_reglagesAffiches;
+        const int zoom = m_nZoomAffiche;
+        m_contenu = text;
+        QTextDocument* previous = Render();
+        if (previous && look) {
+            delete m_pGarde;
+            m_pGarde = previous;
+            m_contenuGarde = shown;
+            m_reglagesGarde = *look;
+            m_nZoomGarde = zoom;
+        } else {
+            delete previous;
+        }
     }
     if (!first) {
         horizontalScrollBar()->setValue(horizontal);
@@ -93,18 +110,39 @@ void COutputEditBase::ShowOutput(const StyledText& text)
     }
 }
 
-bool COutputEditBase::ReplaceChangedPart(const StyledText& text)
+bool COutputEditBase::BringBackKept(const StyledText& text)
 {
-    const QString& before = m_contenu.Text();
+    if (!m_pGarde || m_nZoomGarde != m_nZoomAffiche || !m_pDoc || !(m_reglagesGarde == m_pDoc->m_settings)
+        || !ReplaceChangedPart(*m_pGarde, m_contenuGarde, text))
+        return false;
+    QTextDocument* shown = document();
+    const bool ours = shown->parent() == this;
+    QTextDocument* kept = std::exchange(m_pGarde, nullptr);
+    setDocument(kept);
+    if (ours) {
+        m_pGarde = shown;
+        m_contenuGarde = std::exchange(m_contenu, text);
+    } else {
+        m_contenu = text;
+    }
+    // The base font may have changed while the document was kept aside.
+    if (kept->defaultFont() != Zoomed(BaseFont(), m_nZoomAffiche))
+        ApplyBaseFont();
+    setTextCursor(QTextCursor(kept));
+    return true;
+}
+
+bool COutputEditBase::ReplaceChangedPart(QTextDocument& document, const StyledText& shownText, const StyledText& text)
+{
+    const QString& before = shownText.Text();
     const QString& after = text.Text();
     // A carriage return and the line feed after it make one line end in the edit: positions
     // in the edit would no longer be those of the text.
     if (before.contains(u'\r') || after.contains(u'\r'))
         return false;
-    QTextDocument* shown = document();
-    if (shown->characterCount() - 1 != before.size())
+    if (document.characterCount() - 1 != before.size())
         return false;
-    const StyledTextCommonEnds ends = CommonEnds(m_contenu, text);
+    const StyledTextCommonEnds ends = CommonEnds(shownText, text);
     // The parts to replace, as [start, end) in the shown text and in the new one: what lies
     // between the common ends, or the two sides of a long stretch the two share in there (an
     // edit that changes a line near the top and another far below).
@@ -122,7 +160,7 @@ bool COutputEditBase::ReplaceChangedPart(const StyledText& text)
     const qsizetype whole = before.size() + after.size();
     if (2 * changed() > whole) {
         const Part middle = parts.front();
-        const StyledTextStretch same = CommonStretch(m_contenu, text, middle.shownStart, middle.shownEnd, middle.newEnd);
+        const StyledTextStretch same = CommonStretch(shownText, text, middle.shownStart, middle.shownEnd, middle.newEnd);
         if (same.length == 0)
             return false;
         parts = {{middle.shownStart, same.aStart, middle.newStart, same.bStart},
@@ -132,7 +170,7 @@ bool COutputEditBase::ReplaceChangedPart(const StyledText& text)
     }
     // One edit, laid out once; the reader's selection moves with the text around it. The
     // part further down goes first, so that the shown positions above it still hold.
-    QTextCursor cursor(shown);
+    QTextCursor cursor(&document);
     cursor.beginEditBlock();
     for (auto part = parts.rbegin(); part != parts.rend(); ++part) {
         cursor.setPosition(part->shownStart);
@@ -141,7 +179,6 @@ bool COutputEditBase::ReplaceChangedPart(const StyledText& text)
         InsertStyledText(cursor, text, part->newStart, part->newEnd, m_pDoc->m_settings, m_nZoomAffiche);
     }
     cursor.endEditBlock();
-    m_contenu = text;
     return true;
 }
 
@@ -151,7 +188,7 @@ void COutputEditBase::ApplyZoom()
     const QTextCursor before = textCursor();
     const int anchor = before.anchor();
     const int position = before.position();
-    Render();
+    delete Render();
     const int last = std::max(0, document()->characterCount() - 1);
     QTextCursor after(document());
     after.setPosition(std::clamp(anchor, 0, last));
@@ -164,7 +201,7 @@ void COutputEditBase::ApplyBaseFont()
     document()->setDefaultFont(Zoomed(BaseFont(), m_nZoomAffiche));
 }
 
-void COutputEditBase::Render()
+QTextDocument* COutputEditBase::Render()
 {
     m_nZoomAffiche = CurrentZoom();
     if (m_pDoc)
@@ -183,10 +220,9 @@ void COutputEditBase::Render()
     QTextDocument* previous = document();
     const bool ours = previous->parent() == this;
     setDocument(fresh);
-    if (ours)
-        delete previous;
     ApplyBaseFont();
     setTextCursor(QTextCursor(document()));
+    return ours ? previous : nullptr;
 }
 
 void COutputEditBase::OnCopier()

@@ -4,6 +4,8 @@
 // position and selection stay.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -222,6 +224,46 @@ TEST_F(OutputEditUpdateTest, AChangedResultShowsAsIfShownAlone)
         EXPECT_EQ(updated.document() == first, c.inPlace);
         EXPECT_FALSE(updated.document()->isUndoAvailable());
     }
+}
+
+TEST_F(OutputEditUpdateTest, AResultThatComesBackAfterAnotherShowsAsIfShownAlone)
+{
+    // A script, an error message in its place, then the script again with a change: the
+    // script's document comes back, edited, in the font the pane has taken meanwhile.
+    Lines lines = Model(100);
+    StyledText message;
+    message.Append(OutputStyle::Error, QStringLiteral("Erreur : une association doit posséder au moins 2 pattes"));
+    COutputEditMLD updated(&doc);
+    updated.ShowOutput(Styled(lines));
+    const QTextDocument* script = updated.document();
+    updated.ShowOutput(message);
+    EXPECT_EQ(updated.toPlainText(), message.Text());
+    // A new user-interface font (a change of look) while the message is shown.
+    const QFont previousLook = QApplication::font();
+    const auto restoreLook = qScopeGuard([&] { QApplication::setFont(previousLook); });
+    QFont look(QStringLiteral("DejaVu Sans"));
+    look.setPointSizeF(15.0);
+    QApplication::setFont(look);
+    lines[50].columns = QStringLiteral(", libelle_50");
+    updated.ShowOutput(Styled(lines));
+
+    COutputEditMLD direct(&doc);
+    direct.ShowOutput(Styled(lines));
+    ExpectSameContents(*updated.document(), *direct.document());
+    EXPECT_EQ(updated.document(), script);
+    EXPECT_EQ(updated.document()->defaultFont(), direct.document()->defaultFont());
+    EXPECT_EQ(updated.textCursor().position(), 0);
+
+    // The message again at another zoom: the script's document, kept styled at the former
+    // zoom, is not brought back.
+    doc.m_settings.ZoomMLD = 150;
+    updated.ShowOutput(message);
+    lines[50].columns = QStringLiteral(", nom_50");
+    updated.ShowOutput(Styled(lines));
+    COutputEditMLD zoomed(&doc);
+    zoomed.ShowOutput(Styled(lines));
+    ExpectSameContents(*updated.document(), *zoomed.document());
+    EXPECT_EQ(updated.document()->defaultFont(), zoomed.document()->defaultFont());
 }
 
 TEST_F(OutputEditUpdateTest, AChangedResultKeepsTheScrollPositionAndTheSelection)
