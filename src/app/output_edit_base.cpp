@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "common/text_helpers.h"
 #include "dialogs/dlg_recherche.h"
@@ -51,12 +53,12 @@ QFont Zoomed(QFont font, int zoom)
 } // namespace
 
 COutputEditBase::COutputEditBase(CZizarirDoc* doc, QWidget* parent)
-    : QTextEdit(parent)
+    : QPlainTextEdit(parent)
     , m_pDoc(doc)
 {
     setReadOnly(true);
     setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    setLineWrapMode(QTextEdit::NoWrap);
+    setLineWrapMode(QPlainTextEdit::NoWrap);
     setUndoRedoEnabled(false);
     setContextMenuPolicy(Qt::DefaultContextMenu);
 }
@@ -71,21 +73,113 @@ int COutputEditBase::CurrentZoom() const
 
 void COutputEditBase::ShowOutput(const StyledText& text)
 {
-    // Laying out a script of two million characters takes longer than an edit: an edit
-    // that leaves the text as it was leaves the pane as it was.
-    if (m_reglagesAffiches && m_pDoc && CurrentZoom() == m_nZoomAffiche && *m_reglagesAffiches == m_pDoc->m_settings
-        && text.Text() == m_contenu.Text() && text.Runs() == m_contenu.Runs())
+    // Building a script of two million characters takes longer than an edit: an edit that
+    // leaves the text as it was leaves the pane as it was, and one that changes a part of it
+    // has only that part replaced.
+    const bool sameLook = m_reglagesAffiches && m_pDoc && CurrentZoom() == m_nZoomAffiche
+        && *m_reglagesAffiches == m_pDoc->m_settings;
+    if (sameLook && text.Text() == m_contenu.Text() && text.Runs() == m_contenu.Runs())
         return;
     // A new text keeps the place the reader had scrolled to.
     const int horizontal = horizontalScrollBar()->value();
     const int vertical = verticalScrollBar()->value();
     const bool first = !m_reglagesAffiches.has_value();
-    m_contenu = text;
-    Render();
+    if (sameLook && ReplaceChangedPart(*document(), m_contenu, text)) {
+        m_contenu = text;
+    } else if (!(sameLook && BringBackKept(text))) {
+        // The document taken away is kept with what it shows, as long as it is not the
+        // text control's own first one.
+        const StyledText shown = std::move(m_contenu);
+        const std::optional<ModelSettings> look = m_reglagesAffiches;
+        const int zoom = m_nZoomAffiche;
+        m_contenu = text;
+        QTextDocument* previous = Render();
+        if (previous && look) {
+            delete m_pGarde;
+            m_pGarde = previous;
+            m_contenuGarde = shown;
+            m_reglagesGarde = *look;
+            m_nZoomGarde = zoom;
+        } else {
+            delete previous;
+        }
+    }
     if (!first) {
         horizontalScrollBar()->setValue(horizontal);
         verticalScrollBar()->setValue(vertical);
     }
+}
+
+bool COutputEditBase::BringBackKept(const StyledText& text)
+{
+    if (!m_pGarde || m_nZoomGarde != m_nZoomAffiche || !m_pDoc || !(m_reglagesGarde == m_pDoc->m_settings)
+        || !ReplaceChangedPart(*m_pGarde, m_contenuGarde, text))
+        return false;
+    QTextDocument* shown = document();
+    const bool ours = shown->parent() == this;
+    QTextDocument* kept = std::exchange(m_pGarde, nullptr);
+    setDocument(kept);
+    if (ours) {
+        m_pGarde = shown;
+        m_contenuGarde = std::exchange(m_contenu, text);
+    } else {
+        m_contenu = text;
+    }
+    // The base font may have changed while the document was kept aside.
+    if (kept->defaultFont() != Zoomed(BaseFont(), m_nZoomAffiche))
+        ApplyBaseFont();
+    setTextCursor(QTextCursor(kept));
+    return true;
+}
+
+bool COutputEditBase::ReplaceChangedPart(QTextDocument& document, const StyledText& shownText, const StyledText& text)
+{
+    const QString& before = shownText.Text();
+    const QString& after = text.Text();
+    // A carriage return and the line feed after it make one line end in the edit: positions
+    // in the edit would no longer be those of the text.
+    if (before.contains(u'\r') || after.contains(u'\r'))
+        return false;
+    if (document.characterCount() - 1 != before.size())
+        return false;
+    const StyledTextCommonEnds ends = CommonEnds(shownText, text);
+    // The parts to replace, as [start, end) in the shown text and in the new one: what lies
+    // between the common ends, or the two sides of a long stretch the two share in there (an
+    // edit that changes a line near the top and another far below).
+    struct Part {
+        int shownStart, shownEnd, newStart, newEnd;
+    };
+    std::vector<Part> parts{{ends.prefix, int(before.size()) - ends.suffix, ends.prefix, int(after.size()) - ends.suffix}};
+    const auto changed = [&parts] {
+        qsizetype count = 0;
+        for (const Part& part : parts)
+            count += part.shownEnd - part.shownStart + part.newEnd - part.newStart;
+        return count;
+    };
+    // A text mostly new is as quick to build afresh.
+    const qsizetype whole = before.size() + after.size();
+    if (2 * changed() > whole) {
+        const Part middle = parts.front();
+        const StyledTextStretch same = CommonStretch(shownText, text, middle.shownStart, middle.shownEnd, middle.newEnd);
+        if (same.length == 0)
+            return false;
+        parts = {{middle.shownStart, same.aStart, middle.newStart, same.bStart},
+                 {same.aStart + same.length, middle.shownEnd, same.bStart + same.length, middle.newEnd}};
+        if (2 * changed() > whole)
+            return false;
+    }
+    // One edit, laid out once; the reader's selection moves with the text around it. The
+    // part further down goes first, so that the shown positions above it still hold.
+    QTextCursor cursor(&document);
+    cursor.beginEditBlock();
+    for (auto part = parts.rbegin(); part != parts.rend(); ++part) {
+        cursor.setPosition(part->shownStart);
+        cursor.setPosition(part->shownEnd, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        InsertStyledText(cursor, text, part->newStart, part->newEnd, m_pDoc->m_settings, m_nZoomAffiche);
+    }
+    cursor.endEditBlock();
+    return true;
 }
 
 void COutputEditBase::ApplyZoom()
@@ -94,7 +188,7 @@ void COutputEditBase::ApplyZoom()
     const QTextCursor before = textCursor();
     const int anchor = before.anchor();
     const int position = before.position();
-    Render();
+    delete Render();
     const int last = std::max(0, document()->characterCount() - 1);
     QTextCursor after(document());
     after.setPosition(std::clamp(anchor, 0, last));
@@ -107,13 +201,16 @@ void COutputEditBase::ApplyBaseFont()
     document()->setDefaultFont(Zoomed(BaseFont(), m_nZoomAffiche));
 }
 
-void COutputEditBase::Render()
+QTextDocument* COutputEditBase::Render()
 {
     m_nZoomAffiche = CurrentZoom();
     if (m_pDoc)
         m_reglagesAffiches = m_pDoc->m_settings;
-    // The text is built away from the window, which then lays it out once.
+    // The text is built away from the window. A plain-text layout lays out only the lines
+    // shown and, after an edit, only the lines that changed: a script of two million
+    // characters is never laid out whole.
     auto* fresh = new QTextDocument(this);
+    fresh->setDocumentLayout(new QPlainTextDocumentLayout(fresh));
     fresh->setUndoRedoEnabled(false);
     if (m_pDoc)
         SetStyledText(*fresh, m_contenu, m_pDoc->m_settings, m_nZoomAffiche);
@@ -123,10 +220,9 @@ void COutputEditBase::Render()
     QTextDocument* previous = document();
     const bool ours = previous->parent() == this;
     setDocument(fresh);
-    if (ours)
-        delete previous;
     ApplyBaseFont();
     setTextCursor(QTextCursor(document()));
+    return ours ? previous : nullptr;
 }
 
 void COutputEditBase::OnCopier()
@@ -229,7 +325,7 @@ void COutputEditBase::contextMenuEvent(QContextMenuEvent* event)
 
 void COutputEditBase::changeEvent(QEvent* event)
 {
-    QTextEdit::changeEvent(event);
+    QPlainTextEdit::changeEvent(event);
     // A new widget font (a change of look) resets the text's default font: zoom it again.
     if (event->type() == QEvent::FontChange)
         ApplyBaseFont();
@@ -245,7 +341,7 @@ bool COutputEditBase::event(QEvent* event)
             return true;
         }
     }
-    return QTextEdit::event(event);
+    return QPlainTextEdit::event(event);
 }
 
 void COutputEditBase::keyPressEvent(QKeyEvent* event)
@@ -257,7 +353,7 @@ void COutputEditBase::keyPressEvent(QKeyEvent* event)
     } else if (IsFindNextKey(event)) {
         OnRechercherSuivant();
     } else {
-        QTextEdit::keyPressEvent(event);
+        QPlainTextEdit::keyPressEvent(event);
         return;
     }
     event->accept();
@@ -266,7 +362,7 @@ void COutputEditBase::keyPressEvent(QKeyEvent* event)
 void COutputEditBase::wheelEvent(QWheelEvent* event)
 {
     if (!(event->modifiers() & Qt::ControlModifier) || !m_pDoc) {
-        QTextEdit::wheelEvent(event);
+        QPlainTextEdit::wheelEvent(event);
         return;
     }
     // One step per wheel event, whatever its distance.

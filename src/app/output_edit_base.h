@@ -3,7 +3,7 @@
 // the generator's styled runs for one document, copy, the search through "Recherche" and
 // F3, the context menu, "Masquer", and the zoom by Ctrl+wheel kept in the document's
 // settings.
-#include <QTextEdit>
+#include <QPlainTextEdit>
 
 #include <cstdint>
 
@@ -16,7 +16,7 @@ class CZizarirDoc;
 class QMenu;
 struct ModelSettings;
 
-class COutputEditBase : public QTextEdit {
+class COutputEditBase : public QPlainTextEdit {
     Q_OBJECT
 public:
     ~COutputEditBase() override;
@@ -26,7 +26,10 @@ public:
     // that found nothing.
     int SearchPosition() const { return m_nPosRecherche; }
 
-    // Shows a newly generated text at the document's zoom; the selection goes to the start.
+    // Shows a newly generated text at the document's zoom. A text that changes a part of the
+    // one shown, at the same zoom and settings, replaces only that part and keeps the
+    // selection where it was (moved with the text around it); otherwise the selection goes to
+    // the start. The scroll position stays.
     void ShowOutput(const StyledText& text);
     // Shows the current text again at the document's zoom for this kind of pane.
     void ApplyZoom();
@@ -68,7 +71,15 @@ protected:
 
 private:
     int CurrentZoom() const;
-    void Render();
+    // Builds the shown document again from the text; returns the one it replaces when it is
+    // the caller's to delete or keep.
+    QTextDocument* Render();
+    // Replaces in `document`, which shows `shown`, only what differs from `text`, when that is
+    // a small part of it; false when the whole text is to be built again.
+    bool ReplaceChangedPart(QTextDocument& document, const StyledText& shown, const StyledText& text);
+    // Shows the kept text of before the last whole replacement again, changed into `text`,
+    // when that is a small change of it under the settings and zoom shown.
+    bool BringBackKept(const StyledText& text);
     void FinishFind(bool accepted);
     // The first position of `searched` from `from` in the edit's text, both folded without
     // case or accents; -1 when none (or when `from` lies beyond the end).
@@ -82,4 +93,12 @@ private:
     // The settings the shown text was styled with: a result whose text, styles and zoom are
     // those shown, under the same settings, changes nothing on screen.
     std::optional<ModelSettings> m_reglagesAffiches;
+    // The document the last whole replacement took away, with its text and the settings and
+    // zoom it was styled with: a result that comes back to it (an edit that puts an error
+    // message in the place of the script, then its undo) edits it rather than building it
+    // again.
+    QTextDocument* m_pGarde = nullptr;
+    StyledText m_contenuGarde;
+    ModelSettings m_reglagesGarde{};
+    int m_nZoomGarde = 100;
 };

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstring>
 
 #include "model/model_settings.h"
 #include "model/output_styles.h"
@@ -132,6 +133,131 @@ void ApplyCharFormat(QTextDocument& document, int start, int end, const TextStyl
                     style.faceName, style.heightTwips, style.colour, style.raised);
 }
 
+namespace {
+
+// The character formats of the styles under one set of settings and one zoom, each made
+// once, when a run first asks for it.
+class StyleFormats {
+public:
+    StyleFormats(const ModelSettings& settings, int zoomPercent)
+        : m_settings(settings)
+        , m_heights(ComputeTwipsHeights(settings))
+        , m_zoom(zoomPercent)
+    {
+    }
+
+    QTextCharFormat Of(int styleNumber)
+    {
+        if (styleNumber < 1 || styleNumber > kOutputStyleCount)
+            return {};
+        std::optional<QTextCharFormat>& format = m_formats[std::size_t(styleNumber)];
+        if (!format) {
+            TextStyle style;
+            GetTextStyle(m_settings, m_heights, styleNumber, style);
+            if (m_zoom != 100 && m_zoom > 0)
+                style.heightTwips = int(std::min<long long>(
+                    (static_cast<long long>(style.heightTwips) * m_zoom + 50) / 100, INT_MAX));
+            format = StyleCharFormat(style.bold, style.italic, style.underline, style.faceName,
+                                     style.heightTwips, style.colour, style.raised);
+        }
+        return *format;
+    }
+
+private:
+    const ModelSettings& m_settings;
+    TwipsHeights m_heights;
+    int m_zoom;
+    std::array<std::optional<QTextCharFormat>, kOutputStyleCount + 1> m_formats;
+};
+
+void InsertRange(QTextCursor& cursor, const StyledText& text, int from, int to, StyleFormats& formats)
+{
+    const QString& all = text.Text();
+    const int length = Length(all);
+    from = std::clamp(from, 0, length);
+    to = std::clamp(to, from, length);
+    if (from >= to)
+        return;
+    const QTextCharFormat plain;
+    // Each piece goes in with one insertion, as a whole text would put it in.
+    const auto put = [&](int start, int end, const QTextCharFormat& format) {
+        start = std::max(start, from);
+        end = std::min(end, to);
+        if (end > start)
+            cursor.insertText(all.mid(start, end - start), format);
+    };
+    const std::vector<StyledRun>& runs = text.Runs();
+    // Runs lie in text order: skip those that end before the range.
+    auto run = std::partition_point(runs.begin(), runs.end(), [from](const StyledRun& r) { return r.end <= from; });
+    int at = run == runs.begin() ? 0 : std::clamp(std::prev(run)->end, 0, length);
+    for (; run != runs.end() && at < to; ++run) {
+        const int start = std::clamp(run->start, at, length);
+        const int end = std::clamp(run->end, start, length);
+        if (start > at)
+            put(at, start, plain);
+        if (end > start)
+            put(start, end, formats.Of(run->style));
+        at = end;
+    }
+    if (at < to)
+        put(at, length, plain);
+}
+
+// The text cut into pieces of one style each, the characters no run covers included (as
+// style 0, as is a style the table lacks), neighbours of the same style joined.
+std::vector<StyledRun> StyleSpans(const StyledText& text)
+{
+    const int length = Length(text.Text());
+    std::vector<StyledRun> spans;
+    spans.reserve(text.Runs().size() + 1);
+    const auto add = [&](int start, int end, int style) {
+        if (end <= start)
+            return;
+        if (style < 1 || style > kOutputStyleCount)
+            style = 0;
+        if (!spans.empty() && spans.back().style == style)
+            spans.back().end = end;
+        else
+            spans.push_back({start, end, style});
+    };
+    int at = 0;
+    for (const StyledRun& run : text.Runs()) {
+        const int start = std::clamp(run.start, at, length);
+        const int end = std::clamp(run.end, start, length);
+        add(at, start, 0);
+        add(start, end, run.style);
+        at = end;
+    }
+    add(at, length, 0);
+    return spans;
+}
+
+// Compared a block at a time: a script of millions of characters is mostly the same.
+constexpr int kCompareBlock = 1024;
+
+int SamePrefixLength(const QChar* a, const QChar* b, int count)
+{
+    int same = 0;
+    while (same + kCompareBlock <= count && std::memcmp(a + same, b + same, kCompareBlock * sizeof(QChar)) == 0)
+        same += kCompareBlock;
+    while (same < count && a[same] == b[same])
+        ++same;
+    return same;
+}
+
+int SameSuffixLength(const QChar* aEnd, const QChar* bEnd, int count)
+{
+    int same = 0;
+    while (same + kCompareBlock <= count
+           && std::memcmp(aEnd - same - kCompareBlock, bEnd - same - kCompareBlock, kCompareBlock * sizeof(QChar)) == 0)
+        same += kCompareBlock;
+    while (same < count && aEnd[-same - 1] == bEnd[-same - 1])
+        ++same;
+    return same;
+}
+
+} // namespace
+
 void SetStyledText(QTextDocument& document, const StyledText& text, const ModelSettings& settings,
                    int zoomPercent)
 {
@@ -144,40 +270,127 @@ void SetStyledText(QTextDocument& document, const StyledText& text, const ModelS
     QTextCursor cursor(&document);
     cursor.beginEditBlock();
 
-    const TwipsHeights heights = ComputeTwipsHeights(settings);
-    std::array<std::optional<QTextCharFormat>, kOutputStyleCount + 1> formats;
-    const auto formatOf = [&](int styleNumber) -> QTextCharFormat {
-        if (styleNumber < 1 || styleNumber > kOutputStyleCount)
-            return {};
-        std::optional<QTextCharFormat>& format = formats[std::size_t(styleNumber)];
-        if (!format) {
-            TextStyle style;
-            GetTextStyle(settings, heights, styleNumber, style);
-            if (zoomPercent != 100 && zoomPercent > 0)
-                style.heightTwips = int(std::min<long long>(
-                    (static_cast<long long>(style.heightTwips) * zoomPercent + 50) / 100, INT_MAX));
-            format = StyleCharFormat(style.bold, style.italic, style.underline, style.faceName,
-                                     style.heightTwips, style.colour, style.raised);
-        }
-        return *format;
-    };
-
-    const QString& all = text.Text();
-    const int length = Length(all);
-    const QTextCharFormat plain;
-    int at = 0;
-    for (const StyledRun& run : text.Runs()) {
-        const int start = std::clamp(run.start, at, length);
-        const int end = std::clamp(run.end, start, length);
-        if (start > at)
-            cursor.insertText(all.mid(at, start - at), plain);
-        if (end > start)
-            cursor.insertText(all.mid(start, end - start), formatOf(run.style));
-        at = end;
-    }
-    if (at < length)
-        cursor.insertText(all.mid(at), plain);
+    StyleFormats formats(settings, zoomPercent);
+    InsertRange(cursor, text, 0, Length(text.Text()), formats);
 
     cursor.endEditBlock();
     document.setUndoRedoEnabled(undo);
+}
+
+void InsertStyledText(QTextCursor& cursor, const StyledText& text, int from, int to,
+                      const ModelSettings& settings, int zoomPercent)
+{
+    StyleFormats formats(settings, zoomPercent);
+    InsertRange(cursor, text, from, to, formats);
+}
+
+StyledTextCommonEnds CommonEnds(const StyledText& a, const StyledText& b)
+{
+    const int lengthA = Length(a.Text());
+    const int lengthB = Length(b.Text());
+    const QChar* textA = a.Text().constData();
+    const QChar* textB = b.Text().constData();
+    const std::vector<StyledRun> spansA = StyleSpans(a);
+    const std::vector<StyledRun> spansB = StyleSpans(b);
+
+    // From the front: the same characters, up to the first one whose style differs.
+    const int samePrefix = SamePrefixLength(textA, textB, std::min(lengthA, lengthB));
+    int prefix = 0;
+    for (std::size_t i = 0, j = 0; prefix < samePrefix && i < spansA.size() && j < spansB.size();) {
+        if (spansA[i].style != spansB[j].style)
+            break;
+        prefix = std::min(spansA[i].end, spansB[j].end);
+        if (spansA[i].end == prefix)
+            ++i;
+        if (spansB[j].end == prefix)
+            ++j;
+    }
+    prefix = std::min(prefix, samePrefix);
+
+    // From the back, counted from each text's end, in what the prefix leaves.
+    const int sameSuffix
+        = SameSuffixLength(textA + lengthA, textB + lengthB, std::min(lengthA, lengthB) - prefix);
+    int suffix = 0;
+    for (std::size_t i = spansA.size(), j = spansB.size(); suffix < sameSuffix && i > 0 && j > 0;) {
+        const StyledRun& spanA = spansA[i - 1];
+        const StyledRun& spanB = spansB[j - 1];
+        if (spanA.style != spanB.style)
+            break;
+        suffix = std::min(lengthA - spanA.start, lengthB - spanB.start);
+        if (lengthA - spanA.start == suffix)
+            --i;
+        if (lengthB - spanB.start == suffix)
+            --j;
+    }
+    suffix = std::min(suffix, sameSuffix);
+    return {prefix, suffix};
+}
+
+StyledTextStretch CommonStretch(const StyledText& a, const StyledText& b, int from, int aEnd, int bEnd)
+{
+    const QString& textA = a.Text();
+    const QString& textB = b.Text();
+    aEnd = std::clamp(aEnd, 0, Length(textA));
+    bEnd = std::clamp(bEnd, 0, Length(textB));
+    if (from < 0 || from >= aEnd || from >= bEnd)
+        return {};
+    // A whole line of a, short enough to be found quickly, long enough to be found once. The
+    // first lines may have their start in the common prefix already: a few are tried.
+    constexpr int kProbe = 64;
+    constexpr int kShortestProbe = 16;
+    constexpr int kProbeLines = 4;
+    const QStringView partB(textB.constData() + from, bEnd - from);
+    int probeStart = from;
+    int probeEnd = 0;
+    qsizetype found = -1;
+    for (int tried = 0; tried < kProbeLines && found < 0; ++tried) {
+        const qsizetype lineEnd = textA.indexOf(u'\n', probeStart);
+        if (lineEnd < 0 || lineEnd + 1 >= aEnd)
+            return {};
+        probeStart = int(lineEnd + 1);
+        const qsizetype nextEnd = textA.indexOf(u'\n', probeStart);
+        probeEnd = int(std::min<qsizetype>(nextEnd < 0 ? aEnd : nextEnd + 1, std::min(aEnd, probeStart + kProbe)));
+        if (probeEnd - probeStart >= kShortestProbe)
+            found = partB.indexOf(QStringView(textA.constData() + probeStart, probeEnd - probeStart));
+    }
+    if (found < 0)
+        return {};
+    const int shift = int(from + found) - probeStart; // b's position of a character of a, less its own
+
+    // The same characters on either side of the line found.
+    int start = probeStart;
+    while (start > from && start + shift > from && textA[start - 1] == textB[start - 1 + shift])
+        --start;
+    int end = probeEnd;
+    while (end < aEnd && end + shift < bEnd && textA[end] == textB[end + shift])
+        ++end;
+
+    // Cut to the part around the line found where the styles are the same too.
+    const std::vector<StyledRun> spansA = StyleSpans(a);
+    const std::vector<StyledRun> spansB = StyleSpans(b);
+    const auto spanAt = [](const std::vector<StyledRun>& spans, int position) {
+        return std::partition_point(spans.begin(), spans.end(),
+                                    [position](const StyledRun& span) { return span.end <= position; });
+    };
+    auto spanA = spanAt(spansA, start);
+    auto spanB = spanAt(spansB, start + shift);
+    for (int position = start; position < end && spanA != spansA.end() && spanB != spansB.end();) {
+        const int next = std::min({spanA->end, spanB->end - shift, end});
+        if (spanA->style != spanB->style) {
+            if (next <= probeStart) {
+                start = next;
+            } else if (position >= probeEnd) {
+                end = position;
+                break;
+            } else {
+                return {};
+            }
+        }
+        position = next;
+        if (spanA->end == position)
+            ++spanA;
+        if (spanB->end - shift == position)
+            ++spanB;
+    }
+    return {start, start + shift, end - start};
 }

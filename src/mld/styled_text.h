@@ -9,6 +9,7 @@
 
 #include "platform/gdi_types.h"
 
+class QTextCursor;
 class QTextDocument;
 struct ModelSettings;
 struct TextStyle;
@@ -96,3 +97,28 @@ void ApplyCharFormat(QTextDocument& document, int start, int end, const TextStyl
 // `zoomPercent` scales the styles' heights (the output panes' zoom).
 void SetStyledText(QTextDocument& document, const StyledText& text, const ModelSettings& settings,
                    int zoomPercent = 100);
+
+// Inserts the characters [from, to) of `text` at the cursor, formatted as SetStyledText
+// formats them: the part of each run in its style, the rest in the default format.
+void InsertStyledText(QTextCursor& cursor, const StyledText& text, int from, int to,
+                      const ModelSettings& settings, int zoomPercent = 100);
+
+// The ends two styled texts share: the first `prefix` characters and the last `suffix` ones
+// are the same characters in the same styles in both (a style missing from the table counts
+// as no style). The two never overlap in either text.
+struct StyledTextCommonEnds {
+    int prefix = 0;
+    int suffix = 0;
+};
+StyledTextCommonEnds CommonEnds(const StyledText& a, const StyledText& b);
+
+// A stretch two styled texts share between their common ends: a's characters
+// [aStart, aStart + length) are b's [bStart, bStart + length), in the same styles. It is
+// looked for from the line that follows the first line end of a's part [from, aEnd), within
+// b's part [from, bEnd); none (length 0) when that line is not found whole in b's part.
+struct StyledTextStretch {
+    int aStart = 0;
+    int bStart = 0;
+    int length = 0;
+};
+StyledTextStretch CommonStretch(const StyledText& a, const StyledText& b, int from, int aEnd, int bEnd);
