@@ -10,7 +10,7 @@
 #include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
 #include <QTextDocument>
-#include <QTextEdit>
+#include <QPlainTextEdit>
 
 #include <ctime>
 #include <memory>
@@ -71,9 +71,9 @@ struct Workbench {
         bench_view::Show(*view, *doc);
         view->OnActivateView(true);
         Commit(); // the first result, as an open shows it
-        // The panes lay out a new text a piece at a time while the thread is idle: the first
-        // result's is finished here, so that the edits timed do not pay for it.
-        for (QTextEdit* edit : mldPane.findChildren<QTextEdit*>() + sqlPane.findChildren<QTextEdit*>())
+        // The panes lay out the lines they show: the first result's are laid out here, so
+        // that the edits timed do not pay for it.
+        for (QPlainTextEdit* edit : mldPane.findChildren<QPlainTextEdit*>() + sqlPane.findChildren<QPlainTextEdit*>())
             edit->document()->documentLayout()->documentSize();
         QCoreApplication::processEvents();
     }
