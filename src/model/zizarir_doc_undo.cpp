@@ -354,10 +354,13 @@ void CZizarirDoc::CheckCarriedLayouts()
         return;
     const auto layoutOf = [view](CDrawObj* e) {
         std::vector<CRect> rects{e->GetRect(view), e->GetVisibleRect(view), e->GetScrollRect(view)};
-        if (const auto* text = dynamic_cast<const CDrawTexte*>(e)) {
-            const TextMetrics& m = text->GetMetrics();
-            for (std::size_t p = 0; p < 3; ++p)
-                rects.emplace_back(0, 0, m.tailleAvecTypes[p].cx, m.tailleAvecTypes[p].cy);
+        // The sizes in the window's presentation (an MLD row the next result brings shows
+        // in the MLD presentation only, whose windows lay everything out afresh).
+        if (auto* text = dynamic_cast<CDrawTexte*>(e)) {
+            for (const bool types : {true, false}) {
+                const CSize size = text->GetTextSize(view, view->Presentation(), types);
+                rects.emplace_back(0, 0, size.cx, size.cy);
+            }
         }
         return rects;
     };
