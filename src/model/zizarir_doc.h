@@ -366,6 +366,8 @@ private:
     void CompressLater(const UndoEntry& entry);
     void AdoptCompressed(const QByteArray& raw, const QByteArray& compressed);
     // Replaces the element list with a snapshot's elements.
+    // Whether the model written as an undo state gives `state`, byte for byte.
+    bool WritesAs(const QByteArray& state);
     void RestoreSnapshot(const QByteArray& snapshot);
     // For each element read from `snapshot`, the element of the model it replaces that has
     // its number, wrote the same record and has the same neighbours; null otherwise. Empty

@@ -130,11 +130,32 @@ void CZizarirDoc::WriteSnapshot(Archive& ar, const QSet<const CDrawObj*>* change
     flush();
 }
 
+bool CZizarirDoc::WritesAs(const QByteArray& state)
+{
+    // Compared as it is written: the writing stops at the first byte that differs, and
+    // nothing is kept.
+    AlternateIdScope alternate(*this);
+    m_objetsTemp = m_objets;
+    const struct Clear {
+        ObjectList& list;
+        ~Clear() { list.clear(); }
+    } clear{m_objetsTemp};
+    Archive ar(Archive::CompareWith{}, state);
+    ar.SetDocument(this);
+    ar.SetFileVersion(MODEL_FILE_VERSION);
+    try {
+        WriteElementStream(ar, m_objetsTemp);
+    } catch (const Archive::Differs&) {
+        return false;
+    }
+    return ar.RepeatedWhole();
+}
+
 bool CZizarirDoc::CommitIfChanged(Commit kind)
 {
     // The newest undo state is the model as it was, unless an edit is still waiting.
     const bool comparable = m_pendingCommit == Commit::None && !m_undoStack.isEmpty() && !m_undoStack.last().compressed;
-    if (comparable && TakeSnapshot() == m_undoStack.last().bytes)
+    if (comparable && WritesAs(m_undoStack.last().bytes))
         return false;
     CommitEdit(kind);
     return true;

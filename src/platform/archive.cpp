@@ -78,6 +78,13 @@ Archive::Archive(const QByteArray& data)
     m_loadedIndexes.push_back(nullptr); // index 0 is the null tag
 }
 
+Archive::Archive(CompareWith, const QByteArray& reference)
+    : m_storing(true)
+    , m_comparing(true)
+    , m_reference(reference)
+{
+}
+
 Archive::~Archive() = default;
 
 void Archive::CheckStoring() const
@@ -133,6 +140,15 @@ void Archive::Put(const void* data, qsizetype size)
     CheckStoring();
     if (size <= 0)
         return;
+    if (m_comparing) {
+        if (size > m_reference.size() - m_used
+            || std::memcmp(m_reference.constData() + m_used, data, size_t(size)) != 0) {
+            m_differs = true;
+            throw Differs{};
+        }
+        m_used += size;
+        return;
+    }
     if (!m_device) {
         // The buffer grows by doubling and only m_used of it holds data: resizing a
         // QByteArray for every small write costs more than the copy itself.

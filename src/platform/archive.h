@@ -51,6 +51,13 @@ public:
     Archive();
     // Loading from `data`.
     explicit Archive(const QByteArray& data);
+    // Storing that keeps nothing and only compares: each write must repeat `reference` at
+    // its place, or it throws Archive::Differs (the rest is not written). After a whole
+    // stream, RepeatedWhole() tells whether it was `reference` to the end.
+    struct Differs {};
+    struct CompareWith {};
+    Archive(CompareWith, const QByteArray& reference);
+    bool RepeatedWhole() const { return m_comparing && !m_differs && m_used == m_reference.size(); }
     ~Archive();
 
     Archive(const Archive&) = delete;
@@ -188,7 +195,10 @@ private:
     // Storing.
     QIODevice* m_device = nullptr; // null: into m_memory
     QByteArray m_memory;
-    qsizetype m_used = 0; // bytes of m_memory written so far
+    qsizetype m_used = 0; // bytes of m_memory written so far (compared, when comparing)
+    bool m_comparing = false;
+    bool m_differs = false;
+    QByteArray m_reference;
     // The classes written so far, found by the object's type: a model has about a dozen,
     // so a short list looked through is quicker than the registry's locked lookup.
     struct StoredClass {

@@ -481,3 +481,38 @@ TEST_F(ArchiveTest, RegistryIsIdempotentAndRefusesClashes)
 }
 
 } // namespace
+
+// A stream compared as it is written: the same bytes repeat the reference whole; the first
+// byte that differs, or one past its end, stops the writing; a stream that stops short does
+// not repeat it.
+TEST_F(ArchiveTest, ComparingWritesStopAtTheFirstDifference)
+{
+    const auto write = [](Archive& ar, const QString& text, qint32 last) {
+        ar << quint16(7) << text << last;
+    };
+    const QByteArray reference = StoreToBytes([&](Archive& ar) { write(ar, QStringLiteral("Entité"), 42); });
+    const struct {
+        const char* what;
+        std::function<void(Archive&)> writes;
+        bool differs;
+        bool whole;
+    } cases[] = {
+        {"the same", [&](Archive& ar) { write(ar, QStringLiteral("Entité"), 42); }, false, true},
+        {"a character", [&](Archive& ar) { write(ar, QStringLiteral("Entitè"), 42); }, true, false},
+        {"the last byte", [&](Archive& ar) { write(ar, QStringLiteral("Entité"), 43); }, true, false},
+        {"shorter", [&](Archive& ar) { ar << quint16(7) << QStringLiteral("Entité"); }, false, false},
+        {"longer", [&](Archive& ar) { write(ar, QStringLiteral("Entité"), 42); ar << quint8(0); }, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Archive ar(Archive::CompareWith{}, reference);
+        bool differs = false;
+        try {
+            c.writes(ar);
+        } catch (const Archive::Differs&) {
+            differs = true;
+        }
+        EXPECT_EQ(differs, c.differs);
+        EXPECT_EQ(ar.RepeatedWhole(), c.whole);
+    }
+}
