@@ -24,18 +24,27 @@ namespace {
 
 constexpr int kMaxSnapshots = 20;
 
-#ifndef NDEBUG
-// The model written whole, as a snapshot holds it, for the checks of debug builds: it
-// touches neither the spare buffer nor the record positions of the last snapshot.
-QByteArray WholeSnapshot(CZizarirDoc& doc)
+// Writes the model whole, as an undo state holds it, into `ar` (a copy or a comparison):
+// neither the spare buffer nor the record positions of the last state are touched.
+void WriteWholeState(CZizarirDoc& doc, Archive& ar)
 {
     AlternateIdScope alternate(doc);
     doc.m_objetsTemp = doc.m_objets;
-    Archive ar;
+    const struct Clear {
+        ObjectList& list;
+        ~Clear() { list.clear(); }
+    } clear{doc.m_objetsTemp};
     ar.SetDocument(&doc);
     ar.SetFileVersion(MODEL_FILE_VERSION);
     doc.WriteElementStream(ar, doc.m_objetsTemp);
-    doc.m_objetsTemp.clear();
+}
+
+#ifndef NDEBUG
+// The model written whole, for the checks of debug builds.
+QByteArray WholeSnapshot(CZizarirDoc& doc)
+{
+    Archive ar;
+    WriteWholeState(doc, ar);
     return ar.TakeData();
 }
 #endif
@@ -134,17 +143,9 @@ bool CZizarirDoc::WritesAs(const QByteArray& state)
 {
     // Compared as it is written: the writing stops at the first byte that differs, and
     // nothing is kept.
-    AlternateIdScope alternate(*this);
-    m_objetsTemp = m_objets;
-    const struct Clear {
-        ObjectList& list;
-        ~Clear() { list.clear(); }
-    } clear{m_objetsTemp};
     Archive ar(Archive::CompareWith{}, state);
-    ar.SetDocument(this);
-    ar.SetFileVersion(MODEL_FILE_VERSION);
     try {
-        WriteElementStream(ar, m_objetsTemp);
+        WriteWholeState(*this, ar);
     } catch (const Archive::Differs&) {
         return false;
     }
