@@ -470,8 +470,12 @@ ObjectList CZizarirDoc::ReadStaged(Archive& ar, bool freshNumbering, std::vector
         e->m_liens.clear();
     for (CDrawObj* e : staged)
         e->RegisterLinks(true);
-    CheckChains(staged);
-    CheckTextSlots(staged);
+    // An undo state (read with its record positions) was written from a model that passed
+    // these checks when it was read or pasted: only outside streams are checked.
+    if (!recordsLeft) {
+        CheckChains(staged);
+        CheckTextSlots(staged);
+    }
 
     for (auto& e : owned)
         e.release();

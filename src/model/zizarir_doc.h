@@ -189,6 +189,9 @@ public:
     QByteArray Copy(ViewContext* view);
     // The job of the next change notification (monotonic; stale jobs are dropped).
     quint64 CurrentJobId() const { return m_nJobId.load(); }
+    // How many times the derived-data passes have run over the model (a regenerating
+    // commit): two readings that differ tell that the model was derived in between.
+    quint64 Derivations() const { return m_nDerivations; }
 
     // ---- Derived-data passes the change notification runs --------------------------------
     // Empties every text's inherited rows and clears every element's chain mark.
@@ -424,7 +427,8 @@ private:
     // While a stream is read, new elements are staged here instead of joining the model.
     struct Staging;
     Staging* m_pStaging = nullptr;
-    // With `recordsLeft`, the bytes left to read after the list's count and after each
+    // With `recordsLeft` (an undo state, which the program wrote itself and so is not
+    // checked for damage), the bytes left to read after the list's count and after each
     // element read (the elements of a snapshot follow each other in the list).
     ObjectList ReadStaged(Archive& ar, bool freshNumbering, std::vector<qsizetype>* recordsLeft = nullptr);
     // While a model file is read: the first bar follows the bytes read.
@@ -433,6 +437,7 @@ private:
     void InsertObject(CDrawObj* element);
     int NextId();
     std::atomic<quint64> m_nJobId{0};
+    quint64 m_nDerivations = 0;
     const QHash<int, CDrawObj*>* m_pLookup = nullptr; // identifier index while a stream links
     // Index of the element list for membership tests, rebuilt when it no longer matches.
     mutable QSet<const CDrawObj*> m_liveIndex;

@@ -92,6 +92,7 @@ void CZizarirDoc::Checkpoint(bool bGenerer, bool bSnapshot, const QString& xmlPa
         for (CDrawObj* e : m_objets)
             e->InvalidateCaches();
         ResetUmlDerived();
+        ++m_nDerivations;
         m_nGeneration = m_nGeneration % 999 + 1;
         job = BuildJob(xmlPath, sqlPath);
     }

@@ -130,9 +130,11 @@ void CZizarirView::EditObject(CPoint point, CDrawObj* element, bool edit)
     bool transform = false;
     request.transform = &transform;
     // A confirmed dialog has recorded its edit as one undo step and asked for the panes
-    // itself: the refresh takes no snapshot of its own.
+    // itself: the refresh takes no snapshot of its own, and when that commit derived the
+    // model (the dialog's last change to it), the refresh does not check it again.
+    const quint64 derivations = doc->Derivations();
     if (runner(request)) {
-        RefreshAfterEdit(0, element);
+        RefreshAfterEdit(0, element, doc->Derivations() != derivations);
         if (transform)
             TransformAssociations();
     }
@@ -185,14 +187,16 @@ void CZizarirView::EditPicture(CDrawImage* image, CDrawObj* clicked, bool edit)
     m_pDoc->RequestCommit(CZizarirDoc::Commit::Snapshot);
 }
 
-void CZizarirView::RefreshAfterEdit(int code, CDrawObj* edited)
+void CZizarirView::RefreshAfterEdit(int code, CDrawObj* edited, bool derived)
 {
     CZizarirDoc* doc = m_pDoc;
     ClearAttributeState();
-    doc->CheckModel();
-    for (CDrawObj* e : doc->m_objets)
-        e->InvalidateCaches();
-    doc->ResetUmlDerived();
+    if (!derived) {
+        doc->CheckModel();
+        for (CDrawObj* e : doc->m_objets)
+            e->InvalidateCaches();
+        doc->ResetUmlDerived();
+    }
     if (edited) {
         // Only what the edit can have moved is measured and sized again.
         const ObjectList reached = LayoutNeighbourhood(*doc, {edited});
