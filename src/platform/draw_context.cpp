@@ -489,10 +489,12 @@ bool DrawContext::TextOut(int x, int y, const QString& text)
     const QFontMetrics fm(font, m_painter->device());
     const CPoint d = LPtoDP(CPoint(x, y));
     const QPoint p(clampDevice(d.x), clampDevice(d.y));
-    const int width = fm.horizontalAdvance(text);
+    const std::uint32_t horizontal = m_state.textAlign & TA_HORIZONTAL_MASK;
+    // The width costs a second shaping of the text: it is measured only where it is used.
+    const bool widthUsed = horizontal == TA_CENTER || horizontal == TA_RIGHT || m_state.bkMode == OPAQUE;
+    const int width = widthUsed ? fm.horizontalAdvance(text) : 0;
 
     int left = p.x();
-    const std::uint32_t horizontal = m_state.textAlign & TA_HORIZONTAL_MASK;
     if (horizontal == TA_CENTER)
         left = p.x() - width / 2;
     else if (horizontal == TA_RIGHT)
