@@ -119,10 +119,14 @@ void Archive::ReuseBuffer(QByteArray buffer)
 
 QByteArray Archive::TakeData()
 {
-    m_memory.truncate(m_used);
-    // Snapshots are kept on the undo stack: give back what the doubling left unused.
-    if (m_memory.capacity() > m_used + m_used / 8)
+    // Snapshots are kept on the undo stack: give back what the doubling left unused, but
+    // for a sixteenth, so that the buffer, reused for the next snapshot, holds a model
+    // grown by a few bytes without being copied into a larger one.
+    if (m_memory.capacity() > m_used + m_used / 8) {
+        m_memory.truncate(m_used + m_used / 16);
         m_memory.squeeze();
+    }
+    m_memory.truncate(m_used);
     QByteArray data = std::move(m_memory);
     m_memory = QByteArray();
     m_used = 0;

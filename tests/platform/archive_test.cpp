@@ -516,3 +516,27 @@ TEST_F(ArchiveTest, ComparingWritesStopAtTheFirstDifference)
         EXPECT_EQ(ar.RepeatedWhole(), c.whole);
     }
 }
+
+// The bytes of a stream that outgrew its buffer keep a little room: written again into that
+// buffer a few bytes longer (the next undo state of a model that grew), they stay where they
+// were instead of being copied into a buffer twice as large.
+TEST_F(ArchiveTest, ATakenBufferHoldsAStreamGrownByAFewBytes)
+{
+    const auto write = [](Archive& ar, int count) {
+        for (int i = 0; i < count; ++i)
+            ar << qint32(i);
+    };
+    Archive first;
+    write(first, 100000); // grown past its first block, by doubling
+    QByteArray taken = first.TakeData();
+    ASSERT_EQ(taken.size(), 400000);
+    EXPECT_LE(taken.capacity(), 400000 + 400000 / 8); // what the doubling left is given back
+
+    const char* const place = taken.constData();
+    Archive second;
+    second.ReuseBuffer(std::move(taken));
+    write(second, 100010);
+    const QByteArray grown = second.TakeData();
+    EXPECT_EQ(grown.size(), 400040);
+    EXPECT_EQ(grown.constData(), place);
+}
