@@ -192,6 +192,9 @@ public:
     // How many times the derived-data passes have run over the model (a regenerating
     // commit): two readings that differ tell that the model was derived in between.
     quint64 Derivations() const { return m_nDerivations; }
+    // The elements each thread copies for a job: a model of more than two slices is copied
+    // by the interface thread and helpers together, each over its own part of the list.
+    qsizetype m_nJobCopySlice = 8192;
 
     // ---- Derived-data passes the change notification runs --------------------------------
     // Empties every text's inherited rows and clears every element's chain mark.
@@ -394,6 +397,7 @@ private:
     int m_nToolKind = TOOL_SELECT;
     Commit m_pendingCommit = Commit::None;
     std::unique_ptr<QThreadPool> m_compressor; // made at the first snapshot compressed
+    std::unique_ptr<QThreadPool> m_copyHelpers; // made at the first job copied in parts
     QByteArray m_spareSnapshot;                // a compressed snapshot's raw buffer, for the next
     // Where each element's records lie in the last snapshot written, and the stream's state
     // where they begin (see Archive::Mark), valid while the model holds the same elements in

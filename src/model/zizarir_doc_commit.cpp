@@ -5,6 +5,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <iterator>
 #include <utility>
 
 #include "common/constants.h"
@@ -14,6 +15,43 @@
 #include "model/services/view_context.h"
 #include "model/une_vue_urbanisme.h"
 #include "platform/memory_policy.h"
+
+namespace {
+
+// At most this many threads copy a job's elements, the interface thread included.
+constexpr qsizetype kJobCopyThreads = 4;
+
+// The copies a job takes of one part of the element list, in list order: each element's
+// copies one after the other, and the element with its main copy.
+struct CloneSlice {
+    CloneList clones;
+    QList<std::pair<const CDrawObj*, CDrawObj*>> pairs;
+    CloneList failed; // what a copy that failed had made, destroyed by the interface thread
+};
+
+void CloneSliceOf(const ObjectList& elements, qsizetype begin, qsizetype end, CloneSlice& slice)
+{
+    slice.pairs.reserve(end - begin);
+    slice.clones.reserve(std::size_t(end - begin));
+    for (qsizetype i = begin; i < end; ++i) {
+        CDrawObj* e = elements[i];
+        if (!e->IsInLogicalModel())
+            continue;
+        // Each element's copies go straight to the end of the list; a copy that fails
+        // takes back whatever it had made.
+        const std::size_t first = slice.clones.size();
+        CDrawObj* clone = e->CopyTo(nullptr, slice.clones);
+        if (!clone) {
+            std::move(slice.clones.begin() + std::ptrdiff_t(first), slice.clones.end(), std::back_inserter(slice.failed));
+            slice.clones.resize(first);
+            continue;
+        }
+        clone->m_nId = e->m_nId;
+        slice.pairs.emplaceBack(e, clone);
+    }
+}
+
+} // namespace
 
 // ---- Change notification ----------------------------------------------------------------
 
@@ -148,29 +186,45 @@ std::unique_ptr<GenerationJob> CZizarirDoc::BuildJob(const QString& xmlPath, con
 
     // Clone what takes part in the logical model, then re-link the clones among
     // themselves: no clone keeps a pointer into the live model. The clones take about
-    // 1.5 KB for each element.
-    ReserveMemory(std::size_t(m_objets.size()) * 1536);
-    QHash<const CDrawObj*, CDrawObj*> cloneOf;
-    cloneOf.reserve(m_objets.size());
-    QList<std::pair<const CDrawObj*, CDrawObj*>> pairs;
-    pairs.reserve(m_objets.size());
-    CloneList clones;
-    clones.reserve(std::size_t(m_objets.size()));
-    for (CDrawObj* e : m_objets) {
-        if (!e->IsInLogicalModel())
-            continue;
-        // Each element's copies go straight to the end of the list; a copy that fails
-        // takes back whatever it had made.
-        const std::size_t first = clones.size();
-        CDrawObj* clone = e->CopyTo(nullptr, clones);
-        if (!clone) {
-            clones.resize(first);
-            continue;
+    // 1.5 KB for each element. A large model is copied in slices, the interface thread
+    // taking the first one and helpers the others: copying only reads the live elements,
+    // and nothing else touches them meanwhile, since the interface thread waits here.
+    const qsizetype count = m_objets.size();
+    const qsizetype sliceSize = std::max<qsizetype>(m_nJobCopySlice, 1);
+    const qsizetype slices = std::clamp<qsizetype>(count / sliceSize, 1, kJobCopyThreads);
+    std::vector<CloneSlice> parts(static_cast<std::size_t>(slices));
+    const auto bounds = [&](qsizetype i) { return count * i / slices; };
+    ReserveMemory(std::size_t(bounds(1)) * 1536);
+    if (slices > 1) {
+        if (!m_copyHelpers) {
+            m_copyHelpers = std::make_unique<QThreadPool>();
+            m_copyHelpers->setMaxThreadCount(int(kJobCopyThreads - 1));
         }
-        clone->m_nId = e->m_nId;
-        cloneOf.insert(e, clone);
-        pairs.emplaceBack(e, clone);
+        for (qsizetype i = 1; i < slices; ++i)
+            m_copyHelpers->start([this, &parts, &bounds, i] { CloneSliceOf(m_objets, bounds(i), bounds(i + 1), parts[std::size_t(i)]); });
     }
+    CloneSliceOf(m_objets, 0, bounds(1), parts[0]);
+    if (slices > 1)
+        m_copyHelpers->waitForDone();
+
+    QHash<const CDrawObj*, CDrawObj*> cloneOf;
+    cloneOf.reserve(count);
+    QList<std::pair<const CDrawObj*, CDrawObj*>> pairs;
+    pairs.reserve(count);
+    CloneList clones;
+    std::size_t cloneCount = 0;
+    for (const CloneSlice& part : parts)
+        cloneCount += part.clones.size();
+    clones.reserve(cloneCount);
+    for (CloneSlice& part : parts) {
+        for (const auto& pair : std::as_const(part.pairs)) {
+            cloneOf.insert(pair.first, pair.second);
+            pairs.append(pair);
+        }
+        std::move(part.clones.begin(), part.clones.end(), std::back_inserter(clones));
+    }
+    // The copies of failed elements go here, on this thread, with the slices.
+    parts.clear();
     for (const auto& [source, clone] : pairs) {
         clone->m_liens.clear();
         clone->m_pPrecedent = cloneOf.value(source->m_pPrecedent, nullptr);

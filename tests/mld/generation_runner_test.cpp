@@ -8,6 +8,8 @@
 #include "sql_rules/sql_types.h"
 #include "model/generation_job.h"
 #include "support/fake_services.h"
+#include "support/model_builder.h"
+#include "support/test_elements.h"
 #include "support/qt_printers.h"
 
 namespace {
@@ -102,4 +104,46 @@ TEST(GenerationRunner, AnAccessExportIsAVbaProcedure)
     QFile file(target);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("Sub Create_Tables()\r\n\r\n\r\nEnd Sub"));
+}
+
+// A large model is copied for its job by several threads, each over a slice of the list: the
+// job must hold the same copies, in the same order, and give the same script as a job copied
+// by one thread.
+TEST(GenerationRunner, AJobCopiedInSlicesIsTheJobCopiedWhole)
+{
+    RegisterTestElements();
+    RunnerFixture f;
+    f.t.doc.m_settings.Reset();
+    ModelBuilder build(f.t.doc);
+    CDrawEntite* previous = nullptr;
+    for (int i = 0; i < 12; ++i) {
+        CDrawEntite* entity = build.Entity(QStringLiteral("Entite%1").arg(i), QStringLiteral("id_%1").arg(i));
+        ModelBuilder::Attribute(entity, QStringLiteral("nom_%1").arg(i));
+        if (previous) {
+            CDrawRelation* association = build.Association(QStringLiteral("Lier%1").arg(i));
+            build.Leg(previous, association, i % 2 ? CARD_1_1 : CARD_0_N);
+            build.Leg(entity, association, CARD_1_N);
+        }
+        previous = entity;
+    }
+    const auto copies = [&f] {
+        QStringList listed;
+        for (const CDrawObj* e : f.t.launcher.jobs.back()->snapshot->m_objets)
+            listed << QStringLiteral("%1 %2").arg(e->GetRuntimeClassName()).arg(e->m_nId);
+        return listed;
+    };
+    f.t.doc.m_nJobCopySlice = 1 << 30;
+    const GenerationResult whole = f.Run();
+    const QStringList wholeCopies = copies();
+    ASSERT_GT(wholeCopies.size(), 100);
+    ASSERT_TRUE(whole.sql.Text().contains(QStringLiteral("Entite11")));
+
+    for (const qsizetype slice : {7, 40}) {
+        SCOPED_TRACE(slice);
+        f.t.doc.m_nJobCopySlice = slice;
+        const GenerationResult sliced = f.Run();
+        EXPECT_EQ(copies(), wholeCopies);
+        EXPECT_EQ(sliced.sql.Text(), whole.sql.Text());
+        EXPECT_EQ(sliced.mld.Text(), whole.mld.Text());
+    }
 }
