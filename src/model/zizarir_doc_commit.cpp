@@ -195,17 +195,24 @@ std::unique_ptr<GenerationJob> CZizarirDoc::BuildJob(const QString& xmlPath, con
     std::vector<CloneSlice> parts(static_cast<std::size_t>(slices));
     const auto bounds = [&](qsizetype i) { return count * i / slices; };
     ReserveMemory(std::size_t(bounds(1)) * 1536);
-    if (slices > 1) {
-        if (!m_copyHelpers) {
+    {
+        if (slices > 1 && !m_copyHelpers) {
             m_copyHelpers = std::make_unique<QThreadPool>();
             m_copyHelpers->setMaxThreadCount(int(kJobCopyThreads - 1));
         }
+        // The helpers are waited for however this thread's slice ends.
+        const struct Join {
+            QThreadPool* helpers;
+            ~Join()
+            {
+                if (helpers)
+                    helpers->waitForDone();
+            }
+        } join{slices > 1 ? m_copyHelpers.get() : nullptr};
         for (qsizetype i = 1; i < slices; ++i)
             m_copyHelpers->start([this, &parts, &bounds, i] { CloneSliceOf(m_objets, bounds(i), bounds(i + 1), parts[std::size_t(i)]); });
+        CloneSliceOf(m_objets, 0, bounds(1), parts[0]);
     }
-    CloneSliceOf(m_objets, 0, bounds(1), parts[0]);
-    if (slices > 1)
-        m_copyHelpers->waitForDone();
 
     QHash<const CDrawObj*, CDrawObj*> cloneOf;
     cloneOf.reserve(count);

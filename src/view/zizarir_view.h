@@ -350,12 +350,10 @@ private:
     void BeginPrinting();
     void EndPrinting();
     void EditPicture(CDrawImage* image, CDrawObj* clicked, bool edit);
-    // After a confirmed edit: checks, layout (of what an edit of `edited` can move, when
-    // given; else of everything), the other windows, the snapshot of `code` (0 none) and
-    // the selection made again.
-    // After an element's edit: the model checked (unless `derived`, when the edit's commit
-    // has just derived it), what `edited` can move laid out again (everything when null),
-    // and the selection made again; `code` 1 or 2 records the edit (regenerating or not).
+    // After a confirmed edit: checks (none when `derived`: the edit's commit has just
+    // derived the model), layout (of what an edit of `edited` can move, when given; else of
+    // everything), the other windows, the snapshot of `code` (0 none) and the selection
+    // made again.
     void RefreshAfterEdit(int code, CDrawObj* edited = nullptr, bool derived = false);
     // The press, resize and release of a box creation by program; the new element of
     // DrawType `type`, or null.
