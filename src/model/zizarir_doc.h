@@ -371,9 +371,9 @@ private:
     // the next snapshot.
     void CompressLater(const UndoEntry& entry);
     void AdoptCompressed(const QByteArray& raw, const QByteArray& compressed);
-    // Replaces the element list with a snapshot's elements.
     // Whether the model written as an undo state gives `state`, byte for byte.
     bool WritesAs(const QByteArray& state);
+    // Replaces the element list with a snapshot's elements.
     void RestoreSnapshot(const QByteArray& snapshot);
     // For each element read from `snapshot`, the element of the model it replaces that has
     // its number, wrote the same record and has the same neighbours; null otherwise. Empty
@@ -383,9 +383,9 @@ private:
     // Gives the elements read the layout of their unchanged counterparts, but for those a
     // changed element can move.
     void CarryLayouts(const ObjectList& staged, const std::vector<CDrawObj*>& counterparts);
+#ifndef NDEBUG
     // Debug builds: the elements given a layout by the last undo, checked once it is derived.
     ObjectList m_carriedLayouts;
-#ifndef NDEBUG
     void CheckCarriedLayouts();
 #endif
     std::unique_ptr<GenerationJob> BuildJob(const QString& xmlPath, const QString& sqlPath);

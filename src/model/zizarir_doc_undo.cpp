@@ -24,9 +24,11 @@ namespace {
 
 constexpr int kMaxSnapshots = 20;
 
-// Writes the model whole, as an undo state holds it, into `ar` (a copy or a comparison):
-// neither the spare buffer nor the record positions of the last state are touched.
-void WriteWholeState(CZizarirDoc& doc, Archive& ar)
+// Writes the model into `ar` as an undo state holds it, through `write`: the alternate
+// numbers, the list of the elements written and the archive's document and version are set
+// around it.
+template <typename Write>
+void WriteState(CZizarirDoc& doc, Archive& ar, Write&& write)
 {
     AlternateIdScope alternate(doc);
     doc.m_objetsTemp = doc.m_objets;
@@ -36,7 +38,14 @@ void WriteWholeState(CZizarirDoc& doc, Archive& ar)
     } clear{doc.m_objetsTemp};
     ar.SetDocument(&doc);
     ar.SetFileVersion(MODEL_FILE_VERSION);
-    doc.WriteElementStream(ar, doc.m_objetsTemp);
+    write();
+}
+
+// Writes the model whole, as an undo state holds it, into `ar` (a copy or a comparison):
+// neither the spare buffer nor the record positions of the last state are touched.
+void WriteWholeState(CZizarirDoc& doc, Archive& ar)
+{
+    WriteState(doc, ar, [&] { doc.WriteElementStream(ar, doc.m_objetsTemp); });
 }
 
 #ifndef NDEBUG
@@ -55,11 +64,7 @@ QByteArray WholeSnapshot(CZizarirDoc& doc)
 
 QByteArray CZizarirDoc::TakeSnapshot(QByteArray spare, const QSet<const CDrawObj*>* changed)
 {
-    AlternateIdScope alternate(*this);
-    m_objetsTemp = m_objets;
     Archive ar;
-    ar.SetDocument(this);
-    ar.SetFileVersion(MODEL_FILE_VERSION);
     // A model changes little between two edits: the last snapshot's size is a close guess
     // (after undoing the first state, the one just put on the redo stack). A spare buffer
     // that holds it is used as it is: growing it would move it.
@@ -69,9 +74,8 @@ QByteArray CZizarirDoc::TakeSnapshot(QByteArray spare, const QSet<const CDrawObj
         ar.ReuseBuffer(std::move(spare));
     else if (guess > 0)
         ar.Reserve(guess + guess / 16 + 1024);
-    WriteSnapshot(ar, changed);
-    m_objetsTemp.clear();
-    QByteArray bytes = ar.TakeData(); // trimmed to its bytes: twenty of them are kept
+    WriteState(*this, ar, [&] { WriteSnapshot(ar, changed); });
+    QByteArray bytes = ar.TakeData(); // trimmed of the doubling's room: twenty of them are kept
     m_snapshotLayout.bytes = bytes;
 #ifndef NDEBUG
     // The records taken from the last state must be those the elements write now.
