@@ -193,6 +193,11 @@ void CDrawTexte::Serialize(Archive& ar)
     }
 }
 
+bool ReadTextBlockAlignmentsPending()
+{
+    return !ReadAlignments().isEmpty();
+}
+
 int TakeReadTextBlockAlignment(const CDrawTexte* title)
 {
     QHash<const CDrawTexte*, int>& alignments = ReadAlignments();

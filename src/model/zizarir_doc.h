@@ -11,6 +11,7 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -192,9 +193,11 @@ public:
     // How many times the derived-data passes have run over the model (a regenerating
     // commit): two readings that differ tell that the model was derived in between.
     quint64 Derivations() const { return m_nDerivations; }
-    // The elements each thread copies for a job: a model of more than two slices is copied
-    // by the interface thread and helpers together, each over its own part of the list.
-    qsizetype m_nJobCopySlice = 8192;
+    // The elements each thread takes in a pass over a large model (the job's copies, a whole
+    // undo state): a model of two slices or more is gone through by the interface thread and
+    // helpers together, each over its own part of the list. A model of one slice or more
+    // that an undo replaces is destroyed behind the interface thread.
+    qsizetype m_nParallelSlice = 8192;
 
     // ---- Derived-data passes the change notification runs --------------------------------
     // Empties every text's inherited rows and clears every element's chain mark.
@@ -360,6 +363,16 @@ private:
     // elements changed since the last snapshot, only those are written afresh.
     QByteArray TakeSnapshot(QByteArray spare = {}, const QSet<const CDrawObj*>* changed = nullptr);
     void WriteSnapshot(Archive& ar, const QSet<const CDrawObj*>* changed);
+    // Writes the whole snapshot of WriteSnapshot in `slices` parts at once.
+    void WriteSnapshotInSlices(Archive& ar, qsizetype slices);
+    // How many slices a pass over `count` elements is split into (1: the interface thread
+    // alone).
+    qsizetype SliceCount(qsizetype count) const;
+    // Runs `work(slice, begin, end)` over `count` elements split into `slices` slices (slice
+    // k from count * k / slices), the interface thread taking the first and helpers the
+    // others, and returns once all are done however the first ends; what a helper threw is
+    // thrown again here.
+    void RunInSlices(qsizetype count, qsizetype slices, const std::function<void(qsizetype, qsizetype, qsizetype)>& work);
     // `state`, an undo state known to hold the model as it stands (checked in debug builds).
     QByteArray CheckedCurrentState(QByteArray state);
     // Merges `kind` into the commit waiting, and has it run from the event loop.
@@ -397,7 +410,13 @@ private:
     int m_nToolKind = TOOL_SELECT;
     Commit m_pendingCommit = Commit::None;
     std::unique_ptr<QThreadPool> m_compressor; // made at the first snapshot compressed
-    std::unique_ptr<QThreadPool> m_copyHelpers; // made at the first job copied in parts
+    // Destroys the elements a whole model replaced (an undo's), behind the interface thread.
+    std::unique_ptr<QThreadPool> m_disposer;
+    void DestroyLater(ObjectList elements);
+    std::unique_ptr<QThreadPool> m_sliceHelpers; // made at the first pass run in slices
+    // The buffers the helpers wrote their slices of the last undo state into, kept for the
+    // next one (their memory stays mapped).
+    std::vector<QByteArray> m_sliceBuffers;
     QByteArray m_spareSnapshot;                // a compressed snapshot's raw buffer, for the next
     // Where each element's records lie in the last snapshot written, and the stream's state
     // where they begin (see Archive::Mark), valid while the model holds the same elements in

@@ -5,6 +5,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <exception>
 #include <iterator>
 #include <utility>
 
@@ -18,8 +19,9 @@
 
 namespace {
 
-// At most this many threads copy a job's elements, the interface thread included.
-constexpr qsizetype kJobCopyThreads = 4;
+// At most this many threads go through the elements of a pass run in slices (a job's
+// copies, a whole undo state), the interface thread included.
+constexpr qsizetype kSliceThreads = 4;
 
 // The copies a job takes of one part of the element list, in list order: each element's
 // copies one after the other, and the element with its main copy.
@@ -160,6 +162,45 @@ void CZizarirDoc::RecordUndoState(const QSet<const CDrawObj*>* changed)
     Q_EMIT undoStateChanged();
 }
 
+qsizetype CZizarirDoc::SliceCount(qsizetype count) const
+{
+    return std::clamp<qsizetype>(count / std::max<qsizetype>(m_nParallelSlice, 1), 1, kSliceThreads);
+}
+
+void CZizarirDoc::RunInSlices(qsizetype count, qsizetype slices, const std::function<void(qsizetype, qsizetype, qsizetype)>& work)
+{
+    const auto bounds = [count, slices](qsizetype i) { return count * i / slices; };
+    if (slices <= 1) {
+        work(0, 0, count);
+        return;
+    }
+    if (!m_sliceHelpers) {
+        m_sliceHelpers = std::make_unique<QThreadPool>();
+        m_sliceHelpers->setMaxThreadCount(int(kSliceThreads - 1));
+    }
+    std::vector<std::exception_ptr> failures(static_cast<std::size_t>(slices));
+    {
+        // The helpers are waited for however this thread's slice ends.
+        const struct Join {
+            QThreadPool* helpers;
+            ~Join() { helpers->waitForDone(); }
+        } join{m_sliceHelpers.get()};
+        for (qsizetype i = 1; i < slices; ++i) {
+            m_sliceHelpers->start([&work, &failures, &bounds, i] {
+                try {
+                    work(i, bounds(i), bounds(i + 1));
+                } catch (...) {
+                    failures[std::size_t(i)] = std::current_exception();
+                }
+            });
+        }
+        work(0, 0, bounds(1));
+    }
+    for (const std::exception_ptr& failure : failures)
+        if (failure)
+            std::rethrow_exception(failure);
+}
+
 std::unique_ptr<GenerationJob> CZizarirDoc::BuildJob(const QString& xmlPath, const QString& sqlPath)
 {
     auto job = std::make_unique<GenerationJob>();
@@ -190,29 +231,12 @@ std::unique_ptr<GenerationJob> CZizarirDoc::BuildJob(const QString& xmlPath, con
     // taking the first one and helpers the others: copying only reads the live elements,
     // and nothing else touches them meanwhile, since the interface thread waits here.
     const qsizetype count = m_objets.size();
-    const qsizetype sliceSize = std::max<qsizetype>(m_nJobCopySlice, 1);
-    const qsizetype slices = std::clamp<qsizetype>(count / sliceSize, 1, kJobCopyThreads);
+    const qsizetype slices = SliceCount(count);
     std::vector<CloneSlice> parts(static_cast<std::size_t>(slices));
-    const auto bounds = [&](qsizetype i) { return count * i / slices; };
-    ReserveMemory(std::size_t(bounds(1)) * 1536);
-    {
-        if (slices > 1 && !m_copyHelpers) {
-            m_copyHelpers = std::make_unique<QThreadPool>();
-            m_copyHelpers->setMaxThreadCount(int(kJobCopyThreads - 1));
-        }
-        // The helpers are waited for however this thread's slice ends.
-        const struct Join {
-            QThreadPool* helpers;
-            ~Join()
-            {
-                if (helpers)
-                    helpers->waitForDone();
-            }
-        } join{slices > 1 ? m_copyHelpers.get() : nullptr};
-        for (qsizetype i = 1; i < slices; ++i)
-            m_copyHelpers->start([this, &parts, &bounds, i] { CloneSliceOf(m_objets, bounds(i), bounds(i + 1), parts[std::size_t(i)]); });
-        CloneSliceOf(m_objets, 0, bounds(1), parts[0]);
-    }
+    ReserveMemory(std::size_t(count / slices) * 1536);
+    RunInSlices(count, slices, [this, &parts](qsizetype slice, qsizetype begin, qsizetype end) {
+        CloneSliceOf(m_objets, begin, end, parts[std::size_t(slice)]);
+    });
 
     QHash<const CDrawObj*, CDrawObj*> cloneOf;
     cloneOf.reserve(count);

@@ -16,6 +16,7 @@
 #include "model/draw_obj.h"
 #include "model/draw_texte.h"
 #include "model/layout_scope.h"
+#include "model/text_block_alignment.h"
 #include "model/services/view_context.h"
 #include "platform/archive.h"
 #include "platform/archive_error.h"
@@ -78,9 +79,10 @@ QByteArray CZizarirDoc::TakeSnapshot(QByteArray spare, const QSet<const CDrawObj
     QByteArray bytes = ar.TakeData(); // trimmed of the doubling's room: twenty of them are kept
     m_snapshotLayout.bytes = bytes;
 #ifndef NDEBUG
-    // The records taken from the last state must be those the elements write now.
-    if (changed && WholeSnapshot(*this) != bytes)
-        qFatal("An undo state taken from the last one differs from the model: an edit changed elements it did not name");
+    // The records taken from the last state must be those the elements write now, and the
+    // slices written at once must make the stream written in one go.
+    if ((changed || SliceCount(m_objets.size()) > 1) && WholeSnapshot(*this) != bytes)
+        qFatal("An undo state taken from the last one or written in slices differs from the model written whole");
 #endif
     return bytes;
 }
@@ -98,6 +100,10 @@ void CZizarirDoc::WriteSnapshot(Archive& ar, const QSet<const CDrawObj*>* change
         reuse = previous.objects[size_t(i)].element == m_objetsTemp[i];
     if (!reuse)
         previous = {};
+    if (!reuse && SliceCount(count) > 1) {
+        WriteSnapshotInSlices(ar, SliceCount(count));
+        return;
+    }
 
     SnapshotLayout& layout = m_snapshotLayout;
     layout.objects.resize(size_t(count));
@@ -141,6 +147,92 @@ void CZizarirDoc::WriteSnapshot(Archive& ar, const QSet<const CDrawObj*>* change
     for (qsizetype i = 0; i < count; ++i)
         write(layout.links, previous.links, i, [&](CDrawObj* e) { e->SerializeLinks(ar); });
     flush();
+}
+
+void CZizarirDoc::WriteSnapshotInSlices(Archive& ar, qsizetype slices)
+{
+    // An element's records depend only on the element and, for its object record, on the
+    // classes named before it and the numbering: each slice is written from the context
+    // the elements before it leave, found without writing them, the first slice's object
+    // records straight into the stream and the rest into buffers of their own, put after
+    // them in order, object records first. Writing only reads the elements, and the
+    // interface thread waits here.
+    const qsizetype count = m_objetsTemp.size();
+    ar.WriteCount(quint64(count));
+    std::vector<Archive::ObjectContext> starts;
+    starts.reserve(std::size_t(slices) + 1);
+    Archive::ObjectContext context = ar.Context();
+    for (qsizetype k = 0; k < slices; ++k) {
+        starts.push_back(context);
+        for (qsizetype i = count * k / slices; i < count * (k + 1) / slices; ++i)
+            context.Skip(*m_objetsTemp[i]);
+    }
+    starts.push_back(context);
+    IsInTempList(nullptr); // builds the list's index, which the link records look elements up in
+
+    struct Slice {
+        QByteArray objects, links;
+        std::vector<SnapshotRecord> objectRecords, linkRecords;
+    };
+    std::vector<Slice> parts(static_cast<std::size_t>(slices));
+    m_sliceBuffers.resize(std::size_t(2 * slices));
+    const auto writeRecords = [this](Archive& out, qsizetype begin, qsizetype end, std::vector<SnapshotRecord>& records,
+                                     auto&& write) {
+        records.reserve(std::size_t(end - begin));
+        for (qsizetype i = begin; i < end; ++i) {
+            CDrawObj* e = m_objetsTemp[i];
+            const Archive::Mark start = out.Position();
+            write(out, e);
+            const Archive::Mark after = out.Position();
+            records.push_back(SnapshotRecord{e, start.offset, after.offset - start.offset, start.nextIndex,
+                                             after.nextIndex - start.nextIndex, start.classes, after.classes != start.classes});
+        }
+    };
+    const auto writeObject = [](Archive& out, CDrawObj* e) { out.WriteObject(*e); };
+    const auto writeLinks = [](Archive& out, CDrawObj* e) { e->SerializeLinks(out); };
+    // Into a buffer of the slice's own, kept for the next state.
+    const auto writeApart = [&](QByteArray& buffer, qsizetype slot, const Archive::ObjectContext& from, qsizetype begin,
+                                qsizetype end, std::vector<SnapshotRecord>& records, auto&& write) {
+        Archive out;
+        out.SetDocument(ar.GetDocument());
+        out.SetFileVersion(ar.GetFileVersion());
+        out.ReuseBuffer(std::exchange(m_sliceBuffers[std::size_t(slot)], {}));
+        out.SetContext(from);
+        writeRecords(out, begin, end, records, write);
+        buffer = out.TakeBuffer();
+    };
+    RunInSlices(count, slices, [&](qsizetype k, qsizetype begin, qsizetype end) {
+        Slice& part = parts[std::size_t(k)];
+        // The first slice's object records go straight into the stream.
+        if (k == 0)
+            writeRecords(ar, begin, end, part.objectRecords, writeObject);
+        else
+            writeApart(part.objects, 2 * k, starts[std::size_t(k)], begin, end, part.objectRecords, writeObject);
+        // The link records follow every object record: they are written from the end.
+        writeApart(part.links, 2 * k + 1, starts.back(), begin, end, part.linkRecords, writeLinks);
+    });
+
+    SnapshotLayout& layout = m_snapshotLayout;
+    layout.objects = std::move(parts[0].objectRecords);
+    layout.objects.reserve(std::size_t(count));
+    layout.links.reserve(std::size_t(count));
+    const auto append = [&](const QByteArray& bytes, const std::vector<SnapshotRecord>& records,
+                            std::vector<SnapshotRecord>& into, const Archive::ObjectContext& after) {
+        const qsizetype base = ar.Position().offset;
+        ar.AppendRun(bytes.constData(), bytes.size(), after);
+        for (SnapshotRecord record : records) {
+            record.offset += base;
+            into.push_back(record);
+        }
+    };
+    for (qsizetype k = 1; k < slices; ++k)
+        append(parts[std::size_t(k)].objects, parts[std::size_t(k)].objectRecords, layout.objects, starts[std::size_t(k) + 1]);
+    for (qsizetype k = 0; k < slices; ++k)
+        append(parts[std::size_t(k)].links, parts[std::size_t(k)].linkRecords, layout.links, starts.back());
+    for (qsizetype k = 0; k < slices; ++k) {
+        m_sliceBuffers[std::size_t(2 * k)] = std::move(parts[std::size_t(k)].objects);
+        m_sliceBuffers[std::size_t(2 * k + 1)] = std::move(parts[std::size_t(k)].links);
+    }
 }
 
 bool CZizarirDoc::WritesAs(const QByteArray& state)
@@ -343,8 +435,24 @@ void CZizarirDoc::RestoreSnapshot(const QByteArray& snapshot)
         SetModifiedFlag();
         CarryLayouts(staged, counterparts);
     }
-    qDeleteAll(old);
+    DestroyLater(std::move(old));
     UpdateAllViews();
+}
+
+void CZizarirDoc::DestroyLater(ObjectList elements)
+{
+    // Nothing refers to them any more, and their destruction touches only their own
+    // memory; a text with an alignment read on this thread and never taken forgets it
+    // here, on this thread.
+    if (elements.size() < m_nParallelSlice || ReadTextBlockAlignmentsPending()) {
+        qDeleteAll(elements);
+        return;
+    }
+    if (!m_disposer) {
+        m_disposer = std::make_unique<QThreadPool>();
+        m_disposer->setMaxThreadCount(1);
+    }
+    m_disposer->start([elements = std::move(elements)] { qDeleteAll(elements); });
 }
 
 void CZizarirDoc::CarryLayouts(const ObjectList& staged, const std::vector<CDrawObj*>& counterparts)

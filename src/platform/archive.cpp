@@ -22,6 +22,12 @@ constexpr quint16 BIG_TAG = 0x7FFF;          // a 32-bit tag follows
 constexpr quint32 BIG_CLASS_TAG = 0x80000000;
 constexpr quint32 MAX_INDEX = 0x7FFFFFFF;
 
+// The digest of the classes named so far, once `type` is named at `index`.
+quint64 DigestWithClass(quint64 digest, const std::type_info& type, quint32 index)
+{
+    return digest * 1000003u + quint64(type.hash_code()) + index;
+}
+
 // Text marker: the byte 0xFF then this WORD announce UTF-16 units.
 constexpr quint16 UNICODE_MARK = 0xFFFE;
 
@@ -117,6 +123,15 @@ void Archive::ReuseBuffer(QByteArray buffer)
     m_memory.resize(m_memory.capacity());
 }
 
+QByteArray Archive::TakeBuffer()
+{
+    m_memory.truncate(m_used);
+    QByteArray data = std::move(m_memory);
+    m_memory = QByteArray();
+    m_used = 0;
+    return data;
+}
+
 QByteArray Archive::TakeData()
 {
     // Snapshots are kept on the undo stack: give back what the doubling left unused, but
@@ -126,11 +141,7 @@ QByteArray Archive::TakeData()
         m_memory.truncate(m_used + m_used / 16);
         m_memory.squeeze();
     }
-    m_memory.truncate(m_used);
-    QByteArray data = std::move(m_memory);
-    m_memory = QByteArray();
-    m_used = 0;
-    return data;
+    return TakeBuffer();
 }
 
 void Archive::Put(const void* data, qsizetype size)
@@ -269,6 +280,48 @@ void Archive::WriteStringList(const QStringList& texts)
         WriteString(text);
 }
 
+Archive::ObjectContext Archive::Context() const
+{
+    ObjectContext context;
+    context.m_classes = m_storedClasses;
+    context.m_nextIndex = m_nextIndex;
+    context.m_digest = m_classDigest;
+    return context;
+}
+
+void Archive::SetContext(const ObjectContext& context)
+{
+    CheckStoring();
+    m_storedClasses = context.m_classes;
+    m_nextIndex = context.m_nextIndex;
+    m_classDigest = context.m_digest;
+}
+
+void Archive::AppendRun(const char* data, qsizetype size, const ObjectContext& after)
+{
+    CheckStoring();
+    if (after.m_nextIndex > MAX_INDEX + 1)
+        fail(ArchiveError::Kind::BadFormat);
+    Put(data, size);
+    SetContext(after);
+}
+
+void Archive::ObjectContext::Skip(const CObject& object)
+{
+    // As WriteObject numbers them: a class at its first object, then the object.
+    const std::type_info& type = typeid(object);
+    const bool known = std::any_of(m_classes.cbegin(), m_classes.cend(), [&type](const Named& named) { return *named.type == type; });
+    if (!known) {
+        // A class the registry does not know makes the run that writes it fail.
+        if (const SerialClass* serialClass = ClassRegistry::Instance().FindByType(type)) {
+            m_classes.push_back({&type, serialClass, m_nextIndex});
+            m_digest = DigestWithClass(m_digest, type, m_nextIndex);
+        }
+        ++m_nextIndex;
+    }
+    ++m_nextIndex;
+}
+
 quint32 Archive::NextIndex()
 {
     if (m_nextIndex > MAX_INDEX)
@@ -306,7 +359,7 @@ void Archive::WriteObject(CObject& object)
         *this << NEW_CLASS_TAG << serialClass->schema << quint16(serialClass->name.size());
         WriteRaw(serialClass->name.constData(), serialClass->name.size());
         m_storedClasses.push_back({&type, serialClass, NextIndex()});
-        m_classDigest = m_classDigest * 1000003u + quint64(type.hash_code()) + m_storedClasses.back().index;
+        m_classDigest = DigestWithClass(m_classDigest, type, m_storedClasses.back().index);
     }
     NextIndex(); // the object's own index
     object.Serialize(*this);

@@ -97,6 +97,38 @@ public:
     // numbers they took; they named no class of their own.
     void WriteRecorded(const char* data, qsizetype size, quint32 indices);
 
+    // What the bytes of the next objects written depend on besides the objects themselves:
+    // the classes named so far and the numbering. A list of objects can so be written in
+    // runs by several archives at once, each starting from the context the objects before
+    // its run leave (found with Skip, without writing them): the runs' bytes put one after
+    // the other are the stream one archive would have written.
+    class ObjectContext {
+    public:
+        // What writing `object` changes in the context.
+        void Skip(const CObject& object);
+
+    private:
+        friend class Archive;
+        struct Named {
+            const std::type_info* type;
+            const SerialClass* serialClass;
+            quint32 index;
+        };
+        std::vector<Named> m_classes;
+        quint32 m_nextIndex = 1;
+        quint64 m_digest = 0;
+    };
+    ObjectContext Context() const;
+    // Storing into memory: continues from `context`, the objects before this archive's
+    // being written elsewhere.
+    void SetContext(const ObjectContext& context);
+    // Appends the bytes of a run written from this archive's context by another archive,
+    // which stood at `after` once it was written.
+    void AppendRun(const char* data, qsizetype size, const ObjectContext& after);
+    // The bytes written by a memory-storing archive in their buffer as it is, spare room
+    // included (a scratch buffer used again); the archive is left empty.
+    QByteArray TakeBuffer();
+
     // Loading: bytes not read yet.
     qsizetype BytesLeft() const { return m_data.size() - m_pos; }
     bool AtEnd() const { return BytesLeft() == 0; }
@@ -201,11 +233,8 @@ private:
     QByteArray m_reference;
     // The classes written so far, found by the object's type: a model has about a dozen,
     // so a short list looked through is quicker than the registry's locked lookup.
-    struct StoredClass {
-        const std::type_info* type;
-        const SerialClass* serialClass;
-        quint32 index; // its index in the stream
-    };
+    // Each with its index in the stream.
+    using StoredClass = ObjectContext::Named;
     std::vector<StoredClass> m_storedClasses;
     QSet<const CObject*> m_storedObjects;
     quint32 m_nextIndex = 1; // shared by classes and objects, in order of first appearance

@@ -211,6 +211,40 @@ TEST_F(McdTest, ModelFileStreamReloadsElementsAndAdvancesTheNameCounters)
     EXPECT_EQ(AddNewRelation(other.doc, &other.view, CPoint(0, 0))->GetName(), QStringLiteral("Asso 2"));
 }
 
+// A large model's undo state is written by several threads at once, each slice of the list
+// from the classes and numbering the elements before it leave (here the association's class
+// is first named in the last slice): the bytes are those of the state written by one thread,
+// and so is the next state, taken from the records of the sliced one.
+TEST_F(McdTest, AnUndoStateWrittenInSlicesIsTheStateWrittenWhole)
+{
+    std::vector<CDrawEntite*> entities;
+    for (int i = 0; i < 6; ++i)
+        entities.push_back(Entity(QStringLiteral("E%1").arg(i), CRect(100 + 200 * i, 100, 250 + 200 * i, 200)));
+    Association(QStringLiteral("Lier"), CPoint(500, 500));
+    const auto recordWhole = [this] {
+        doc.m_nParallelSlice = 1 << 30;
+        doc.Checkpoint(false, true);
+        return doc.m_undoStack.last().bytes;
+    };
+    const QByteArray before = recordWhole();
+
+    doc.m_nParallelSlice = 3; // 28 elements: four slices of seven
+    doc.Checkpoint(false, true);
+    EXPECT_EQ(doc.m_undoStack.last().bytes, before);
+
+    entities[4]->MoveBy(CSize(0, 40), &view);
+    doc.RequestCommit(CZizarirDoc::Commit::Snapshot, ObjectList{entities[4]});
+    doc.FlushCommit();
+    const QByteArray moved = doc.m_undoStack.last().bytes;
+    EXPECT_NE(moved, before);
+    EXPECT_EQ(recordWhole(), moved);
+
+    doc.m_nParallelSlice = 3;
+    doc.UndoRedo(true);
+    doc.UndoRedo(true);
+    EXPECT_EQ(recordWhole(), before);
+}
+
 TEST_F(McdTest, UndoRestoresTheBoxesWithoutAdvancingTheCounters)
 {
     CDrawEntite* client = Entity(QStringLiteral("Client"), CRect(100, 200, 260, 300));

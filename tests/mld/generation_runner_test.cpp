@@ -132,7 +132,7 @@ TEST(GenerationRunner, AJobCopiedInSlicesIsTheJobCopiedWhole)
             listed << QStringLiteral("%1 %2").arg(e->GetRuntimeClassName()).arg(e->m_nId);
         return listed;
     };
-    f.t.doc.m_nJobCopySlice = 1 << 30;
+    f.t.doc.m_nParallelSlice = 1 << 30;
     const GenerationResult whole = f.Run();
     const QStringList wholeCopies = copies();
     ASSERT_GT(wholeCopies.size(), 100);
@@ -140,7 +140,7 @@ TEST(GenerationRunner, AJobCopiedInSlicesIsTheJobCopiedWhole)
 
     for (const qsizetype slice : {7, 40}) {
         SCOPED_TRACE(slice);
-        f.t.doc.m_nJobCopySlice = slice;
+        f.t.doc.m_nParallelSlice = slice;
         const GenerationResult sliced = f.Run();
         EXPECT_EQ(copies(), wholeCopies);
         EXPECT_EQ(sliced.sql.Text(), whole.sql.Text());
