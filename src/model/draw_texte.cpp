@@ -193,11 +193,6 @@ void CDrawTexte::Serialize(Archive& ar)
     }
 }
 
-bool ReadTextBlockAlignmentsPending()
-{
-    return !ReadAlignments().isEmpty();
-}
-
 int TakeReadTextBlockAlignment(const CDrawTexte* title)
 {
     QHash<const CDrawTexte*, int>& alignments = ReadAlignments();

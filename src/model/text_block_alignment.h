@@ -7,6 +7,3 @@ class CDrawTexte;
 // The alignment code (TA_LEFT, TA_CENTER or TA_RIGHT) read with `title`'s record, forgotten
 // once taken; -1 when the record held none.
 int TakeReadTextBlockAlignment(const CDrawTexte* title);
-// Whether records read on this thread hold alignments no links pass has taken yet (their
-// texts forget them when destroyed, on this thread).
-bool ReadTextBlockAlignmentsPending();

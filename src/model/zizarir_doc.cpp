@@ -141,8 +141,6 @@ CZizarirDoc::~CZizarirDoc()
     // A compression still running posts its result to this document: it ends first.
     if (m_compressor)
         m_compressor->waitForDone();
-    if (m_disposer)
-        m_disposer->waitForDone();
     DeleteAllObjects();
 }
 

@@ -195,8 +195,7 @@ public:
     quint64 Derivations() const { return m_nDerivations; }
     // The elements each thread takes in a pass over a large model (the job's copies, a whole
     // undo state): a model of two slices or more is gone through by the interface thread and
-    // helpers together, each over its own part of the list. A model of one slice or more
-    // that an undo replaces is destroyed behind the interface thread.
+    // helpers together, each over its own part of the list.
     qsizetype m_nParallelSlice = 8192;
 
     // ---- Derived-data passes the change notification runs --------------------------------
@@ -410,9 +409,6 @@ private:
     int m_nToolKind = TOOL_SELECT;
     Commit m_pendingCommit = Commit::None;
     std::unique_ptr<QThreadPool> m_compressor; // made at the first snapshot compressed
-    // Destroys the elements a whole model replaced (an undo's), behind the interface thread.
-    std::unique_ptr<QThreadPool> m_disposer;
-    void DestroyLater(ObjectList elements);
     std::unique_ptr<QThreadPool> m_sliceHelpers; // made at the first pass run in slices
     // The buffers the helpers wrote their slices of the last undo state into, kept for the
     // next one (their memory stays mapped).

@@ -16,7 +16,6 @@
 #include "model/draw_obj.h"
 #include "model/draw_texte.h"
 #include "model/layout_scope.h"
-#include "model/text_block_alignment.h"
 #include "model/services/view_context.h"
 #include "platform/archive.h"
 #include "platform/archive_error.h"
@@ -212,23 +211,36 @@ void CZizarirDoc::WriteSnapshotInSlices(Archive& ar, qsizetype slices)
         writeApart(part.links, 2 * k + 1, starts.back(), begin, end, part.linkRecords, writeLinks);
     });
 
+    // The other slices' records go after the first slice's object records in one run, each
+    // slice copying its own parts into it.
     SnapshotLayout& layout = m_snapshotLayout;
     layout.objects = std::move(parts[0].objectRecords);
     layout.objects.reserve(std::size_t(count));
     layout.links.reserve(std::size_t(count));
-    const auto append = [&](const QByteArray& bytes, const std::vector<SnapshotRecord>& records,
-                            std::vector<SnapshotRecord>& into, const Archive::ObjectContext& after) {
-        const qsizetype base = ar.Position().offset;
-        ar.AppendRun(bytes.constData(), bytes.size(), after);
+    const qsizetype runStart = ar.Position().offset;
+    qsizetype runSize = 0;
+    std::vector<qsizetype> objectsAt(std::size_t(slices), 0), linksAt(std::size_t(slices), 0);
+    const auto place = [&](const QByteArray& bytes, const std::vector<SnapshotRecord>& records,
+                           std::vector<SnapshotRecord>& into, qsizetype& at) {
+        at = runSize;
         for (SnapshotRecord record : records) {
-            record.offset += base;
+            record.offset += runStart + runSize;
             into.push_back(record);
         }
+        runSize += bytes.size();
     };
     for (qsizetype k = 1; k < slices; ++k)
-        append(parts[std::size_t(k)].objects, parts[std::size_t(k)].objectRecords, layout.objects, starts[std::size_t(k) + 1]);
+        place(parts[std::size_t(k)].objects, parts[std::size_t(k)].objectRecords, layout.objects, objectsAt[std::size_t(k)]);
     for (qsizetype k = 0; k < slices; ++k)
-        append(parts[std::size_t(k)].links, parts[std::size_t(k)].linkRecords, layout.links, starts.back());
+        place(parts[std::size_t(k)].links, parts[std::size_t(k)].linkRecords, layout.links, linksAt[std::size_t(k)]);
+    char* run = ar.AppendRun(runSize, starts.back());
+    RunInSlices(count, slices, [&](qsizetype k, qsizetype, qsizetype) {
+        const Slice& part = parts[std::size_t(k)];
+        if (k > 0)
+            std::memcpy(run + objectsAt[std::size_t(k)], part.objects.constData(), std::size_t(part.objects.size()));
+        if (!part.links.isEmpty())
+            std::memcpy(run + linksAt[std::size_t(k)], part.links.constData(), std::size_t(part.links.size()));
+    });
     for (qsizetype k = 0; k < slices; ++k) {
         m_sliceBuffers[std::size_t(2 * k)] = std::move(parts[std::size_t(k)].objects);
         m_sliceBuffers[std::size_t(2 * k + 1)] = std::move(parts[std::size_t(k)].links);
@@ -435,24 +447,8 @@ void CZizarirDoc::RestoreSnapshot(const QByteArray& snapshot)
         SetModifiedFlag();
         CarryLayouts(staged, counterparts);
     }
-    DestroyLater(std::move(old));
+    qDeleteAll(old);
     UpdateAllViews();
-}
-
-void CZizarirDoc::DestroyLater(ObjectList elements)
-{
-    // Nothing refers to them any more, and their destruction touches only their own
-    // memory; a text with an alignment read on this thread and never taken forgets it
-    // here, on this thread.
-    if (elements.size() < m_nParallelSlice || ReadTextBlockAlignmentsPending()) {
-        qDeleteAll(elements);
-        return;
-    }
-    if (!m_disposer) {
-        m_disposer = std::make_unique<QThreadPool>();
-        m_disposer->setMaxThreadCount(1);
-    }
-    m_disposer->start([elements = std::move(elements)] { qDeleteAll(elements); });
 }
 
 void CZizarirDoc::CarryLayouts(const ObjectList& staged, const std::vector<CDrawObj*>& counterparts)

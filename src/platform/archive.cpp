@@ -297,13 +297,17 @@ void Archive::SetContext(const ObjectContext& context)
     m_classDigest = context.m_digest;
 }
 
-void Archive::AppendRun(const char* data, qsizetype size, const ObjectContext& after)
+char* Archive::AppendRun(qsizetype size, const ObjectContext& after)
 {
     CheckStoring();
-    if (after.m_nextIndex > MAX_INDEX + 1)
+    if (m_device || m_comparing || size < 0 || after.m_nextIndex > MAX_INDEX + 1)
         fail(ArchiveError::Kind::BadFormat);
-    Put(data, size);
+    if (m_used + size > m_memory.size())
+        m_memory.resize(std::max(2 * m_memory.size(), m_used + size + 256));
+    char* room = m_memory.data() + m_used;
+    m_used += size;
     SetContext(after);
+    return room;
 }
 
 void Archive::ObjectContext::Skip(const CObject& object)

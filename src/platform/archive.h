@@ -122,9 +122,10 @@ public:
     // Storing into memory: continues from `context`, the objects before this archive's
     // being written elsewhere.
     void SetContext(const ObjectContext& context);
-    // Appends the bytes of a run written from this archive's context by another archive,
-    // which stood at `after` once it was written.
-    void AppendRun(const char* data, qsizetype size, const ObjectContext& after);
+    // Storing into memory: makes room at the end for `size` bytes written from this
+    // archive's context by other archives, the last of which stood at `after` once written;
+    // gives where they go, for the caller to copy them there before the next write.
+    char* AppendRun(qsizetype size, const ObjectContext& after);
     // The bytes written by a memory-storing archive in their buffer as it is, spare room
     // included (a scratch buffer used again); the archive is left empty.
     QByteArray TakeBuffer();
