@@ -1,15 +1,12 @@
 // What an edit costs the user-interface thread on a large model, from the key or the command
 // to the result shown in the panes: the commit (checks, clones, undo state), the repaint
 // request and the result applied, the generation job running meanwhile on its worker.
-// Counted as the thread's own processor time (ui_thread_ms), so that the job's thread is left
-// out, and as its busy time (ui_busy_ms), which also holds its waits for its own helpers.
+// Counted as the thread's own processor time, so that the job's thread is left out.
 // Targets at 5,000 entities: an arrow-key move under 30 ms; an undo or a deletion under
 // 150 ms (under 40 ms at 1,000).
 #include <benchmark/benchmark.h>
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QAbstractTextDocumentLayout>
 #include <QKeyEvent>
 #include <QTextDocument>
@@ -39,36 +36,6 @@ qint64 ThreadCpuNs()
     return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
-// The interface thread's wall time less what its event loop spent waiting for events: the
-// time it could not answer the user, waits for its own helper threads included (which its
-// processor time leaves out).
-class BusyClock {
-public:
-    BusyClock()
-    {
-        QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-        QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, &m_context, [this] { m_blockedAt = m_clock.nsecsElapsed(); });
-        QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, &m_context, [this] {
-            if (m_blockedAt >= 0)
-                m_idle += m_clock.nsecsElapsed() - std::exchange(m_blockedAt, -1);
-        });
-        m_clock.start();
-    }
-    void Start()
-    {
-        m_idle = 0;
-        m_blockedAt = -1;
-        m_start = m_clock.nsecsElapsed();
-    }
-    // The busy time since Start.
-    qint64 Busy() const { return m_clock.nsecsElapsed() - m_start - m_idle; }
-
-private:
-    QObject m_context;
-    QElapsedTimer m_clock;
-    qint64 m_start = 0, m_idle = 0, m_blockedAt = -1;
-};
-
 // A model open in a window, with its two output panes, as the main window shows it.
 struct Workbench {
     COutputWndMLD mldPane;
@@ -76,7 +43,6 @@ struct Workbench {
     OutputPanes panes{&mldPane, &sqlPane};
     int applied = 0;
     int committed = 0;
-    BusyClock busy;
     std::unique_ptr<CZizarirDoc> doc;
     std::unique_ptr<GenerationService> service;
     std::unique_ptr<CZizarirView> view;
@@ -168,7 +134,7 @@ void BM_EditInterfaceThread(benchmark::State& state)
 {
     Workbench bench(int(state.range(0)));
     bench.view->Select(bench.EntityAt(3), false);
-    qint64 cpu = 0, busy = 0;
+    qint64 cpu = 0;
     int key = Qt::Key_Right;
     for (auto _ : state) {
         // At a person's pace: the last move's background work (its older state compressed,
@@ -176,17 +142,14 @@ void BM_EditInterfaceThread(benchmark::State& state)
         bench.doc->FinishSnapshotCompression();
         const int before = bench.committed;
         const qint64 start = ThreadCpuNs();
-        bench.busy.Start();
         bench.Key(key);
         while (bench.committed == before)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         QCoreApplication::processEvents();
         cpu += ThreadCpuNs() - start;
-        busy += bench.busy.Busy();
         key = key == Qt::Key_Right ? Qt::Key_Left : Qt::Key_Right;
     }
     state.counters["ui_thread_ms"] = benchmark::Counter(double(cpu) / 1e6, benchmark::Counter::kAvgIterations);
-    state.counters["ui_busy_ms"] = benchmark::Counter(double(busy) / 1e6, benchmark::Counter::kAvgIterations);
     state.counters["elements"] = double(bench.doc->m_objets.size());
 }
 
@@ -194,7 +157,7 @@ void BM_EditInterfaceThread(benchmark::State& state)
 void BM_UndoInterfaceThread(benchmark::State& state)
 {
     Workbench bench(int(state.range(0)));
-    qint64 cpu = 0, busy = 0;
+    qint64 cpu = 0;
     for (auto _ : state) {
         state.PauseTiming();
         bench.view->Select(bench.EntityAt(3), false);
@@ -204,14 +167,11 @@ void BM_UndoInterfaceThread(benchmark::State& state)
         state.ResumeTiming();
         const int before = bench.applied;
         const qint64 start = ThreadCpuNs();
-        bench.busy.Start();
         bench.view->OnUndo();
         bench.WaitForResult(before);
         cpu += ThreadCpuNs() - start;
-        busy += bench.busy.Busy();
     }
     state.counters["ui_thread_ms"] = benchmark::Counter(double(cpu) / 1e6, benchmark::Counter::kAvgIterations);
-    state.counters["ui_busy_ms"] = benchmark::Counter(double(busy) / 1e6, benchmark::Counter::kAvgIterations);
 }
 
 // One selected entity deleted (with its links) until the panes show the result; the undo that
@@ -219,16 +179,14 @@ void BM_UndoInterfaceThread(benchmark::State& state)
 void BM_DeleteInterfaceThread(benchmark::State& state)
 {
     Workbench bench(int(state.range(0)));
-    qint64 cpu = 0, busy = 0;
+    qint64 cpu = 0;
     for (auto _ : state) {
         bench.view->Select(bench.EntityAt(3), false);
         int before = bench.applied;
         const qint64 start = ThreadCpuNs();
-        bench.busy.Start();
         bench.view->DeleteSelection();
         bench.WaitForResult(before);
         cpu += ThreadCpuNs() - start;
-        busy += bench.busy.Busy();
         state.PauseTiming();
         before = bench.applied;
         bench.view->OnUndo();
@@ -236,7 +194,6 @@ void BM_DeleteInterfaceThread(benchmark::State& state)
         state.ResumeTiming();
     }
     state.counters["ui_thread_ms"] = benchmark::Counter(double(cpu) / 1e6, benchmark::Counter::kAvgIterations);
-    state.counters["ui_busy_ms"] = benchmark::Counter(double(busy) / 1e6, benchmark::Counter::kAvgIterations);
 }
 
 // One attribute renamed in the "Entité" dialog and confirmed, until the panes show the
@@ -256,7 +213,6 @@ void BM_RenameAttributeInterfaceThread(benchmark::State& state)
             return false;
         attribute->strNom = QStringLiteral("renomme_%1").arg(++round);
         okStart = ThreadCpuNs();
-        bench.busy.Start();
         dialog.accept();
         return dialog.result() == QDialog::Accepted;
     });
@@ -268,15 +224,13 @@ void BM_RenameAttributeInterfaceThread(benchmark::State& state)
     };
     // The first edit after the open maps the memory that the next ones reuse.
     rename();
-    qint64 cpu = 0, busy = 0;
+    qint64 cpu = 0;
     for (auto _ : state) {
         rename();
         cpu += ThreadCpuNs() - okStart;
-        busy += bench.busy.Busy();
     }
     RegisterElementDialogs();
     state.counters["ui_thread_ms"] = benchmark::Counter(double(cpu) / 1e6, benchmark::Counter::kAvgIterations);
-    state.counters["ui_busy_ms"] = benchmark::Counter(double(busy) / 1e6, benchmark::Counter::kAvgIterations);
 }
 
 } // namespace
