@@ -367,10 +367,13 @@ private:
     // How many slices a pass over `count` elements is split into (1: the interface thread
     // alone).
     qsizetype SliceCount(qsizetype count) const;
-    // Runs `work(slice, begin, end)` over `count` elements split into `slices` slices (slice
-    // k from count * k / slices), the interface thread taking the first and helpers the
-    // others, and returns once all are done however the first ends; what a helper threw is
-    // thrown again here.
+    // Where slice `k` of `count` elements split into `slices` slices starts (`k` = `slices`:
+    // the end).
+    static qsizetype SliceStart(qsizetype count, qsizetype slices, qsizetype k) { return count * k / slices; }
+    // Runs `work(slice, begin, end)` over `count` elements split into `slices` slices (see
+    // SliceStart), the interface thread taking the first and helpers the others, and
+    // returns once all are done however the first ends; what a helper threw is thrown again
+    // here.
     void RunInSlices(qsizetype count, qsizetype slices, const std::function<void(qsizetype, qsizetype, qsizetype)>& work);
     // `state`, an undo state known to hold the model as it stands (checked in debug builds).
     QByteArray CheckedCurrentState(QByteArray state);

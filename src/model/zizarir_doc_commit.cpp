@@ -169,7 +169,7 @@ qsizetype CZizarirDoc::SliceCount(qsizetype count) const
 
 void CZizarirDoc::RunInSlices(qsizetype count, qsizetype slices, const std::function<void(qsizetype, qsizetype, qsizetype)>& work)
 {
-    const auto bounds = [count, slices](qsizetype i) { return count * i / slices; };
+    const auto bounds = [count, slices](qsizetype i) { return SliceStart(count, slices, i); };
     if (slices <= 1) {
         work(0, 0, count);
         return;

@@ -24,6 +24,14 @@ namespace {
 
 constexpr int kMaxSnapshots = 20;
 
+// Where the records of `e` written between the marks `start` and `end` lie in the stream.
+template <typename Record>
+Record RecordBetween(const CDrawObj* e, const Archive::Mark& start, const Archive::Mark& end)
+{
+    return Record{e, start.offset, end.offset - start.offset, start.nextIndex, end.nextIndex - start.nextIndex,
+                  start.classes, end.classes != start.classes};
+}
+
 // Writes the model into `ar` as an undo state holds it, through `write`: the alternate
 // numbers, the list of the elements written and the archive's document and version are set
 // around it.
@@ -99,8 +107,8 @@ void CZizarirDoc::WriteSnapshot(Archive& ar, const QSet<const CDrawObj*>* change
         reuse = previous.objects[size_t(i)].element == m_objetsTemp[i];
     if (!reuse)
         previous = {};
-    if (!reuse && SliceCount(count) > 1) {
-        WriteSnapshotInSlices(ar, SliceCount(count));
+    if (const qsizetype slices = SliceCount(count); !reuse && slices > 1) {
+        WriteSnapshotInSlices(ar, slices);
         return;
     }
 
@@ -137,8 +145,7 @@ void CZizarirDoc::WriteSnapshot(Archive& ar, const QSet<const CDrawObj*>* change
         flush();
         fresh(e);
         const Archive::Mark end = ar.Position();
-        records[size_t(i)] = SnapshotRecord{e, start.offset, end.offset - start.offset, start.nextIndex,
-                                            end.nextIndex - start.nextIndex, start.classes, end.classes != start.classes};
+        records[size_t(i)] = RecordBetween<SnapshotRecord>(e, start, end);
     };
     ar.WriteCount(quint64(count));
     for (qsizetype i = 0; i < count; ++i)
@@ -163,7 +170,7 @@ void CZizarirDoc::WriteSnapshotInSlices(Archive& ar, qsizetype slices)
     Archive::ObjectContext context = ar.Context();
     for (qsizetype k = 0; k < slices; ++k) {
         starts.push_back(context);
-        for (qsizetype i = count * k / slices; i < count * (k + 1) / slices; ++i)
+        for (qsizetype i = SliceStart(count, slices, k); i < SliceStart(count, slices, k + 1); ++i)
             context.Skip(*m_objetsTemp[i]);
     }
     starts.push_back(context);
@@ -182,9 +189,7 @@ void CZizarirDoc::WriteSnapshotInSlices(Archive& ar, qsizetype slices)
             CDrawObj* e = m_objetsTemp[i];
             const Archive::Mark start = out.Position();
             write(out, e);
-            const Archive::Mark after = out.Position();
-            records.push_back(SnapshotRecord{e, start.offset, after.offset - start.offset, start.nextIndex,
-                                             after.nextIndex - start.nextIndex, start.classes, after.classes != start.classes});
+            records.push_back(RecordBetween<SnapshotRecord>(e, start, out.Position()));
         }
     };
     const auto writeObject = [](Archive& out, CDrawObj* e) { out.WriteObject(*e); };
