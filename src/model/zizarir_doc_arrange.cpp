@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "model/prefetched_elements.h"
 #include "model/services/view_context.h"
 
 namespace {
@@ -175,7 +176,7 @@ void CZizarirDoc::ArrangeObjects()
     {
         ObjectList heads;
         QSet<const CDrawObj*> seen;
-        for (CDrawObj* e : m_objets) {
+        for (CDrawObj* e : PrefetchedElements(m_objets)) {
             if (!(e->GetType() & (DrawType::Trait | DrawType::Fleche)))
                 continue;
             CDrawObj* head = e->GetChainHead();
@@ -199,7 +200,7 @@ void CZizarirDoc::ArrangeObjects()
     ObjectList linkHeads;
     {
         QSet<const CDrawObj*> seen;
-        for (CDrawObj* e : m_objets) {
+        for (CDrawObj* e : PrefetchedElements(m_objets)) {
             if (!(e->GetType() & DrawType::MaskLinks))
                 continue;
             CDrawObj* head = HeadThroughPrevious(e, limit);
@@ -286,7 +287,7 @@ void CZizarirDoc::ArrangeObjects()
                 for (CDrawObj* p : overlapping)
                     p->SeparateFromParallel(view, false);
                 r.head->SeparateFromParallel(view, true);
-                for (CDrawObj* element : m_objets)
+                for (CDrawObj* element : PrefetchedElements(m_objets))
                     element->ResetLayoutCache(false);
                 SetModifiedFlag();
                 moved = true;
@@ -300,7 +301,7 @@ void CZizarirDoc::ArrangeObjects()
     {
         const Places index = PlacesIn(m_objets);
         Groups groups;
-        for (CDrawObj* e : m_objets) {
+        for (CDrawObj* e : PrefetchedElements(m_objets)) {
             if (!(e->GetType() & DrawType::Texte) || !e->m_pProprietaire)
                 continue;
             CDrawObj* first = nullptr;

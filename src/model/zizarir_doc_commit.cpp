@@ -12,6 +12,7 @@
 #include "common/constants.h"
 #include "model/draw_texte.h"
 #include "model/generation_job.h"
+#include "model/prefetched_elements.h"
 #include "model/services/generation_launcher.h"
 #include "model/services/view_context.h"
 #include "model/une_vue_urbanisme.h"
@@ -125,11 +126,11 @@ void CZizarirDoc::Checkpoint(bool bGenerer, bool bSnapshot, const QString& xmlPa
     if (bGenerer) {
         ViewContext* view = GetActiveView();
         ResetTextLists();
-        for (CDrawObj* e : m_objets)
+        for (CDrawObj* e : PrefetchedElements(m_objets))
             e->UpdateDerived(view);
         CheckModel();
         RebuildDerivedUml();
-        for (CDrawObj* e : m_objets)
+        for (CDrawObj* e : PrefetchedElements(m_objets))
             e->InvalidateCaches();
         ResetUmlDerived();
         ++m_nDerivations;
@@ -267,7 +268,7 @@ std::unique_ptr<GenerationJob> CZizarirDoc::BuildJob(const QString& xmlPath, con
         c->m_pDoc = snapshot.get();
         snapshot->m_objets.append(c.release());
     }
-    for (CDrawObj* c : snapshot->m_objets)
+    for (CDrawObj* c : PrefetchedElements(snapshot->m_objets))
         c->RegisterLinks(true);
     job->snapshot = std::move(snapshot);
     return job;
@@ -283,12 +284,12 @@ void CZizarirDoc::CheckModel()
 
     for (;;) {
         for (int mask : {int(DrawType::Entite), int(DrawType::Relation), DrawType::MaskThirdMembershipPass}) {
-            for (CDrawObj* e : m_objets)
+            for (CDrawObj* e : PrefetchedElements(m_objets))
                 if (e->GetType() & mask)
                     e->UpdateViewMembership();
         }
         ObjectList toRemove;
-        for (CDrawObj* e : m_objets) {
+        for (CDrawObj* e : PrefetchedElements(m_objets)) {
             e->UpdateFromModel(toRemove);
             if (!(e->GetType() & DrawType::MaskNotInFourthPass))
                 e->UpdateViewMembership();
@@ -332,7 +333,7 @@ void CZizarirDoc::ResetUmlDerived()
 {
     if (!m_bResetUML)
         return;
-    for (CDrawObj* e : m_objets)
+    for (CDrawObj* e : PrefetchedElements(m_objets))
         if (e->GetType() & DrawType::MaskDerivedUml)
             e->UpdateViewMembership();
 }
@@ -381,7 +382,7 @@ void CZizarirDoc::UpdatePresentationFlags(bool bGenerer, bool bForce, ViewContex
 
 void CZizarirDoc::ResetTextLists()
 {
-    for (CDrawObj* e : m_objets) {
+    for (CDrawObj* e : PrefetchedElements(m_objets)) {
         if (auto* text = dynamic_cast<CDrawTexte*>(e)) {
             DeleteParametreList(text->lstAvantHerite);
             DeleteParametreList(text->lstApresHerite);
@@ -393,7 +394,7 @@ void CZizarirDoc::ResetTextLists()
 void CZizarirDoc::RebuildDerivedUml()
 {
     const ObjectList elements = m_objets;
-    for (CDrawObj* e : elements) {
+    for (CDrawObj* e : PrefetchedElements(elements)) {
         if (Contains(e) && e->GetType() == DrawType::ArcHeritageUML)
             RemoveObject(nullptr, e, true);
     }
@@ -406,7 +407,7 @@ void CZizarirDoc::RebuildDerivedUml()
         return;
     ViewContext* view = GetActiveView();
     const ObjectList current = m_objets;
-    for (CDrawObj* e : current)
+    for (CDrawObj* e : PrefetchedElements(current))
         if (Contains(e))
             e->UpdateAssociationClass(view, uml, mld);
     ArrangeObjects();
@@ -415,7 +416,7 @@ void CZizarirDoc::RebuildDerivedUml()
 
 void CZizarirDoc::RecalcObjects(ViewContext* view)
 {
-    for (CDrawObj* e : m_objets)
+    for (CDrawObj* e : PrefetchedElements(m_objets))
         e->ResetLayoutCache(true);
     if (view)
         view->InvalidateAllElements();

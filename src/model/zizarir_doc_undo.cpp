@@ -16,6 +16,7 @@
 #include "model/draw_obj.h"
 #include "model/draw_texte.h"
 #include "model/layout_scope.h"
+#include "model/prefetched_elements.h"
 #include "model/services/view_context.h"
 #include "platform/archive.h"
 #include "platform/archive_error.h"
@@ -355,29 +356,45 @@ std::vector<CDrawObj*> CZizarirDoc::UnchangedCounterparts(const ObjectList& stag
     if (m_bEditedSinceUndoState || current.bytes.isEmpty() || qsizetype(current.objects.size()) != m_objets.size()
         || qsizetype(recordsLeft.size()) != count + 1)
         return {};
-    QHash<int, qsizetype> oldById;
-    oldById.reserve(m_objets.size());
-    QSet<int> repeated;
+    // The live elements by number. Their numbers are dense after an undo and after edits
+    // (a new element takes the next one), so a table indexed by number serves; a model read
+    // from a file may hold far-apart numbers, and is then matched through a hash.
+    constexpr qsizetype kRepeated = -2;
+    int minId = 0, maxId = 0;
     for (qsizetype j = 0; j < m_objets.size(); ++j) {
         if (current.objects[std::size_t(j)].element != m_objets[j])
             return {};
-        if (oldById.contains(m_objets[j]->m_nId))
-            repeated.insert(m_objets[j]->m_nId);
-        oldById.insert(m_objets[j]->m_nId, j);
+        minId = std::min(minId, m_objets[j]->m_nId);
+        maxId = std::max(maxId, m_objets[j]->m_nId);
     }
-    QHash<const CDrawObj*, const CDrawObj*> matched;
-    matched.reserve(count);
-    std::vector<qsizetype> oldPlace(std::size_t(count), -1);
-    for (qsizetype i = 0; i < count; ++i) {
-        const int id = staged[i]->m_nIdAlternatif;
-        const qsizetype j = repeated.contains(id) ? -1 : oldById.value(id, -1);
-        if (j < 0)
-            continue;
-        oldPlace[std::size_t(i)] = j;
-        matched.insert(staged[i], m_objets[j]);
+    const bool dense = minId >= 0 && maxId <= 2 * m_objets.size() + 1024;
+    std::vector<qsizetype> placeById(dense ? std::size_t(maxId) + 1 : 0, -1);
+    QHash<int, qsizetype> placeByIdSparse;
+    for (qsizetype j = 0; j < m_objets.size(); ++j) {
+        const int id = m_objets[j]->m_nId;
+        if (dense) {
+            qsizetype& place = placeById[std::size_t(id)];
+            place = place == -1 ? j : kRepeated;
+        } else {
+            const auto found = placeByIdSparse.constFind(id);
+            placeByIdSparse.insert(id, found == placeByIdSparse.cend() ? j : kRepeated);
+        }
     }
+    // The live element a staged one stands for: the one of its number, unless two share it.
+    const auto oldPlaceOf = [&](const CDrawObj* after) -> qsizetype {
+        const int id = after->m_nIdAlternatif;
+        qsizetype place = -1;
+        if (!dense)
+            place = placeByIdSparse.value(id, -1);
+        else if (id >= 0 && id <= maxId)
+            place = placeById[std::size_t(id)];
+        return place >= 0 ? place : -1;
+    };
     const auto same = [&](const CDrawObj* before, const CDrawObj* after) {
-        return after ? matched.value(after, nullptr) == before && before : !before;
+        if (!after)
+            return !before;
+        const qsizetype j = oldPlaceOf(after);
+        return before && j >= 0 && m_objets[j] == before;
     };
     const auto sameNeighbours = [&](const CDrawObj* before, const CDrawObj* after) {
         for (CDrawTexte* CDrawObj::*text : {&CDrawObj::m_pTitre, &CDrawObj::m_pCorps, &CDrawObj::m_pCommentaire})
@@ -395,7 +412,7 @@ std::vector<CDrawObj*> CZizarirDoc::UnchangedCounterparts(const ObjectList& stag
     };
     std::vector<CDrawObj*> unchanged(std::size_t(count), nullptr);
     for (qsizetype i = 0; i < count; ++i) {
-        const qsizetype j = oldPlace[std::size_t(i)];
+        const qsizetype j = oldPlaceOf(staged[i]);
         if (j < 0)
             continue;
         CDrawObj* before = m_objets[j];
@@ -432,7 +449,7 @@ void CZizarirDoc::RestoreSnapshot(const QByteArray& snapshot)
         view->ReleaseElements();
     m_snapshotLayout = {};
     const ObjectList old = std::exchange(m_objets, {});
-    for (CDrawObj* e : old)
+    for (CDrawObj* e : PrefetchedElements(old))
         e->m_liens.clear();
     m_nMaxId = 0;
     m_nIdCacheCount = 0;
@@ -440,14 +457,14 @@ void CZizarirDoc::RestoreSnapshot(const QByteArray& snapshot)
     for (CDrawObj* e : staged)
         InsertObject(e);
 
-    for (CDrawObj* e : m_objets)
+    for (CDrawObj* e : PrefetchedElements(m_objets))
         e->InvalidateCaches();
     ArrangeObjects();
     // The elements read are laid out afresh once, whatever the number of windows.
     const bool shown = std::any_of(m_views.cbegin(), m_views.cend(),
                                    [](const ViewContext* view) { return !(view->m_bUML && view->m_bMLD); });
     if (shown) {
-        for (CDrawObj* e : m_objets)
+        for (CDrawObj* e : PrefetchedElements(m_objets))
             e->ResetLayoutCache(true);
         SetModifiedFlag();
         CarryLayouts(staged, counterparts);
