@@ -5,6 +5,19 @@
 
 #include "model/draw_obj.h"
 
+// Starts loading the first two lines of `e` (its kind and its links to its neighbours), for
+// a pass that visits it a few elements later.
+inline void PrefetchElement(const CDrawObj* e)
+{
+    const char* at = reinterpret_cast<const char*>(e);
+    __builtin_prefetch(at);
+    __builtin_prefetch(at + 64);
+}
+
+// How many elements ahead a pass fetches: far enough for the loads to overlap, near enough
+// for what is fetched to be still there.
+inline constexpr std::ptrdiff_t kPrefetchAhead = 8;
+
 // The elements of a large model lie far apart in memory, and a pass over the list starts
 // each visit with a load from its element: without help the pass waits on each element in
 // turn. Iterating through this range fetches the elements a few places ahead meanwhile.
@@ -27,12 +40,8 @@ public:
         }
         CDrawObj* operator*() const
         {
-            if (m_end - m_at > kAhead) {
-                // An element's kind and its links to its neighbours lie in its first two lines.
-                const char* ahead = reinterpret_cast<const char*>(m_at[kAhead]);
-                __builtin_prefetch(ahead);
-                __builtin_prefetch(ahead + 64);
-            }
+            if (m_end - m_at > kPrefetchAhead)
+                PrefetchElement(m_at[kPrefetchAhead]);
             return *m_at;
         }
         Iterator& operator++()
@@ -43,7 +52,6 @@ public:
         bool operator==(const Iterator& other) const { return m_at == other.m_at; }
 
     private:
-        static constexpr std::ptrdiff_t kAhead = 8;
         CDrawObj* const* m_at;
         CDrawObj* const* m_end;
     };

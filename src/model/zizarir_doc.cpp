@@ -12,6 +12,7 @@
 #include "common/constants.h"
 #include "model/draw_texte.h"
 #include "model/generation_job.h"
+#include "model/prefetched_elements.h"
 #include "model/services/generation_launcher.h"
 #include "model/services/output_sink.h"
 #include "model/services/progress_report.h"
@@ -439,15 +440,18 @@ ObjectList CZizarirDoc::ReadStaged(Archive& ar, bool freshNumbering, std::vector
     // from the head winning.
     QHash<int, CDrawObj*> lookup;
     lookup.reserve(read);
-    for (CDrawObj* e : staged) {
+    for (CDrawObj* e : PrefetchedElements(staged)) {
         const int number = m_bIdAlternatif ? e->m_nIdAlternatif : e->m_nId;
         if (!lookup.contains(number))
             lookup.insert(number, e);
     }
     m_pLookup = &lookup;
     staging.adopting = true;
-    for (qsizetype i = 0; i < read; ++i)
+    for (qsizetype i = 0; i < read; ++i) {
+        if (i + kPrefetchAhead < read)
+            PrefetchElement(owned[size_t(i + kPrefetchAhead)].get());
         owned[size_t(i)]->SerializeLinks(ar);
+    }
     m_pLookup = nullptr;
 
     // Two elements of a damaged file may share a number: references went to the first
@@ -466,9 +470,9 @@ ObjectList CZizarirDoc::ReadStaged(Archive& ar, bool freshNumbering, std::vector
         }
     }
 
-    for (CDrawObj* e : staged)
+    for (CDrawObj* e : PrefetchedElements(staged))
         e->m_liens.clear();
-    for (CDrawObj* e : staged)
+    for (CDrawObj* e : PrefetchedElements(staged))
         e->RegisterLinks(true);
     // An undo state (read with its record positions) was written from a model that passed
     // these checks when it was read or pasted: only outside streams are checked.

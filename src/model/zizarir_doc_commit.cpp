@@ -257,7 +257,12 @@ std::unique_ptr<GenerationJob> CZizarirDoc::BuildJob(const QString& xmlPath, con
     }
     // The copies of failed elements go here, on this thread, with the slices.
     parts.clear();
-    for (const auto& [source, clone] : pairs) {
+    for (qsizetype i = 0; i < pairs.size(); ++i) {
+        if (i + kPrefetchAhead < pairs.size()) {
+            PrefetchElement(pairs[i + kPrefetchAhead].first);
+            PrefetchElement(pairs[i + kPrefetchAhead].second);
+        }
+        const auto& [source, clone] = pairs[i];
         clone->m_liens.clear();
         clone->m_pPrecedent = cloneOf.value(source->m_pPrecedent, nullptr);
         clone->m_pSuivant = cloneOf.value(source->m_pSuivant, nullptr);

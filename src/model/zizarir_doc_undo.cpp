@@ -412,6 +412,12 @@ std::vector<CDrawObj*> CZizarirDoc::UnchangedCounterparts(const ObjectList& stag
     };
     std::vector<CDrawObj*> unchanged(std::size_t(count), nullptr);
     for (qsizetype i = 0; i < count; ++i) {
+        // The staged elements are fetched two strides ahead, their live counterparts one.
+        if (i + 2 * kPrefetchAhead < count)
+            PrefetchElement(staged[i + 2 * kPrefetchAhead]);
+        if (i + kPrefetchAhead < count)
+            if (const qsizetype ahead = oldPlaceOf(staged[i + kPrefetchAhead]); ahead >= 0)
+                PrefetchElement(m_objets[ahead]);
         const qsizetype j = oldPlaceOf(staged[i]);
         if (j < 0)
             continue;
