@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "model/draw_kinds.h"
+#include "model/prefetched_elements.h"
 #include "model/zizarir_doc.h"
 #include "platform/draw_context.h"
 #include "platform/mul_div.h"
@@ -124,8 +125,11 @@ void CZizarirView::DrawElements(DrawContext& dc, const CRect& clip, bool printin
         };
         if (!m_bPaintBoundsValid || m_paintBounds.size() != size_t(elements.size())) {
             m_paintBounds.resize(size_t(elements.size()));
-            for (qsizetype i = 0; i < elements.size(); ++i)
+            for (qsizetype i = 0; i < elements.size(); ++i) {
+                if (i + kPrefetchAhead < elements.size())
+                    PrefetchElement(elements.at(i + kPrefetchAhead));
                 m_paintBounds[size_t(i)] = measure(elements.at(i));
+            }
             m_bPaintBoundsValid = true;
         } else if (!m_staleBounds.isEmpty()) {
             for (qsizetype i = 0; i < elements.size(); ++i)
@@ -140,6 +144,9 @@ void CZizarirView::DrawElements(DrawContext& dc, const CRect& clip, bool printin
     }
     m_nDessines = 0;
     for (qsizetype i = 0; i < elements.size(); ++i) {
+        // Every element is written here, on each paint: the ones ahead are fetched meanwhile.
+        if (i + kPrefetchAhead < elements.size())
+            __builtin_prefetch(&elements.at(i + kPrefetchAhead)->m_bEmphase, 1);
         CDrawObj* e = elements.at(i);
         e->m_bEmphase = 0;
         if (shown[size_t(i)])
