@@ -211,7 +211,7 @@ void CZizarirDoc::ArrangeObjects()
         }
         const Places index = PlacesIn(m_objets);
         Groups groups;
-        for (CDrawObj* head : linkHeads) {
+        for (CDrawObj* head : PrefetchedElements(linkHeads)) {
             const ObjectList chain = ChainFrom(head, limit);
             ObjectList ends{head->m_pProprietaire, chain.last()->m_pProprietaire};
             if (head->GetType() == DrawType::ArcHeritageUML && head->m_pSuivant)
@@ -251,7 +251,7 @@ void CZizarirDoc::ArrangeObjects()
             };
             QList<Chain> chains;
             QHash<ParallelKey, QList<qsizetype>> buckets;
-            for (CDrawObj* head : candidates) {
+            for (CDrawObj* head : PrefetchedElements(candidates)) {
                 ObjectList nodes = ChainFrom(head, limit);
                 CDrawObj* e = head->m_pProprietaire;
                 CDrawObj* g = nodes.last()->m_pProprietaire;

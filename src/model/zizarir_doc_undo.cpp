@@ -148,11 +148,21 @@ void CZizarirDoc::WriteSnapshot(Archive& ar, const QSet<const CDrawObj*>* change
         const Archive::Mark end = ar.Position();
         records[size_t(i)] = RecordBetween<SnapshotRecord>(e, start, end);
     };
+    // Written whole, the elements ahead are fetched meanwhile (a state taken from the last
+    // one reads only the few elements changed).
+    const auto prefetch = [&](qsizetype i) {
+        if (!reuse && i + kPrefetchAhead < count)
+            PrefetchElement(m_objetsTemp[i + kPrefetchAhead]);
+    };
     ar.WriteCount(quint64(count));
-    for (qsizetype i = 0; i < count; ++i)
+    for (qsizetype i = 0; i < count; ++i) {
+        prefetch(i);
         write(layout.objects, previous.objects, i, [&](CDrawObj* e) { ar.WriteObject(*e); });
-    for (qsizetype i = 0; i < count; ++i)
+    }
+    for (qsizetype i = 0; i < count; ++i) {
+        prefetch(i);
         write(layout.links, previous.links, i, [&](CDrawObj* e) { e->SerializeLinks(ar); });
+    }
     flush();
 }
 
@@ -171,8 +181,11 @@ void CZizarirDoc::WriteSnapshotInSlices(Archive& ar, qsizetype slices)
     Archive::ObjectContext context = ar.Context();
     for (qsizetype k = 0; k < slices; ++k) {
         starts.push_back(context);
-        for (qsizetype i = SliceStart(count, slices, k); i < SliceStart(count, slices, k + 1); ++i)
+        for (qsizetype i = SliceStart(count, slices, k); i < SliceStart(count, slices, k + 1); ++i) {
+            if (i + kPrefetchAhead < count)
+                PrefetchElement(m_objetsTemp[i + kPrefetchAhead]);
             context.Skip(*m_objetsTemp[i]);
+        }
     }
     starts.push_back(context);
     IsInTempList(nullptr); // builds the list's index, which the link records look elements up in
@@ -187,6 +200,8 @@ void CZizarirDoc::WriteSnapshotInSlices(Archive& ar, qsizetype slices)
                                      auto&& write) {
         records.reserve(std::size_t(end - begin));
         for (qsizetype i = begin; i < end; ++i) {
+            if (i + kPrefetchAhead < end)
+                PrefetchElement(m_objetsTemp[i + kPrefetchAhead]);
             CDrawObj* e = m_objetsTemp[i];
             const Archive::Mark start = out.Position();
             write(out, e);

@@ -254,6 +254,16 @@ TEST_F(MeasuredTest, UndoMeasuresOnlyWhatTheUndoneEditCouldMove)
     const std::pair<const char*, std::function<void(CDrawEntite*)>> edits[] = {
         {"moved", [](CDrawEntite* e) { e->m_rcEntite.OffsetRect(0, 40); }},
         {"deleted", [this](CDrawEntite* e) { doc.RemoveObject(nullptr, e, true); }},
+        // A model read from a file may number its elements far apart: they are matched
+        // all the same.
+        {"moved, the numbers far apart",
+         [this](CDrawEntite* e) {
+             int number = 1'000'000;
+             for (CDrawObj* element : doc.m_objets)
+                 element->m_nId = number += 1000;
+             doc.Checkpoint(true, true);
+             e->m_rcEntite.OffsetRect(0, 40);
+         }},
     };
     for (const auto& [what, edit] : edits) {
         SCOPED_TRACE(what);
