@@ -238,6 +238,14 @@ void CZizarirDoc::RemoveObject(ViewContext* view, CDrawObj* element, bool force)
     }
 }
 
+void CZizarirDoc::SetTempList(ObjectList list)
+{
+    m_objetsTemp = std::move(list);
+    m_tempIndex.clear();
+    m_tempIndexData = nullptr;
+    m_tempIndexSize = -1;
+}
+
 bool CZizarirDoc::IsInTempList(const CDrawObj* element) const
 {
     if (m_tempIndexData != m_objetsTemp.constData() || m_tempIndexSize != m_objetsTemp.size()) {
@@ -343,7 +351,7 @@ void CZizarirDoc::SetModifiedFlag(bool modified)
 
 void CZizarirDoc::DeleteAllObjects()
 {
-    m_objetsTemp.clear();
+    SetTempList();
     for (ViewContext* view : m_views)
         view->ReleaseElements();
     m_snapshotLayout = {};
@@ -496,14 +504,14 @@ ObjectList CZizarirDoc::ReadElementStream(Archive& ar)
 QByteArray CZizarirDoc::Copy(ViewContext* view)
 {
     AlternateIdScope alternate(*this);
-    m_objetsTemp.clear();
+    SetTempList();
     for (CDrawObj* e : m_objets)
         if (view && view->IsSelected(e))
             e->CollectForCopy(view);
     Archive ar;
     ar.SetDocument(this);
     WriteElementStream(ar, m_objetsTemp);
-    m_objetsTemp.clear();
+    SetTempList();
     return ar.TakeData();
 }
 
@@ -511,7 +519,7 @@ bool CZizarirDoc::Paste(ViewContext* view, const QByteArray& stream)
 {
     FlushCommit();
     AlternateIdScope alternate(*this);
-    m_objetsTemp.clear();
+    SetTempList();
     for (CDrawObj* e : m_objets)
         e->m_nIdAlternatif = 0;
 

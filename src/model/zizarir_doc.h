@@ -146,6 +146,9 @@ public:
     bool Contains(const CDrawObj* element) const;
     // Whether an element is in the scratch list, in constant time.
     bool IsInTempList(const CDrawObj* element) const;
+    // Sets the scratch list (empties it by default) and drops the index IsInTempList keeps
+    // of the old one: a new list may take the old one's memory and size.
+    void SetTempList(ObjectList list = {});
 
     bool IsModified() const { return m_bModified; }
     void SetModifiedFlag(bool modified = true);

@@ -40,11 +40,11 @@ template <typename Write>
 void WriteState(CZizarirDoc& doc, Archive& ar, Write&& write)
 {
     AlternateIdScope alternate(doc);
-    doc.m_objetsTemp = doc.m_objets;
+    doc.SetTempList(doc.m_objets);
     const struct Clear {
-        ObjectList& list;
-        ~Clear() { list.clear(); }
-    } clear{doc.m_objetsTemp};
+        CZizarirDoc& doc;
+        ~Clear() { doc.SetTempList(); }
+    } clear{doc};
     ar.SetDocument(&doc);
     ar.SetFileVersion(MODEL_FILE_VERSION);
     write();
@@ -465,7 +465,7 @@ void CZizarirDoc::RestoreSnapshot(const QByteArray& snapshot)
     // An undo usually changes a few elements: the others keep the layout they had, rather
     // than every text being measured again.
     const std::vector<CDrawObj*> counterparts = UnchangedCounterparts(staged, snapshot, recordsLeft);
-    m_objetsTemp.clear();
+    SetTempList();
     for (ViewContext* view : m_views)
         view->ReleaseElements();
     m_snapshotLayout = {};

@@ -245,6 +245,33 @@ TEST_F(McdTest, AnUndoStateWrittenInSlicesIsTheStateWrittenWhole)
     EXPECT_EQ(recordWhole(), before);
 }
 
+// The scratch list of a state is the model's list, shared. When the model's list has
+// changed in place since the last state (or a new list took the old one's memory, as after
+// an undo), same memory and same size must not make the old list's index stand for the new:
+// the links of a state are written by that index, and a stale one broke every chain.
+TEST_F(McdTest, TheScratchListIndexFollowsAListChangedInItsOwnMemory)
+{
+    CDrawEntite* first = Entity(QStringLiteral("A"), CRect(100, 100, 250, 200));
+    Entity(QStringLiteral("B"), CRect(400, 100, 550, 200));
+    CDrawEntite* outside = Entity(QStringLiteral("C"), CRect(700, 100, 850, 200));
+    doc.DetachObject(outside);
+    doc.SetTempList(doc.m_objets);
+    ASSERT_TRUE(doc.IsInTempList(first));
+    ASSERT_FALSE(doc.IsInTempList(outside));
+    doc.SetTempList();
+
+    const qsizetype at = doc.m_objets.indexOf(first);
+    const void* memory = doc.m_objets.constData();
+    doc.m_objets[at] = outside;
+    ASSERT_EQ(doc.m_objets.constData(), memory);
+    doc.SetTempList(doc.m_objets);
+    EXPECT_TRUE(doc.IsInTempList(outside));
+    EXPECT_FALSE(doc.IsInTempList(first));
+    doc.SetTempList();
+    doc.m_objets[at] = first;
+    doc.m_objets.append(outside); // back in the model, which owns it
+}
+
 TEST_F(McdTest, UndoRestoresTheBoxesWithoutAdvancingTheCounters)
 {
     CDrawEntite* client = Entity(QStringLiteral("Client"), CRect(100, 200, 260, 300));
