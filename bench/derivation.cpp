@@ -51,7 +51,7 @@ struct GeneratedModel {
     // A job derives its clones once: each round starts from cold caches.
     void ColdCaches() const
     {
-        for (CDrawObj* e : Job().snapshot->m_objets)
+        for (CDrawObj* e : Job().Snapshot()->m_objets)
             e->InvalidateCaches();
     }
 };
@@ -60,7 +60,7 @@ void BM_DeriveWithSqlText(benchmark::State& state)
 {
     const GeneratedModel model(int(state.range(0)));
     const GenerationJob& job = model.Job();
-    const MldWriteOptions options = MldWriteOptions::FromSettings(job.snapshot->m_settings, false);
+    const MldWriteOptions options = MldWriteOptions::FromSettings(job.Snapshot()->m_settings, false);
     SqlScriptSettings settings;
     settings.nModeCommentaire = JobCommentMode(job);
     std::size_t tables = 0;

@@ -189,7 +189,7 @@ void ModelJob(benchmark::State& state, const QString& script, int sgbd, const ch
     qsizetype chars = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        for (CDrawObj* e : job.snapshot->m_objets)
+        for (CDrawObj* e : job.Snapshot()->m_objets)
             e->InvalidateCaches();
         state.ResumeTiming();
         const GenerationResult result = RunGenerationJob(job, stop);

@@ -13,15 +13,15 @@ int JobCommentMode(const GenerationJob& job)
 {
     if (!job.xmlPath.isEmpty())
         return COMMENT_XML;
-    return job.snapshot ? job.snapshot->m_settings.CommentaireDansScript : COMMENT_NONE;
+    return job.Snapshot() ? job.Snapshot()->m_settings.CommentaireDansScript : COMMENT_NONE;
 }
 
 DerivationMarks DeriveLogicalModel(const GenerationJob& job, MldContext& out)
 {
     DerivationMarks marks;
-    if (!job.snapshot)
+    if (!job.Snapshot())
         return marks;
-    const ObjectList& elements = job.snapshot->m_objets;
+    const ObjectList& elements = job.Snapshot()->m_objets;
     const std::vector<CDrawObj*> clones(elements.begin(), elements.end());
     BuildMldTables(out, clones, JobCommentMode(job));
     CheckMldTables(out, marks.nErreurs, marks.bAvertissement, marks.bClesExternes);

@@ -79,11 +79,11 @@ GenerationResult RunGenerationJob(const GenerationJob& job, const StopToken& sto
     result.jobId = job.id;
     result.jobNumber = job.number;
     result.isExport = !job.xmlPath.isEmpty() || !job.sqlPath.isEmpty();
-    if (!job.snapshot || stop.StopRequested()) {
+    if (!job.Snapshot() || stop.StopRequested()) {
         result.stopped = true;
         return result;
     }
-    const CZizarirDoc& snapshot = *job.snapshot;
+    const CZizarirDoc& snapshot = *job.Snapshot();
     const ModelSettings& settings = snapshot.m_settings;
     // The logical model and the texts take up to about 450 bytes for each element.
     ReserveMemory(std::size_t(snapshot.m_objets.size()) * 450);

@@ -1,12 +1,12 @@
 #include "mld/generation_service.h"
 
-#include <QHash>
 #include <QThread>
 
 #include "mld/generation_runner.h"
 #include "model/draw_texte.h"
 #include "model/generation_job.h"
 #include "model/output_zoom.h"
+#include "model/places_by_number.h"
 #include "model/services/output_sink.h"
 #include "model/services/user_prompt.h"
 #include "model/services/view_context.h"
@@ -114,12 +114,10 @@ void ApplyGenerationResult(CZizarirDoc& doc, GenerationResult& result)
     doc.m_nErreursMLD.store(result.errorCount);
 
     if (!result.rows.empty()) {
-        QHash<int, CDrawObj*> byId;
-        byId.reserve(doc.m_objets.size());
-        for (CDrawObj* e : doc.m_objets)
-            byId.insert(e->m_nId, e);
+        const PlacesByNumber places(doc.m_objets);
         for (DerivedRows& rows : result.rows) {
-            CDrawObj* element = byId.value(rows.elementId, nullptr);
+            const qsizetype place = places.PlaceOf(rows.elementId);
+            CDrawObj* element = place >= 0 ? doc.m_objets[place] : nullptr;
             CDrawTexte* body = element ? element->m_pCorps : nullptr;
             if (!body)
                 continue; // the element left the model since: its rows are dropped

@@ -1,6 +1,58 @@
 #include "model/generation_job.h"
 
+#include <QHash>
+
+#include "model/draw_obj.h"
+#include "model/prefetched_elements.h"
 #include "model/zizarir_doc.h"
 
 GenerationJob::GenerationJob() = default;
 GenerationJob::~GenerationJob() = default;
+
+CZizarirDoc* GenerationJob::Snapshot() const
+{
+    if (!m_pendingCopies.empty() || !m_pendingLinks.empty())
+        LinkCopies();
+    return m_snapshot.get();
+}
+
+void GenerationJob::SetSnapshot(std::unique_ptr<CZizarirDoc> document)
+{
+    m_pendingCopies.clear();
+    m_pendingLinks.clear();
+    m_snapshot = std::move(document);
+}
+
+void GenerationJob::SetCopies(std::unique_ptr<CZizarirDoc> document, std::vector<std::unique_ptr<CDrawObj>> copies,
+                              std::vector<CopiedElement> copied)
+{
+    m_snapshot = std::move(document);
+    m_pendingCopies = std::move(copies);
+    m_pendingLinks = std::move(copied);
+}
+
+void GenerationJob::LinkCopies() const
+{
+    const std::vector<CopiedElement> copied = std::exchange(m_pendingLinks, {});
+    std::vector<std::unique_ptr<CDrawObj>> copies = std::exchange(m_pendingCopies, {});
+    if (!m_snapshot)
+        return;
+    // Each copy takes the copies of its element's neighbours; a neighbour left out of the
+    // logical model has none, and the link is dropped.
+    QHash<const CDrawObj*, CDrawObj*> copyOf;
+    copyOf.reserve(qsizetype(copied.size()));
+    for (const CopiedElement& c : copied)
+        copyOf.insert(c.source, c.copy);
+    for (const CopiedElement& c : copied) {
+        c.copy->m_liens.clear();
+        c.copy->m_pPrecedent = copyOf.value(c.previous, nullptr);
+        c.copy->m_pSuivant = copyOf.value(c.next, nullptr);
+        c.copy->m_pProprietaire = copyOf.value(c.owner, nullptr);
+    }
+    ObjectList& elements = m_snapshot->m_objets;
+    elements.reserve(elements.size() + qsizetype(copies.size()));
+    for (std::unique_ptr<CDrawObj>& copy : copies)
+        elements.append(copy.release());
+    for (CDrawObj* e : PrefetchedElements(elements))
+        e->RegisterLinks(true);
+}

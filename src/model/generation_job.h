@@ -6,7 +6,9 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
+class CDrawObj;
 class CZizarirDoc;
 
 class GenerationJob {
@@ -26,6 +28,32 @@ public:
     QString title;
     QString xmlPath;
     QString sqlPath;
-    // Settings, custom profile, free types, complements and the cloned elements (owned).
-    std::unique_ptr<CZizarirDoc> snapshot;
+    // One copy made of a live element, with the live elements it was chained to and owned
+    // by: those are only looked up among the copied ones, never read.
+    struct CopiedElement {
+        const CDrawObj* source = nullptr;
+        CDrawObj* copy = nullptr;
+        const CDrawObj* previous = nullptr;
+        const CDrawObj* next = nullptr;
+        const CDrawObj* owner = nullptr;
+    };
+
+    // Settings, custom profile, free types, complements and the cloned elements (owned),
+    // linked among themselves. The copies are linked on first use, on the thread that runs
+    // the job, not on the one that made them; a job belongs to one thread at a time.
+    CZizarirDoc* Snapshot() const;
+    void SetSnapshot(std::unique_ptr<CZizarirDoc> document);
+    // Hands over the copies of a model, each element's copies one after the other in list
+    // order (an element's texts with it), and the element copies to link; they join
+    // `document`'s list when the job first asks for it.
+    void SetCopies(std::unique_ptr<CZizarirDoc> document, std::vector<std::unique_ptr<CDrawObj>> copies,
+                   std::vector<CopiedElement> copied);
+
+private:
+    void LinkCopies() const;
+
+    mutable std::unique_ptr<CZizarirDoc> m_snapshot;
+    // Waiting to join the snapshot; destroyed before it when the job ends unused.
+    mutable std::vector<std::unique_ptr<CDrawObj>> m_pendingCopies;
+    mutable std::vector<CopiedElement> m_pendingLinks;
 };

@@ -25,16 +25,16 @@ namespace {
 constexpr qsizetype kSliceThreads = 4;
 
 // The copies a job takes of one part of the element list, in list order: each element's
-// copies one after the other, and the element with its main copy.
+// copies one after the other, and the element with its main copy and its neighbours.
 struct CloneSlice {
     CloneList clones;
-    QList<std::pair<const CDrawObj*, CDrawObj*>> pairs;
+    std::vector<GenerationJob::CopiedElement> copied;
     CloneList failed; // what a copy that failed had made, destroyed by the interface thread
 };
 
-void CloneSliceOf(const ObjectList& elements, qsizetype begin, qsizetype end, CloneSlice& slice)
+void CloneSliceOf(const ObjectList& elements, qsizetype begin, qsizetype end, CZizarirDoc* into, CloneSlice& slice)
 {
-    slice.pairs.reserve(end - begin);
+    slice.copied.reserve(std::size_t(end - begin));
     slice.clones.reserve(std::size_t(end - begin));
     for (qsizetype i = begin; i < end; ++i) {
         CDrawObj* e = elements[i];
@@ -50,7 +50,9 @@ void CloneSliceOf(const ObjectList& elements, qsizetype begin, qsizetype end, Cl
             continue;
         }
         clone->m_nId = e->m_nId;
-        slice.pairs.emplaceBack(e, clone);
+        for (std::size_t k = first; k < slice.clones.size(); ++k)
+            slice.clones[k]->m_pDoc = into;
+        slice.copied.push_back({e, clone, e->m_pPrecedent, e->m_pSuivant, e->m_pProprietaire});
     }
 }
 
@@ -226,8 +228,8 @@ std::unique_ptr<GenerationJob> CZizarirDoc::BuildJob(const QString& xmlPath, con
     snapshot->m_bVueMLDFleche = m_bVueMLDFleche;
     snapshot->m_bVueMLDCrowsFoot = m_bVueMLDCrowsFoot;
 
-    // Clone what takes part in the logical model, then re-link the clones among
-    // themselves: no clone keeps a pointer into the live model. The clones take about
+    // Clone what takes part in the logical model; the job links the clones among themselves
+    // on its own thread: no clone keeps a pointer into the live model. The clones take about
     // 1.5 KB for each element. A large model is copied in slices, the interface thread
     // taking the first one and helpers the others: copying only reads the live elements,
     // and nothing else touches them meanwhile, since the interface thread waits here.
@@ -235,47 +237,28 @@ std::unique_ptr<GenerationJob> CZizarirDoc::BuildJob(const QString& xmlPath, con
     const qsizetype slices = SliceCount(count);
     std::vector<CloneSlice> parts(static_cast<std::size_t>(slices));
     ReserveMemory(std::size_t(count / slices) * 1536);
-    RunInSlices(count, slices, [this, &parts](qsizetype slice, qsizetype begin, qsizetype end) {
-        CloneSliceOf(m_objets, begin, end, parts[std::size_t(slice)]);
+    CZizarirDoc* into = snapshot.get();
+    RunInSlices(count, slices, [this, into, &parts](qsizetype slice, qsizetype begin, qsizetype end) {
+        CloneSliceOf(m_objets, begin, end, into, parts[std::size_t(slice)]);
     });
 
-    QHash<const CDrawObj*, CDrawObj*> cloneOf;
-    cloneOf.reserve(count);
-    QList<std::pair<const CDrawObj*, CDrawObj*>> pairs;
-    pairs.reserve(count);
-    CloneList clones;
-    std::size_t cloneCount = 0;
-    for (const CloneSlice& part : parts)
+    // The copies are linked among themselves by the job, on its own thread.
+    std::size_t cloneCount = 0, copiedCount = 0;
+    for (const CloneSlice& part : parts) {
         cloneCount += part.clones.size();
+        copiedCount += part.copied.size();
+    }
+    CloneList clones;
     clones.reserve(cloneCount);
+    std::vector<GenerationJob::CopiedElement> copied;
+    copied.reserve(copiedCount);
     for (CloneSlice& part : parts) {
-        for (const auto& pair : std::as_const(part.pairs)) {
-            cloneOf.insert(pair.first, pair.second);
-            pairs.append(pair);
-        }
         std::move(part.clones.begin(), part.clones.end(), std::back_inserter(clones));
+        copied.insert(copied.end(), part.copied.cbegin(), part.copied.cend());
     }
     // The copies of failed elements go here, on this thread, with the slices.
     parts.clear();
-    for (qsizetype i = 0; i < pairs.size(); ++i) {
-        if (i + kPrefetchAhead < pairs.size()) {
-            PrefetchElement(pairs[i + kPrefetchAhead].first);
-            PrefetchElement(pairs[i + kPrefetchAhead].second);
-        }
-        const auto& [source, clone] = pairs[i];
-        clone->m_liens.clear();
-        clone->m_pPrecedent = cloneOf.value(source->m_pPrecedent, nullptr);
-        clone->m_pSuivant = cloneOf.value(source->m_pSuivant, nullptr);
-        clone->m_pProprietaire = cloneOf.value(source->m_pProprietaire, nullptr);
-    }
-    snapshot->m_objets.reserve(qsizetype(clones.size()));
-    for (auto& c : clones) {
-        c->m_pDoc = snapshot.get();
-        snapshot->m_objets.append(c.release());
-    }
-    for (CDrawObj* c : PrefetchedElements(snapshot->m_objets))
-        c->RegisterLinks(true);
-    job->snapshot = std::move(snapshot);
+    job->SetCopies(std::move(snapshot), std::move(clones), std::move(copied));
     return job;
 }
 

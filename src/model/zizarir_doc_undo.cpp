@@ -16,6 +16,7 @@
 #include "model/draw_obj.h"
 #include "model/draw_texte.h"
 #include "model/layout_scope.h"
+#include "model/places_by_number.h"
 #include "model/prefetched_elements.h"
 #include "model/services/view_context.h"
 #include "platform/archive.h"
@@ -371,39 +372,13 @@ std::vector<CDrawObj*> CZizarirDoc::UnchangedCounterparts(const ObjectList& stag
     if (m_bEditedSinceUndoState || current.bytes.isEmpty() || qsizetype(current.objects.size()) != m_objets.size()
         || qsizetype(recordsLeft.size()) != count + 1)
         return {};
-    // The live elements by number. Their numbers are dense after an undo and after edits
-    // (a new element takes the next one), so a table indexed by number serves; a model read
-    // from a file may hold far-apart numbers, and is then matched through a hash.
-    constexpr qsizetype kRepeated = -2;
-    int minId = 0, maxId = 0;
-    for (qsizetype j = 0; j < m_objets.size(); ++j) {
+    for (qsizetype j = 0; j < m_objets.size(); ++j)
         if (current.objects[std::size_t(j)].element != m_objets[j])
             return {};
-        minId = std::min(minId, m_objets[j]->m_nId);
-        maxId = std::max(maxId, m_objets[j]->m_nId);
-    }
-    const bool dense = minId >= 0 && maxId <= 2 * m_objets.size() + 1024;
-    std::vector<qsizetype> placeById(dense ? std::size_t(maxId) + 1 : 0, -1);
-    QHash<int, qsizetype> placeByIdSparse;
-    for (qsizetype j = 0; j < m_objets.size(); ++j) {
-        const int id = m_objets[j]->m_nId;
-        if (dense) {
-            qsizetype& place = placeById[std::size_t(id)];
-            place = place == -1 ? j : kRepeated;
-        } else {
-            const auto found = placeByIdSparse.constFind(id);
-            placeByIdSparse.insert(id, found == placeByIdSparse.cend() ? j : kRepeated);
-        }
-    }
     // The live element a staged one stands for: the one of its number, unless two share it.
+    const PlacesByNumber places(m_objets);
     const auto oldPlaceOf = [&](const CDrawObj* after) -> qsizetype {
-        const int id = after->m_nIdAlternatif;
-        qsizetype place = -1;
-        if (!dense)
-            place = placeByIdSparse.value(id, -1);
-        else if (id >= 0 && id <= maxId)
-            place = placeById[std::size_t(id)];
-        return place >= 0 ? place : -1;
+        return std::max(places.PlaceOf(after->m_nIdAlternatif), PlacesByNumber::kAbsent);
     };
     const auto same = [&](const CDrawObj* before, const CDrawObj* after) {
         if (!after)

@@ -371,44 +371,10 @@ void Archive::WriteObject(CObject& object)
 
 // ---- Reading
 
-const char* Archive::Take(qsizetype size)
+void Archive::RefuseTake() const
 {
     CheckLoading();
-    if (size < 0 || size > BytesLeft())
-        fail(ArchiveError::Kind::EndOfFile);
-    const char* bytes = m_data.constData() + m_pos;
-    m_pos += size;
-    return bytes;
-}
-
-quint16 Archive::Read16()
-{
-    return qFromLittleEndian<quint16>(Take(2));
-}
-
-quint32 Archive::Read32()
-{
-    return qFromLittleEndian<quint32>(Take(4));
-}
-
-quint64 Archive::Read64()
-{
-    return qFromLittleEndian<quint64>(Take(8));
-}
-
-quint8 Archive::ReadByte()
-{
-    return quint8(*Take(1));
-}
-
-int Archive::ReadWord()
-{
-    return Read16();
-}
-
-qint32 Archive::ReadInt()
-{
-    return qFromLittleEndian<qint32>(Take(4));
+    fail(ArchiveError::Kind::EndOfFile);
 }
 
 qint32 Archive::CheckCoordinate(qint32 value)

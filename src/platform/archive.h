@@ -28,6 +28,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QtEndian>
 
 #include <iterator>
 #include <memory>
@@ -157,9 +158,9 @@ public:
 
     void WriteWord(int value) { *this << quint16(value); }
 
-    quint8 ReadByte();
-    int ReadWord();
-    qint32 ReadInt();
+    quint8 ReadByte() { return quint8(*Take(1)); }
+    int ReadWord() { return Read16(); }
+    qint32 ReadInt() { return qFromLittleEndian<qint32>(Take(4)); }
     double ReadDouble();
 
     // Positions, offsets and sizes of the drawing: the largest sheet is 20000 units, and
@@ -213,10 +214,20 @@ private:
     void CheckStoring() const;
     void CheckLoading() const;
     void Put(const void* data, qsizetype size);
-    const char* Take(qsizetype size);
-    quint16 Read16();
-    quint32 Read32();
-    quint64 Read64();
+    // The next `size` bytes read. A record reads its fields one by one, so the common case
+    // stays in line; a stream being written, or too short, is refused out of line.
+    const char* Take(qsizetype size)
+    {
+        if (m_storing || size < 0 || size > BytesLeft()) [[unlikely]]
+            RefuseTake();
+        const char* bytes = m_data.constData() + m_pos;
+        m_pos += size;
+        return bytes;
+    }
+    [[noreturn]] void RefuseTake() const;
+    quint16 Read16() { return qFromLittleEndian<quint16>(Take(2)); }
+    quint32 Read32() { return qFromLittleEndian<quint32>(Take(4)); }
+    quint64 Read64() { return qFromLittleEndian<quint64>(Take(8)); }
     quint32 NextIndex();
     void WriteClassTag(quint32 classIndex);
     std::unique_ptr<CObject> ReadTaggedObject(Accepts accepts);

@@ -69,7 +69,7 @@ TEST_F(ComplementsTest, OkWritesTheCopyKeepsTheFifthTextAndRegeneratesWithoutUnd
     EXPECT_EQ(c.Text(ComplementsScript::Reserve), QStringLiteral("réservé"));
     EXPECT_TRUE(t.doc.IsModified());
     ASSERT_EQ(t.launcher.jobs.size(), 1u);
-    EXPECT_EQ(t.launcher.jobs.front()->snapshot->m_complementsScript.Text(ComplementsScript::FinScript),
+    EXPECT_EQ(t.launcher.jobs.front()->Snapshot()->m_complementsScript.Text(ComplementsScript::FinScript),
               QStringLiteral("COMMIT;\r\n-- fin"));
     EXPECT_TRUE(t.doc.m_undoStack.isEmpty());
 }

@@ -396,7 +396,7 @@ TEST_F(CifTest, GenerationJobClonesReportAsTheLiveElements)
     ConstraintLink(c, e[1]);
     doc.Checkpoint(true, true);
     ASSERT_EQ(t.launcher.jobs.size(), 1u);
-    CZizarirDoc& snapshot = *t.launcher.jobs[0]->snapshot;
+    CZizarirDoc& snapshot = *t.launcher.jobs[0]->Snapshot();
     const auto cifs = OfClass<CDrawCif>(snapshot.m_objets);
     const auto constraints = OfClass<CDrawContrainte>(snapshot.m_objets);
     ASSERT_EQ(cifs.size(), 1);

@@ -346,7 +346,7 @@ TEST_F(LinkTest, GenerationJobsCloneLegsCifAndConstraintLinksOnly)
 
     doc.Checkpoint(true, false);
     ASSERT_EQ(t.launcher.jobs.size(), 1u);
-    const CZizarirDoc& snapshot = *t.launcher.jobs[0]->snapshot;
+    const CZizarirDoc& snapshot = *t.launcher.jobs[0]->Snapshot();
     QMap<int, int> kinds;
     for (const CDrawObj* clone : snapshot.m_objets)
         if (dynamic_cast<const CDrawArc*>(clone))

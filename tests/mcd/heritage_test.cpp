@@ -609,7 +609,7 @@ TEST_F(InheritanceKeysTest, GenerationJobTakesTheMigratedSubTypesWithoutTheirSup
 
     auto cloned = [&](int type) {
         QList<CDrawObj*> found;
-        for (CDrawObj* e : t.launcher.jobs.back()->snapshot->m_objets)
+        for (CDrawObj* e : t.launcher.jobs.back()->Snapshot()->m_objets)
             if (e->GetType() == type)
                 found.append(e);
         return found;

@@ -128,7 +128,7 @@ TEST(GenerationRunner, AJobCopiedInSlicesIsTheJobCopiedWhole)
     }
     const auto copies = [&f] {
         QStringList listed;
-        for (const CDrawObj* e : f.t.launcher.jobs.back()->snapshot->m_objets)
+        for (const CDrawObj* e : f.t.launcher.jobs.back()->Snapshot()->m_objets)
             listed << QStringLiteral("%1 %2").arg(e->GetRuntimeClassName()).arg(e->m_nId);
         return listed;
     };

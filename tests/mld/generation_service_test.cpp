@@ -18,7 +18,7 @@ std::unique_ptr<GenerationJob> Job(quint64 id, const QString& sqlPath = {})
     job->id = id;
     job->number = int(id);
     job->sqlPath = sqlPath;
-    job->snapshot = std::make_unique<CZizarirDoc>();
+    job->SetSnapshot(std::make_unique<CZizarirDoc>());
     return job;
 }
 
@@ -137,7 +137,7 @@ TEST(GenerationService, CheckpointJobsRunThroughTheService)
     auto service = std::make_unique<GenerationService>(
         [&](const GenerationJob& job, const StopToken&) {
             GenerationResult r;
-            r.errorCount = int(job.snapshot->m_objets.size());
+            r.errorCount = int(job.Snapshot()->m_objets.size());
             return r;
         },
         [&](GenerationResult& r) {

@@ -112,9 +112,9 @@ TEST_F(RandomModelsTest, DeriveForEverySystemWithoutFault)
             SqlScriptSettings settings;
             settings.nModeCommentaire = JobCommentMode(*job);
             settings.nErreurs = DeriveLogicalModel(*job, mld).nErreurs;
-            settings.complements = job->snapshot->m_complementsScript;
+            settings.complements = job->Snapshot()->m_complementsScript;
             SqlWriteContext whole;
-            WriteSqlScript(whole, mld, MldWriteOptions::FromSettings(job->snapshot->m_settings, false), settings);
+            WriteSqlScript(whole, mld, MldWriteOptions::FromSettings(job->Snapshot()->m_settings, false), settings);
             EXPECT_EQ(result.sql.Text(), whole.txtCreate.Text()) << model;
             EXPECT_EQ(result.sql.Runs(), whole.txtCreate.Runs()) << model;
         }

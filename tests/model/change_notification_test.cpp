@@ -72,7 +72,7 @@ TEST_F(ChangeNotification, JobClonesTheLogicalModelWithoutPointersIntoIt)
     doc.Checkpoint(true, true);
     ASSERT_EQ(t.launcher.jobs.size(), 1u);
     const GenerationJob& job = *t.launcher.jobs[0];
-    const CZizarirDoc& snapshot = *job.snapshot;
+    const CZizarirDoc& snapshot = *job.Snapshot();
     EXPECT_EQ(job.sourceDocument, &doc);
     EXPECT_EQ(snapshot.m_settings.nVersion, 51);
 

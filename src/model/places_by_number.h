@@ -1,0 +1,27 @@
+// The places of a list's elements, found by their numbers.
+#pragma once
+
+#include <QHash>
+
+#include <vector>
+
+#include "model/draw_obj.h"
+
+// Numbers are dense after an undo and after edits (a new element takes the next one), so a
+// table indexed by number serves; a model read from a file may hold numbers far apart, and
+// is then indexed through a hash.
+class PlacesByNumber {
+public:
+    static constexpr qsizetype kAbsent = -1;
+    static constexpr qsizetype kRepeated = -2; // two elements of the list share the number
+
+    explicit PlacesByNumber(const ObjectList& elements);
+
+    // The place of the element numbered `number`, kAbsent or kRepeated.
+    qsizetype PlaceOf(int number) const;
+
+private:
+    bool m_dense = true;
+    std::vector<qsizetype> m_table;
+    QHash<int, qsizetype> m_hash;
+};
