@@ -105,6 +105,34 @@ TEST_F(ChangeNotification, JobClonesTheLogicalModelWithoutPointersIntoIt)
     EXPECT_EQ(TitleOf(firstClone->m_pProprietaire), QStringLiteral("Client"));
 }
 
+// The job links its copies on its own thread, after the edit that made it: by then the live
+// elements may be gone, and the copies must not need them (the sanitizer build reports a read).
+TEST_F(ChangeNotification, JobLinksItsCopiesWithoutTheLiveModel)
+{
+    TestElement* client = AddNamedElement(doc, DrawKind::Entite, QStringLiteral("Client"));
+    TestElement* passer = AddNamedElement(doc, DrawKind::Relation, QStringLiteral("Passer"));
+    auto [first, second] = Link(client, passer);
+    const int firstId = first->m_nId, secondId = second->m_nId, passerId = passer->m_nId;
+    doc.Checkpoint(true, false);
+    ASSERT_EQ(t.launcher.jobs.size(), 1u);
+    doc.DeleteAllObjects();
+
+    const CZizarirDoc* snapshot = t.launcher.jobs[0]->Snapshot();
+    ASSERT_NE(snapshot, nullptr);
+    const auto byId = [&](int id) -> const CDrawObj* {
+        for (const CDrawObj* e : snapshot->m_objets)
+            if (e->m_nId == id && e->m_nKind != DrawKind::Texte)
+                return e;
+        return nullptr;
+    };
+    const CDrawObj* secondCopy = byId(secondId);
+    ASSERT_NE(secondCopy, nullptr);
+    EXPECT_EQ(secondCopy->m_pPrecedent, byId(firstId));
+    EXPECT_EQ(secondCopy->m_pProprietaire, byId(passerId));
+    EXPECT_TRUE(byId(passerId)->m_liens.contains(secondCopy));
+    EXPECT_EQ(TitleOf(byId(passerId)), QStringLiteral("Passer"));
+}
+
 TEST_F(ChangeNotification, UndoStackKeepsTwentySnapshots)
 {
     for (int i = 0; i < 21; ++i) {
