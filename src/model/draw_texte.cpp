@@ -204,6 +204,14 @@ int TakeReadTextBlockAlignment(const CDrawTexte* title)
     return code;
 }
 
+void ForgetReadTextBlockAlignments(const QList<CDrawObj*>& elements)
+{
+    QHash<const CDrawTexte*, int>& alignments = ReadAlignments();
+    for (qsizetype i = 0; i < elements.size() && !alignments.isEmpty(); ++i)
+        if (const auto* text = dynamic_cast<const CDrawTexte*>(elements[i]))
+            alignments.remove(text);
+}
+
 CDrawObj* CDrawTexte::CopyTo(CDrawObj* target, CloneList& list)
 {
     auto* text = dynamic_cast<CDrawTexte*>(target);

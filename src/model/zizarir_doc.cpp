@@ -140,8 +140,8 @@ CZizarirDoc::CZizarirDoc(const DocumentServices& services, QObject* parent)
 CZizarirDoc::~CZizarirDoc()
 {
     // A compression still running posts its result to this document: it ends first.
-    if (m_compressor)
-        m_compressor->waitForDone();
+    if (m_undoWorker)
+        m_undoWorker->waitForDone();
     DeleteAllObjects();
 }
 

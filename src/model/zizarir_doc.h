@@ -389,6 +389,8 @@ private:
     // the next snapshot.
     void CompressLater(const UndoEntry& entry);
     void AdoptCompressed(const QByteArray& raw, const QByteArray& compressed);
+    // Destroys elements that left the model and every window on the undo worker.
+    void DisposeLater(ObjectList elements);
     // Whether the model written as an undo state gives `state`, byte for byte.
     bool WritesAs(const QByteArray& state);
     // Replaces the element list with a snapshot's elements.
@@ -414,7 +416,10 @@ private:
     DocumentServices m_services;
     int m_nToolKind = TOOL_SELECT;
     Commit m_pendingCommit = Commit::None;
-    std::unique_ptr<QThreadPool> m_compressor; // made at the first snapshot compressed
+    // One helper thread, made at first use, behind everything else: it compresses the older
+    // undo states and destroys the elements a restored state replaced.
+    std::unique_ptr<QThreadPool> m_undoWorker;
+    QThreadPool& UndoWorker();
     std::unique_ptr<QThreadPool> m_sliceHelpers; // made at the first pass run in slices
     // The buffers the helpers wrote their slices of the last undo state into, kept for the
     // next one (their memory stays mapped).

@@ -18,6 +18,7 @@
 #include "model/layout_scope.h"
 #include "model/places_by_number.h"
 #include "model/prefetched_elements.h"
+#include "model/text_block_alignment.h"
 #include "model/services/view_context.h"
 #include "platform/archive.h"
 #include "platform/archive_error.h"
@@ -318,21 +319,33 @@ void CZizarirDoc::CompressLater(const UndoEntry& entry)
 {
     if (entry.compressed)
         return;
-    if (!m_compressor) {
-        m_compressor = std::make_unique<QThreadPool>();
-        m_compressor->setMaxThreadCount(1);
-        // Behind the generation job, which the user waits for.
-        m_compressor->setThreadPriority(QThread::LowestPriority);
-    }
     // The worker shares the bytes with the stack; neither changes them.
     const QByteArray raw = entry.bytes;
-    m_compressor->start([this, raw]() {
+    UndoWorker().start([this, raw]() {
         // Level 3: a snapshot of 11 MB becomes about 300 KB in some 20 ms.
         QByteArray compressed = qCompress(raw, 3);
         QMetaObject::invokeMethod(
             this, [this, raw, compressed = std::move(compressed)]() { AdoptCompressed(raw, compressed); },
             Qt::QueuedConnection);
     });
+}
+
+QThreadPool& CZizarirDoc::UndoWorker()
+{
+    if (!m_undoWorker) {
+        m_undoWorker = std::make_unique<QThreadPool>();
+        m_undoWorker->setMaxThreadCount(1);
+        // Behind the generation job, which the user waits for.
+        m_undoWorker->setThreadPriority(QThread::LowestPriority);
+    }
+    return *m_undoWorker;
+}
+
+void CZizarirDoc::DisposeLater(ObjectList elements)
+{
+    // Nothing reads them any more; a large model's elements take a tenth of an undo to free.
+    ForgetReadTextBlockAlignments(elements);
+    UndoWorker().start([elements = std::move(elements)]() { qDeleteAll(elements); });
 }
 
 void CZizarirDoc::AdoptCompressed(const QByteArray& raw, const QByteArray& compressed)
@@ -355,9 +368,9 @@ void CZizarirDoc::AdoptCompressed(const QByteArray& raw, const QByteArray& compr
 
 void CZizarirDoc::FinishSnapshotCompression()
 {
-    if (!m_compressor)
+    if (!m_undoWorker)
         return;
-    m_compressor->waitForDone();
+    m_undoWorker->waitForDone();
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 
@@ -444,9 +457,7 @@ void CZizarirDoc::RestoreSnapshot(const QByteArray& snapshot)
     for (ViewContext* view : m_views)
         view->ReleaseElements();
     m_snapshotLayout = {};
-    const ObjectList old = std::exchange(m_objets, {});
-    for (CDrawObj* e : PrefetchedElements(old))
-        e->m_liens.clear();
+    ObjectList old = std::exchange(m_objets, {});
     m_nMaxId = 0;
     m_nIdCacheCount = 0;
     m_bLiveIndexValid = false;
@@ -465,7 +476,7 @@ void CZizarirDoc::RestoreSnapshot(const QByteArray& snapshot)
         SetModifiedFlag();
         CarryLayouts(staged, counterparts);
     }
-    qDeleteAll(old);
+    DisposeLater(std::move(old));
     UpdateAllViews();
 }
 
