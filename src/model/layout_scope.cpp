@@ -6,6 +6,7 @@
 
 #include "model/chain_walk.h"
 #include "model/draw_obj.h"
+#include "model/prefetched_elements.h"
 #include "model/services/view_context.h"
 #include "model/zizarir_doc.h"
 
@@ -40,7 +41,7 @@ QList<CDrawObj*> LayoutNeighbourhood(const CZizarirDoc& doc, const QList<CDrawOb
             AddWithChain(linked, reached);
     // Their texts, found in one pass over the model in its order.
     QList<CDrawObj*> result;
-    for (CDrawObj* e : doc.m_objets)
+    for (CDrawObj* e : PrefetchedElements(doc.m_objets))
         if (reached.contains(e) || (e->m_pProprietaire && reached.contains(e->m_pProprietaire)))
             result.append(e);
     return result;

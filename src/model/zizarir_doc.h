@@ -46,8 +46,9 @@ public:
     // ---- Members ------------------------------------------------------------------------
     int m_bFullLoad = 1;
     CursorRecord m_curseur;
-    // A state of the undo or redo stack: a snapshot, compressed on a worker unless it is
-    // the newest state of the undo stack (the current one).
+    // A state of the undo or redo stack: a snapshot, compressed on a worker unless an undo
+    // or a redo would read it next: the two newest states of the undo stack (the current
+    // one and the one an undo goes back to) and the newest of the redo stack.
     struct UndoEntry {
         QByteArray bytes;
         bool compressed = false;
@@ -388,6 +389,9 @@ private:
     // current one); the entry is replaced when the worker is done, and its buffer kept for
     // the next snapshot.
     void CompressLater(const UndoEntry& entry);
+    // Compresses the state below the `newest` ones of `stack`, just pushed: those stay as
+    // they are, for the undo or redo that reads them next.
+    void CompressBelow(QList<UndoEntry>& stack, qsizetype newest);
     void AdoptCompressed(const QByteArray& raw, const QByteArray& compressed);
     // Destroys elements that left the model and every window on the undo worker.
     void DisposeLater(ObjectList elements);

@@ -160,8 +160,7 @@ void CZizarirDoc::RecordUndoState(const QSet<const CDrawObj*>* changed)
         return;
     }
     PushLimited(m_undoStack, std::move(state));
-    if (m_undoStack.size() >= 2)
-        CompressLater(m_undoStack[m_undoStack.size() - 2]);
+    CompressBelow(m_undoStack, 2);
     Q_EMIT undoStateChanged();
 }
 

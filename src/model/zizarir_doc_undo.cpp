@@ -330,6 +330,14 @@ void CZizarirDoc::CompressLater(const UndoEntry& entry)
     });
 }
 
+void CZizarirDoc::CompressBelow(QList<UndoEntry>& stack, qsizetype newest)
+{
+    // Reading a state back takes about a tenth of an undo when it must be expanded first;
+    // keeping one state more as it is costs one state's memory.
+    if (stack.size() > newest)
+        CompressLater(stack[stack.size() - 1 - newest]);
+}
+
 QThreadPool& CZizarirDoc::UndoWorker()
 {
     if (!m_undoWorker) {
@@ -544,7 +552,7 @@ void CZizarirDoc::UndoRedo(bool bUndo)
     if (bUndo) {
         if (m_undoStack.size() < 2) {
             PushLimited(m_redoStack, TakeSnapshot());
-            CompressLater(m_redoStack.last());
+            CompressBelow(m_redoStack, 1);
             return;
         }
         // Every edit is recorded as it ends: unless a gesture cut short has changed the
@@ -555,7 +563,7 @@ void CZizarirDoc::UndoRedo(bool bUndo)
             PushLimited(m_redoStack, TakeSnapshot());
         else
             PushLimited(m_redoStack, CheckedCurrentState(current.bytes));
-        CompressLater(m_redoStack.last());
+        CompressBelow(m_redoStack, 1);
         taken = m_undoStack.takeLast();
     } else {
         if (m_redoStack.isEmpty())

@@ -142,8 +142,8 @@ TEST_F(ChangeNotification, UndoStackKeepsTwentySnapshots)
     EXPECT_EQ(doc.m_undoStack.size(), 20);
 }
 
-// Every state but the newest is kept compressed, and the next snapshot is written into
-// the buffer a compressed one left: a smaller model written over a larger one must not
+// Every state but the two newest (the model and what an undo goes back to) is kept
+// compressed, and the next snapshot is written into the buffer a compressed one left: a smaller model written over a larger one must not
 // keep the old tail, and every state comes back exactly.
 TEST_F(ChangeNotification, CompressedUndoStatesRestoreExactly)
 {
@@ -164,19 +164,20 @@ TEST_F(ChangeNotification, CompressedUndoStatesRestoreExactly)
     doc.Checkpoint(false, true);
     doc.FinishSnapshotCompression();
     ASSERT_EQ(doc.m_undoStack.size(), 20);
-    for (qsizetype i = 0; i + 1 < doc.m_undoStack.size(); ++i)
-        EXPECT_TRUE(doc.m_undoStack[i].compressed) << i;
-    EXPECT_FALSE(doc.m_undoStack.last().compressed);
+    for (qsizetype i = 0; i < doc.m_undoStack.size(); ++i)
+        EXPECT_EQ(doc.m_undoStack[i].compressed, i + 2 < doc.m_undoStack.size()) << i;
     // Three entities against the twenty-five of the largest state.
     EXPECT_LT(doc.m_undoStack.last().bytes.size(), largest.size() / 2);
     EXPECT_EQ(qUncompress(doc.m_undoStack[doc.m_undoStack.size() - 3].bytes), largest);
 
-    // The state undone waits compressed on the redo stack.
+    // The state undone waits on the redo stack as it is; the one an undo now goes back to
+    // was compressed, and is read expanded.
     doc.UndoRedo(true);
     doc.FinishSnapshotCompression();
     EXPECT_EQ(Titles(), (QStringList{QStringLiteral("E0"), QStringLiteral("E1")}));
     ASSERT_FALSE(doc.m_redoStack.isEmpty());
-    EXPECT_TRUE(doc.m_redoStack.last().compressed);
+    EXPECT_FALSE(doc.m_redoStack.last().compressed);
+    EXPECT_TRUE(doc.m_undoStack[doc.m_undoStack.size() - 2].compressed);
     doc.UndoRedo(false);
     doc.FinishSnapshotCompression();
     EXPECT_EQ(Titles(), (QStringList{QStringLiteral("E0"), QStringLiteral("E1"), QStringLiteral("F")}));
