@@ -385,9 +385,8 @@ private:
     void PostCommit(Commit kind);
     // Records the undo state of a step, from the elements it changed when they are known.
     void RecordUndoState(const QSet<const CDrawObj*>* changed);
-    // Compresses a stack entry on a worker (every state but the undo stack's newest, the
-    // current one); the entry is replaced when the worker is done, and its buffer kept for
-    // the next snapshot.
+    // Compresses a stack entry on the undo worker; the entry is replaced when the worker is
+    // done, and its buffer kept for the next snapshot.
     void CompressLater(const UndoEntry& entry);
     // Compresses the state below the `newest` ones of `stack`, just pushed: those stay as
     // they are, for the undo or redo that reads them next.

@@ -2,8 +2,6 @@
 // on its own copies of the elements, and the undo state.
 #include "model/zizarir_doc.h"
 
-#include <QHash>
-
 #include <algorithm>
 #include <exception>
 #include <iterator>
