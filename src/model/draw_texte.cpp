@@ -204,12 +204,9 @@ int TakeReadTextBlockAlignment(const CDrawTexte* title)
     return code;
 }
 
-void ForgetReadTextBlockAlignments(const QList<CDrawObj*>& elements)
+void ForgetReadTextBlockAlignments()
 {
-    QHash<const CDrawTexte*, int>& alignments = ReadAlignments();
-    for (qsizetype i = 0; i < elements.size() && !alignments.isEmpty(); ++i)
-        if (const auto* text = dynamic_cast<const CDrawTexte*>(elements[i]))
-            alignments.remove(text);
+    ReadAlignments().clear();
 }
 
 CDrawObj* CDrawTexte::CopyTo(CDrawObj* target, CloneList& list)

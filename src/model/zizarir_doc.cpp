@@ -13,6 +13,7 @@
 #include "model/draw_texte.h"
 #include "model/generation_job.h"
 #include "model/prefetched_elements.h"
+#include "model/text_block_alignment.h"
 #include "model/services/generation_launcher.h"
 #include "model/services/output_sink.h"
 #include "model/services/progress_report.h"
@@ -408,6 +409,7 @@ ObjectList CZizarirDoc::ReadStaged(Archive& ar, bool freshNumbering, std::vector
         {
             doc->m_pStaging = nullptr;
             doc->m_pLookup = nullptr;
+            ForgetReadTextBlockAlignments();
         }
     } restore{this};
     m_pStaging = &staging;

@@ -18,7 +18,6 @@
 #include "model/layout_scope.h"
 #include "model/places_by_number.h"
 #include "model/prefetched_elements.h"
-#include "model/text_block_alignment.h"
 #include "model/services/view_context.h"
 #include "platform/archive.h"
 #include "platform/archive_error.h"
@@ -352,7 +351,6 @@ QThreadPool& CZizarirDoc::UndoWorker()
 void CZizarirDoc::DisposeLater(ObjectList elements)
 {
     // Nothing reads them any more; a large model's elements take a tenth of an undo to free.
-    ForgetReadTextBlockAlignments(elements);
     UndoWorker().start([elements = std::move(elements)]() { qDeleteAll(elements); });
 }
 
