@@ -170,6 +170,22 @@ def act(node, *names):
     fail("%s %r offers none of %s (only %s)" % (node.getRoleName(), node.name, names, offered))
 
 
+def accept_file_dialog(title, button, done, what, timeout):
+    """Return accepts a file dialog, unless the name field's completion popup takes it on a
+    loaded machine: then the dialog's own button is pressed through its action."""
+    xdo("key", "Return")
+    end = time.time() + 5
+    while time.time() < end and not done():
+        time.sleep(0.25)
+    if not done():
+        dialog = find(app, title, roles=("dialog",), showing=True)
+        accept = dialog and find(dialog, button, roles=("push button",))
+        if accept is not None:
+            print("the %s dialog was still open after Return - its %s button pressed" % (title, button))
+            act(accept, "Press", "press", "click")
+    wait_for(done, what, timeout)
+
+
 def child_named(node, prefix):
     for i in range(node.childCount):
         c = node.getChildAtIndex(i)
@@ -224,8 +240,9 @@ def export_the_drawing_as_a_picture():
     # The dialog opens with the file name field focused.
     xdo("key", "ctrl+a")
     xdo("type", "--delay", "5", picture_path)
-    xdo("key", "Return")
-    wait_for(lambda: os.path.exists(picture_path) and os.path.getsize(picture_path) > 0, "the exported picture", 20)
+    accept_file_dialog("Exporter le modèle", "Enregistrer",
+                       lambda: os.path.exists(picture_path) and os.path.getsize(picture_path) > 0,
+                       "the exported picture", 20)
     # The keyboard back to the main window.
     click_on(wait_for(lambda: find(app, "Prêt", roles=("label",), showing=True), "the status bar", 10))
     ppm = picture_path + ".ppm"
@@ -658,8 +675,8 @@ def model_a_shop(folder):
         print("the file name field held", repr(field.queryText().getText(0, -1)), "- set again")
         set_text(field, path)
         wait_for(lambda: field.queryText().getText(0, -1) == path, "the path set in the file name field", 5)
-    xdo("key", "Return")
-    wait_for(lambda: os.path.exists(path) and os.path.getsize(path) > 0, "shop.duz written", 30)
+    accept_file_dialog("Enregistrer sous", "Enregistrer", lambda: os.path.exists(path) and os.path.getsize(path) > 0,
+                       "shop.duz written", 30)
     wait_for(lambda: find(app, "shop.duz", roles=("frame", "internal frame")), "the window named shop.duz", 10)
     print("the shop modelled, its script as expected, saved in", path)
     return path, legs, boxes
