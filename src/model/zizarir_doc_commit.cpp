@@ -378,11 +378,15 @@ void CZizarirDoc::ResetTextLists()
 
 void CZizarirDoc::RebuildDerivedUml()
 {
-    const ObjectList elements = m_objets;
-    for (CDrawObj* e : PrefetchedElements(elements)) {
-        if (Contains(e) && e->GetType() == DrawType::ArcHeritageUML)
+    // The derived links are found first, and each removed unless an earlier removal took it
+    // along: a model without any asks nothing of the index of live elements.
+    ObjectList derived;
+    for (CDrawObj* e : PrefetchedElements(m_objets))
+        if (e->GetType() == DrawType::ArcHeritageUML)
+            derived.append(e);
+    for (CDrawObj* e : std::as_const(derived))
+        if (Contains(e))
             RemoveObject(nullptr, e, true);
-    }
     bool uml = false, mld = false;
     for (const ViewContext* view : m_views) {
         uml = uml || view->m_bUML;
