@@ -3,6 +3,7 @@
 #include "model/zizarir_doc.h"
 
 #include <algorithm>
+#include <array>
 #include <exception>
 #include <iterator>
 #include <utility>
@@ -268,11 +269,19 @@ void CZizarirDoc::CheckModel()
         m_nVueMax = std::max(m_nVueMax, v->nNumero);
 
     for (;;) {
-        for (int mask : {int(DrawType::Entite), int(DrawType::Relation), DrawType::MaskThirdMembershipPass}) {
-            for (CDrawObj* e : PrefetchedElements(m_objets))
-                if (e->GetType() & mask)
-                    e->UpdateViewMembership();
+        // The entities, then the associations, then the third kinds, each in list order: the
+        // three are picked out in one pass over the list.
+        constexpr int masks[] = {int(DrawType::Entite), int(DrawType::Relation), DrawType::MaskThirdMembershipPass};
+        std::array<ObjectList, std::size(masks)> passes;
+        for (CDrawObj* e : PrefetchedElements(m_objets)) {
+            const int type = e->GetType();
+            for (std::size_t k = 0; k < std::size(masks); ++k)
+                if (type & masks[k])
+                    passes[k].append(e);
         }
+        for (const ObjectList& pass : passes)
+            for (CDrawObj* e : PrefetchedElements(pass))
+                e->UpdateViewMembership();
         ObjectList toRemove;
         for (CDrawObj* e : PrefetchedElements(m_objets)) {
             e->UpdateFromModel(toRemove);
