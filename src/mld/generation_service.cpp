@@ -115,17 +115,19 @@ void ApplyGenerationResult(CZizarirDoc& doc, GenerationResult& result)
 
     if (!result.rows.empty()) {
         const PlacesByNumber places(doc.m_objets);
+        // The former rows are freed on the undo worker: nothing reads them any more.
+        std::vector<CPtrListParametre> former;
+        former.reserve(2 * result.rows.size());
         for (DerivedRows& rows : result.rows) {
             const qsizetype place = places.PlaceOf(rows.elementId);
             CDrawObj* element = place >= 0 ? doc.m_objets[place] : nullptr;
             CDrawTexte* body = element ? element->m_pCorps : nullptr;
             if (!body)
                 continue; // the element left the model since: its rows are dropped
-            DeleteParametreList(body->lstAvantMld);
-            DeleteParametreList(body->lstApresMld);
-            body->lstAvantMld = std::exchange(rows.before, {});
-            body->lstApresMld = std::exchange(rows.after, {});
+            former.push_back(std::exchange(body->lstAvantMld, std::exchange(rows.before, {})));
+            former.push_back(std::exchange(body->lstApresMld, std::exchange(rows.after, {})));
         }
+        doc.DisposeLater(std::move(former));
     }
     // The panes' zooms are brought back into range with each result, whatever a file or
     // an older version stored; the panes then show the texts at those zooms.

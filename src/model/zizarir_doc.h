@@ -37,6 +37,8 @@ struct CursorRecord {
     int bVerrou = 0;                          // locked: cursor requests are ignored
 };
 
+class CPtrListParametre;
+
 class CZizarirDoc : public QObject {
     Q_OBJECT
 public:
@@ -150,6 +152,9 @@ public:
     // Sets the scratch list (empties it by default) and drops the index IsInTempList keeps
     // of the old one: a new list may take the old one's memory and size.
     void SetTempList(ObjectList list = {});
+    // Destroys lists of records that left the model (a result's former rows) on the undo
+    // worker.
+    void DisposeLater(std::vector<CPtrListParametre> lists);
 
     bool IsModified() const { return m_bModified; }
     void SetModifiedFlag(bool modified = true);

@@ -354,6 +354,16 @@ void CZizarirDoc::DisposeLater(ObjectList elements)
     UndoWorker().start([elements = std::move(elements)]() { qDeleteAll(elements); });
 }
 
+void CZizarirDoc::DisposeLater(std::vector<CPtrListParametre> lists)
+{
+    if (lists.empty())
+        return;
+    UndoWorker().start([lists = std::move(lists)]() mutable {
+        for (CPtrListParametre& list : lists)
+            DeleteParametreList(list);
+    });
+}
+
 void CZizarirDoc::AdoptCompressed(const QByteArray& raw, const QByteArray& compressed)
 {
     if (compressed.isEmpty())
