@@ -160,9 +160,16 @@ void CDrawTexte::Serialize(Archive& ar)
     const int version = ar.GetFileVersion() > 0 ? ar.GetFileVersion() : MODEL_FILE_VERSION;
     nDecalageX = ar.ReadCoordinate();
     nDecalageY = ar.ReadCoordinate();
-    lstLignes += ar.ReadStringList();
+    // A text read afresh takes the lists as they are read, without copying them.
+    const auto appendRead = [&ar](QStringList& lines) {
+        if (lines.isEmpty())
+            lines = ar.ReadStringList();
+        else
+            lines += ar.ReadStringList();
+    };
+    appendRead(lstLignes);
     if (version > 13) {
-        lstScript += ar.ReadStringList();
+        appendRead(lstScript);
         nPositionScript = ar.ReadInt();
     }
     if (version > 15)
@@ -186,6 +193,8 @@ void CDrawTexte::Serialize(Archive& ar)
     const qint32 count = ar.ReadInt();
     if (count > 0 && count > ar.BytesLeft() / kMinRecordBytes)
         throw ArchiveError(ArchiveError::Kind::BadFormat);
+    if (count > 0)
+        lstParametres.reserve(count);
     for (qint32 i = 0; i < count; ++i) {
         auto p = std::make_unique<CUnParametre>();
         p->Serialize(ar);
