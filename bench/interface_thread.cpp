@@ -11,6 +11,7 @@
 #include <QKeyEvent>
 #include <QTextDocument>
 #include <QPlainTextEdit>
+#include <QTemporaryDir>
 
 #include <ctime>
 #include <memory>
@@ -41,6 +42,7 @@ struct Workbench {
     COutputWndMLD mldPane;
     COutputWndSQL sqlPane;
     OutputPanes panes{&mldPane, &sqlPane};
+    QTemporaryDir modelDir;
     int applied = 0;
     int committed = 0;
     std::unique_ptr<CZizarirDoc> doc;
@@ -61,10 +63,18 @@ struct Workbench {
         services.generation = service.get();
         services.output = &panes;
         doc = std::make_unique<CZizarirDoc>(services);
-        doc->ResetSettings();
-        doc->m_settings.FormatSGBD = SGBD_POSTGRESQL;
+        // The model is opened from a file, as a person's is: a model built in memory keeps
+        // its links in the order they were made, which the first undo puts in file order.
+        {
+            CZizarirDoc maker;
+            maker.ResetSettings();
+            maker.m_settings.FormatSGBD = SGBD_POSTGRESQL;
+            bench_model::Generate(maker, entities);
+            if (!modelDir.isValid() || !maker.OnSaveDocument(modelDir.filePath(QStringLiteral("modele.duz")))
+                || !doc->OnOpenDocument(modelDir.filePath(QStringLiteral("modele.duz"))))
+                qFatal("The generated model could not be written and opened again");
+        }
         doc->m_bMagnetisme = 0;
-        bench_model::Generate(*doc, entities);
         QObject::connect(doc.get(), &CZizarirDoc::editCommitted, [this] { ++committed; });
         panes.CreateTabs(doc.get(), QStringLiteral("modele"));
         view = std::make_unique<CZizarirView>(doc.get());
