@@ -196,7 +196,7 @@ void CDrawTexte::Serialize(Archive& ar)
     if (count > 0)
         lstParametres.reserve(count);
     for (qint32 i = 0; i < count; ++i) {
-        auto p = std::make_unique<CUnParametre>();
+        std::unique_ptr<CUnParametre> p = CUnParametre::ToBeRead();
         p->Serialize(ar);
         lstParametres.append(p.release());
     }

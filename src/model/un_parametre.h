@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <array>
+#include <memory>
 
 class Archive;
 
@@ -102,6 +103,8 @@ class CUnParametre
 public:
     // Every field at its default, both times at the current local time.
     CUnParametre();
+    // A record about to be read from a stream, which holds its times: the clock is not read.
+    static std::unique_ptr<CUnParametre> ToBeRead() { return std::unique_ptr<CUnParametre>(new CUnParametre(KeepTimes{})); }
 
     // Gives every field its default; the two times read the clock once each.
     void Reset();
