@@ -452,6 +452,8 @@ QString Archive::ReadString()
     const char* bytes = Take(size * qsizetype(unitBytes));
     if (!unicode)
         return fromWindows1252(bytes, size);
+    if (size == 0)
+        return QString::fromLatin1("", 0); // empty, not null, and nothing allocated
     QString text(size, Qt::Uninitialized);
     qFromLittleEndian<char16_t>(bytes, size, text.data());
     return text;
