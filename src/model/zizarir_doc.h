@@ -425,7 +425,8 @@ private:
     int m_nToolKind = TOOL_SELECT;
     Commit m_pendingCommit = Commit::None;
     // One helper thread, made at first use, behind everything else: it compresses the older
-    // undo states and destroys the elements a restored state replaced.
+    // undo states and destroys what left the model (the elements a restored state replaced,
+    // a result's former rows).
     std::unique_ptr<QThreadPool> m_undoWorker;
     QThreadPool& UndoWorker();
     std::unique_ptr<QThreadPool> m_sliceHelpers; // made at the first pass run in slices

@@ -143,8 +143,9 @@ TEST_F(ChangeNotification, UndoStackKeepsTwentySnapshots)
 }
 
 // Every state but the two newest (the model and what an undo goes back to) is kept
-// compressed, and the next snapshot is written into the buffer a compressed one left: a smaller model written over a larger one must not
-// keep the old tail, and every state comes back exactly.
+// compressed, and the next snapshot is written into the buffer a compressed one left: a
+// smaller model written over a larger one must not keep the old tail, and every state comes
+// back exactly.
 TEST_F(ChangeNotification, CompressedUndoStatesRestoreExactly)
 {
     QList<TestElement*> entities;
