@@ -106,6 +106,11 @@ void CDrawArc::Serialize(Archive& ar)
     const int version = ar.GetFileVersion() > 0 ? ar.GetFileVersion() : MODEL_FILE_VERSION;
     if (version >= kFirstVersionWithComplement)
         complement.Serialize(ar);
+    CDrawArc::NoteRecordRead();
+}
+
+void CDrawArc::NoteRecordRead()
+{
     // New link names are numbered from the link counter: never below a loaded node.
     if (m_pDoc) {
         int& counter = m_pDoc->m_compteurs[CZizarirDoc::CompteurLien];

@@ -81,6 +81,7 @@ public:
     // ---- Records ------------------------------------------------------------------------
     // The common record, then the foreign-key complement (read from version 39 on).
     void Serialize(Archive& ar) override;
+    void NoteRecordRead() override;
     // The common links pass, then the anchor.
     void SerializeLinks(Archive& ar) override;
     // A new node with the base part, the anchor, the complement and the merged-drawing

@@ -109,6 +109,10 @@ public:
     // ---- Records ------------------------------------------------------------------------
     void Serialize(Archive& ar) override;
     virtual void SerializeLinks(Archive& ar);
+    // What reading the element's record tells the document besides the element (the
+    // counters new names are numbered from): done by every read, and by an undo for an
+    // element it keeps as it is rather than reading its record again.
+    virtual void NoteRecordRead() {}
 
     // ---- Copy ---------------------------------------------------------------------------
     virtual bool IsInSelection(ViewContext* view);
@@ -159,9 +163,6 @@ public:
     virtual void InvalidateAll();
     virtual void InvalidateInView(ViewContext* view);
     virtual void ResetLayoutCache(bool all);
-    // Takes over the layout of `other`, an element of the same class with the same record and
-    // neighbours (the same element in the model an undo replaces).
-    virtual void AdoptLayoutOf(const CDrawObj& other);
     virtual void AddShadowToRect(CRect& rect);
     virtual void CalcRects(ViewContext* view, RectSet& rects);
     virtual void CalcVisibleRects(ViewContext* view, RectSet& rects);

@@ -104,18 +104,6 @@ void CDrawObj::ResetLayoutCache(bool all)
         m_bLaidOut = false;
 }
 
-void CDrawObj::AdoptLayoutOf(const CDrawObj& other)
-{
-    m_rects = other.m_rects;
-    m_visibleRects = other.m_visibleRects;
-    m_scrollRects = other.m_scrollRects;
-    m_bRectsValid = other.m_bRectsValid;
-    m_bVisibleRectsValid = other.m_bVisibleRectsValid;
-    m_bScrollRectsValid = other.m_bScrollRectsValid;
-    m_bLaidOut = other.m_bLaidOut;
-    m_bAscenseur = other.m_bAscenseur;
-}
-
 void CDrawObj::AddShadowToRect(CRect& rect)
 {
     if (!m_bOmbre)

@@ -202,6 +202,12 @@ void CDrawTexte::Serialize(Archive& ar)
     }
 }
 
+void CDrawTexte::NoteRecordRead()
+{
+    if (const int alignment = OwnerAlignmentOf(OwnerAlignmentField(*this)); alignment >= 0)
+        ReadAlignments().insert(this, alignment);
+}
+
 int TakeReadTextBlockAlignment(const CDrawTexte* title)
 {
     QHash<const CDrawTexte*, int>& alignments = ReadAlignments();

@@ -156,6 +156,9 @@ public:
     int bAscenseurSauve = 0;
 
     void Serialize(Archive& ar) override;
+    // A title text kept by an undo hands its owner the alignment its record holds, as its
+    // read would (the read itself takes it from the stream).
+    void NoteRecordRead() override;
     // Copies into an existing text (nothing without one): offsets, scroll, the title font
     // block, lines, script, logical name, kind and deep copies of the five record lists.
     // The body font block is not copied: the target keeps its own.
@@ -208,7 +211,6 @@ public:
     // Set 2: set 1, with an entity's body cut to the entity's box.
     void CalcVisibleRects(ViewContext* view, RectSet& rects) override;
     void ResetLayoutCache(bool all) override;
-    void AdoptLayoutOf(const CDrawObj& other) override;
     // A body whose owner is an entity (not a UML class) not sized to show every
     // attribute: it is clipped to the entity's box and scrolls.
     bool IsClippedBody() const;

@@ -114,21 +114,6 @@ void CDrawTexte::ResetLayoutCache(bool all)
         m_bMetriquesValides = false;
 }
 
-void CDrawTexte::AdoptLayoutOf(const CDrawObj& other)
-{
-    CDrawObj::AdoptLayoutOf(other);
-    const auto& text = static_cast<const CDrawTexte&>(other);
-    m_metriques = text.m_metriques;
-    m_bMetriquesValides = text.m_bMetriquesValides;
-    bVisibleMcd = text.bVisibleMcd;
-    bVisibleUml = text.bVisibleUml;
-    bVisibleMld = text.bVisibleMld;
-    m_alignements = text.m_alignements;
-    // What measuring a body makes sure of besides its sizes (a link's item).
-    if (m_bMetriquesValides && nNature == TEXT_BODY && m_pProprietaire)
-        m_pProprietaire->BuildParameters();
-}
-
 void CDrawTexte::Measure(ViewContext* view)
 {
     if (m_bMetriquesValides || !m_pProprietaire || !m_pDoc)

@@ -6,11 +6,26 @@
 
 PlacesByNumber::PlacesByNumber(const ObjectList& elements)
 {
-    const qsizetype count = elements.size();
+    Index(elements.size(), [&elements](qsizetype j) {
+        if (j + kPrefetchAhead < elements.size())
+            PrefetchElement(elements[j + kPrefetchAhead]);
+        return elements[j]->m_nId;
+    });
+}
+
+PlacesByNumber::PlacesByNumber(const std::vector<qint32>& numbers)
+{
+    Index(qsizetype(numbers.size()), [&numbers](qsizetype j) { return numbers[std::size_t(j)]; });
+}
+
+template <typename NumberAt>
+void PlacesByNumber::Index(qsizetype count, NumberAt&& numberAt)
+{
     int minId = 0, maxId = 0;
-    for (const CDrawObj* e : PrefetchedElements(elements)) {
-        minId = std::min(minId, e->m_nId);
-        maxId = std::max(maxId, e->m_nId);
+    for (qsizetype j = 0; j < count; ++j) {
+        const int id = numberAt(j);
+        minId = std::min(minId, id);
+        maxId = std::max(maxId, id);
     }
     m_dense = minId >= 0 && maxId <= 2 * count + 1024;
     if (m_dense)
@@ -18,9 +33,7 @@ PlacesByNumber::PlacesByNumber(const ObjectList& elements)
     else
         m_hash.reserve(count);
     for (qsizetype j = 0; j < count; ++j) {
-        if (j + kPrefetchAhead < count)
-            PrefetchElement(elements[j + kPrefetchAhead]);
-        const int id = elements[j]->m_nId;
+        const int id = numberAt(j);
         if (m_dense) {
             qsizetype& place = m_table[std::size_t(id)];
             place = place == kAbsent ? j : kRepeated;

@@ -16,11 +16,16 @@ public:
     static constexpr qsizetype kRepeated = -2; // two elements of the list share the number
 
     explicit PlacesByNumber(const ObjectList& elements);
+    // The places of numbers known without their elements.
+    explicit PlacesByNumber(const std::vector<qint32>& numbers);
 
     // The place of the element numbered `number`, kAbsent or kRepeated.
     qsizetype PlaceOf(int number) const;
 
 private:
+    template <typename NumberAt>
+    void Index(qsizetype count, NumberAt&& numberAt);
+
     bool m_dense = true;
     std::vector<qsizetype> m_table;
     QHash<int, qsizetype> m_hash;

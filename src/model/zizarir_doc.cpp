@@ -394,10 +394,11 @@ void CZizarirDoc::WriteElementStream(Archive& ar, const ObjectList& elements)
         e->SerializeLinks(ar);
 }
 
-ObjectList CZizarirDoc::ReadStaged(Archive& ar, bool freshNumbering, std::vector<qsizetype>* recordsLeft)
+ObjectList CZizarirDoc::ReadStaged(Archive& ar, bool freshNumbering, const KeepRecord* undoState)
 {
     ObjectList staged;
     std::vector<std::unique_ptr<CDrawObj>> owned;
+    std::vector<CDrawObj*> inStream;
     Staging staging;
     staging.list = &staged;
     staging.owned = &owned;
@@ -426,14 +427,23 @@ ObjectList CZizarirDoc::ReadStaged(Archive& ar, bool freshNumbering, std::vector
             if (owned.size() % 512 == 0)
                 m_pLoadProgress->SetValue(1, m_nLoadSize - ar.BytesLeft());
         });
-    } else if (recordsLeft) {
+    } else if (undoState) {
         const qsizetype count = ar.ReadCount(2);
         owned.reserve(std::size_t(count));
-        recordsLeft->reserve(std::size_t(count) + 1);
-        recordsLeft->push_back(ar.BytesLeft());
+        inStream.reserve(std::size_t(count));
+        staged.reserve(count);
         for (qsizetype i = 0; i < count; ++i) {
+            // An element of the model kept as it is takes the place and the number its
+            // record's element would.
+            if (CDrawObj* kept = (*undoState)(i, ar)) {
+                kept->m_nId = ++staging.maxId;
+                staged.append(kept);
+                kept->NoteRecordRead();
+                inStream.push_back(kept);
+                continue;
+            }
             owned.push_back(ar.ReadObject<CDrawObj>());
-            recordsLeft->push_back(ar.BytesLeft());
+            inStream.push_back(owned.back().get());
         }
     } else {
         owned = ar.ReadObjectList<CDrawObj>();
@@ -444,7 +454,14 @@ ObjectList CZizarirDoc::ReadStaged(Archive& ar, bool freshNumbering, std::vector
             staging.maxId = std::max(staging.maxId, e->m_nId);
         }
     }
-    const qsizetype read = owned.size();
+    // The elements whose records were read or passed over, in the stream's order: their
+    // link records follow in that order.
+    if (!undoState) {
+        inStream.reserve(owned.size());
+        for (const auto& e : owned)
+            inStream.push_back(e.get());
+    }
+    const qsizetype read = qsizetype(inStream.size());
 
     // References inside the stream resolve among its own elements, the first match
     // from the head winning.
@@ -459,8 +476,8 @@ ObjectList CZizarirDoc::ReadStaged(Archive& ar, bool freshNumbering, std::vector
     staging.adopting = true;
     for (qsizetype i = 0; i < read; ++i) {
         if (i + kPrefetchAhead < read)
-            PrefetchElement(owned[size_t(i + kPrefetchAhead)].get());
-        owned[size_t(i)]->SerializeLinks(ar);
+            PrefetchElement(inStream[size_t(i + kPrefetchAhead)]);
+        inStream[size_t(i)]->SerializeLinks(ar);
     }
     m_pLookup = nullptr;
 
@@ -486,7 +503,7 @@ ObjectList CZizarirDoc::ReadStaged(Archive& ar, bool freshNumbering, std::vector
         e->RegisterLinks(true);
     // An undo state (read with its record positions) was written from a model that passed
     // these checks when it was read or pasted: only outside streams are checked.
-    if (!recordsLeft) {
+    if (!undoState) {
         CheckChains(staged);
         CheckTextSlots(staged);
     }

@@ -51,9 +51,17 @@ public:
     // A state of the undo or redo stack: a snapshot, compressed on a worker unless an undo
     // or a redo would read it next: the two newest states of the undo stack (the current
     // one and the one an undo goes back to) and the newest of the redo stack.
+    // The number and the size of each element's object record in a state, in list order.
+    struct StateRecords {
+        std::vector<qint32> numbers;
+        std::vector<quint32> sizes;
+    };
     struct UndoEntry {
         QByteArray bytes;
         bool compressed = false;
+        // Where its elements' records lie, for an undo to keep the elements whose records
+        // it holds as they are; null when unknown.
+        std::shared_ptr<const StateRecords> records;
     };
     QList<UndoEntry> m_undoStack;           // oldest first; the tail is the current state
     QList<UndoEntry> m_redoStack;
@@ -401,23 +409,25 @@ private:
     void DisposeLater(ObjectList elements);
     // Whether the model written as an undo state gives `state`, byte for byte.
     bool WritesAs(const QByteArray& state);
-    // Replaces the element list with a snapshot's elements.
-    void RestoreSnapshot(const QByteArray& snapshot);
-    // For each element read from `snapshot`, the element of the model it replaces that has
-    // its number, wrote the same record and has the same neighbours; null otherwise. Empty
-    // when the last snapshot written does not describe the model.
-    std::vector<CDrawObj*> UnchangedCounterparts(const ObjectList& staged, const QByteArray& snapshot,
-                                                 const std::vector<qsizetype>& recordsLeft) const;
-    // Gives the elements read the layout of their unchanged counterparts, but for those a
-    // changed element can move.
-    void CarryLayouts(const ObjectList& staged, const std::vector<CDrawObj*>& counterparts);
+    // Replaces the element list with a snapshot's elements. Given where its records lie,
+    // the elements of the model whose records it holds as they are stay, and only the
+    // others are read.
+    void RestoreSnapshot(const QByteArray& snapshot, const StateRecords* records);
+    // Whether the last snapshot written holds the model as it stands, record for record.
+    bool SnapshotLayoutHoldsModel() const;
 #ifndef NDEBUG
-    // Debug builds: the elements given a layout by the last undo, checked once it is derived.
+    // Debug builds: the elements an undo kept with their layout, checked once it is derived.
     ObjectList m_carriedLayouts;
     void CheckCarriedLayouts();
+    // Debug builds: the elements read from `snapshot`, some kept, must write what reading
+    // it whole gives.
+    void CheckKeptElements(const QByteArray& snapshot, const ObjectList& staged,
+                           const std::array<int, CompteurCount>& countersBefore);
 #endif
     std::unique_ptr<GenerationJob> BuildJob(const QString& xmlPath, const QString& sqlPath);
-    void PushLimited(QList<UndoEntry>& stack, QByteArray snapshot);
+    void PushLimited(QList<UndoEntry>& stack, UndoEntry entry);
+    // The entry of `state`, with where its records lie when it is the last snapshot written.
+    UndoEntry EntryOf(QByteArray state) const;
     static qsizetype RawSize(const UndoEntry& entry);
     static QByteArray Expanded(const UndoEntry& entry);
 
@@ -443,6 +453,7 @@ private:
         quint32 nextIndex = 0, indices = 0;
         quint64 classes = 0;
         bool namedClass = false;
+        qint32 number = 0; // the element's number the record holds
     };
     struct SnapshotLayout {
         QByteArray bytes;
@@ -466,10 +477,12 @@ private:
     // While a stream is read, new elements are staged here instead of joining the model.
     struct Staging;
     Staging* m_pStaging = nullptr;
-    // With `recordsLeft` (an undo state, which the program wrote itself and so is not
-    // checked for damage), the bytes left to read after the list's count and after each
-    // element read (the elements of a snapshot follow each other in the list).
-    ObjectList ReadStaged(Archive& ar, bool freshNumbering, std::vector<qsizetype>* recordsLeft = nullptr);
+    // Reading an undo state, which the program wrote itself and so is not checked for
+    // damage: given the place of a record in the list and the archive standing at it, the
+    // element of the model kept in its stead, the record passed over (see
+    // Archive::SkipRecordAs), or null for the record to be read.
+    using KeepRecord = std::function<CDrawObj*(qsizetype, Archive&)>;
+    ObjectList ReadStaged(Archive& ar, bool freshNumbering, const KeepRecord* undoState = nullptr);
     // While a model file is read: the first bar follows the bytes read.
     ProgressReport* m_pLoadProgress = nullptr;
     qsizetype m_nLoadSize = 0;

@@ -158,7 +158,7 @@ void CZizarirDoc::RecordUndoState(const QSet<const CDrawObj*>* changed)
         m_spareSnapshot = std::move(state);
         return;
     }
-    PushLimited(m_undoStack, std::move(state));
+    PushLimited(m_undoStack, EntryOf(std::move(state)));
     CompressBelow(m_undoStack, 2);
     Q_EMIT undoStateChanged();
 }

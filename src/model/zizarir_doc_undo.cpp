@@ -8,7 +8,9 @@
 #include <QtEndian>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <optional>
 #include <typeinfo>
 #include <utility>
 
@@ -31,7 +33,7 @@ template <typename Record>
 Record RecordBetween(const CDrawObj* e, const Archive::Mark& start, const Archive::Mark& end)
 {
     return Record{e, start.offset, end.offset - start.offset, start.nextIndex, end.nextIndex - start.nextIndex,
-                  start.classes, end.classes != start.classes};
+                  start.classes, end.classes != start.classes, e->m_nId};
 }
 
 // Writes the model into `ar` as an undo state holds it, through `write`: the alternate
@@ -141,7 +143,8 @@ void CZizarirDoc::WriteSnapshot(Archive& ar, const QSet<const CDrawObj*>* change
                 runStart = before->offset;
             runSize += before->size;
             runIndices += before->indices;
-            records[size_t(i)] = SnapshotRecord{e, start.offset, before->size, start.nextIndex, before->indices, start.classes, false};
+            records[size_t(i)] = SnapshotRecord{e, start.offset, before->size, start.nextIndex, before->indices,
+                                                start.classes, false, before->number};
             return;
         }
         flush();
@@ -292,11 +295,28 @@ bool CZizarirDoc::CommitIfChanged(Commit kind)
     return true;
 }
 
-void CZizarirDoc::PushLimited(QList<UndoEntry>& stack, QByteArray snapshot)
+void CZizarirDoc::PushLimited(QList<UndoEntry>& stack, UndoEntry entry)
 {
-    stack.append(UndoEntry{std::move(snapshot), false});
+    stack.append(std::move(entry));
     while (stack.size() > kMaxSnapshots)
         stack.removeFirst();
+}
+
+CZizarirDoc::UndoEntry CZizarirDoc::EntryOf(QByteArray state) const
+{
+    UndoEntry entry{std::move(state), false, nullptr};
+    const SnapshotLayout& layout = m_snapshotLayout;
+    if (layout.bytes.constData() != entry.bytes.constData() || layout.bytes.size() != entry.bytes.size())
+        return entry;
+    auto records = std::make_shared<StateRecords>();
+    records->numbers.reserve(layout.objects.size());
+    records->sizes.reserve(layout.objects.size());
+    for (const SnapshotRecord& record : layout.objects) {
+        records->numbers.push_back(record.number);
+        records->sizes.push_back(quint32(record.size));
+    }
+    entry.records = std::move(records);
+    return entry;
 }
 
 qsizetype CZizarirDoc::RawSize(const UndoEntry& entry)
@@ -390,90 +410,145 @@ void CZizarirDoc::FinishSnapshotCompression()
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 
-std::vector<CDrawObj*> CZizarirDoc::UnchangedCounterparts(const ObjectList& staged, const QByteArray& snapshot,
-                                                         const std::vector<qsizetype>& recordsLeft) const
+bool CZizarirDoc::SnapshotLayoutHoldsModel() const
 {
-    // The elements are matched by the number each record holds: between two states of one
-    // model they keep their numbers (an undo numbers them afresh, and then nothing matches
-    // but what kept its number).
-    const SnapshotLayout& current = m_snapshotLayout;
-    const qsizetype count = staged.size();
-    if (m_bEditedSinceUndoState || current.bytes.isEmpty() || qsizetype(current.objects.size()) != m_objets.size()
-        || qsizetype(recordsLeft.size()) != count + 1)
-        return {};
+    // Every edit is recorded as it ends, unless a gesture cut short has changed the model
+    // since: the records of the last state written are then those the elements write.
+    const SnapshotLayout& layout = m_snapshotLayout;
+    if (m_bEditedSinceUndoState || layout.bytes.isEmpty() || qsizetype(layout.objects.size()) != m_objets.size())
+        return false;
     for (qsizetype j = 0; j < m_objets.size(); ++j)
-        if (current.objects[std::size_t(j)].element != m_objets[j])
-            return {};
-    // The live element a staged one stands for: the one of its number, unless two share it.
-    const PlacesByNumber places(m_objets);
-    const auto oldPlaceOf = [&](const CDrawObj* after) -> qsizetype {
-        return std::max(places.PlaceOf(after->m_nIdAlternatif), PlacesByNumber::kAbsent);
-    };
-    const auto same = [&](const CDrawObj* before, const CDrawObj* after) {
-        if (!after)
-            return !before;
-        const qsizetype j = oldPlaceOf(after);
-        return before && j >= 0 && m_objets[j] == before;
-    };
-    const auto sameNeighbours = [&](const CDrawObj* before, const CDrawObj* after) {
-        for (CDrawTexte* CDrawObj::*text : {&CDrawObj::m_pTitre, &CDrawObj::m_pCorps, &CDrawObj::m_pCommentaire})
-            if (!same(before->*text, after->*text))
-                return false;
-        for (CDrawObj* CDrawObj::*other : {&CDrawObj::m_pPrecedent, &CDrawObj::m_pSuivant, &CDrawObj::m_pProprietaire})
-            if (!same(before->*other, after->*other))
-                return false;
-        if (before->m_liens.size() != after->m_liens.size())
+        if (layout.objects[std::size_t(j)].element != m_objets[j])
             return false;
-        for (qsizetype k = 0; k < before->m_liens.size(); ++k)
-            if (!same(before->m_liens[k], after->m_liens[k]))
-                return false;
-        return true;
-    };
-    std::vector<CDrawObj*> unchanged(std::size_t(count), nullptr);
-    for (qsizetype i = 0; i < count; ++i) {
-        // The staged elements are fetched two strides ahead, their live counterparts one.
-        if (i + 2 * kPrefetchAhead < count)
-            PrefetchElement(staged[i + 2 * kPrefetchAhead]);
-        if (i + kPrefetchAhead < count)
-            if (const qsizetype ahead = oldPlaceOf(staged[i + kPrefetchAhead]); ahead >= 0)
-                PrefetchElement(m_objets[ahead]);
-        const qsizetype j = oldPlaceOf(staged[i]);
-        if (j < 0)
-            continue;
-        CDrawObj* before = m_objets[j];
-        const CDrawObj* after = staged[i];
-        const SnapshotRecord& record = current.objects[std::size_t(j)];
-        const qsizetype start = snapshot.size() - recordsLeft[std::size_t(i)];
-        const qsizetype size = recordsLeft[std::size_t(i)] - recordsLeft[std::size_t(i) + 1];
-        if (typeid(*before) != typeid(*after) || size != record.size
-            || std::memcmp(snapshot.constData() + start, current.bytes.constData() + record.offset, std::size_t(size)) != 0
-            || !sameNeighbours(before, after))
-            continue;
-        unchanged[std::size_t(i)] = before;
-    }
-    return unchanged;
+    return true;
 }
 
-void CZizarirDoc::RestoreSnapshot(const QByteArray& snapshot)
+namespace {
+
+// An element an undo keeps, with the neighbours it had: it is laid out again when they
+// change.
+struct KeptElement {
+    CDrawObj* element;
+    std::array<const CDrawObj*, 6> neighbours;
+    ObjectList links;
+
+    explicit KeptElement(CDrawObj* e)
+        : element(e)
+        , neighbours{e->m_pTitre, e->m_pCorps, e->m_pCommentaire, e->m_pPrecedent, e->m_pSuivant, e->m_pProprietaire}
+        , links(e->m_liens)
+    {
+    }
+    bool SameNeighbours() const
+    {
+        const CDrawObj* e = element;
+        const std::array<const CDrawObj*, 6> now{e->m_pTitre,     e->m_pCorps,  e->m_pCommentaire,
+                                                 e->m_pPrecedent, e->m_pSuivant, e->m_pProprietaire};
+        return neighbours == now && links == e->m_liens;
+    }
+};
+
+} // namespace
+
+void CZizarirDoc::RestoreSnapshot(const QByteArray& snapshot, const StateRecords* records)
 {
     AlternateIdScope alternate(*this);
+    // An undo usually changes a few elements. The elements of the model whose records the
+    // state holds byte for byte are kept as they are, their records passed over, and take
+    // their links from the state like the others: they keep their layout unless what they
+    // are linked to changed, rather than every text being measured again.
+    const SnapshotLayout& live = m_snapshotLayout;
+    const bool canKeep = records && records->numbers.size() == records->sizes.size() && SnapshotLayoutHoldsModel();
+    std::optional<PlacesByNumber> places;
+    std::vector<char> keptAt;
+    if (canKeep) {
+        std::vector<qint32> liveNumbers;
+        liveNumbers.reserve(live.objects.size());
+        for (const SnapshotRecord& record : live.objects)
+            liveNumbers.push_back(record.number);
+        places.emplace(liveNumbers);
+        keptAt.assign(live.objects.size(), 0);
+    }
+    std::vector<KeptElement> kept;
+    const KeepRecord keep = [&](qsizetype i, Archive& ar) -> CDrawObj* {
+        if (!canKeep || std::size_t(i) >= records->numbers.size())
+            return nullptr;
+        if (const std::size_t ahead = std::size_t(i + kPrefetchAhead); ahead < records->numbers.size())
+            if (const qsizetype next = places->PlaceOf(records->numbers[ahead]); next >= 0)
+                PrefetchElement(m_objets[next]);
+        const qsizetype j = places->PlaceOf(records->numbers[std::size_t(i)]);
+        if (j < 0 || keptAt[std::size_t(j)])
+            return nullptr;
+        const SnapshotRecord& record = live.objects[std::size_t(j)];
+        CDrawObj* e = m_objets[j];
+        if (record.indices != (record.namedClass ? 2u : 1u) || qsizetype(records->sizes[std::size_t(i)]) != record.size
+            || !ar.SkipRecordAs(*e, QByteArrayView(live.bytes.constData() + record.offset, record.size)))
+            return nullptr;
+        keptAt[std::size_t(j)] = 1;
+        e->m_nIdAlternatif = record.number;
+        kept.emplace_back(e);
+        return e;
+    };
+
     ObjectList staged;
-    std::vector<qsizetype> recordsLeft;
+#ifndef NDEBUG
+    const auto countersBefore = m_compteurs;
+#endif
     try {
         Archive ar(snapshot);
-        staged = ReadStaged(ar, true, &recordsLeft);
+        staged = ReadStaged(ar, true, &keep);
     } catch (const ArchiveError&) {
-        // A snapshot we wrote ourselves; should it ever be unreadable, the model stays.
-        return;
+        // A state we wrote ourselves; should it ever be unreadable, the model stays. The
+        // elements kept may have taken links from it: then the model is read again whole,
+        // from the state or, failing that, from the last one written, which holds it.
+        if (kept.empty())
+            return;
+        const KeepRecord none = [](qsizetype, Archive&) -> CDrawObj* { return nullptr; };
+        kept.clear();
+        std::fill(keptAt.begin(), keptAt.end(), 0);
+        for (const QByteArray& whole : {snapshot, QByteArray(live.bytes)}) {
+            try {
+                Archive ar(whole);
+                staged = ReadStaged(ar, true, &none);
+                break;
+            } catch (const ArchiveError&) {
+                staged.clear();
+            }
+        }
+        if (staged.isEmpty())
+            return;
     }
-    // An undo usually changes a few elements: the others keep the layout they had, rather
-    // than every text being measured again.
-    const std::vector<CDrawObj*> counterparts = UnchangedCounterparts(staged, snapshot, recordsLeft);
+#ifndef NDEBUG
+    if (!kept.empty())
+        CheckKeptElements(snapshot, staged, countersBefore);
+#endif
+
+    // What was read, and what was kept but is linked otherwise, is laid out afresh with
+    // what it can move.
+    ObjectList relaid;
+    {
+        std::size_t k = 0;
+        for (CDrawObj* e : staged) {
+            if (k < kept.size() && kept[k].element == e) {
+                if (!kept[k].SameNeighbours())
+                    relaid.append(e);
+                ++k;
+            } else {
+                relaid.append(e);
+            }
+        }
+    }
+
     SetTempList();
     for (ViewContext* view : m_views)
         view->ReleaseElements();
     m_snapshotLayout = {};
     ObjectList old = std::exchange(m_objets, {});
+    ObjectList gone;
+    gone.reserve(old.size() - qsizetype(kept.size()));
+    for (qsizetype j = 0; j < old.size(); ++j)
+        if (keptAt.empty() || !keptAt[std::size_t(j)])
+            gone.append(old[j]);
+    old.clear();
     m_nMaxId = 0;
     m_nIdCacheCount = 0;
     m_bLiveIndexValid = false;
@@ -482,44 +557,61 @@ void CZizarirDoc::RestoreSnapshot(const QByteArray& snapshot)
 
     for (CDrawObj* e : PrefetchedElements(m_objets))
         e->InvalidateCaches();
-    ArrangeObjects();
-    // The elements read are laid out afresh once, whatever the number of windows.
+    // The elements read are laid out afresh once, whatever the number of windows; those kept
+    // that must be are cleared before the ordering, which reads where links stand.
     const bool shown = std::any_of(m_views.cbegin(), m_views.cend(),
                                    [](const ViewContext* view) { return !(view->m_bUML && view->m_bMLD); });
-    if (shown) {
-        for (CDrawObj* e : PrefetchedElements(m_objets))
-            e->ResetLayoutCache(true);
+    if (shown)
         SetModifiedFlag();
-        CarryLayouts(staged, counterparts);
+    const ObjectList reached = shown ? LayoutNeighbourhood(*this, relaid) : ObjectList{};
+    if (!shown || reached.size() == m_objets.size()) {
+        for (const KeptElement& k : kept)
+            k.element->ResetLayoutCache(true);
+    } else {
+        for (CDrawObj* e : reached)
+            e->ResetLayoutCache(true);
+#ifndef NDEBUG
+        const QSet<const CDrawObj*> fresh(reached.cbegin(), reached.cend());
+        for (const KeptElement& k : kept)
+            if (!fresh.contains(k.element))
+                m_carriedLayouts.append(k.element);
+#endif
     }
-    DisposeLater(std::move(old));
+    ArrangeObjects();
+    DisposeLater(std::move(gone));
     UpdateAllViews();
 }
 
-void CZizarirDoc::CarryLayouts(const ObjectList& staged, const std::vector<CDrawObj*>& counterparts)
-{
-    if (counterparts.empty())
-        return;
-    // What a changed element can move is laid out afresh, as after an edit of it.
-    ObjectList changed;
-    for (qsizetype i = 0; i < staged.size(); ++i)
-        if (!counterparts[std::size_t(i)])
-            changed.append(staged[i]);
-    const ObjectList reached = LayoutNeighbourhood(*this, changed);
-    if (reached.size() == m_objets.size())
-        return;
-    const QSet<const CDrawObj*> fresh(reached.cbegin(), reached.cend());
-    for (qsizetype i = 0; i < staged.size(); ++i) {
-        if (const CDrawObj* before = counterparts[std::size_t(i)]; before && !fresh.contains(staged[i])) {
-            staged[i]->AdoptLayoutOf(*before);
 #ifndef NDEBUG
-            m_carriedLayouts.append(staged[i]);
-#endif
-        }
+void CZizarirDoc::CheckKeptElements(const QByteArray& snapshot, const ObjectList& staged,
+                                    const std::array<int, CompteurCount>& countersBefore)
+{
+    // Read whole from the counters as they stood before, the state must give elements that
+    // write what the ones kept and read write, and the same name counters.
+    const auto countersAfter = std::exchange(m_compteurs, countersBefore);
+    ObjectList whole;
+    {
+        const KeepRecord none = [](qsizetype, Archive&) -> CDrawObj* { return nullptr; };
+        Archive ar(snapshot);
+        whole = ReadStaged(ar, true, &none);
     }
+    const bool sameCounters = m_compteurs == countersAfter;
+    m_compteurs = countersAfter;
+    const auto written = [this](const ObjectList& elements) {
+        Archive ar;
+        SetTempList(elements);
+        ar.SetDocument(this);
+        ar.SetFileVersion(MODEL_FILE_VERSION);
+        WriteElementStream(ar, m_objetsTemp);
+        SetTempList();
+        return ar.TakeData();
+    };
+    const bool same = written(whole) == written(staged);
+    qDeleteAll(whole);
+    if (!same || !sameCounters)
+        qFatal("The elements an undo kept and read differ from the state read whole");
 }
 
-#ifndef NDEBUG
 void CZizarirDoc::CheckCarriedLayouts()
 {
     // Each layout taken over must be the one the element would be given afresh.
@@ -559,7 +651,7 @@ void CZizarirDoc::UndoRedo(bool bUndo)
     UndoEntry taken;
     if (bUndo) {
         if (m_undoStack.size() < 2) {
-            PushLimited(m_redoStack, TakeSnapshot());
+            PushLimited(m_redoStack, EntryOf(TakeSnapshot()));
             CompressBelow(m_redoStack, 1);
             return;
         }
@@ -568,9 +660,9 @@ void CZizarirDoc::UndoRedo(bool bUndo)
         // gives back.
         const UndoEntry current = m_undoStack.takeLast();
         if (m_bEditedSinceUndoState)
-            PushLimited(m_redoStack, TakeSnapshot());
+            PushLimited(m_redoStack, EntryOf(TakeSnapshot()));
         else
-            PushLimited(m_redoStack, CheckedCurrentState(current.bytes));
+            PushLimited(m_redoStack, UndoEntry{CheckedCurrentState(current.bytes), false, current.records});
         CompressBelow(m_redoStack, 1);
         taken = m_undoStack.takeLast();
     } else {
@@ -579,8 +671,9 @@ void CZizarirDoc::UndoRedo(bool bUndo)
         taken = m_redoStack.takeLast();
     }
     QByteArray bytes = Expanded(taken);
+    const std::shared_ptr<const StateRecords> records = std::move(taken.records);
     taken = {};
-    RestoreSnapshot(bytes);
+    RestoreSnapshot(bytes, records.get());
     Checkpoint(true, false);
 #ifndef NDEBUG
     CheckCarriedLayouts();

@@ -470,31 +470,64 @@ QStringList Archive::ReadStringList()
     return texts;
 }
 
+const SerialClass* Archive::ReadClassName()
+{
+    const quint16 schema = Read16();
+    const quint16 nameLength = Read16();
+    if (nameLength > BytesLeft())
+        return nullptr;
+    const char* name = Take(nameLength);
+    const SerialClass* serialClass = ClassRegistry::Instance().FindByName(QByteArrayView(name, nameLength));
+    return serialClass && schema == serialClass->schema ? serialClass : nullptr;
+}
+
+const SerialClass* Archive::ReadClassReference(quint16 tag)
+{
+    // A null tag (0), and a tag without the class bit (a reference back to an object
+    // already read), are never written for the model: refused.
+    const quint32 fullTag = tag == BIG_TAG ? Read32() : (quint32(tag & CLASS_TAG) << 16) | (tag & ~CLASS_TAG);
+    if (!(fullTag & BIG_CLASS_TAG))
+        return nullptr;
+    const quint32 index = fullTag & ~BIG_CLASS_TAG;
+    if (index == 0 || index >= m_loadedIndexes.size())
+        return nullptr;
+    return m_loadedIndexes[index];
+}
+
+bool Archive::SkipRecordAs(const CObject& object, QByteArrayView record)
+{
+    CheckLoading();
+    const qsizetype start = m_pos;
+    if (record.size() < 2 || record.size() > BytesLeft()
+        || std::memcmp(m_data.constData() + m_pos, record.data(), std::size_t(record.size())) != 0)
+        return false;
+    const quint16 tag = Read16();
+    const bool named = tag == NEW_CLASS_TAG;
+    const SerialClass* serialClass = named ? ReadClassName() : ReadClassReference(tag);
+    if (!serialClass || serialClass->type != std::type_index(typeid(object)) || m_pos > start + record.size()) {
+        m_pos = start;
+        return false;
+    }
+    m_pos = start + record.size();
+    if (named)
+        m_loadedIndexes.push_back(serialClass);
+    m_loadedIndexes.push_back(nullptr);
+    return true;
+}
+
 std::unique_ptr<CObject> Archive::ReadTaggedObject(Accepts accepts)
 {
     const quint16 tag = Read16();
     const SerialClass* serialClass = nullptr;
     if (tag == NEW_CLASS_TAG) {
-        const quint16 schema = Read16();
-        const quint16 nameLength = Read16();
-        if (nameLength > BytesLeft())
-            fail(ArchiveError::Kind::BadFormat);
-        const char* name = Take(nameLength);
-        serialClass = ClassRegistry::Instance().FindByName(QByteArrayView(name, nameLength));
-        if (!serialClass || schema != serialClass->schema)
+        serialClass = ReadClassName();
+        if (!serialClass)
             fail(ArchiveError::Kind::BadFormat);
         m_loadedIndexes.push_back(serialClass);
     } else {
-        // A null tag (0), and a tag without the class bit (a reference back to an object
-        // already read), are never written for the model: refused.
-        const quint32 fullTag = tag == BIG_TAG ? Read32()
-                                               : (quint32(tag & CLASS_TAG) << 16) | (tag & ~CLASS_TAG);
-        if (!(fullTag & BIG_CLASS_TAG))
+        serialClass = ReadClassReference(tag);
+        if (!serialClass)
             fail(ArchiveError::Kind::BadFormat);
-        const quint32 index = fullTag & ~BIG_CLASS_TAG;
-        if (index == 0 || index >= m_loadedIndexes.size() || !m_loadedIndexes[index])
-            fail(ArchiveError::Kind::BadFormat);
-        serialClass = m_loadedIndexes[index];
     }
 
     // The class must belong where it is read, before its record is trusted.

@@ -198,6 +198,12 @@ public:
     template<class T>
     std::unique_ptr<T> ReadObject();
 
+    // Loading: when the next bytes repeat `record`, one object's record as another archive
+    // wrote it, and its class tag stands here for `object`'s class, passes over them as
+    // reading the record would (the class named, the object's number taken) and returns
+    // true; otherwise reads nothing and returns false.
+    bool SkipRecordAs(const CObject& object, QByteArrayView record);
+
     // `objects` holds pointers or smart pointers to objects.
     template<class Range>
     void WriteObjectList(const Range& objects);
@@ -231,6 +237,11 @@ private:
     quint32 NextIndex();
     void WriteClassTag(quint32 classIndex);
     std::unique_ptr<CObject> ReadTaggedObject(Accepts accepts);
+    // The class a new-class tag names (its schema and name read); null for one unknown.
+    const SerialClass* ReadClassName();
+    // The class an object tag read as `tag` (and what follows a 32-bit one) refers to; null
+    // for a tag that refers to none.
+    const SerialClass* ReadClassReference(quint16 tag);
 
     bool m_storing;
     CZizarirDoc* m_document = nullptr;

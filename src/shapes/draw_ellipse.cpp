@@ -45,8 +45,13 @@ void CDrawEllipse::Serialize(Archive& ar)
         rect.top = ar.ReadCoordinate();
         rect.bottom = ar.ReadCoordinate();
     }
-    if (doc)
-        ++doc->m_compteurs[CZizarirDoc::CompteurEllipse];
+    CDrawEllipse::NoteRecordRead();
+}
+
+void CDrawEllipse::NoteRecordRead()
+{
+    if (m_pDoc)
+        ++m_pDoc->m_compteurs[CZizarirDoc::CompteurEllipse];
 }
 
 CDrawObj* CDrawEllipse::CopyTo(CDrawObj* target, CloneList& list)

@@ -48,8 +48,13 @@ void CDrawRectangle::Serialize(Archive& ar)
         rect.top = ar.ReadCoordinate();
         rect.bottom = ar.ReadCoordinate();
     }
-    if (doc)
-        ++doc->m_compteurs[CZizarirDoc::CompteurRectangle];
+    CDrawRectangle::NoteRecordRead();
+}
+
+void CDrawRectangle::NoteRecordRead()
+{
+    if (m_pDoc)
+        ++m_pDoc->m_compteurs[CZizarirDoc::CompteurRectangle];
 }
 
 CDrawObj* CDrawRectangle::CopyTo(CDrawObj* target, CloneList& list)

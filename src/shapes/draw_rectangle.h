@@ -15,6 +15,7 @@ public:
     int nArrondiSauve = 0;
 
     void Serialize(Archive& ar) override;
+    void NoteRecordRead() override;
     CDrawObj* CopyTo(CDrawObj* target, CloneList& list) override;
     void DrawObject(ViewContext* view, DrawContext& dc, bool shadow) override;
     bool GetBorderPoint(ViewContext* view, const CPoint& inner, const CPoint& outer, CPoint& out, bool shadow) override;

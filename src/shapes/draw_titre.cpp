@@ -89,8 +89,13 @@ void CDrawTitre::Serialize(Archive& ar)
         rect.top = ar.ReadCoordinate();
         rect.bottom = ar.ReadCoordinate();
     }
-    if (doc)
-        ++doc->m_compteurs[CZizarirDoc::CompteurTitre];
+    CDrawTitre::NoteRecordRead();
+}
+
+void CDrawTitre::NoteRecordRead()
+{
+    if (m_pDoc)
+        ++m_pDoc->m_compteurs[CZizarirDoc::CompteurTitre];
 }
 
 void CDrawTitre::SerializeLinks(Archive& ar)

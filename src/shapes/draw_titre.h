@@ -31,6 +31,7 @@ public:
     // colour with their follow flags from version 10; in a snapshot or clipboard stream
     // the top and the bottom once more.
     void Serialize(Archive& ar) override;
+    void NoteRecordRead() override;
     // The base links, then the horizontal alignment kept in the title's record, when it
     // holds one (older files keep the constructed alignment).
     void SerializeLinks(Archive& ar) override;

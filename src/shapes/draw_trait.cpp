@@ -86,6 +86,11 @@ void CDrawTrait::Serialize(Archive& ar)
     }
     if (version >= kFirstVersionWithSmoothing)
         bLissage = ar.ReadInt();
+    CDrawTrait::NoteRecordRead();
+}
+
+void CDrawTrait::NoteRecordRead()
+{
     // New line names are numbered from the line counter: never below a loaded vertex.
     if (m_pDoc) {
         int& counter = m_pDoc->m_compteurs[CZizarirDoc::CompteurTrait];

@@ -35,6 +35,7 @@ public:
     // The common record, then width, style, arrow size and shape (read from version 8 on)
     // and smoothing (from version 12 on). A loaded vertex raises the line counter.
     void Serialize(Archive& ar) override;
+    void NoteRecordRead() override;
     // The common links pass, then the vertex.
     void SerializeLinks(Archive& ar) override;
     CDrawObj* CopyTo(CDrawObj* target, CloneList& list) override;

@@ -125,6 +125,13 @@ TEST(IllustrationRecords, ATextBlockKeepsItsHorizontalAlignment)
     reloaded.doc.Checkpoint(false, true);
     reloaded.doc.UndoRedo(true);
     EXPECT_EQ(alignments(reloaded.doc.m_objets), expected);
+    // Moved, a block writes another record and its text the same one: undone, the move
+    // gives the blocks back with their alignments all the same.
+    for (CDrawTitre* t : OfClass<CDrawTitre>(reloaded.doc.m_objets))
+        t->rect.OffsetRect(0, 30);
+    reloaded.doc.Checkpoint(false, true);
+    reloaded.doc.UndoRedo(true);
+    EXPECT_EQ(alignments(reloaded.doc.m_objets), expected);
     d.view.m_lstSelection = QList<CDrawObj*>{blocks[0], blocks[1]};
     IllustrationDocument pasted;
     ASSERT_TRUE(pasted.doc.Paste(&pasted.view, d.doc.Copy(&d.view)));
