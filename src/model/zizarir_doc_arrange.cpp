@@ -15,15 +15,25 @@ namespace {
 
 // Where each element stands in a list; an element listed twice is known by its last place,
 // so that both its entries are treated alike.
-using Places = QHash<const CDrawObj*, qsizetype>;
-Places PlacesIn(const ObjectList& list)
-{
-    Places places;
-    places.reserve(list.size());
-    for (qsizetype i = 0; i < list.size(); ++i)
-        places.insert(list[i], i);
-    return places;
-}
+class Places {
+public:
+    explicit Places(const ObjectList& list)
+    {
+        m_places.reserve(list.size());
+        for (qsizetype i = 0; i < list.size(); ++i)
+            m_places.insert(list[i], i);
+        m_repeats = m_places.size() != list.size();
+    }
+    // -1 for an element not in the list.
+    qsizetype Of(const CDrawObj* e) const { return m_places.value(e, -1); }
+    // The place the list's entry at `i` is known by: `i` itself unless the list holds its
+    // element twice.
+    qsizetype OfEntry(const ObjectList& list, qsizetype i) const { return m_repeats ? Of(list[i]) : i; }
+
+private:
+    QHash<const CDrawObj*, qsizetype> m_places;
+    bool m_repeats = false;
+};
 
 // Runs of elements to put next to anchor elements of the list, the members of all the runs
 // kept one after the other in one array: a large model has a run for each of its texts.
@@ -63,7 +73,7 @@ void Regroup(ObjectList& list, const Groups& groups, const Places& position)
     const std::vector<Run>& runs = groups.m_runs;
     if (runs.empty())
         return;
-    const auto placeOf = [&position](const CDrawObj* e) { return position.value(e, -1); };
+    const auto placeOf = [&position](const CDrawObj* e) { return position.Of(e); };
 
     std::vector<char> active(runs.size(), 1);
     std::vector<char> claimed(std::size_t(list.size()), 0);
@@ -122,12 +132,12 @@ void Regroup(ObjectList& list, const Groups& groups, const Places& position)
                 for (std::size_t k = keptFirst[std::size_t(r)]; k < keptFirst[std::size_t(r)] + keptCount[std::size_t(r)]; ++k)
                     result.append(kept[k]);
     };
-    for (CDrawObj* e : list) {
-        const auto at = std::size_t(placeOf(e));
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        const auto at = std::size_t(position.OfEntry(list, i));
         if (claimed[at])
             continue;
         appendRuns(at, true);
-        result.append(e);
+        result.append(list[i]);
         appendRuns(at, false);
     }
     // Only a list holding an element twice could lose one here; it then stays as it was.
@@ -192,7 +202,7 @@ void CZizarirDoc::ArrangeObjects()
                 groups.Add(n);
         }
         if (!groups.IsEmpty())
-            Regroup(m_objets, groups, PlacesIn(m_objets));
+            Regroup(m_objets, groups, Places(m_objets));
     }
 
     // 2. Links drawn under the elements they join: each chain just before the first of its
@@ -209,7 +219,7 @@ void CZizarirDoc::ArrangeObjects()
                 linkHeads.append(head);
             }
         }
-        const Places index = PlacesIn(m_objets);
+        const Places index(m_objets);
         Groups groups;
         for (CDrawObj* head : PrefetchedElements(linkHeads)) {
             const ObjectList chain = ChainFrom(head, limit);
@@ -219,7 +229,7 @@ void CZizarirDoc::ArrangeObjects()
             CDrawObj* first = nullptr;
             qsizetype firstIndex = -1;
             for (CDrawObj* end : ends) {
-                const qsizetype i = end ? index.value(end, -1) : -1;
+                const qsizetype i = end ? index.Of(end) : -1;
                 if (i >= 0 && (firstIndex < 0 || i < firstIndex)) {
                     first = end;
                     firstIndex = i;
@@ -299,7 +309,7 @@ void CZizarirDoc::ArrangeObjects()
 
     // 4. Texts just above their owners: after the first element of the owner's chain.
     {
-        const Places index = PlacesIn(m_objets);
+        const Places index(m_objets);
         Groups groups;
         for (CDrawObj* e : PrefetchedElements(m_objets)) {
             if (!(e->GetType() & DrawType::Texte) || !e->m_pProprietaire)
@@ -309,7 +319,7 @@ void CZizarirDoc::ArrangeObjects()
             qsizetype walked = 0;
             for (CDrawObj* member = HeadThroughPrevious(e->m_pProprietaire, limit); member && walked < limit;
                  member = member->m_pSuivant, ++walked) {
-                const qsizetype i = index.value(member, -1);
+                const qsizetype i = index.Of(member);
                 if (i >= 0 && (firstIndex < 0 || i < firstIndex)) {
                     first = member;
                     firstIndex = i;
