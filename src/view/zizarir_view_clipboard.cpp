@@ -12,6 +12,7 @@
 #include "model/draw_obj.h"
 #include "model/draw_texte.h"
 #include "model/layout_scope.h"
+#include "model/prefetched_elements.h"
 #include "model/un_parametre.h"
 #include "model/zizarir_doc.h"
 #include "view/zizarir_view.h"
@@ -113,18 +114,19 @@ void CZizarirView::DeleteSelection()
         m_lstSelection.removeAll(e);
     }
 
-    for (CDrawObj* e : doc->m_objets)
+    // Passes over every element of a large model: the elements ahead are fetched meanwhile.
+    for (CDrawObj* e : PrefetchedElements(doc->m_objets))
         e->InvalidateCaches();
     doc->ArrangeObjects();
     m_lstSelection.clear();
     m_lstMarques.clear();
     m_lstVisites.clear();
     ClearAttributeState();
-    for (CDrawObj* e : doc->m_objets)
+    for (CDrawObj* e : PrefetchedElements(doc->m_objets))
         e->m_liens.clear();
-    for (CDrawObj* e : doc->m_objets)
+    for (CDrawObj* e : PrefetchedElements(doc->m_objets))
         e->RegisterLinks(true);
-    for (CDrawObj* e : doc->m_objets)
+    for (CDrawObj* e : PrefetchedElements(doc->m_objets))
         e->InvalidateCaches();
 
     // Nothing went (a link selected in part, say): no undo step that would undo nothing.
