@@ -501,8 +501,8 @@ ObjectList CZizarirDoc::ReadStaged(Archive& ar, bool freshNumbering, const KeepR
         e->m_liens.clear();
     for (CDrawObj* e : PrefetchedElements(staged))
         e->RegisterLinks(true);
-    // An undo state (read with its record positions) was written from a model that passed
-    // these checks when it was read or pasted: only outside streams are checked.
+    // An undo state was written from a model that passed these checks when it was read or
+    // pasted: only outside streams are checked.
     if (!undoState) {
         CheckChains(staged);
         CheckTextSlots(staged);
