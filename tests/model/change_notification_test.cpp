@@ -187,6 +187,31 @@ TEST_F(ChangeNotification, CompressedUndoStatesRestoreExactly)
     EXPECT_EQ(Titles(), all);
 }
 
+// An undo keeps the elements whose records it finds unchanged before it reads the links.
+// Should the state it goes back to be damaged in its links, the model stays as it stood, as
+// for a state that cannot be read at all.
+TEST_F(ChangeNotification, AnUndoStateDamagedInItsLinksLeavesTheModel)
+{
+    AddNamedElement(doc, DrawKind::Entite, QStringLiteral("A"));
+    TestElement* b = AddNamedElement(doc, DrawKind::Entite, QStringLiteral("B"));
+    doc.Checkpoint(false, true);
+    // B is kept by the undo and its title read afresh.
+    b->m_pTitre->lstLignes = QStringList{QStringLiteral("B2")};
+    AddNamedElement(doc, DrawKind::Entite, QStringLiteral("C"));
+    doc.Checkpoint(false, true);
+    const qsizetype count = doc.m_objets.size();
+    ASSERT_EQ(doc.m_undoStack.size(), 2);
+    ASSERT_FALSE(doc.m_undoStack.first().compressed);
+    doc.m_undoStack.first().bytes.chop(4); // the last link record cut short
+
+    doc.UndoRedo(true);
+    EXPECT_EQ(Titles(), (QStringList{QStringLiteral("A"), QStringLiteral("B2"), QStringLiteral("C")}));
+    EXPECT_EQ(doc.m_objets.size(), count);
+    for (const CDrawObj* e : doc.m_objets)
+        if (e->m_nKind != DrawKind::Texte)
+            EXPECT_TRUE(e->m_pTitre && e->m_pTitre->m_pProprietaire == e);
+}
+
 TEST_F(ChangeNotification, UndoAndRedo)
 {
     AddNamedElement(doc, DrawKind::Entite, QStringLiteral("Client"));
