@@ -425,6 +425,11 @@ bool CZizarirDoc::SnapshotLayoutHoldsModel() const
 
 namespace {
 
+// Reading an undo state whole: no element of the model is kept.
+const std::function<CDrawObj*(qsizetype, Archive&)> kKeepNothing = [](qsizetype, Archive&) -> CDrawObj* {
+    return nullptr;
+};
+
 // An element an undo keeps, with the neighbours it had: it is laid out again when they
 // change.
 struct KeptElement {
@@ -502,13 +507,12 @@ void CZizarirDoc::RestoreSnapshot(const QByteArray& snapshot, const StateRecords
         // from the state or, failing that, from the last one written, which holds it.
         if (kept.empty())
             return;
-        const KeepRecord none = [](qsizetype, Archive&) -> CDrawObj* { return nullptr; };
         kept.clear();
         std::fill(keptAt.begin(), keptAt.end(), 0);
         for (const QByteArray& whole : {snapshot, QByteArray(live.bytes)}) {
             try {
                 Archive ar(whole);
-                staged = ReadStaged(ar, true, &none);
+                staged = ReadStaged(ar, true, &kKeepNothing);
                 break;
             } catch (const ArchiveError&) {
                 staged.clear();
@@ -591,9 +595,8 @@ void CZizarirDoc::CheckKeptElements(const QByteArray& snapshot, const ObjectList
     const auto countersAfter = std::exchange(m_compteurs, countersBefore);
     ObjectList whole;
     {
-        const KeepRecord none = [](qsizetype, Archive&) -> CDrawObj* { return nullptr; };
         Archive ar(snapshot);
-        whole = ReadStaged(ar, true, &none);
+        whole = ReadStaged(ar, true, &kKeepNothing);
     }
     const bool sameCounters = m_compteurs == countersAfter;
     m_compteurs = countersAfter;
