@@ -56,6 +56,13 @@ QHash<const CDrawTexte*, int>& ReadAlignments()
     return alignments;
 }
 
+// Keeps the alignment a title's record holds in `field` for its block, when it holds one.
+void RememberOwnerAlignment(const CDrawTexte* title, qint32 field)
+{
+    if (const int alignment = OwnerAlignmentOf(field); alignment >= 0)
+        ReadAlignments().insert(title, alignment);
+}
+
 // The face name is read as its fixed 32 units, whatever they hold: nothing looks for a
 // terminator here, and readers of the name stop at the end of the field. The record is
 // taken in one read: every text holds four of them.
@@ -178,8 +185,7 @@ void CDrawTexte::Serialize(Archive& ar)
         alignments.remove(this);
     if (version > 41) {
         nDefilement = ar.ReadInt();
-        if (const int alignment = OwnerAlignmentOf(ar.ReadInt()); alignment >= 0)
-            ReadAlignments().insert(this, alignment);
+        RememberOwnerAlignment(this, ar.ReadInt());
         ar.ReadInt(); // reserved
     }
     // The copy stored after each block is the one that stays.
@@ -204,8 +210,7 @@ void CDrawTexte::Serialize(Archive& ar)
 
 void CDrawTexte::NoteRecordRead()
 {
-    if (const int alignment = OwnerAlignmentOf(OwnerAlignmentField(*this)); alignment >= 0)
-        ReadAlignments().insert(this, alignment);
+    RememberOwnerAlignment(this, OwnerAlignmentField(*this));
 }
 
 int TakeReadTextBlockAlignment(const CDrawTexte* title)
