@@ -144,14 +144,8 @@ QByteArray Archive::TakeData()
     return TakeBuffer();
 }
 
-void Archive::Put(const void* data, qsizetype size)
+void Archive::PutElsewhere(const void* data, qsizetype size)
 {
-    // The common case first: a small write into memory that fits.
-    if (m_storing && !m_device && size > 0 && m_used + size <= m_memory.size()) {
-        std::memcpy(m_memory.data() + m_used, data, size_t(size));
-        m_used += size;
-        return;
-    }
     CheckStoring();
     if (size <= 0)
         return;
@@ -175,45 +169,6 @@ void Archive::Put(const void* data, qsizetype size)
     }
     if (m_device->write(static_cast<const char*>(data), size) != size)
         throw ArchiveError(ArchiveError::Kind::WriteFailed, m_device->errorString());
-}
-
-Archive& Archive::operator<<(quint8 value)
-{
-    Put(&value, 1);
-    return *this;
-}
-
-Archive& Archive::operator<<(quint16 value)
-{
-    const quint16 le = qToLittleEndian(value);
-    Put(&le, sizeof le);
-    return *this;
-}
-
-Archive& Archive::operator<<(qint32 value)
-{
-    const qint32 le = qToLittleEndian(value);
-    Put(&le, sizeof le);
-    return *this;
-}
-
-Archive& Archive::operator<<(quint32 value)
-{
-    const quint32 le = qToLittleEndian(value);
-    Put(&le, sizeof le);
-    return *this;
-}
-
-Archive& Archive::operator<<(double value)
-{
-    const quint64 le = qToLittleEndian(std::bit_cast<quint64>(value));
-    Put(&le, sizeof le);
-    return *this;
-}
-
-void Archive::WriteRaw(const void* data, qsizetype size)
-{
-    Put(data, size);
 }
 
 void Archive::WriteCount(quint64 count)
@@ -345,8 +300,13 @@ void Archive::WriteObject(CObject& object)
 {
     CheckStoring();
     const std::type_info& type = typeid(object);
-    const auto known = std::find_if(m_storedClasses.cbegin(), m_storedClasses.cend(),
-                                    [&type](const StoredClass& stored) { return *stored.type == type; });
+    // One class has one type_info in the program: its address is compared first, and the
+    // names only when that finds none.
+    auto known = std::find_if(m_storedClasses.cbegin(), m_storedClasses.cend(),
+                              [&type](const StoredClass& stored) { return stored.type == &type; });
+    if (known == m_storedClasses.cend())
+        known = std::find_if(m_storedClasses.cbegin(), m_storedClasses.cend(),
+                             [&type](const StoredClass& stored) { return *stored.type == type; });
     const SerialClass* serialClass =
         known != m_storedClasses.cend() ? known->serialClass : ClassRegistry::Instance().FindByType(type);
     // Neither can be read back: refuse to write them rather than produce a broken file.

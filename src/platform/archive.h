@@ -30,6 +30,8 @@
 #include <QStringList>
 #include <QtEndian>
 
+#include <bit>
+#include <cstring>
 #include <iterator>
 #include <memory>
 #include <typeinfo>
@@ -135,11 +137,12 @@ public:
     qsizetype BytesLeft() const { return m_data.size() - m_pos; }
     bool AtEnd() const { return BytesLeft() == 0; }
 
-    Archive& operator<<(quint8 value);
-    Archive& operator<<(quint16 value);
-    Archive& operator<<(qint32 value);
-    Archive& operator<<(quint32 value);
-    Archive& operator<<(double value);
+    // In line: a record writes its fields one by one, each a store of a few bytes.
+    Archive& operator<<(quint8 value) { return PutLittleEndian(value); }
+    Archive& operator<<(quint16 value) { return PutLittleEndian(value); }
+    Archive& operator<<(qint32 value) { return PutLittleEndian(value); }
+    Archive& operator<<(quint32 value) { return PutLittleEndian(value); }
+    Archive& operator<<(double value) { return PutLittleEndian(std::bit_cast<quint64>(value)); }
     Archive& operator<<(const QString& text) { WriteString(text); return *this; }
     // Types whose width in the stream would be a guess: say which one is meant.
     Archive& operator<<(bool) = delete;
@@ -170,7 +173,7 @@ public:
     qint32 ReadCoordinate() { return CheckCoordinate(ReadInt()); }
     static qint32 CheckCoordinate(qint32 value);
 
-    void WriteRaw(const void* data, qsizetype size);
+    void WriteRaw(const void* data, qsizetype size) { Put(data, size); }
     // Fills `size` bytes or throws EndOfFile.
     void ReadRaw(void* data, qsizetype size);
 
@@ -219,7 +222,25 @@ private:
 
     void CheckStoring() const;
     void CheckLoading() const;
-    void Put(const void* data, qsizetype size);
+    // The common case in line: a small write into memory that fits; the others (growing,
+    // comparing, a device, a stream being read) out of line.
+    void Put(const void* data, qsizetype size)
+    {
+        if (m_storing && !m_device && size > 0 && m_used + size <= m_memory.size()) [[likely]] {
+            std::memcpy(m_memory.data() + m_used, data, std::size_t(size));
+            m_used += size;
+            return;
+        }
+        PutElsewhere(data, size);
+    }
+    void PutElsewhere(const void* data, qsizetype size);
+    template <typename T>
+    Archive& PutLittleEndian(T value)
+    {
+        const T le = qToLittleEndian(value);
+        Put(&le, sizeof le);
+        return *this;
+    }
     // The next `size` bytes read. A record reads its fields one by one, so the common case
     // stays in line; a stream being written, or too short, is refused out of line.
     const char* Take(qsizetype size)
