@@ -4,22 +4,25 @@
 
 #include "model/prefetched_elements.h"
 
-PlacesByNumber::PlacesByNumber(const ObjectList& elements)
+PlacesByNumber::PlacesByNumber(const ObjectList& elements, int CDrawObj::*number, Repeats repeats)
 {
-    Index(elements.size(), [&elements](qsizetype j) {
-        if (j + kPrefetchAhead < elements.size())
-            PrefetchElement(elements[j + kPrefetchAhead]);
-        return elements[j]->m_nId;
-    });
+    Index(
+        elements.size(),
+        [&elements, number](qsizetype j) {
+            if (j + kPrefetchAhead < elements.size())
+                PrefetchElement(elements[j + kPrefetchAhead]);
+            return elements[j]->*number;
+        },
+        repeats);
 }
 
 PlacesByNumber::PlacesByNumber(const std::vector<qint32>& numbers)
 {
-    Index(qsizetype(numbers.size()), [&numbers](qsizetype j) { return numbers[std::size_t(j)]; });
+    Index(qsizetype(numbers.size()), [&numbers](qsizetype j) { return numbers[std::size_t(j)]; }, Repeats::Marked);
 }
 
 template <typename NumberAt>
-void PlacesByNumber::Index(qsizetype count, NumberAt&& numberAt)
+void PlacesByNumber::Index(qsizetype count, NumberAt&& numberAt, Repeats repeats)
 {
     int minId = 0, maxId = 0;
     for (qsizetype j = 0; j < count; ++j) {
@@ -29,16 +32,21 @@ void PlacesByNumber::Index(qsizetype count, NumberAt&& numberAt)
     }
     m_dense = minId >= 0 && maxId <= 2 * count + 1024;
     if (m_dense)
-        m_table.assign(std::size_t(maxId) + 1, kAbsent);
+        m_table.assign(std::size_t(maxId) + 1, qint32(kAbsent));
     else
         m_hash.reserve(count);
+    const bool marked = repeats == Repeats::Marked;
     for (qsizetype j = 0; j < count; ++j) {
         const int id = numberAt(j);
         if (m_dense) {
-            qsizetype& place = m_table[std::size_t(id)];
-            place = place == kAbsent ? j : kRepeated;
+            qint32& place = m_table[std::size_t(id)];
+            if (place == kAbsent)
+                place = qint32(j);
+            else if (marked)
+                place = qint32(kRepeated);
         } else if (const auto found = m_hash.find(id); found != m_hash.end()) {
-            found.value() = kRepeated;
+            if (marked)
+                found.value() = kRepeated;
         } else {
             m_hash.insert(id, j);
         }

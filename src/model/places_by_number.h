@@ -15,7 +15,13 @@ public:
     static constexpr qsizetype kAbsent = -1;
     static constexpr qsizetype kRepeated = -2; // two elements of the list share the number
 
-    explicit PlacesByNumber(const ObjectList& elements);
+    // What a number that two elements share gives: kRepeated, or the first one's place.
+    enum class Repeats { Marked, FirstWins };
+
+    // The places of `elements` by the numbers they hold in `number` (their identifiers, or
+    // those of the stream they are read from).
+    explicit PlacesByNumber(const ObjectList& elements, int CDrawObj::*number = &CDrawObj::m_nId,
+                            Repeats repeats = Repeats::Marked);
     // The places of numbers known without their elements.
     explicit PlacesByNumber(const std::vector<qint32>& numbers);
 
@@ -24,9 +30,9 @@ public:
 
 private:
     template <typename NumberAt>
-    void Index(qsizetype count, NumberAt&& numberAt);
+    void Index(qsizetype count, NumberAt&& numberAt, Repeats repeats);
 
     bool m_dense = true;
-    std::vector<qsizetype> m_table;
+    std::vector<qint32> m_table; // a list's places fit: half the memory of qsizetype
     QHash<int, qsizetype> m_hash;
 };

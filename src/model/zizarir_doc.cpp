@@ -12,6 +12,7 @@
 #include "common/constants.h"
 #include "model/draw_texte.h"
 #include "model/generation_job.h"
+#include "model/places_by_number.h"
 #include "model/prefetched_elements.h"
 #include "model/text_block_alignment.h"
 #include "model/services/generation_launcher.h"
@@ -272,8 +273,10 @@ CDrawObj* CZizarirDoc::FindByNumber(int number) const
 {
     if (number < 1)
         return nullptr;
-    if (m_pLookup)
-        return m_pLookup->value(number, nullptr);
+    if (m_pLookup) {
+        const qsizetype place = m_pLookup->PlaceOf(number);
+        return place >= 0 ? (*m_pLookupElements)[place] : nullptr;
+    }
     for (CDrawObj* e : m_objets) {
         if ((m_bIdAlternatif ? e->m_nIdAlternatif : e->m_nId) == number)
             return e;
@@ -410,6 +413,7 @@ ObjectList CZizarirDoc::ReadStaged(Archive& ar, bool freshNumbering, const KeepR
         {
             doc->m_pStaging = nullptr;
             doc->m_pLookup = nullptr;
+            doc->m_pLookupElements = nullptr;
             ForgetReadTextBlockAlignments();
         }
     } restore{this};
@@ -465,14 +469,10 @@ ObjectList CZizarirDoc::ReadStaged(Archive& ar, bool freshNumbering, const KeepR
 
     // References inside the stream resolve among its own elements, the first match
     // from the head winning.
-    QHash<int, CDrawObj*> lookup;
-    lookup.reserve(read);
-    for (CDrawObj* e : PrefetchedElements(staged)) {
-        const int number = m_bIdAlternatif ? e->m_nIdAlternatif : e->m_nId;
-        if (!lookup.contains(number))
-            lookup.insert(number, e);
-    }
+    const PlacesByNumber lookup(staged, m_bIdAlternatif ? &CDrawObj::m_nIdAlternatif : &CDrawObj::m_nId,
+                                PlacesByNumber::Repeats::FirstWins);
     m_pLookup = &lookup;
+    m_pLookupElements = &staged;
     staging.adopting = true;
     for (qsizetype i = 0; i < read; ++i) {
         if (i + kPrefetchAhead < read)
@@ -480,6 +480,7 @@ ObjectList CZizarirDoc::ReadStaged(Archive& ar, bool freshNumbering, const KeepR
         inStream[size_t(i)]->SerializeLinks(ar);
     }
     m_pLookup = nullptr;
+    m_pLookupElements = nullptr;
 
     // Two elements of a damaged file may share a number: references went to the first
     // one, and the others get numbers of their own, so that a save written from this

@@ -26,6 +26,7 @@
 class Archive;
 class CUneVueUrbanisme;
 class GenerationJob;
+class PlacesByNumber;
 class ProgressReport;
 class ViewContext;
 
@@ -490,7 +491,9 @@ private:
     int NextId();
     std::atomic<quint64> m_nJobId{0};
     quint64 m_nDerivations = 0;
-    const QHash<int, CDrawObj*>* m_pLookup = nullptr; // identifier index while a stream links
+    // While a stream links its elements: their places by the numbers the stream gives them.
+    const PlacesByNumber* m_pLookup = nullptr;
+    const ObjectList* m_pLookupElements = nullptr;
     // Index of the element list for membership tests, rebuilt when it no longer matches.
     mutable QSet<const CDrawObj*> m_liveIndex;
     mutable bool m_bLiveIndexValid = false;
