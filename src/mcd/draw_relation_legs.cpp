@@ -144,8 +144,11 @@ void CDrawRelation::GetLiensCif(ObjectList& list)
 {
     list = cacheLiensCif.Get([this](ObjectList& found) {
         for (CDrawObj* linked : m_liens) {
+            // The kind first: most links are legs, and a cast costs more.
+            if (linked->GetType() != DrawType::ArcCif)
+                continue;
             auto* arc = dynamic_cast<CDrawArcCif*>(linked);
-            if (arc && linked->GetType() == DrawType::ArcCif && arc->GetCif()
+            if (arc && arc->GetCif()
                 && dynamic_cast<CDrawArcCif*>(arc->GetHead()) && !found.contains(arc->GetHead()))
                 found.append(arc->GetHead());
         }

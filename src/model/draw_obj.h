@@ -113,6 +113,9 @@ public:
     // counters new names are numbered from): done by every read, and by an undo for an
     // element it keeps as it is rather than reading its record again.
     virtual void NoteRecordRead() {}
+    // The element as a text, or null: what a cast through the type information answers,
+    // for the passes over every element.
+    virtual CDrawTexte* AsText() { return nullptr; }
 
     // ---- Copy ---------------------------------------------------------------------------
     virtual bool IsInSelection(ViewContext* view);

@@ -160,9 +160,13 @@ void CDrawObj::SerializeLinks(Archive& ar)
     const int previous = ar.ReadInt();
     const int next = ar.ReadInt();
     const int owner = ar.ReadInt();
-    m_pTitre = dynamic_cast<CDrawTexte*>(FindByNumber(title));
-    m_pCorps = dynamic_cast<CDrawTexte*>(FindByNumber(body));
-    m_pCommentaire = dynamic_cast<CDrawTexte*>(FindByNumber(comment));
+    const auto textOf = [this](int number) {
+        CDrawObj* e = FindByNumber(number);
+        return e ? e->AsText() : nullptr;
+    };
+    m_pTitre = textOf(title);
+    m_pCorps = textOf(body);
+    m_pCommentaire = textOf(comment);
     m_pPrecedent = FindByNumber(previous);
     m_pSuivant = FindByNumber(next);
     m_pProprietaire = FindByNumber(owner);

@@ -231,7 +231,7 @@ void ForgetReadTextBlockAlignments()
 
 CDrawObj* CDrawTexte::CopyTo(CDrawObj* target, CloneList& list)
 {
-    auto* text = dynamic_cast<CDrawTexte*>(target);
+    CDrawTexte* text = target ? target->AsText() : nullptr;
     if (!text)
         return nullptr;
     CopyBaseTo(text, list);

@@ -122,6 +122,7 @@ public:
     // The same with its lines.
     CDrawTexte(CZizarirDoc* doc, const QStringList& lines, CDrawObj* owner, int kind);
     ~CDrawTexte() override;
+    CDrawTexte* AsText() override { return this; }
 
     FontBlock fbPolice;       // a title's or a comment's font and colour
     FontBlock fbPoliceCorps;  // a body's font and colour

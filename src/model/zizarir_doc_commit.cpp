@@ -377,7 +377,7 @@ void CZizarirDoc::UpdatePresentationFlags(bool bGenerer, bool bForce, ViewContex
 void CZizarirDoc::ResetTextLists()
 {
     for (CDrawObj* e : PrefetchedElements(m_objets)) {
-        if (auto* text = dynamic_cast<CDrawTexte*>(e)) {
+        if (CDrawTexte* text = e->AsText()) {
             DeleteParametreList(text->lstAvantHerite);
             DeleteParametreList(text->lstApresHerite);
         }
