@@ -14,24 +14,35 @@
 namespace {
 
 // Where each element stands in a list; an element listed twice is known by its last place,
-// so that both its entries are treated alike.
+// so that both its entries are treated alike. Each element of the list is told its place,
+// and a place is believed only where the list holds the element: finding one costs two
+// reads rather than a lookup in a table of every element.
 class Places {
 public:
-    explicit Places(const ObjectList& list)
+    explicit Places(const ObjectList& list) : m_list(list)
     {
-        m_places.reserve(list.size());
-        for (qsizetype i = 0; i < list.size(); ++i)
-            m_places.insert(list[i], i);
-        m_repeats = m_places.size() != list.size();
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            if (i + kPrefetchAhead < list.size())
+                PrefetchElement(list[i + kPrefetchAhead]);
+            CDrawObj* e = list[i];
+            // Told its place earlier in this pass: the element is listed twice.
+            if (const qsizetype before = e->m_nListPlace; before >= 0 && before < i && list[before] == e)
+                m_repeats = true;
+            e->m_nListPlace = int(i);
+        }
     }
     // -1 for an element not in the list.
-    qsizetype Of(const CDrawObj* e) const { return m_places.value(e, -1); }
+    qsizetype Of(const CDrawObj* e) const
+    {
+        const qsizetype at = e->m_nListPlace;
+        return at >= 0 && at < m_list.size() && m_list[at] == e ? at : -1;
+    }
     // The place the list's entry at `i` is known by: `i` itself unless the list holds its
     // element twice.
     qsizetype OfEntry(const ObjectList& list, qsizetype i) const { return m_repeats ? Of(list[i]) : i; }
 
 private:
-    QHash<const CDrawObj*, qsizetype> m_places;
+    const ObjectList m_list; // shares the list's entries as they were indexed
     bool m_repeats = false;
 };
 
