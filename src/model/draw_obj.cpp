@@ -114,7 +114,11 @@ void CDrawObj::CopyBaseTo(CDrawObj* target, CloneList& list)
         CDrawTexte* source = this->*slot;
         if (!source)
             continue;
-        auto copy = std::make_unique<CDrawTexte>(target->m_pDoc, source->lstLignes, target, source->nNature);
+        // Tied to its owner, not yet linked: whoever links the copies links it with them
+        // (RegisterLinks), and its text is copied below.
+        auto copy = std::make_unique<CDrawTexte>();
+        copy->m_pDoc = target->m_pDoc;
+        copy->m_pProprietaire = target;
         CDrawTexte* text = copy.get();
         target->*slot = text;
         list.push_back(std::move(copy));

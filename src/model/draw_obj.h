@@ -302,7 +302,8 @@ public:
     virtual bool IsVisible(ViewContext* view);
 
 protected:
-    // Copies the base part of a clone; used by every class's CopyTo.
+    // Copies the base part of a clone; used by every class's CopyTo. The copies of its
+    // texts are not linked yet: the copies' links are registered once all are made.
     void CopyBaseTo(CDrawObj* target, CloneList& list);
     // A new clone of class T of this element, owned by `list`, with its base part copied;
     // the caller copies its own members.

@@ -211,6 +211,11 @@ void CopyParametreList(CPtrListParametre& destination, const CPtrListParametre& 
 {
     if (&destination == &source)
         return;
+    // Most lists are empty: nothing to copy nor to reserve room for.
+    if (source.isEmpty()) {
+        DeleteParametreList(destination);
+        return;
+    }
     // The copies are made before the destination's records go, so that a record the two
     // lists share is still whole when it is copied.
     std::vector<std::unique_ptr<CUnParametre>> copies;

@@ -431,24 +431,30 @@ const std::function<CDrawObj*(qsizetype, Archive&)> kKeepNothing = [](qsizetype,
 };
 
 // An element an undo keeps, with the neighbours it had: it is laid out again when they
-// change.
+// change. Its links are copied into one array for all of them (`links`): a copy of the
+// element's own list would share it, and the element's links read afresh would then cost
+// each element a new list.
 struct KeptElement {
     CDrawObj* element;
     std::array<const CDrawObj*, 6> neighbours;
-    ObjectList links;
+    std::size_t linksFirst, linksCount;
 
-    explicit KeptElement(CDrawObj* e)
+    KeptElement(CDrawObj* e, std::vector<const CDrawObj*>& links)
         : element(e)
         , neighbours{e->m_pTitre, e->m_pCorps, e->m_pCommentaire, e->m_pPrecedent, e->m_pSuivant, e->m_pProprietaire}
-        , links(e->m_liens)
+        , linksFirst(links.size())
+        , linksCount(std::size_t(e->m_liens.size()))
     {
+        links.insert(links.end(), e->m_liens.cbegin(), e->m_liens.cend());
     }
-    bool SameNeighbours() const
+    bool SameNeighbours(const std::vector<const CDrawObj*>& links) const
     {
         const CDrawObj* e = element;
         const std::array<const CDrawObj*, 6> now{e->m_pTitre,     e->m_pCorps,  e->m_pCommentaire,
                                                  e->m_pPrecedent, e->m_pSuivant, e->m_pProprietaire};
-        return neighbours == now && links == e->m_liens;
+        const auto first = links.cbegin() + std::ptrdiff_t(linksFirst);
+        return neighbours == now && std::equal(first, first + std::ptrdiff_t(linksCount), e->m_liens.cbegin(),
+                                               e->m_liens.cend());
     }
 };
 
@@ -474,6 +480,8 @@ void CZizarirDoc::RestoreSnapshot(const QByteArray& snapshot, const StateRecords
         keptAt.assign(live.objects.size(), 0);
     }
     std::vector<KeptElement> kept;
+    std::vector<const CDrawObj*> keptLinks;
+    kept.reserve(keptAt.size());
     const KeepRecord keep = [&](qsizetype i, Archive& ar) -> CDrawObj* {
         if (!canKeep || std::size_t(i) >= records->numbers.size())
             return nullptr;
@@ -490,7 +498,7 @@ void CZizarirDoc::RestoreSnapshot(const QByteArray& snapshot, const StateRecords
             return nullptr;
         keptAt[std::size_t(j)] = 1;
         e->m_nIdAlternatif = record.number;
-        kept.emplace_back(e);
+        kept.emplace_back(e, keptLinks);
         return e;
     };
 
@@ -508,6 +516,7 @@ void CZizarirDoc::RestoreSnapshot(const QByteArray& snapshot, const StateRecords
         if (kept.empty())
             return;
         kept.clear();
+        keptLinks.clear();
         std::fill(keptAt.begin(), keptAt.end(), 0);
         for (const QByteArray& whole : {snapshot, QByteArray(live.bytes)}) {
             try {
@@ -533,7 +542,7 @@ void CZizarirDoc::RestoreSnapshot(const QByteArray& snapshot, const StateRecords
         std::size_t k = 0;
         for (CDrawObj* e : staged) {
             if (k < kept.size() && kept[k].element == e) {
-                if (!kept[k].SameNeighbours())
+                if (!kept[k].SameNeighbours(keptLinks))
                     relaid.append(e);
                 ++k;
             } else {

@@ -336,10 +336,14 @@ TEST_F(DrawTexteRecord, AnElementsCopyGetsCopiesOfItsThreeTexts)
     CDrawObj* copy = e->CopyTo(nullptr, list);
     ASSERT_EQ(list.size(), 4u);
     EXPECT_EQ(list.front().get(), copy);
+    // The copies are linked once all are made, as a job links its copies.
+    for (const auto& made : list)
+        made->RegisterLinks(true);
     for (CDrawTexte* text : {copy->m_pTitre, copy->m_pCorps, copy->m_pCommentaire}) {
         ASSERT_NE(text, nullptr);
         EXPECT_EQ(text->m_pProprietaire, copy);
         EXPECT_TRUE(copy->m_liens.contains(text));
+        EXPECT_EQ(text->m_liens, ObjectList{copy});
     }
     EXPECT_EQ(copy->m_pTitre->lstLignes, QStringList{QStringLiteral("Client")});
     EXPECT_EQ(copy->m_pCorps->nNature, TEXT_BODY);
