@@ -266,39 +266,67 @@ void CZizarirDoc::ArrangeObjects()
                 candidates.append(head);
         const qsizetype maxSweeps = 2 * candidates.size() + 2;
         for (qsizetype sweep = 0; sweep < maxSweeps; ++sweep) {
+            // Each chain's key is found by walking it; only the chains that share a key
+            // with another are listed node by node (most links have no parallel).
             struct Chain {
                 CDrawObj* head;
-                ObjectList nodes;
+                CDrawObj* last;
+                qsizetype size;
+                qsizetype nextSameKey = -1; // the next chain of the same key, in order
             };
-            QList<Chain> chains;
-            QHash<ParallelKey, QList<qsizetype>> buckets;
+            std::vector<Chain> chains;
+            chains.reserve(std::size_t(candidates.size()));
+            const auto keyOf = [](const Chain& c) {
+                return ParallelKey(c.head->GetType(), c.size, c.head->m_pProprietaire, c.last->m_pProprietaire);
+            };
+            // The first and last chain of each key.
+            QHash<ParallelKey, std::pair<qsizetype, qsizetype>> buckets;
+            buckets.reserve(candidates.size());
             for (CDrawObj* head : PrefetchedElements(candidates)) {
-                ObjectList nodes = ChainFrom(head, limit);
-                CDrawObj* e = head->m_pProprietaire;
-                CDrawObj* g = nodes.last()->m_pProprietaire;
-                if (nodes.size() < 2 || !e || !g)
+                CDrawObj* last = head;
+                qsizetype size = 1;
+                for (CDrawObj* n = head->m_pSuivant; n && size < limit; n = n->m_pSuivant, ++size)
+                    last = n;
+                if (size < 2 || !head->m_pProprietaire || !last->m_pProprietaire)
                     continue;
-                const ParallelKey key(head->GetType(), nodes.size(), e, g);
-                buckets[key].append(chains.size());
-                chains.append(Chain{head, nodes});
+                const auto index = qsizetype(chains.size());
+                chains.push_back(Chain{head, last, size});
+                const ParallelKey key = keyOf(chains.back());
+                if (const auto found = buckets.find(key); found == buckets.end()) {
+                    buckets.insert(key, {index, index});
+                } else {
+                    chains[std::size_t(found->second)].nextSameKey = index;
+                    found->second = index;
+                }
             }
+            std::vector<ObjectList> nodesOf(chains.size()); // listed when first needed
+            const auto nodes = [&](qsizetype i) -> const ObjectList& {
+                ObjectList& listed = nodesOf[std::size_t(i)];
+                if (listed.isEmpty())
+                    listed = ChainFrom(chains[std::size_t(i)].head, limit);
+                return listed;
+            };
             bool moved = false;
-            for (qsizetype ri = 0; ri < chains.size() && !moved; ++ri) {
-                const Chain& r = chains[ri];
+            for (qsizetype ri = 0; ri < qsizetype(chains.size()) && !moved; ++ri) {
+                const Chain& r = chains[std::size_t(ri)];
+                const qsizetype first = buckets.value(keyOf(r)).first;
+                if (first == ri && r.nextSameKey < 0)
+                    continue; // alone under its key
                 CDrawObj* e = r.head->m_pProprietaire;
-                CDrawObj* g = r.nodes.last()->m_pProprietaire;
-                const ParallelKey key(r.head->GetType(), r.nodes.size(), e, g);
-                const qsizetype n = r.nodes.size();
+                CDrawObj* g = r.last->m_pProprietaire;
+                const qsizetype n = r.size;
+                const ObjectList& rNodes = nodes(ri);
                 ObjectList overlapping;
-                for (qsizetype pi : buckets.value(key)) {
+                for (qsizetype pi = first; pi >= 0; pi = chains[std::size_t(pi)].nextSameKey) {
                     if (pi == ri)
                         continue;
-                    const Chain& p = chains[pi];
-                    const bool sameDirection = p.head->m_pProprietaire == e && p.nodes.last()->m_pProprietaire == g;
+                    const Chain& p = chains[std::size_t(pi)];
+                    const ObjectList& pNodes = nodes(pi);
+                    const bool sameDirection = p.head->m_pProprietaire == e && p.last->m_pProprietaire == g;
                     bool overlap = true;
                     for (qsizetype i = 1; i < n - 1 && overlap; ++i) {
-                        CDrawObj* other = sameDirection ? p.nodes[i] : p.nodes[n - 1 - i];
-                        overlap = r.nodes[i]->GetLinkPoint(view) == other->GetLinkPoint(view);
+                        CDrawObj* other = sameDirection ? pNodes[i] : pNodes[n - 1 - i];
+                        overlap = rNodes[i]->GetLinkPoint(view) == other->GetLinkPoint(view);
                     }
                     if (overlap)
                         overlapping.append(p.head);
