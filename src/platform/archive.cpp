@@ -208,6 +208,8 @@ void Archive::WriteString(const QString& text)
         }
     }
     Put(head, headSize);
+    if (length == 0)
+        return; // most texts of a record are empty
     // constData(), not utf16(): the latter copies literals and empty strings to give them
     // a terminating null, which is not written.
 #if Q_BYTE_ORDER == Q_LITTLE_ENDIAN
