@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 #include "model/prefetched_elements.h"
@@ -148,7 +149,7 @@ void Regroup(ObjectList& list, const Groups& groups, const Places& position)
         if (claimed[at])
             continue;
         appendRuns(at, true);
-        result.append(list[i]);
+        result.append(std::as_const(list)[i]); // read only: the places share the list
         appendRuns(at, false);
     }
     // Only a list holding an element twice could lose one here; it then stays as it was.
