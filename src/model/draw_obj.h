@@ -70,9 +70,6 @@ public:
     int m_bOmbre = 0;           // the element has a shadow
     int m_nId = 0;              // identifier, unique in the document, 1 or more
     int m_nIdAlternatif = 0;    // identifier in the stream being read (snapshot, paste)
-    // Where the element stood in the list the ordering last indexed: believed only where
-    // that list holds the element (see ArrangeObjects).
-    int m_nListPlace = -1;
     // What the logical model and the link walks read of every element, kept together at
     // the start of the record: a large model's derivation then reads one or two cache
     // lines of each element instead of three.
@@ -107,6 +104,9 @@ public:
     int m_nMasqueVues = 0;      // urbanisation views the element belongs to
     int m_bChaine = 0;          // chain mark
     int m_bAscenseur = 0;       // a text: its clipped body shows a scroll bar
+    // Where the element stood in the list the ordering last indexed: believed only where
+    // that list holds the element (see ArrangeObjects).
+    int m_nListPlace = -1;
     std::array<GdiPoint, 3> m_epaisseursSauvees{};
 
     // ---- Records ------------------------------------------------------------------------
