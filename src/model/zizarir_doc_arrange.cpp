@@ -273,13 +273,11 @@ void CZizarirDoc::ArrangeObjects()
                 CDrawObj* head;
                 CDrawObj* last;
                 qsizetype size;
+                qsizetype firstSameKey;     // the first chain of the same key, maybe this one
                 qsizetype nextSameKey = -1; // the next chain of the same key, in order
             };
             std::vector<Chain> chains;
             chains.reserve(std::size_t(candidates.size()));
-            const auto keyOf = [](const Chain& c) {
-                return ParallelKey(c.head->GetType(), c.size, c.head->m_pProprietaire, c.last->m_pProprietaire);
-            };
             // The first and last chain of each key.
             QHash<ParallelKey, std::pair<qsizetype, qsizetype>> buckets;
             buckets.reserve(candidates.size());
@@ -291,12 +289,13 @@ void CZizarirDoc::ArrangeObjects()
                 if (size < 2 || !head->m_pProprietaire || !last->m_pProprietaire)
                     continue;
                 const auto index = qsizetype(chains.size());
-                chains.push_back(Chain{head, last, size});
-                const ParallelKey key = keyOf(chains.back());
+                const ParallelKey key(head->GetType(), size, head->m_pProprietaire, last->m_pProprietaire);
                 if (const auto found = buckets.find(key); found == buckets.end()) {
                     buckets.insert(key, {index, index});
+                    chains.push_back(Chain{head, last, size, index});
                 } else {
                     chains[std::size_t(found->second)].nextSameKey = index;
+                    chains.push_back(Chain{head, last, size, found->first});
                     found->second = index;
                 }
             }
@@ -310,7 +309,7 @@ void CZizarirDoc::ArrangeObjects()
             bool moved = false;
             for (qsizetype ri = 0; ri < qsizetype(chains.size()) && !moved; ++ri) {
                 const Chain& r = chains[std::size_t(ri)];
-                const qsizetype first = buckets.value(keyOf(r)).first;
+                const qsizetype first = r.firstSameKey;
                 if (first == ri && r.nextSameKey < 0)
                     continue; // alone under its key
                 CDrawObj* e = r.head->m_pProprietaire;

@@ -439,9 +439,14 @@ struct KeptElement {
     std::array<const CDrawObj*, 6> neighbours;
     std::size_t linksFirst, linksCount;
 
+    static std::array<const CDrawObj*, 6> NeighboursOf(const CDrawObj* e)
+    {
+        return {e->m_pTitre, e->m_pCorps, e->m_pCommentaire, e->m_pPrecedent, e->m_pSuivant, e->m_pProprietaire};
+    }
+
     KeptElement(CDrawObj* e, std::vector<const CDrawObj*>& links)
         : element(e)
-        , neighbours{e->m_pTitre, e->m_pCorps, e->m_pCommentaire, e->m_pPrecedent, e->m_pSuivant, e->m_pProprietaire}
+        , neighbours(NeighboursOf(e))
         , linksFirst(links.size())
         , linksCount(std::size_t(e->m_liens.size()))
     {
@@ -450,10 +455,8 @@ struct KeptElement {
     bool SameNeighbours(const std::vector<const CDrawObj*>& links) const
     {
         const CDrawObj* e = element;
-        const std::array<const CDrawObj*, 6> now{e->m_pTitre,     e->m_pCorps,  e->m_pCommentaire,
-                                                 e->m_pPrecedent, e->m_pSuivant, e->m_pProprietaire};
         const auto first = links.cbegin() + std::ptrdiff_t(linksFirst);
-        return neighbours == now && std::equal(first, first + std::ptrdiff_t(linksCount), e->m_liens.cbegin(),
+        return neighbours == NeighboursOf(e) && std::equal(first, first + std::ptrdiff_t(linksCount), e->m_liens.cbegin(),
                                                e->m_liens.cend());
     }
 };

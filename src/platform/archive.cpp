@@ -183,8 +183,7 @@ void Archive::WriteCount(quint64 count)
         return;
     }
     *this << quint32(0xFFFFFFFF);
-    const quint64 le = qToLittleEndian(count);
-    Put(&le, sizeof le);
+    PutLittleEndian(count);
 }
 
 void Archive::WriteString(const QString& text)
