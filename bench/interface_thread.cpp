@@ -104,6 +104,15 @@ struct Workbench {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         QCoreApplication::processEvents();
     }
+    // Waits for the result of the job an edit, an undo or a redo launched, if it launched
+    // one (undoing a step that changed no table shows the result already shown).
+    void WaitForResultIfAny(int before, quint64 jobBefore)
+    {
+        if (doc->CurrentJobId() != jobBefore)
+            WaitForResult(before);
+        else
+            QCoreApplication::processEvents();
+    }
     // Lets the posted commit run until the edit is an undo step (an edit that changes no
     // table has no result to wait for).
     void WaitForCommit(int before)
@@ -163,11 +172,13 @@ void BM_EditInterfaceThread(benchmark::State& state)
     state.counters["elements"] = double(bench.doc->m_objets.size());
 }
 
-// An edit, then "Annuler" until the panes show the model before it: the undo alone is timed.
+// An arrow-key move, then "Annuler" until the panes show the model before it: the undo alone
+// is timed. A move changes no table, so its undo shows the result already shown.
 void BM_UndoInterfaceThread(benchmark::State& state)
 {
     Workbench bench(int(state.range(0)));
     qint64 cpu = 0;
+    int regenerated = 0;
     for (auto _ : state) {
         state.PauseTiming();
         bench.view->Select(bench.EntityAt(3), false);
@@ -176,34 +187,42 @@ void BM_UndoInterfaceThread(benchmark::State& state)
         bench.WaitForCommit(committed);
         state.ResumeTiming();
         const int before = bench.applied;
+        const quint64 job = bench.doc->CurrentJobId();
         const qint64 start = ThreadCpuNs();
         bench.view->OnUndo();
-        bench.WaitForResult(before);
+        bench.WaitForResultIfAny(before, job);
         cpu += ThreadCpuNs() - start;
+        regenerated += bench.doc->CurrentJobId() != job ? 1 : 0;
     }
     state.counters["ui_thread_ms"] = benchmark::Counter(double(cpu) / 1e6, benchmark::Counter::kAvgIterations);
+    state.counters["regenerated"] = benchmark::Counter(regenerated, benchmark::Counter::kAvgIterations);
 }
 
-// One selected entity deleted (with its links) until the panes show the result; the undo that
-// puts it back is not timed.
+// One selected entity deleted (with its links) until the panes show the result. The undo
+// that puts it back regenerates the tables: it is timed apart (`undo_ms`), as the undo of an
+// edit that changed the tables.
 void BM_DeleteInterfaceThread(benchmark::State& state)
 {
     Workbench bench(int(state.range(0)));
     qint64 cpu = 0;
+    qint64 undoCpu = 0;
     for (auto _ : state) {
         bench.view->Select(bench.EntityAt(3), false);
         int before = bench.applied;
-        const qint64 start = ThreadCpuNs();
+        qint64 start = ThreadCpuNs();
         bench.view->DeleteSelection();
         bench.WaitForResult(before);
         cpu += ThreadCpuNs() - start;
         state.PauseTiming();
         before = bench.applied;
+        start = ThreadCpuNs();
         bench.view->OnUndo();
         bench.WaitForResult(before);
+        undoCpu += ThreadCpuNs() - start;
         state.ResumeTiming();
     }
     state.counters["ui_thread_ms"] = benchmark::Counter(double(cpu) / 1e6, benchmark::Counter::kAvgIterations);
+    state.counters["undo_ms"] = benchmark::Counter(double(undoCpu) / 1e6, benchmark::Counter::kAvgIterations);
 }
 
 // One attribute renamed in the "Entité" dialog and confirmed, until the panes show the

@@ -111,6 +111,7 @@ void ApplyGenerationResult(CZizarirDoc& doc, GenerationResult& result)
     }
     if (result.stopped)
         return;
+    doc.NoteResultShown(result.jobId);
     doc.m_nErreursMLD.store(result.errorCount);
 
     if (!result.rows.empty()) {

@@ -63,6 +63,9 @@ public:
         // Where its elements' records lie, for an undo to keep the elements whose records
         // it holds as they are; null when unknown.
         std::shared_ptr<const StateRecords> records;
+        // Its logical model is that of the state below it: the step between the two did
+        // not regenerate (a move, a colour, an illustration).
+        bool keepsLogicalModel = false;
     };
     QList<UndoEntry> m_undoStack;           // oldest first; the tail is the current state
     QList<UndoEntry> m_redoStack;
@@ -208,6 +211,10 @@ public:
     QByteArray Copy(ViewContext* view);
     // The job of the next change notification (monotonic; stale jobs are dropped).
     quint64 CurrentJobId() const { return m_nJobId.load(); }
+    // The result of job `jobId` is shown (its panes and rows applied).
+    void NoteResultShown(quint64 jobId) { m_nShownJobId = jobId; }
+    // Whether the panes show the result of the newest job built: none is under way.
+    bool NewestResultShown() const;
     // How many times the derived-data passes have run over the model (a regenerating
     // commit): two readings that differ tell that the model was derived in between.
     quint64 Derivations() const { return m_nDerivations; }
@@ -397,8 +404,12 @@ private:
     QByteArray CheckedCurrentState(QByteArray state);
     // Merges `kind` into the commit waiting, and has it run from the event loop.
     void PostCommit(Commit kind);
-    // Records the undo state of a step, from the elements it changed when they are known.
-    void RecordUndoState(const QSet<const CDrawObj*>* changed);
+    // Records the undo state of a step, from the elements it changed when they are known;
+    // `keepsLogicalModel` when the step left the logical model as it was.
+    void RecordUndoState(const QSet<const CDrawObj*>* changed, bool keepsLogicalModel = false);
+    // The derived-data passes of a regenerating commit, without the job: inherited rows,
+    // chain marks, the model's checks, the derived UML links.
+    void DeriveModel();
     // Compresses a stack entry on the undo worker; the entry is replaced when the worker is
     // done, and its buffer kept for the next snapshot.
     void CompressLater(const UndoEntry& entry);
@@ -413,7 +424,9 @@ private:
     // Replaces the element list with a snapshot's elements. Given where its records lie,
     // the elements of the model whose records it holds as they are stay, and only the
     // others are read.
-    void RestoreSnapshot(const QByteArray& snapshot, const StateRecords* records);
+    // Returns whether the model may have lost rows of the last result: an element it
+    // replaced held some, or the state could not be read.
+    bool RestoreSnapshot(const QByteArray& snapshot, const StateRecords* records);
     // Whether the last snapshot written holds the model as it stands, record for record.
     bool SnapshotLayoutHoldsModel() const;
 #ifndef NDEBUG
@@ -428,7 +441,7 @@ private:
     std::unique_ptr<GenerationJob> BuildJob(const QString& xmlPath, const QString& sqlPath);
     void PushLimited(QList<UndoEntry>& stack, UndoEntry entry);
     // The entry of `state`, with where its records lie when it is the last snapshot written.
-    UndoEntry EntryOf(QByteArray state) const;
+    UndoEntry EntryOf(QByteArray state, bool keepsLogicalModel = false) const;
     static qsizetype RawSize(const UndoEntry& entry);
     static QByteArray Expanded(const UndoEntry& entry);
 
@@ -490,6 +503,7 @@ private:
     void InsertObject(CDrawObj* element);
     int NextId();
     std::atomic<quint64> m_nJobId{0};
+    quint64 m_nShownJobId = 0;
     quint64 m_nDerivations = 0;
     // While a stream links its elements: their places by the numbers the stream gives them.
     const PlacesByNumber* m_pLookup = nullptr;

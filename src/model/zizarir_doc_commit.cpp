@@ -109,7 +109,9 @@ void CZizarirDoc::CommitEdit(Commit kind)
     if (kind == Commit::None)
         return;
     Checkpoint(kind == Commit::Regenerate, false);
-    RecordUndoState(known ? &changed : nullptr);
+    // A step that does not regenerate leaves the tables as they were: undoing it need not
+    // generate them again.
+    RecordUndoState(known ? &changed : nullptr, kind == Commit::Snapshot);
     Q_EMIT editCommitted();
 }
 
@@ -125,16 +127,7 @@ void CZizarirDoc::Checkpoint(bool bGenerer, bool bSnapshot, const QString& xmlPa
     }
     std::unique_ptr<GenerationJob> job;
     if (bGenerer) {
-        ViewContext* view = GetActiveView();
-        ResetTextLists();
-        for (CDrawObj* e : PrefetchedElements(m_objets))
-            e->UpdateDerived(view);
-        CheckModel();
-        RebuildDerivedUml();
-        for (CDrawObj* e : PrefetchedElements(m_objets))
-            e->InvalidateCaches();
-        ResetUmlDerived();
-        ++m_nDerivations;
+        DeriveModel();
         m_nGeneration = m_nGeneration % 999 + 1;
         job = BuildJob(xmlPath, sqlPath);
     }
@@ -144,7 +137,27 @@ void CZizarirDoc::Checkpoint(bool bGenerer, bool bSnapshot, const QString& xmlPa
         RecordUndoState(nullptr);
 }
 
-void CZizarirDoc::RecordUndoState(const QSet<const CDrawObj*>* changed)
+void CZizarirDoc::DeriveModel()
+{
+    ViewContext* view = GetActiveView();
+    ResetTextLists();
+    for (CDrawObj* e : PrefetchedElements(m_objets))
+        e->UpdateDerived(view);
+    CheckModel();
+    RebuildDerivedUml();
+    for (CDrawObj* e : PrefetchedElements(m_objets))
+        e->InvalidateCaches();
+    ResetUmlDerived();
+    ++m_nDerivations;
+}
+
+bool CZizarirDoc::NewestResultShown() const
+{
+    const quint64 newest = m_nJobId.load();
+    return newest > 0 && m_nShownJobId == newest;
+}
+
+void CZizarirDoc::RecordUndoState(const QSet<const CDrawObj*>* changed, bool keepsLogicalModel)
 {
     // The job is running on its own copies: the undo snapshot is written meanwhile, into
     // the buffer of the last snapshot compressed when there is one (already in memory).
@@ -158,7 +171,7 @@ void CZizarirDoc::RecordUndoState(const QSet<const CDrawObj*>* changed)
         m_spareSnapshot = std::move(state);
         return;
     }
-    PushLimited(m_undoStack, EntryOf(std::move(state)));
+    PushLimited(m_undoStack, EntryOf(std::move(state), keepsLogicalModel));
     CompressBelow(m_undoStack, 2);
     Q_EMIT undoStateChanged();
 }

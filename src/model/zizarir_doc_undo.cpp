@@ -302,9 +302,9 @@ void CZizarirDoc::PushLimited(QList<UndoEntry>& stack, UndoEntry entry)
         stack.removeFirst();
 }
 
-CZizarirDoc::UndoEntry CZizarirDoc::EntryOf(QByteArray state) const
+CZizarirDoc::UndoEntry CZizarirDoc::EntryOf(QByteArray state, bool keepsLogicalModel) const
 {
-    UndoEntry entry{std::move(state), false, nullptr};
+    UndoEntry entry{std::move(state), false, nullptr, keepsLogicalModel};
     const SnapshotLayout& layout = m_snapshotLayout;
     if (layout.bytes.constData() != entry.bytes.constData() || layout.bytes.size() != entry.bytes.size())
         return entry;
@@ -463,7 +463,7 @@ struct KeptElement {
 
 } // namespace
 
-void CZizarirDoc::RestoreSnapshot(const QByteArray& snapshot, const StateRecords* records)
+bool CZizarirDoc::RestoreSnapshot(const QByteArray& snapshot, const StateRecords* records)
 {
     AlternateIdScope alternate(*this);
     // An undo usually changes a few elements. The elements of the model whose records the
@@ -517,7 +517,7 @@ void CZizarirDoc::RestoreSnapshot(const QByteArray& snapshot, const StateRecords
         // elements kept may have taken links from it: then the model is read again whole,
         // from the state or, failing that, from the last one written, which holds it.
         if (kept.empty())
-            return;
+            return true;
         kept.clear();
         keptLinks.clear();
         std::fill(keptAt.begin(), keptAt.end(), 0);
@@ -531,7 +531,7 @@ void CZizarirDoc::RestoreSnapshot(const QByteArray& snapshot, const StateRecords
             }
         }
         if (staged.isEmpty())
-            return;
+            return true;
     }
 #ifndef NDEBUG
     if (!kept.empty())
@@ -561,9 +561,14 @@ void CZizarirDoc::RestoreSnapshot(const QByteArray& snapshot, const StateRecords
     ObjectList old = std::exchange(m_objets, {});
     ObjectList gone;
     gone.reserve(old.size() - qsizetype(kept.size()));
-    for (qsizetype j = 0; j < old.size(); ++j)
-        if (keptAt.empty() || !keptAt[std::size_t(j)])
-            gone.append(old[j]);
+    bool resultRowsGone = false;
+    for (qsizetype j = 0; j < old.size(); ++j) {
+        if (!keptAt.empty() && keptAt[std::size_t(j)])
+            continue;
+        gone.append(old[j]);
+        if (const CDrawTexte* text = old[j]->AsText())
+            resultRowsGone = resultRowsGone || !text->lstAvantMld.isEmpty() || !text->lstApresMld.isEmpty();
+    }
     old.clear();
     m_nMaxId = 0;
     m_nIdCacheCount = 0;
@@ -596,6 +601,7 @@ void CZizarirDoc::RestoreSnapshot(const QByteArray& snapshot, const StateRecords
     ArrangeObjects();
     DisposeLater(std::move(gone));
     UpdateAllViews();
+    return resultRowsGone;
 }
 
 #ifndef NDEBUG
@@ -664,6 +670,10 @@ void CZizarirDoc::UndoRedo(bool bUndo)
     for (ViewContext* view : m_views)
         view->ReleaseElements();
     UndoEntry taken;
+    // Whether the state gone back to has the logical model the panes show: the step
+    // between the two did not regenerate, nothing changed the model since the newest state,
+    // and no job is under way.
+    bool sameTables = !m_bEditedSinceUndoState && NewestResultShown();
     if (bUndo) {
         if (m_undoStack.size() < 2) {
             PushLimited(m_redoStack, EntryOf(TakeSnapshot()));
@@ -674,22 +684,33 @@ void CZizarirDoc::UndoRedo(bool bUndo)
         // model since, the newest undo state is the model as it stands, and it is what redo
         // gives back.
         const UndoEntry current = m_undoStack.takeLast();
+        sameTables = sameTables && current.keepsLogicalModel;
         if (m_bEditedSinceUndoState)
             PushLimited(m_redoStack, EntryOf(TakeSnapshot()));
         else
-            PushLimited(m_redoStack, UndoEntry{CheckedCurrentState(current.bytes), false, current.records});
+            PushLimited(m_redoStack, UndoEntry{CheckedCurrentState(current.bytes), false, current.records,
+                                               current.keepsLogicalModel});
         CompressBelow(m_redoStack, 1);
         taken = m_undoStack.takeLast();
     } else {
         if (m_redoStack.isEmpty())
             return;
         taken = m_redoStack.takeLast();
+        sameTables = sameTables && taken.keepsLogicalModel;
     }
+    // The state read stands where the state taken stood, above the same state.
+    const bool keepsLogicalModel = taken.keepsLogicalModel;
     QByteArray bytes = Expanded(taken);
     const std::shared_ptr<const StateRecords> records = std::move(taken.records);
     taken = {};
-    RestoreSnapshot(bytes, records.get());
-    Checkpoint(true, false);
+    const bool rowsLost = RestoreSnapshot(bytes, records.get());
+    // The same tables give the same result: the panes and the rows of the elements kept
+    // stay, and only the derived data is made again. An element read afresh in place of
+    // one that held rows of the result needs them from a new job.
+    if (sameTables && !rowsLost)
+        DeriveModel();
+    else
+        Checkpoint(true, false);
 #ifndef NDEBUG
     CheckCarriedLayouts();
 #endif
@@ -697,7 +718,7 @@ void CZizarirDoc::UndoRedo(bool bUndo)
     // into the buffer it was read from.
     if (bytes.isDetached() && bytes.capacity() > m_spareSnapshot.capacity())
         m_spareSnapshot = std::move(bytes);
-    RecordUndoState(nullptr);
+    RecordUndoState(nullptr, keepsLogicalModel);
 }
 
 QByteArray CZizarirDoc::CheckedCurrentState(QByteArray state)

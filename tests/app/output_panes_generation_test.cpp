@@ -19,31 +19,51 @@
 #include "app/output_wnd_sql.h"
 #include "dialogs/dlg_complement_script_sql.h"
 #include "dialogs/dlg_renommer.h"
+#include "mcd/draw_arc.h"
 #include "mcd/draw_entite.h"
+#include "mcd/draw_relation.h"
 #include "mcd/new_elements.h"
 #include "mld/generation_runner.h"
 #include "mld/generation_service.h"
 #include "model/attribute_rename.h"
 #include "model/draw_texte.h"
 #include "support/fake_services.h"
+#include "support/link_chain.h"
 
 namespace {
 
+CDrawEntite* AddEntity(CZizarirDoc& doc, FakeView& view, const CRect& place, const QString& name,
+                       const QStringList& attributes)
+{
+    CDrawEntite* entity = AddNewEntite(doc, &view, place);
+    entity->m_pTitre->lstLignes = QStringList{name};
+    for (const QString& attributeName : attributes) {
+        auto* attribute = new CUnParametre;
+        attribute->strNom = attributeName;
+        attribute->bIdentifiant = attribute->bNotNull = attributeName.startsWith(QLatin1Char('i'));
+        entity->m_pCorps->lstParametres.append(attribute);
+    }
+    return entity;
+}
+
 // Writes a model of one entity "Client" (id_client, nom_client) with the program's own
-// file writer.
-void WriteClientModel(const QString& path)
+// file writer; with `orders`, also "Commande" (id_commande), which "Passer" (0,n)-(1,1)
+// gives the client's key: a row of the result in the order's body.
+void WriteClientModel(const QString& path, bool orders = false)
 {
     CZizarirDoc maker;
     maker.m_settings.Reset();
     FakeView view;
     maker.AttachView(&view);
-    CDrawEntite* client = AddNewEntite(maker, &view, CRect(100, 100, 260, 220));
-    client->m_pTitre->lstLignes = QStringList{QStringLiteral("Client")};
-    for (const char* name : {"id_client", "nom_client"}) {
-        auto* attribute = new CUnParametre;
-        attribute->strNom = QLatin1String(name);
-        attribute->bIdentifiant = attribute->bNotNull = name[0] == 'i';
-        client->m_pCorps->lstParametres.append(attribute);
+    CDrawEntite* client = AddEntity(maker, view, CRect(100, 100, 260, 220), QStringLiteral("Client"),
+                                    {QStringLiteral("id_client"), QStringLiteral("nom_client")});
+    if (orders) {
+        CDrawEntite* order = AddEntity(maker, view, CRect(500, 100, 660, 220), QStringLiteral("Commande"),
+                                       {QStringLiteral("id_commande")});
+        CDrawRelation* passes = AddNewRelation(maker, &view, CPoint(380, 160));
+        passes->m_pTitre->lstLignes = QStringList{QStringLiteral("Passer")};
+        CardinalityItem(MakeLinkChain<CDrawArc>(maker, client, passes))->nCardinalite = CARD_0_N;
+        CardinalityItem(MakeLinkChain<CDrawArc>(maker, order, passes))->nCardinalite = CARD_1_1;
     }
     ASSERT_TRUE(maker.OnSaveDocument(path));
     maker.DetachView(&view);
@@ -55,7 +75,7 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         const QString path = dir.filePath(QStringLiteral("clients.duz"));
-        WriteClientModel(path);
+        WriteClientModel(path, WithOrders());
 
         service = std::make_unique<GenerationService>(RunGenerationJob,
                                                       [this](GenerationResult& result) { ApplyGenerationResult(*doc, result); });
@@ -81,6 +101,8 @@ protected:
         service.reset();
     }
 
+    virtual bool WithOrders() const { return false; }
+
     QString MldText() const { return panes.MldEdit(doc.get())->toPlainText(); }
     QString SqlText() const { return panes.SqlEdit(doc.get())->toPlainText(); }
 
@@ -89,10 +111,13 @@ protected:
         return QTest::qWaitFor([&]() { return MldText().contains(text) && SqlText().contains(text); }, 20000);
     }
 
-    CDrawEntite* Client() const
+    CDrawEntite* Client() const { return EntityNamed(QStringLiteral("Client")); }
+
+    CDrawEntite* EntityNamed(const QString& name) const
     {
         for (CDrawObj* e : doc->m_objets)
-            if (auto* entity = dynamic_cast<CDrawEntite*>(e))
+            if (auto* entity = dynamic_cast<CDrawEntite*>(e); entity && entity->m_pTitre
+                && entity->m_pTitre->lstLignes.value(0) == name)
                 return entity;
         return nullptr;
     }
@@ -150,6 +175,98 @@ TEST_F(PanesGenerationTest, ScriptComplementsReachTheSqlPaneWithoutAnUndoStep)
     EXPECT_EQ(MldText(), mldBefore);
     EXPECT_EQ(int(doc->m_undoStack.size()), undoSteps);
     EXPECT_TRUE(doc->IsModified());
+}
+
+// The same panes over Client, Commande and the association between them.
+class OrdersPanesTest : public PanesGenerationTest {
+protected:
+    bool WithOrders() const override { return true; }
+
+    // The rows of the last result in the order's body, as the logical presentation shows them.
+    QStringList OrderRows() const
+    {
+        QStringList rows;
+        const CDrawTexte* body = EntityNamed(QStringLiteral("Commande"))->m_pCorps;
+        for (const CPtrListParametre* list : {&body->lstAvantMld, &body->lstApresMld}) {
+            for (const CUnParametre* row : *list)
+                rows.append(row->strNom);
+            rows.append(QStringLiteral("|"));
+        }
+        return rows;
+    }
+
+    void MoveOrder(int dx)
+    {
+        EntityNamed(QStringLiteral("Commande"))->MoveBy(CSize(dx, 0), &view);
+        doc->CommitEdit(CZizarirDoc::Commit::Snapshot);
+    }
+
+    // Regenerates and waits until the new result is shown.
+    void Regenerate()
+    {
+        doc->Checkpoint(true, false);
+        ASSERT_TRUE(QTest::qWaitFor([&]() { return doc->NewestResultShown(); }, 20000));
+    }
+};
+
+TEST_F(OrdersPanesTest, UndoingAMoveShowsTheResultAlreadyShownWithoutANewJob)
+{
+    ASSERT_TRUE(WaitForBoth(QStringLiteral("id_client")));
+    ASSERT_TRUE(doc->NewestResultShown());
+    const QStringList rows = OrderRows();
+    ASSERT_NE(rows, (QStringList{QStringLiteral("|"), QStringLiteral("|")})) << "the order's body holds no row";
+    const QString mld = MldText(), sql = SqlText();
+    const CRect place = EntityNamed(QStringLiteral("Commande"))->GetRect(&view);
+    CRect moved = place;
+    moved.OffsetRect(40, 0);
+
+    MoveOrder(40);
+    const quint64 job = doc->CurrentJobId();
+    doc->UndoRedo(true);
+    EXPECT_EQ(doc->CurrentJobId(), job);
+    EXPECT_EQ(EntityNamed(QStringLiteral("Commande"))->GetRect(&view), place);
+    EXPECT_EQ(OrderRows(), rows);
+    EXPECT_EQ(MldText(), mld);
+    EXPECT_EQ(SqlText(), sql);
+    // A job run now gives what is shown.
+    Regenerate();
+    EXPECT_EQ(OrderRows(), rows);
+    EXPECT_EQ(MldText(), mld);
+    EXPECT_EQ(SqlText(), sql);
+
+    // Redo puts the move back, with a new job when the texts that hold rows are read again
+    // (the undo numbered the model afresh).
+    doc->UndoRedo(false);
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return doc->NewestResultShown(); }, 20000));
+    EXPECT_EQ(EntityNamed(QStringLiteral("Commande"))->GetRect(&view), moved);
+    EXPECT_EQ(OrderRows(), rows);
+    EXPECT_EQ(MldText(), mld);
+}
+
+TEST_F(OrdersPanesTest, UndoRegeneratesWhenARowHolderIsReadAgainOrAResultIsAwaited)
+{
+    ASSERT_TRUE(WaitForBoth(QStringLiteral("id_client")));
+    const QStringList rows = OrderRows();
+    const QString mld = MldText();
+
+    // The order's body scrolled: its text is read again on undo, without the rows.
+    EntityNamed(QStringLiteral("Commande"))->m_pCorps->nDefilement = 12;
+    doc->CommitEdit(CZizarirDoc::Commit::Snapshot);
+    quint64 job = doc->CurrentJobId();
+    doc->UndoRedo(true);
+    EXPECT_EQ(doc->CurrentJobId(), job + 1);
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return doc->NewestResultShown(); }, 20000));
+    EXPECT_EQ(OrderRows(), rows);
+
+    // A regeneration whose result is not shown yet, then a move undone: a new job follows.
+    doc->Checkpoint(true, true);
+    MoveOrder(40);
+    job = doc->CurrentJobId();
+    doc->UndoRedo(true);
+    EXPECT_EQ(doc->CurrentJobId(), job + 1);
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return doc->NewestResultShown(); }, 20000));
+    EXPECT_EQ(OrderRows(), rows);
+    EXPECT_EQ(MldText(), mld);
 }
 
 } // namespace
