@@ -4,6 +4,8 @@
 // legs back onto the legs and keeps the UML association class.
 #include "mcd/draw_relation.h"
 
+#include <QVarLengthArray>
+
 #include <utility>
 
 #include "common/number_helpers.h"
@@ -111,6 +113,13 @@ void ClearJoin(CDrawArc* head)
 void CDrawRelation::GetLiens(ObjectList& list)
 {
     list = cacheLiens.Get([this](ObjectList& legs) {
+        // The legs without a cardinality or (0,1) come first, the others after them by key
+        // place; what orders each leg is read once and kept beside it.
+        struct Order {
+            bool byPlace;
+            int place;
+        };
+        QVarLengthArray<Order, 8> orders;
         for (CDrawObj* linked : m_liens) {
             if (!(linked->GetType() & DrawType::Arc))
                 continue;
@@ -120,21 +129,24 @@ void CDrawRelation::GetLiens(ObjectList& list)
             CDrawObj* head = arc->GetChainHead();
             if (!head || legs.contains(head))
                 continue;
-            const Leg leg = ReadLeg(head);
-            if (!leg.item || leg.code == CARD_0_1) {
+            const CDrawTexte* body = head->GetBodyText();
+            const CUnParametre* item = body ? FirstItemOfKind(body->lstParametres, PARAM_CARDINALITE) : nullptr;
+            auto* headArc = dynamic_cast<CDrawArc*>(head);
+            if (!item || item->nCardinalite == CARD_0_1 || !headArc) {
                 legs.prepend(head);
+                orders.insert(orders.begin(), Order{false, 0});
                 continue;
             }
-            const int place = leg.arc->GetPlaceCle();
+            const int place = headArc->GetPlaceCle();
             qsizetype at = legs.size();
-            for (qsizetype i = 0; i < legs.size(); ++i) {
-                const Leg other = ReadLeg(legs[i]);
-                if (other.item && other.code != CARD_0_1 && other.arc->GetPlaceCle() > place) {
+            for (qsizetype i = 0; i < orders.size(); ++i) {
+                if (orders[i].byPlace && orders[i].place > place) {
                     at = i;
                     break;
                 }
             }
             legs.insert(at, head);
+            orders.insert(orders.begin() + at, Order{true, place});
         }
     });
 }

@@ -258,6 +258,12 @@ bool CZizarirDoc::IsInTempList(const CDrawObj* element) const
     return m_tempIndex.contains(element);
 }
 
+bool CZizarirDoc::TempListHoldsEachOnce() const
+{
+    IsInTempList(nullptr); // indexes the list as it stands
+    return m_tempIndex.size() == m_objetsTemp.size();
+}
+
 bool CZizarirDoc::Contains(const CDrawObj* element) const
 {
     // The index follows insertions and removals; a list filled directly (loading, a job's

@@ -161,6 +161,8 @@ public:
     bool Contains(const CDrawObj* element) const;
     // Whether an element is in the scratch list, in constant time.
     bool IsInTempList(const CDrawObj* element) const;
+    // Whether the scratch list holds no element twice.
+    bool TempListHoldsEachOnce() const;
     // Sets the scratch list (empties it by default) and drops the index IsInTempList keeps
     // of the old one: a new list may take the old one's memory and size.
     void SetTempList(ObjectList list = {});

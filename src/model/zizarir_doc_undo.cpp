@@ -50,6 +50,9 @@ void WriteState(CZizarirDoc& doc, Archive& ar, Write&& write)
     } clear{doc};
     ar.SetDocument(&doc);
     ar.SetFileVersion(MODEL_FILE_VERSION);
+    // The list's index tells at once whether an element is listed twice; if not, the
+    // archive need not look up each element among those written before.
+    ar.SetObjectsKnownDistinct(doc.TempListHoldsEachOnce());
     write();
 }
 
@@ -220,6 +223,7 @@ void CZizarirDoc::WriteSnapshotInSlices(Archive& ar, qsizetype slices)
         Archive out;
         out.SetDocument(ar.GetDocument());
         out.SetFileVersion(ar.GetFileVersion());
+        out.SetObjectsKnownDistinct(ar.ObjectsKnownDistinct());
         out.ReuseBuffer(std::exchange(m_sliceBuffers[std::size_t(slot)], {}));
         out.SetContext(from);
         writeRecords(out, begin, end, records, write);

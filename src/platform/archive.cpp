@@ -313,10 +313,12 @@ void Archive::WriteObject(CObject& object)
     // Neither can be read back: refuse to write them rather than produce a broken file.
     if (!serialClass)
         fail(ArchiveError::Kind::BadFormat);
-    const qsizetype stored = m_storedObjects.size();
-    m_storedObjects.insert(&object);
-    if (m_storedObjects.size() == stored)
-        fail(ArchiveError::Kind::BadFormat);
+    if (!m_objectsKnownDistinct) {
+        const qsizetype stored = m_storedObjects.size();
+        m_storedObjects.insert(&object);
+        if (m_storedObjects.size() == stored)
+            fail(ArchiveError::Kind::BadFormat);
+    }
 
     if (known != m_storedClasses.cend()) {
         WriteClassTag(known->index);

@@ -77,6 +77,11 @@ public:
     int GetFileVersion() const { return m_fileVersion; }
     void SetFileVersion(int version) { m_fileVersion = version; }
 
+    // Storing: the writer made sure that no object is written twice (the list written was
+    // checked once), so WriteObject does not look each one up among those written before.
+    bool ObjectsKnownDistinct() const { return m_objectsKnownDistinct; }
+    void SetObjectsKnownDistinct(bool distinct) { m_objectsKnownDistinct = distinct; }
+
     // Storing into memory: makes room for `bytes` at once (a snapshot about the size of
     // the previous one), sparing the growth copies.
     void Reserve(qsizetype bytes);
@@ -281,6 +286,7 @@ private:
     using StoredClass = ObjectContext::Named;
     std::vector<StoredClass> m_storedClasses;
     QSet<const CObject*> m_storedObjects;
+    bool m_objectsKnownDistinct = false;
     quint32 m_nextIndex = 1; // shared by classes and objects, in order of first appearance
     quint64 m_classDigest = 0;
 

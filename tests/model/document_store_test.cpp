@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "platform/archive_error.h"
+
 #include "support/fake_services.h"
 #include "support/test_elements.h"
 
@@ -57,6 +59,21 @@ TEST_F(DocumentStore, DerivedUmlElementsDoNotMarkTheDocumentModified)
     auto* entity = new TestElement(&doc, DrawKind::Entite);
     doc.AddObject(entity);
     EXPECT_TRUE(doc.IsModified());
+}
+
+TEST_F(DocumentStore, AnUndoStateOfAListHoldingAnElementTwiceIsRefused)
+{
+    for (int i = 0; i < 3; ++i)
+        doc.AddObject(new TestElement(&doc, DrawKind::Entite));
+    doc.Checkpoint(false, true);
+    ASSERT_EQ(doc.m_undoStack.size(), 1);
+    const QByteArray state = doc.m_undoStack.last().bytes;
+    // A damaged list: the write fails rather than record a state that reads back wrong.
+    doc.m_objets.append(doc.m_objets.first());
+    EXPECT_THROW(doc.Checkpoint(false, true), ArchiveError);
+    doc.m_objets.removeLast();
+    ASSERT_EQ(doc.m_undoStack.size(), 1);
+    EXPECT_EQ(doc.m_undoStack.last().bytes, state);
 }
 
 TEST_F(DocumentStore, SnapToGrid)
