@@ -50,9 +50,6 @@ void WriteState(CZizarirDoc& doc, Archive& ar, Write&& write)
     } clear{doc};
     ar.SetDocument(&doc);
     ar.SetFileVersion(MODEL_FILE_VERSION);
-    // The list's index tells at once whether an element is listed twice; if not, the
-    // archive need not look up each element among those written before.
-    ar.SetObjectsKnownDistinct(doc.TempListHoldsEachOnce());
     write();
 }
 
@@ -112,8 +109,13 @@ void CZizarirDoc::WriteSnapshot(Archive& ar, const QSet<const CDrawObj*>* change
                  && qsizetype(previous.links.size()) == count;
     for (qsizetype i = 0; reuse && i < count; ++i)
         reuse = previous.objects[size_t(i)].element == m_objetsTemp[i];
-    if (!reuse)
+    if (!reuse) {
         previous = {};
+        // Written whole, every link record looks elements up in the list's index: it tells
+        // at once whether an element is listed twice, and if not, the archive need not look
+        // up each element among those written before.
+        ar.SetObjectsKnownDistinct(TempListHoldsEachOnce());
+    }
     if (const qsizetype slices = SliceCount(count); !reuse && slices > 1) {
         WriteSnapshotInSlices(ar, slices);
         return;

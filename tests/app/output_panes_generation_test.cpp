@@ -235,7 +235,7 @@ TEST_F(OrdersPanesTest, UndoingAMoveShowsTheResultAlreadyShownWithoutANewJob)
     EXPECT_EQ(SqlText(), sql);
 
     // Redo puts the move back, with a new job when the texts that hold rows are read again
-    // (the undo numbered the model afresh).
+    // (an undo numbers the model afresh, so the state redone numbers them otherwise).
     doc->UndoRedo(false);
     ASSERT_TRUE(QTest::qWaitFor([&]() { return doc->NewestResultShown(); }, 20000));
     EXPECT_EQ(EntityNamed(QStringLiteral("Commande"))->GetRect(&view), moved);
