@@ -108,7 +108,7 @@ void CZizarirDoc::WriteSnapshot(Archive& ar, const QSet<const CDrawObj*>* change
     bool reuse = changed && !previous.bytes.isEmpty() && qsizetype(previous.objects.size()) == count
                  && qsizetype(previous.links.size()) == count;
     for (qsizetype i = 0; reuse && i < count; ++i)
-        reuse = previous.objects[size_t(i)].element == m_objetsTemp[i];
+        reuse = previous.objects[size_t(i)].element == std::as_const(m_objetsTemp)[i];
     if (!reuse) {
         previous = {};
         // Written whole, every link record looks elements up in the list's index: it tells
@@ -135,7 +135,7 @@ void CZizarirDoc::WriteSnapshot(Archive& ar, const QSet<const CDrawObj*>* change
     };
     const auto write = [&](std::vector<SnapshotRecord>& records, const std::vector<SnapshotRecord>& old,
                            qsizetype i, auto&& fresh) {
-        CDrawObj* e = m_objetsTemp[i];
+        CDrawObj* e = std::as_const(m_objetsTemp)[i];
         Archive::Mark start = ar.Position();
         start.offset += runSize;
         start.nextIndex += runIndices;
@@ -161,7 +161,7 @@ void CZizarirDoc::WriteSnapshot(Archive& ar, const QSet<const CDrawObj*>* change
     // one reads only the few elements changed).
     const auto prefetch = [&](qsizetype i) {
         if (!reuse && i + kPrefetchAhead < count)
-            PrefetchElement(m_objetsTemp[i + kPrefetchAhead]);
+            PrefetchElement(std::as_const(m_objetsTemp)[i + kPrefetchAhead]);
     };
     ar.WriteCount(quint64(count));
     for (qsizetype i = 0; i < count; ++i) {
@@ -192,8 +192,8 @@ void CZizarirDoc::WriteSnapshotInSlices(Archive& ar, qsizetype slices)
         starts.push_back(context);
         for (qsizetype i = SliceStart(count, slices, k); i < SliceStart(count, slices, k + 1); ++i) {
             if (i + kPrefetchAhead < count)
-                PrefetchElement(m_objetsTemp[i + kPrefetchAhead]);
-            context.Skip(*m_objetsTemp[i]);
+                PrefetchElement(std::as_const(m_objetsTemp)[i + kPrefetchAhead]);
+            context.Skip(*std::as_const(m_objetsTemp)[i]);
         }
     }
     starts.push_back(context);
@@ -210,8 +210,8 @@ void CZizarirDoc::WriteSnapshotInSlices(Archive& ar, qsizetype slices)
         records.reserve(std::size_t(end - begin));
         for (qsizetype i = begin; i < end; ++i) {
             if (i + kPrefetchAhead < end)
-                PrefetchElement(m_objetsTemp[i + kPrefetchAhead]);
-            CDrawObj* e = m_objetsTemp[i];
+                PrefetchElement(std::as_const(m_objetsTemp)[i + kPrefetchAhead]);
+            CDrawObj* e = std::as_const(m_objetsTemp)[i];
             const Archive::Mark start = out.Position();
             write(out, e);
             records.push_back(RecordBetween<SnapshotRecord>(e, start, out.Position()));
@@ -496,12 +496,12 @@ bool CZizarirDoc::RestoreSnapshot(const QByteArray& snapshot, const StateRecords
             return nullptr;
         if (const std::size_t ahead = std::size_t(i + kPrefetchAhead); ahead < records->numbers.size())
             if (const qsizetype next = places->PlaceOf(records->numbers[ahead]); next >= 0)
-                PrefetchElement(m_objets[next]);
+                PrefetchElement(std::as_const(m_objets)[next]);
         const qsizetype j = places->PlaceOf(records->numbers[std::size_t(i)]);
         if (j < 0 || keptAt[std::size_t(j)])
             return nullptr;
         const SnapshotRecord& record = live.objects[std::size_t(j)];
-        CDrawObj* e = m_objets[j];
+        CDrawObj* e = std::as_const(m_objets)[j];
         if (record.indices != (record.namedClass ? 2u : 1u) || qsizetype(records->sizes[std::size_t(i)]) != record.size
             || !ar.SkipRecordAs(*e, QByteArrayView(live.bytes.constData() + record.offset, record.size)))
             return nullptr;
