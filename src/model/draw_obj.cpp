@@ -243,16 +243,6 @@ void CDrawObj::EndEmphasis(DrawContext& dc)
 
 // ---- Links and chains -------------------------------------------------------------------
 
-void CDrawObj::SetLinked(CDrawObj* element, bool add)
-{
-    if (!add) {
-        m_liens.removeOne(element);
-        return;
-    }
-    if (element && element != this && !m_liens.contains(element))
-        m_liens.append(element);
-}
-
 int CDrawObj::InitLinkAnchor(const CPoint&, CRattach&) { return 0; }
 
 void CDrawObj::OnDisplayChanged(ViewContext* view, int) { ResetTextLayout(view); }

@@ -202,7 +202,15 @@ public:
                          CDrawObj* excluded = nullptr);
 
     // ---- Links and chains ---------------------------------------------------------------
-    virtual void SetLinked(CDrawObj* element, bool add);
+    // Adds `element` to the linked elements, once (never null nor the element itself), or
+    // takes it out. In line: registering links calls it for every neighbour of every element.
+    void SetLinked(CDrawObj* element, bool add)
+    {
+        if (!add)
+            m_liens.removeOne(element);
+        else if (element && element != this && !m_liens.contains(element))
+            m_liens.append(element);
+    }
     // Lets the element place the anchor of a link node that reaches it at `point` (it may
     // make the anchor a free point, number 0). The base leaves the anchor as it is.
     virtual int InitLinkAnchor(const CPoint& point, CRattach& anchor);
