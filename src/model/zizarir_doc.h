@@ -482,6 +482,10 @@ private:
     // An edit marked the model modified since the newest undo state was recorded (a gesture
     // still under way): that state no longer holds the model.
     bool m_bEditedSinceUndoState = false;
+    // A job was made since the newest undo state was recorded: the step recorded next may
+    // have changed the tables, whatever its commit (the reverse engineering regenerates,
+    // then records its step as a snapshot).
+    bool m_bRegeneratedSinceUndoState = false;
     QList<ViewContext*> m_views;
     ViewContext* m_pActiveView = nullptr;
     bool m_bModified = false;

@@ -109,9 +109,9 @@ void CZizarirDoc::CommitEdit(Commit kind)
     if (kind == Commit::None)
         return;
     Checkpoint(kind == Commit::Regenerate, false);
-    // A step that does not regenerate leaves the tables as they were: undoing it need not
-    // generate them again.
-    RecordUndoState(known ? &changed : nullptr, kind == Commit::Snapshot);
+    // A step that does not regenerate, and made no job since the last state, leaves the
+    // tables as they were: undoing it need not generate them again.
+    RecordUndoState(known ? &changed : nullptr, kind == Commit::Snapshot && !m_bRegeneratedSinceUndoState);
     Q_EMIT editCommitted();
 }
 
@@ -130,6 +130,7 @@ void CZizarirDoc::Checkpoint(bool bGenerer, bool bSnapshot, const QString& xmlPa
         DeriveModel();
         m_nGeneration = m_nGeneration % 999 + 1;
         job = BuildJob(xmlPath, sqlPath);
+        m_bRegeneratedSinceUndoState = true;
     }
     if (job && m_services.generation)
         m_services.generation->Launch(std::move(job));
@@ -172,6 +173,7 @@ void CZizarirDoc::RecordUndoState(const QSet<const CDrawObj*>* changed, bool kee
         return;
     }
     PushLimited(m_undoStack, EntryOf(std::move(state), keepsLogicalModel));
+    m_bRegeneratedSinceUndoState = false;
     CompressBelow(m_undoStack, 2);
     Q_EMIT undoStateChanged();
 }

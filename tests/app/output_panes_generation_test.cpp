@@ -243,7 +243,7 @@ TEST_F(OrdersPanesTest, UndoingAMoveShowsTheResultAlreadyShownWithoutANewJob)
     EXPECT_EQ(MldText(), mld);
 }
 
-TEST_F(OrdersPanesTest, UndoRegeneratesWhenARowHolderIsReadAgainOrAResultIsAwaited)
+TEST_F(OrdersPanesTest, UndoRegeneratesWhenARowHolderIsReadAgainTheStepRegeneratedOrAResultIsAwaited)
 {
     ASSERT_TRUE(WaitForBoth(QStringLiteral("id_client")));
     const QStringList rows = OrderRows();
@@ -257,6 +257,19 @@ TEST_F(OrdersPanesTest, UndoRegeneratesWhenARowHolderIsReadAgainOrAResultIsAwait
     EXPECT_EQ(doc->CurrentJobId(), job + 1);
     ASSERT_TRUE(QTest::qWaitFor([&]() { return doc->NewestResultShown(); }, 20000));
     EXPECT_EQ(OrderRows(), rows);
+
+    // A step that regenerates by itself, then records its undo state as a snapshot (as the
+    // reverse engineering does): undoing it regenerates.
+    auto* amount = new CUnParametre;
+    amount->strNom = QStringLiteral("montant");
+    EntityNamed(QStringLiteral("Commande"))->m_pCorps->lstParametres.append(amount);
+    doc->Checkpoint(true, false);
+    doc->CommitEdit(CZizarirDoc::Commit::Snapshot);
+    ASSERT_TRUE(WaitForBoth(QStringLiteral("montant")));
+    job = doc->CurrentJobId();
+    doc->UndoRedo(true);
+    EXPECT_EQ(doc->CurrentJobId(), job + 1);
+    ASSERT_TRUE(QTest::qWaitFor([&]() { return !MldText().contains(QStringLiteral("montant")); }, 20000));
 
     // A regeneration whose result is not shown yet, then a move undone: a new job follows.
     doc->Checkpoint(true, true);
