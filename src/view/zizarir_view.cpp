@@ -73,6 +73,7 @@ void CZizarirView::ReleaseElements()
     m_pObjetMenu = nullptr;
     m_paintBounds.clear();
     m_staleBounds.clear();
+    m_paintBoundsPlaces.clear();
     m_bPaintBoundsValid = false;
 }
 
@@ -516,7 +517,8 @@ void CZizarirView::InvalidateDeviceRect(const CRect& device)
         m_bPaintBoundsValid = false;
     CRect r = device;
     r.NormalizeRect();
-    viewport()->update(r.toQRect());
+    m_dirtySincePaint |= r.toQRect();
+    viewport()->update(m_dirtySincePaint);
 }
 
 void CZizarirView::InvalidateAllElements()

@@ -388,7 +388,13 @@ private:
     // Elements whose place changed since the last paint, when the window knows which (a
     // drag or a key move invalidates the elements it moves): only theirs is measured again.
     QSet<const CDrawObj*> m_staleBounds;
+    // Where each element stands in the list the bounds follow, built when some go stale.
+    QHash<const CDrawObj*, qsizetype> m_paintBoundsPlaces;
     int m_nElementInvalidation = 0;
+    // What was asked to be repainted since the last paint, as one rectangle. A drag asks for
+    // every element it moves; the region of a hundred rectangles Qt would keep made every
+    // clip of the next paint slow, and its bounding rectangle is what the paint draws in.
+    QRect m_dirtySincePaint;
     void MarkBoundsStale(CDrawObj* element);
     QPoint m_lastMouse{-1, -1};
     std::function<void(CZizarirView*, DrawContext&)> m_toolFeedback;

@@ -1,6 +1,7 @@
 // Painting of the diagram window and printing of the drawing on one page.
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -32,6 +33,7 @@ constexpr int kLinkMargin = 60;
 
 void CZizarirView::paintEvent(QPaintEvent* event)
 {
+    m_dirtySincePaint = QRect();
     QPainter painter(viewport());
     Paint(painter, event->rect());
 }
@@ -130,11 +132,19 @@ void CZizarirView::DrawElements(DrawContext& dc, const CRect& clip, bool printin
                     PrefetchElement(elements.at(i + kPrefetchAhead));
                 m_paintBounds[size_t(i)] = measure(elements.at(i));
             }
+            m_paintBoundsPlaces.clear();
             m_bPaintBoundsValid = true;
         } else if (!m_staleBounds.isEmpty()) {
-            for (qsizetype i = 0; i < elements.size(); ++i)
-                if (m_staleBounds.contains(elements.at(i)))
-                    m_paintBounds[size_t(i)] = measure(elements.at(i));
+            // A drag marks the same elements stale at every move: where each element stands
+            // in the list is looked up once, then kept with the bounds.
+            if (m_paintBoundsPlaces.isEmpty()) {
+                m_paintBoundsPlaces.reserve(elements.size());
+                for (qsizetype i = 0; i < elements.size(); ++i)
+                    m_paintBoundsPlaces.insert(elements.at(i), i);
+            }
+            for (const CDrawObj* stale : std::as_const(m_staleBounds))
+                if (const auto place = m_paintBoundsPlaces.constFind(stale); place != m_paintBoundsPlaces.cend())
+                    m_paintBounds[size_t(*place)] = measure(elements.at(*place));
         }
         m_staleBounds.clear();
         for (size_t i = 0; i < m_paintBounds.size(); ++i) {
@@ -143,22 +153,25 @@ void CZizarirView::DrawElements(DrawContext& dc, const CRect& clip, bool printin
         }
     }
     m_nDessines = 0;
-    for (qsizetype i = 0; i < elements.size(); ++i) {
-        // Every element is written here, on each paint: the ones ahead are fetched meanwhile.
-        if (i + kPrefetchAhead < elements.size())
-            __builtin_prefetch(&elements.at(i + kPrefetchAhead)->m_bEmphase, 1);
-        CDrawObj* e = elements.at(i);
-        e->m_bEmphase = 0;
+    for (qsizetype i = 0; i < elements.size(); ++i)
         if (shown[size_t(i)])
-            e->Draw(this, dc, true);
-    }
+            elements.at(i)->Draw(this, dc, true);
+    // The selected links are drawn thicker, over their shadows: the mark is set on their
+    // segments for this paint only, so nothing else finds it.
+    ObjectList emphasised;
     if (m_pDoc->m_settings.EpaississementSelection && !printing) {
         for (CDrawObj* s : m_lstSelection) {
             int guard = 0;
             for (CDrawObj* c = s; c && guard < 100000; c = c->m_pSuivant, ++guard)
-                c->m_bEmphase = 1;
+                emphasised.append(c);
         }
     }
+    const auto emphasise = [&emphasised](int on) {
+        for (CDrawObj* c : std::as_const(emphasised))
+            c->m_bEmphase = on;
+    };
+    emphasise(1);
+    const auto unmark = qScopeGuard([&emphasise] { emphasise(0); });
     CDrawObj* last = m_pRubrique && m_drag.inProgress ? m_pTexteRubrique : nullptr;
     for (qsizetype i = 0; i < elements.size(); ++i) {
         CDrawObj* e = elements.at(i);
