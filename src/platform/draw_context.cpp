@@ -12,6 +12,7 @@
 #include <numeric>
 #include <utility>
 
+#include "platform/drawn_text.h"
 #include "platform/gdi_qt.h"
 
 namespace {
@@ -485,14 +486,13 @@ bool DrawContext::TextOut(int x, int y, const QString& text)
 {
     if (!usable())
         return false;
-    const QFont& font = deviceFont();
-    const QFontMetrics fm(font, m_painter->device());
+    DrawnFont& drawn = DrawnFontOf(m_state.font, fontScale(), m_painter->device());
+    const QFontMetrics& fm = drawn.Metrics();
     const CPoint d = LPtoDP(CPoint(x, y));
     const QPoint p(clampDevice(d.x), clampDevice(d.y));
     const std::uint32_t horizontal = m_state.textAlign & TA_HORIZONTAL_MASK;
-    // The width costs a second shaping of the text: it is measured only where it is used.
     const bool widthUsed = horizontal == TA_CENTER || horizontal == TA_RIGHT || m_state.bkMode == OPAQUE;
-    const int width = widthUsed ? fm.horizontalAdvance(text) : 0;
+    const int width = widthUsed ? drawn.Advance(text) : 0;
 
     int left = p.x();
     if (horizontal == TA_CENTER)
@@ -510,9 +510,9 @@ bool DrawContext::TextOut(int x, int y, const QString& text)
     m_painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
     fillTextBackground(QRect(left, baseline - fm.ascent(), width, fm.ascent() + fm.descent()));
     m_painter->setBackgroundMode(Qt::TransparentMode);
-    m_painter->setFont(font);
+    m_painter->setFont(drawn.Font());
     m_painter->setPen(colorFromColorref(m_state.textColor));
-    m_painter->drawText(QPoint(left, baseline), text);
+    drawn.Draw(*m_painter, QPoint(left, baseline), text);
     return true;
 }
 
@@ -585,6 +585,7 @@ CSize DrawContext::GetTextExtent(const QString& text) const
 {
     if (!usable())
         return CSize();
-    const QFontMetrics fm(deviceFont(), m_painter->device());
-    return DPtoLP(CSize(fm.horizontalAdvance(text), fm.ascent() + fm.descent()));
+    DrawnFont& drawn = DrawnFontOf(m_state.font, fontScale(), m_painter->device());
+    const QFontMetrics& fm = drawn.Metrics();
+    return DPtoLP(CSize(drawn.Advance(text), fm.ascent() + fm.descent()));
 }

@@ -329,6 +329,60 @@ TEST_F(DrawContextTest, FontsFollowTheZoomButExtentsStayLogical)
     EXPECT_NEAR(at200.cy, at100.cy, 1);
 }
 
+// Lines are kept shaped from one paint to the next: drawn again, in another font of the same
+// text, at another zoom, underlined or with a tab, each comes out as the painter itself draws
+// it, at the same place.
+TEST_F(DrawContextTest, TextDrawnAgainMatchesThePainterPixelForPixel)
+{
+    LOGFONTW bold = testFont(-13);
+    bold.lfWeight = FW_BOLD;
+    LOGFONTW underlined = testFont(-12);
+    underlined.lfUnderline = 1;
+    LOGFONTW italicSerif = testFont(-15);
+    italicSerif.lfItalic = 1;
+    setFaceName(italicSerif, u"Times New Roman");
+    const struct {
+        LOGFONTW font;
+        int zoom;
+        const char16_t* text;
+    } cases[] = {
+        {testFont(-12), 100, u"id_client"},
+        {bold, 100, u"id_client"},
+        {testFont(-12), 200, u"id_client"},
+        {underlined, 100, u"Client"},
+        {italicSerif, 100, u"Commande passée ffi"},
+        {testFont(-12), 100, u"0,n\t1,1"},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        QImage expected;
+        for (int round = 0; round < 3; ++round) {
+            reset(kWhite, QSize(260, 60));
+            dc->SetZoomMapping(c.zoom, 100);
+            dc->SelectFont(c.font);
+            dc->SetBkMode(TRANSPARENT);
+            dc->SetTextAlign(TA_LEFT | TA_TOP);
+            dc->TextOut(5, 5, text);
+            const QFont font = dc->GetDeviceFont();
+            finish();
+            if (round == 0) {
+                // What the painter draws, the line shaped on the spot.
+                QImage own(image.size(), image.format());
+                own.fill(kWhite);
+                QPainter p(&own);
+                p.setFont(font);
+                p.setPen(Qt::black);
+                const QFontMetrics fm(p.font(), &own);
+                const int left = 5 * c.zoom / 100;
+                p.drawText(QPoint(left, left + fm.ascent()), text);
+                p.end();
+                expected = own;
+            }
+            EXPECT_EQ(image, expected) << qPrintable(text) << " zoom " << c.zoom << " round " << round;
+        }
+    }
+}
+
 TEST_F(DrawContextTest, DrawTextInARectangle)
 {
     dc->SelectFont(testFont());
