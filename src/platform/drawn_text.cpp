@@ -7,15 +7,20 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <utility>
 
 #include "platform/gdi_qt.h"
 
 namespace {
 
-// A long session at many zooms keeps the memory bounded: past these, what is kept is
-// dropped and shaped again as it is drawn.
+// A long session at many zooms keeps the memory bounded. A shaped line takes about a
+// kilobyte and a window full of a diagram draws a few thousand: the lines shaped or drawn
+// since the last turn are kept, with those of the turn before, and a turn comes every
+// kLinesPerTurn lines. A line drawn at every paint so stays, and one no longer drawn goes
+// within two turns. A width takes little: past kMaxWidths they are all measured afresh.
 constexpr std::size_t kMaxFonts = 48;
-constexpr qsizetype kMaxLines = 60000;
+constexpr qsizetype kLinesPerTurn = 8000;
+constexpr qsizetype kMaxWidths = 100000;
 
 bool PlainLine(const QString& text)
 {
@@ -27,7 +32,8 @@ bool PlainLine(const QString& text)
 
 struct DrawnFonts {
     std::deque<DrawnFont> fonts; // stays where it is as fonts are added
-    qsizetype lines = 0;
+    qsizetype linesThisTurn = 0;
+    qsizetype widths = 0;
 };
 
 DrawnFonts& ThisThreadsFonts()
@@ -60,7 +66,7 @@ int DrawnFont::Advance(const QString& text)
         return *known;
     const int width = m_metrics.horizontalAdvance(text);
     m_widths.insert(text, width);
-    ++ThisThreadsFonts().lines;
+    ++ThisThreadsFonts().widths;
     return width;
 }
 
@@ -74,21 +80,31 @@ void DrawnFont::Draw(QPainter& painter, const QPoint& baselineLeft, const QStrin
     }
     auto shaped = m_shaped.find(text);
     if (shaped == m_shaped.end()) {
-        QStaticText line(text);
-        line.setTextFormat(Qt::PlainText);
-        // Shaped in the painter's own copy of the font, which carries the device's
-        // resolution: a line shaped otherwise would be shaped again at every paint.
-        line.prepare(painter.transform(), painter.font());
+        QStaticText line;
+        if (const auto before = m_shapedBefore.find(text); before != m_shapedBefore.end()) {
+            line = *before;
+            m_shapedBefore.erase(before);
+        } else {
+            line.setText(text);
+            line.setTextFormat(Qt::PlainText);
+            // Shaped in the painter's own copy of the font, which carries the device's
+            // resolution: a line shaped otherwise would be shaped again at every paint.
+            line.prepare(painter.transform(), painter.font());
+        }
         shaped = m_shaped.insert(text, line);
-        ++ThisThreadsFonts().lines;
+        ++ThisThreadsFonts().linesThisTurn;
     }
     painter.drawStaticText(QPoint(baselineLeft.x(), baselineLeft.y() - m_metrics.ascent()), *shaped);
 }
 
-void DrawnFont::Forget()
+void DrawnFont::ForgetWidths()
 {
     m_widths.clear();
-    m_shaped.clear();
+}
+
+void DrawnFont::Turn()
+{
+    m_shapedBefore = std::exchange(m_shaped, {});
 }
 
 DrawnFont& DrawnFontOf(const LOGFONTW& key, double scale, const QPaintDevice* device)
@@ -96,17 +112,20 @@ DrawnFont& DrawnFontOf(const LOGFONTW& key, double scale, const QPaintDevice* de
     const int dpiX = device ? device->logicalDpiX() : 96;
     const int dpiY = device ? device->logicalDpiY() : 96;
     DrawnFonts& cache = ThisThreadsFonts();
-    if (cache.lines > kMaxLines) {
+    if (cache.linesThisTurn >= kLinesPerTurn) {
         for (DrawnFont& font : cache.fonts)
-            font.Forget();
-        cache.lines = 0;
+            font.Turn();
+        cache.linesThisTurn = 0;
+    }
+    if (cache.widths >= kMaxWidths) {
+        for (DrawnFont& font : cache.fonts)
+            font.ForgetWidths();
+        cache.widths = 0;
     }
     for (DrawnFont& font : cache.fonts)
         if (font.Matches(key, scale, dpiX, dpiY))
             return font;
-    if (cache.fonts.size() >= kMaxFonts) {
-        cache.fonts.clear();
-        cache.lines = 0;
-    }
+    if (cache.fonts.size() >= kMaxFonts)
+        cache = {};
     return cache.fonts.emplace_back(key, scale, dpiX, dpiY, device);
 }

@@ -29,7 +29,9 @@ public:
     // painter would (underlined or struck-out fonts, control characters, a transformed or
     // non-raster painter), the painter draws the line itself.
     void Draw(QPainter& painter, const QPoint& baselineLeft, const QString& text);
-    void Forget();
+    void ForgetWidths();
+    // A new turn: the lines drawn in the last one are kept as the turn before's.
+    void Turn();
 
 private:
     LOGFONTW m_key;
@@ -40,7 +42,8 @@ private:
     QFontMetrics m_metrics;
     bool m_decorated;
     QHash<QString, int> m_widths;
-    QHash<QString, QStaticText> m_shaped;
+    QHash<QString, QStaticText> m_shaped;       // drawn this turn
+    QHash<QString, QStaticText> m_shapedBefore; // drawn in the turn before, not yet in this one
 };
 
 // The font of `key` at `scale` on a device of that resolution, from this thread's cache.

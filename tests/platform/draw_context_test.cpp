@@ -329,9 +329,9 @@ TEST_F(DrawContextTest, FontsFollowTheZoomButExtentsStayLogical)
     EXPECT_NEAR(at200.cy, at100.cy, 1);
 }
 
-// Lines are kept shaped from one paint to the next: drawn again, in another font of the same
-// text, at another zoom, underlined or with a tab, each comes out as the painter itself draws
-// it, at the same place.
+// Lines are kept shaped from one paint to the next: drawn again, after many other lines, in
+// another font of the same text, at another zoom, underlined or with a tab, each comes out as
+// the painter itself draws it, at the same place.
 TEST_F(DrawContextTest, TextDrawnAgainMatchesThePainterPixelForPixel)
 {
     LOGFONTW bold = testFont(-13);
@@ -379,6 +379,13 @@ TEST_F(DrawContextTest, TextDrawnAgainMatchesThePainterPixelForPixel)
                 expected = own;
             }
             EXPECT_EQ(image, expected) << qPrintable(text) << " zoom " << c.zoom << " round " << round;
+            if (round == 1 && &c == &cases[0]) {
+                // Many other lines drawn meanwhile: what was kept of this one makes room.
+                reset(kWhite, QSize(260, 60));
+                dc->SelectFont(c.font);
+                for (int i = 0; i < 17000; ++i)
+                    dc->TextOut(5, 5, QString::number(i));
+            }
         }
     }
 }
