@@ -197,7 +197,9 @@ void CZizarirDoc::WriteSnapshotInSlices(Archive& ar, qsizetype slices)
         }
     }
     starts.push_back(context);
-    IsInTempList(nullptr); // builds the list's index, which the link records look elements up in
+    // The link records look elements up in the list's index, from the helpers too: it is
+    // built here, before they start, if the caller has not built it already.
+    IsInTempList(nullptr);
 
     struct Slice {
         QByteArray objects, links;
