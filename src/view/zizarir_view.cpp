@@ -517,7 +517,11 @@ void CZizarirView::InvalidateDeviceRect(const CRect& device)
         m_bPaintBoundsValid = false;
     CRect r = device;
     r.NormalizeRect();
-    m_dirtySincePaint |= r.toQRect();
+    // What lies outside the window is not united with the rest: it would widen the area.
+    const QRect shown = r.toQRect() & viewport()->rect();
+    if (shown.isEmpty())
+        return;
+    m_dirtySincePaint |= shown;
     viewport()->update(m_dirtySincePaint);
 }
 
