@@ -3,6 +3,7 @@
 #include "mcd/draw_arc.h"
 
 #include <QList>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
@@ -349,7 +350,7 @@ bool CDrawArc::ComputeLabelPoint(ViewContext* view, CPoint& point, int& horizont
                                  bool mld, bool types, bool force, CDrawObj* excluded)
 {
     point = CPoint(UNSET_COORD, UNSET_COORD);
-    QList<CDrawObj*> nodes; // from the head to the tail, without the excluded node
+    QVarLengthArray<CDrawObj*, 8> nodes; // from the head to the tail, without the excluded node
     int guard = 0;
     for (CDrawObj* n = GetHead(); n && guard < kMaxChainLength; n = n->m_pSuivant, ++guard)
         if (n != excluded)
