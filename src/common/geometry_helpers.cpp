@@ -24,6 +24,16 @@ std::int32_t saturate(Wide v)
     return std::int32_t(v);
 }
 
+// n1 * n2 / d truncated toward zero: in 64 bits where the product fits, as it does for the
+// coordinates of a sheet (a 128-bit division costs several times more), in 128 otherwise.
+Wide MulDivTruncated(std::int64_t n1, std::int64_t n2, std::int64_t d)
+{
+    constexpr std::int64_t kFits = std::int64_t(1) << 31;
+    if (n1 > -kFits && n1 < kFits && n2 > -kFits && n2 < kFits)
+        return n1 * n2 / d;
+    return Wide(n1) * n2 / d;
+}
+
 bool within(std::int64_t v, std::int64_t a, std::int64_t b)
 {
     return std::min(a, b) <= v && v <= std::max(a, b);
@@ -130,13 +140,13 @@ bool ClipSegmentToRect(CPoint p1, CPoint p2, const CRect& rect, CPoint& out)
             const std::int64_t edge = (ca & 1) ? rect.bottom : rect.top;
             if (b.y == a.y)
                 return false;
-            a.x += saturate(Wide(edge - a.y) * (b.x - a.x) / (b.y - a.y));
+            a.x += saturate(MulDivTruncated(edge - a.y, b.x - a.x, b.y - a.y));
             a.y = edge;
         } else {
             const std::int64_t edge = (ca & 4) ? rect.right : rect.left;
             if (b.x == a.x)
                 return false;
-            a.y += saturate(Wide(edge - a.x) * (b.y - a.y) / (b.x - a.x));
+            a.y += saturate(MulDivTruncated(edge - a.x, b.y - a.y, b.x - a.x));
             a.x = edge;
         }
     }

@@ -56,6 +56,8 @@ TEST(GeometryHelpers, ClipSegmentToRect)
         {{-50, -50}, {150, -50}, false, {0, 0}},   // above the box
         {{-50, 40}, {40, -50}, false, {0, 0}},     // misses the corner
         {{-2000000000, 50}, {2000000000, 50}, true, {100, 50}}, // no overflow
+        {{-2000000000, -1999999900}, {2000000000, 2000000100}, true, {0, 100}}, // long diagonal
+        {{30, 40}, {2000000000, 1000000040}, true, {100, 75}},  // long and shallow
     };
     for (const auto& c : cases) {
         CPoint out(-1, -1);
