@@ -104,11 +104,14 @@ void CZizarirDoc::WriteSnapshot(Archive& ar, const QSet<const CDrawObj*>* change
     // same elements in the same order; a record is taken only where the stream stands as
     // it stood when the record was written.
     SnapshotLayout previous = std::exchange(m_snapshotLayout, {});
-    const qsizetype count = m_objetsTemp.size();
+    // Read only: the list shares its entries with the model's, which a non-const access
+    // would copy whole.
+    const ObjectList& list = m_objetsTemp;
+    const qsizetype count = list.size();
     bool reuse = changed && !previous.bytes.isEmpty() && qsizetype(previous.objects.size()) == count
                  && qsizetype(previous.links.size()) == count;
     for (qsizetype i = 0; reuse && i < count; ++i)
-        reuse = previous.objects[size_t(i)].element == std::as_const(m_objetsTemp)[i];
+        reuse = previous.objects[size_t(i)].element == list[i];
     if (!reuse) {
         previous = {};
         // Written whole, every link record looks elements up in the list's index: it tells
@@ -135,7 +138,7 @@ void CZizarirDoc::WriteSnapshot(Archive& ar, const QSet<const CDrawObj*>* change
     };
     const auto write = [&](std::vector<SnapshotRecord>& records, const std::vector<SnapshotRecord>& old,
                            qsizetype i, auto&& fresh) {
-        CDrawObj* e = std::as_const(m_objetsTemp)[i];
+        CDrawObj* e = list[i];
         Archive::Mark start = ar.Position();
         start.offset += runSize;
         start.nextIndex += runIndices;
@@ -161,7 +164,7 @@ void CZizarirDoc::WriteSnapshot(Archive& ar, const QSet<const CDrawObj*>* change
     // one reads only the few elements changed).
     const auto prefetch = [&](qsizetype i) {
         if (!reuse && i + kPrefetchAhead < count)
-            PrefetchElement(std::as_const(m_objetsTemp)[i + kPrefetchAhead]);
+            PrefetchElement(list[i + kPrefetchAhead]);
     };
     ar.WriteCount(quint64(count));
     for (qsizetype i = 0; i < count; ++i) {
@@ -183,7 +186,8 @@ void CZizarirDoc::WriteSnapshotInSlices(Archive& ar, qsizetype slices)
     // records straight into the stream and the rest into buffers of their own, put after
     // them in order, object records first. Writing only reads the elements, and the
     // interface thread waits here.
-    const qsizetype count = m_objetsTemp.size();
+    const ObjectList& list = m_objetsTemp; // read only, not to copy what it shares
+    const qsizetype count = list.size();
     ar.WriteCount(quint64(count));
     std::vector<Archive::ObjectContext> starts;
     starts.reserve(std::size_t(slices) + 1);
@@ -192,8 +196,8 @@ void CZizarirDoc::WriteSnapshotInSlices(Archive& ar, qsizetype slices)
         starts.push_back(context);
         for (qsizetype i = SliceStart(count, slices, k); i < SliceStart(count, slices, k + 1); ++i) {
             if (i + kPrefetchAhead < count)
-                PrefetchElement(std::as_const(m_objetsTemp)[i + kPrefetchAhead]);
-            context.Skip(*std::as_const(m_objetsTemp)[i]);
+                PrefetchElement(list[i + kPrefetchAhead]);
+            context.Skip(*list[i]);
         }
     }
     starts.push_back(context);
@@ -207,13 +211,13 @@ void CZizarirDoc::WriteSnapshotInSlices(Archive& ar, qsizetype slices)
     };
     std::vector<Slice> parts(static_cast<std::size_t>(slices));
     m_sliceBuffers.resize(std::size_t(2 * slices));
-    const auto writeRecords = [this](Archive& out, qsizetype begin, qsizetype end, std::vector<SnapshotRecord>& records,
+    const auto writeRecords = [&list](Archive& out, qsizetype begin, qsizetype end, std::vector<SnapshotRecord>& records,
                                      auto&& write) {
         records.reserve(std::size_t(end - begin));
         for (qsizetype i = begin; i < end; ++i) {
             if (i + kPrefetchAhead < end)
-                PrefetchElement(std::as_const(m_objetsTemp)[i + kPrefetchAhead]);
-            CDrawObj* e = std::as_const(m_objetsTemp)[i];
+                PrefetchElement(list[i + kPrefetchAhead]);
+            CDrawObj* e = list[i];
             const Archive::Mark start = out.Position();
             write(out, e);
             records.push_back(RecordBetween<SnapshotRecord>(e, start, out.Position()));
