@@ -4,6 +4,7 @@
 
 DerivedRows::DerivedRows(DerivedRows&& other) noexcept
     : elementId(other.elementId)
+    , place(other.place)
     , before(std::exchange(other.before, {}))
     , after(std::exchange(other.after, {}))
 {
@@ -15,6 +16,7 @@ DerivedRows& DerivedRows::operator=(DerivedRows&& other) noexcept
         DeleteParametreList(before);
         DeleteParametreList(after);
         elementId = other.elementId;
+        place = other.place;
         before = std::exchange(other.before, {});
         after = std::exchange(other.after, {});
     }

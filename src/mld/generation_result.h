@@ -22,6 +22,9 @@ struct DerivedRows {
     ~DerivedRows();
 
     int elementId = 0;
+    // Where the element stood in the document's list when the job copied it, or -1: the
+    // rows go there when the element found there still has `elementId`.
+    qsizetype place = -1;
     CPtrListParametre before;
     CPtrListParametre after;
 };

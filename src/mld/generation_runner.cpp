@@ -31,7 +31,7 @@ constexpr int kTablesBetweenCheckpoints = 50;
 // `script`, what only the table's own writers read is freed once they wrote it. False when
 // the job stopped on the way.
 bool WriteTables(MldContext& mld, const ModelSettings& settings, bool externalKeys, int& error,
-                 SqlScriptStream* script, quint64 jobId, const StopToken& stop, GenerationResult& result)
+                 SqlScriptStream* script, const GenerationJob& job, const StopToken& stop, GenerationResult& result)
 {
     if (externalKeys) {
         result.mld.Append(OutputStyle::Warning, MldAvertissementClesExternes());
@@ -51,12 +51,13 @@ bool WriteTables(MldContext& mld, const ModelSettings& settings, bool externalKe
             error = 1;
         CDrawObj* source = table->contenu.pSource;
         const bool withRows = source && (source->GetType() & (DrawType::Relation | DrawType::Entite)) != 0;
-        GenerationRows before(withRows ? source->m_nId : 0, jobId, now);
-        GenerationRows after(withRows ? source->m_nId : 0, jobId, now);
+        GenerationRows before(withRows ? source->m_nId : 0, job.id, now);
+        GenerationRows after(withRows ? source->m_nId : 0, job.id, now);
         writer.WriteMldTable(*table, result.mld, settings.AfficherTypeDansMLD, withRows ? &before : nullptr,
                              withRows ? &after : nullptr, missing);
         if (withRows) {
             DerivedRows rows(source->m_nId);
+            rows.place = job.SourcePlaceOf(source);
             rows.before = before.TakeLignes();
             rows.after = after.TakeLignes();
             result.rows.push_back(std::move(rows));
@@ -116,7 +117,7 @@ GenerationResult RunGenerationJob(const GenerationJob& job, const StopToken& sto
     }
 
     const bool written = WriteTables(mld, settings, marks.bClesExternes != 0, error,
-                                     script ? &*script : nullptr, job.id, stop, result);
+                                     script ? &*script : nullptr, job, stop, result);
     result.errorCount = error;
     if (!written) {
         result.stopped = true;

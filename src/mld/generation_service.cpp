@@ -2,6 +2,8 @@
 
 #include <QThread>
 
+#include <optional>
+
 #include "mld/generation_runner.h"
 #include "model/draw_texte.h"
 #include "model/generation_job.h"
@@ -11,6 +13,61 @@
 #include "model/services/user_prompt.h"
 #include "model/services/view_context.h"
 #include "model/zizarir_doc.h"
+
+namespace {
+
+// Finds the elements a job's rows name, starting where each stood when the job copied it. An
+// edit made meanwhile shifts the elements after it by the same amount: that shift is tried
+// first, then the places near the hint. The places of the whole list by number, which
+// visit every element, are made only when the hints keep missing.
+class ElementsByHint {
+public:
+    explicit ElementsByHint(const ObjectList& elements) : m_elements(elements) {}
+
+    CDrawObj* Find(int number, qsizetype hint)
+    {
+        if (hint >= 0 && !m_places) {
+            if (Holds(hint + m_shift, number))
+                return m_elements[hint + m_shift];
+            if (m_searches < kSearches) {
+                ++m_searches;
+                for (qsizetype d = 0; d <= kNear; ++d) {
+                    if (Holds(hint - d, number))
+                        return Shifted(hint, -d);
+                    if (d > 0 && Holds(hint + d, number))
+                        return Shifted(hint, d);
+                }
+            }
+        }
+        if (!m_places)
+            m_places.emplace(m_elements);
+        const qsizetype place = m_places->PlaceOf(number);
+        return place >= 0 ? m_elements[place] : nullptr;
+    }
+
+private:
+    // How far from its hint an element is looked for, and how many times.
+    static constexpr qsizetype kNear = 64;
+    static constexpr int kSearches = 16;
+
+    CDrawObj* Shifted(qsizetype hint, qsizetype shift)
+    {
+        m_shift = shift;
+        return m_elements[hint + shift];
+    }
+
+    bool Holds(qsizetype place, int number) const
+    {
+        return place >= 0 && place < m_elements.size() && m_elements[place]->m_nId == number;
+    }
+
+    const ObjectList& m_elements;
+    std::optional<PlacesByNumber> m_places;
+    qsizetype m_shift = 0;
+    int m_searches = 0;
+};
+
+} // namespace
 
 GenerationService::GenerationService(Runner runner, Apply apply, QObject* parent)
     : QObject(parent)
@@ -115,13 +172,12 @@ void ApplyGenerationResult(CZizarirDoc& doc, GenerationResult& result)
     doc.m_nErreursMLD.store(result.errorCount);
 
     if (!result.rows.empty()) {
-        const PlacesByNumber places(doc.m_objets);
+        ElementsByHint elements(doc.m_objets);
         // The former rows are freed on the undo worker: nothing reads them any more.
         std::vector<CPtrListParametre> former;
         former.reserve(2 * result.rows.size());
         for (DerivedRows& rows : result.rows) {
-            const qsizetype place = places.PlaceOf(rows.elementId);
-            CDrawObj* element = place >= 0 ? doc.m_objets[place] : nullptr;
+            CDrawObj* element = elements.Find(rows.elementId, rows.place);
             CDrawTexte* body = element ? element->m_pCorps : nullptr;
             if (!body)
                 continue; // the element left the model since: its rows are dropped

@@ -20,6 +20,7 @@ void GenerationJob::SetSnapshot(std::unique_ptr<CZizarirDoc> document)
 {
     m_pendingCopies.clear();
     m_pendingLinks.clear();
+    m_sourcePlaces.clear();
     m_snapshot = std::move(document);
 }
 
@@ -29,6 +30,11 @@ void GenerationJob::SetCopies(std::unique_ptr<CZizarirDoc> document, std::vector
     m_snapshot = std::move(document);
     m_pendingCopies = std::move(copies);
     m_pendingLinks = std::move(copied);
+}
+
+qsizetype GenerationJob::SourcePlaceOf(const CDrawObj* copy) const
+{
+    return m_sourcePlaces.value(copy, -1);
 }
 
 void GenerationJob::LinkCopies() const
@@ -41,8 +47,11 @@ void GenerationJob::LinkCopies() const
     // logical model has none, and the link is dropped.
     QHash<const CDrawObj*, CDrawObj*> copyOf;
     copyOf.reserve(qsizetype(copied.size()));
-    for (const CopiedElement& c : copied)
+    m_sourcePlaces.reserve(qsizetype(copied.size()));
+    for (const CopiedElement& c : copied) {
         copyOf.insert(c.source, c.copy);
+        m_sourcePlaces.insert(c.copy, c.place);
+    }
     for (const CopiedElement& c : copied) {
         c.copy->m_liens.clear();
         c.copy->m_pPrecedent = copyOf.value(c.previous, nullptr);

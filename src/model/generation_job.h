@@ -3,6 +3,7 @@
 // holds copies of the settings and string records and the clones of the elements that take
 // part in the logical model, re-linked among themselves. Nothing in a job points at the
 // live model, so the worker never touches what the user edits.
+#include <QHash>
 #include <QString>
 
 #include <memory>
@@ -36,6 +37,7 @@ public:
         const CDrawObj* previous = nullptr;
         const CDrawObj* next = nullptr;
         const CDrawObj* owner = nullptr;
+        qsizetype place = -1; // where the element stood in the live list
     };
 
     // Settings, custom profile, free types, complements and the cloned elements (owned),
@@ -48,6 +50,9 @@ public:
     // `document`'s list when the job first asks for it.
     void SetCopies(std::unique_ptr<CZizarirDoc> document, std::vector<std::unique_ptr<CDrawObj>> copies,
                    std::vector<CopiedElement> copied);
+    // Where the element that `copy` was made of stood in the live list when it was copied,
+    // or -1: a hint for finding it again, which the live list may no longer hold.
+    qsizetype SourcePlaceOf(const CDrawObj* copy) const;
 
 private:
     void LinkCopies() const;
@@ -56,4 +61,5 @@ private:
     // Waiting to join the snapshot; destroyed before it when the job ends unused.
     mutable std::vector<std::unique_ptr<CDrawObj>> m_pendingCopies;
     mutable std::vector<CopiedElement> m_pendingLinks;
+    mutable QHash<const CDrawObj*, qsizetype> m_sourcePlaces;
 };

@@ -51,7 +51,7 @@ void CloneSliceOf(const ObjectList& elements, qsizetype begin, qsizetype end, CZ
         clone->m_nId = e->m_nId;
         for (std::size_t k = first; k < slice.clones.size(); ++k)
             slice.clones[k]->m_pDoc = into;
-        slice.copied.push_back({e, clone, e->m_pPrecedent, e->m_pSuivant, e->m_pProprietaire});
+        slice.copied.push_back({e, clone, e->m_pPrecedent, e->m_pSuivant, e->m_pProprietaire, i});
     }
 }
 

@@ -192,4 +192,11 @@ TEST_F(ExportJobTest, PaneJobGivesTheMldTheRowsAndTheScript)
     for (const CUnParametre* row : rows->after)
         after << row->strNom;
     EXPECT_EQ(after, QStringList{QStringLiteral("#id_client")});
+    // Each element's rows say where it stood in the list, for the document to find it.
+    for (const DerivedRows& r : result.rows) {
+        ASSERT_GE(r.place, 0);
+        ASSERT_LT(r.place, doc.m_objets.size());
+        EXPECT_EQ(doc.m_objets[r.place]->m_nId, r.elementId);
+    }
+    EXPECT_EQ(result.rows.size(), 2u); // the association has no table of its own
 }

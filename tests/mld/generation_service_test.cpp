@@ -104,29 +104,54 @@ TEST(GenerationService, ResultsReachTheDocumentByElementIdentifier)
 {
     RegisterTestElements();
     TestDocument t;
-    TestElement* client = AddNamedElement(t.doc, DrawKind::Entite, QStringLiteral("Client"));
     TestElement* gone = AddNamedElement(t.doc, DrawKind::Entite, QStringLiteral("Parti"));
+    TestElement* client = AddNamedElement(t.doc, DrawKind::Entite, QStringLiteral("Client"));
+    TestElement* other = AddNamedElement(t.doc, DrawKind::Entite, QStringLiteral("Produit"));
     const int goneId = gone->m_nId;
+    const qsizetype gonePlace = t.doc.m_objets.indexOf(gone);
+    const qsizetype clientPlaceBefore = t.doc.m_objets.indexOf(client);
     t.doc.RemoveObject(nullptr, gone, true);
+    const qsizetype clientPlace = t.doc.m_objets.indexOf(client);
+    const qsizetype otherPlace = t.doc.m_objets.indexOf(other);
+    ASSERT_NE(t.doc.m_objets.value(gonePlace), nullptr); // another element stands there now
 
-    GenerationResult result;
-    result.errorCount = 2;
-    result.mld.Append(1, QStringLiteral("Client = (id);"));
-    DerivedRows rows(client->m_nId);
-    auto* row = new CUnParametre;
-    row->strNom = QStringLiteral("#id");
-    rows.before.append(row);
-    result.rows.push_back(std::move(rows));
-    DerivedRows orphan(goneId);
-    orphan.after.append(new CUnParametre);
-    result.rows.push_back(std::move(orphan));
+    // Where the job saw the element: the right place, its place before an element ahead of
+    // it left, one another element holds now, none at all, or past the end of the list. The
+    // rows reach "Client" each time.
+    ASSERT_NE(clientPlaceBefore, clientPlace);
+    const struct {
+        const char* name;
+        qsizetype hint;
+    } hints[] = {{"right", clientPlace}, {"before", clientPlaceBefore}, {"another", otherPlace}, {"none", -1}, {"past", 9999}};
+    int shown = 0;
+    for (const auto& hint : hints) {
+        SCOPED_TRACE(hint.name);
+        GenerationResult result;
+        result.errorCount = 2;
+        result.mld.Append(1, QStringLiteral("Client = (id);"));
+        DerivedRows rows(client->m_nId);
+        rows.place = hint.hint;
+        auto* row = new CUnParametre;
+        row->strNom = QString::fromLatin1(hint.name);
+        rows.before.append(row);
+        result.rows.push_back(std::move(rows));
+        // The rows of an element gone since are dropped, even where its place is taken.
+        DerivedRows orphan(goneId);
+        orphan.place = gonePlace;
+        orphan.before.append(new CUnParametre);
+        orphan.after.append(new CUnParametre);
+        result.rows.push_back(std::move(orphan));
 
-    ApplyGenerationResult(t.doc, result);
-    EXPECT_EQ(t.doc.m_nErreursMLD.load(), 2);
-    ASSERT_EQ(client->m_pCorps->lstAvantMld.size(), 1);
-    EXPECT_EQ(client->m_pCorps->lstAvantMld.first()->strNom, QStringLiteral("#id"));
-    EXPECT_EQ(t.output.shown, 1);
-    EXPECT_EQ(t.output.lastMld.Text(), QStringLiteral("Client = (id);"));
+        ApplyGenerationResult(t.doc, result);
+        EXPECT_EQ(t.doc.m_nErreursMLD.load(), 2);
+        ASSERT_EQ(client->m_pCorps->lstAvantMld.size(), 1);
+        EXPECT_EQ(client->m_pCorps->lstAvantMld.first()->strNom, QString::fromLatin1(hint.name));
+        EXPECT_TRUE(client->m_pCorps->lstApresMld.isEmpty());
+        EXPECT_TRUE(other->m_pCorps->lstAvantMld.isEmpty());
+        EXPECT_TRUE(other->m_pCorps->lstApresMld.isEmpty());
+        EXPECT_EQ(t.output.shown, ++shown);
+        EXPECT_EQ(t.output.lastMld.Text(), QStringLiteral("Client = (id);"));
+    }
 }
 
 TEST(GenerationService, CheckpointJobsRunThroughTheService)
