@@ -261,4 +261,11 @@ protected:
 
 private:
     void InitArc();
+
+    // What a label point reads of the chain, the same in every presentation.
+    struct LabelChain;
+    bool ReadLabelChain(ViewContext* view, CDrawObj* excluded, LabelChain& chain);
+    // The label point of ComputeLabelPoint, on a chain already read.
+    bool LabelPointOn(const LabelChain& chain, CPoint& point, int& horizontal, int& vertical, bool uml, bool mld,
+                      bool types, bool force);
 };

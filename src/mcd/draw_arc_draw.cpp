@@ -429,21 +429,6 @@ void CDrawArc::DrawTypedPath(ViewContext* view, DrawContext& dc, bool labelClip,
 
 // ---- Labels and menu ------------------------------------------------------------------------
 
-int CDrawArc::CalcSize(ViewContext* view, int, TextAlignments& alignments, TextAnchors& anchors, CDrawObj* excluded)
-{
-    for (const bool types : {true, false}) {
-        for (const int presentation : {PRESENTATION_UML, PRESENTATION_MCD, PRESENTATION_MLD}) {
-            int& horizontal = alignments[std::size_t(2 * presentation)];
-            int& vertical = alignments[std::size_t(2 * presentation + 1)];
-            CPoint point;
-            ComputeLabelPoint(view, point, horizontal, vertical, presentation == PRESENTATION_UML,
-                              presentation == PRESENTATION_MLD, types, false, excluded);
-            anchors[std::size_t(TextAnchorIndex(presentation, types))] = point;
-        }
-    }
-    return 0;
-}
-
 LOGFONTW LinkMenuFont(const CZizarirDoc* doc, int id)
 {
     LOGFONTW font = doc ? doc->m_settings.PoliceCardinalite : LOGFONTW{};

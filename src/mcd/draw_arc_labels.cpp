@@ -346,49 +346,94 @@ QString CDrawArc::GetAltLabel(CUnParametre* item, int& flag)
 
 // ---- Labels -----------------------------------------------------------------------------
 
-bool CDrawArc::ComputeLabelPoint(ViewContext* view, CPoint& point, int& horizontal, int& vertical, bool uml,
-                                 bool mld, bool types, bool force, CDrawObj* excluded)
+// The node centres from the head to the tail (without the excluded node), the elements at
+// the two ends and their rectangles in every presentation, and whether the link's texts
+// show their handles.
+struct CDrawArc::LabelChain {
+    QVarLengthArray<CPoint, 8> centres;
+    CDrawObj* headElement = nullptr;
+    CDrawObj* tailElement = nullptr;
+    RectSet headRects;
+    RectSet tailRects;
+    bool handles = false;
+};
+
+bool CDrawArc::ReadLabelChain(ViewContext* view, CDrawObj* excluded, LabelChain& chain)
 {
-    point = CPoint(UNSET_COORD, UNSET_COORD);
-    QVarLengthArray<CDrawObj*, 8> nodes; // from the head to the tail, without the excluded node
+    QVarLengthArray<CDrawObj*, 8> nodes;
     int guard = 0;
     for (CDrawObj* n = GetHead(); n && guard < kMaxChainLength; n = n->m_pSuivant, ++guard)
         if (n != excluded)
             nodes.append(n);
     if (nodes.size() < 2)
         return false;
-    CDrawObj* headElement = nodes.front()->m_pProprietaire;
-    CDrawObj* tailElement = nodes.back()->m_pProprietaire;
-    if (!headElement || !tailElement)
+    chain.headElement = nodes.front()->m_pProprietaire;
+    chain.tailElement = nodes.back()->m_pProprietaire;
+    if (!chain.headElement || !chain.tailElement)
         return false;
+    chain.centres.clear();
+    for (CDrawObj* n : nodes)
+        chain.centres.append(n->GetCentre(view));
+    chain.headElement->GetRects(view, chain.headRects);
+    chain.tailElement->GetRects(view, chain.tailRects);
+    const CDrawTexte* title = GetTitleText();
+    const CDrawTexte* body = GetBodyText();
+    chain.handles = (title && title->HasHandles()) || (body && body->HasHandles());
+    return true;
+}
 
+int CDrawArc::CalcSize(ViewContext* view, int, TextAlignments& alignments, TextAnchors& anchors, CDrawObj* excluded)
+{
+    // The chain is read once for the six points.
+    LabelChain chain;
+    const bool read = ReadLabelChain(view, excluded, chain);
+    for (const bool types : {true, false}) {
+        for (const int presentation : {PRESENTATION_UML, PRESENTATION_MCD, PRESENTATION_MLD}) {
+            int& horizontal = alignments[std::size_t(2 * presentation)];
+            int& vertical = alignments[std::size_t(2 * presentation + 1)];
+            CPoint point(UNSET_COORD, UNSET_COORD);
+            if (read)
+                LabelPointOn(chain, point, horizontal, vertical, presentation == PRESENTATION_UML,
+                             presentation == PRESENTATION_MLD, types, false);
+            anchors[std::size_t(TextAnchorIndex(presentation, types))] = point;
+        }
+    }
+    return 0;
+}
+
+bool CDrawArc::ComputeLabelPoint(ViewContext* view, CPoint& point, int& horizontal, int& vertical, bool uml,
+                                 bool mld, bool types, bool force, CDrawObj* excluded)
+{
+    point = CPoint(UNSET_COORD, UNSET_COORD);
+    LabelChain chain;
+    return ReadLabelChain(view, excluded, chain)
+        && LabelPointOn(chain, point, horizontal, vertical, uml, mld, types, force);
+}
+
+bool CDrawArc::LabelPointOn(const LabelChain& chain, CPoint& point, int& horizontal, int& vertical, bool uml,
+                            bool mld, bool types, bool force)
+{
+    point = CPoint(UNSET_COORD, UNSET_COORD);
     // The end the label belongs to: the entity side, unless the settings ask for the
     // association side (never in UML nor when forced).
     const int side = m_pDoc ? m_pDoc->m_settings.TexteArcQuelCote : 0;
     const bool associationSide = side == 1 && !uml && !force;
-    const bool fromTail = associationSide ? headElement->m_nKind == DrawKind::Entite
-                                          : headElement->m_nKind == DrawKind::Relation;
-    if (fromTail)
-        std::reverse(nodes.begin(), nodes.end());
-    CDrawObj* startElement = nodes.front()->m_pProprietaire;
-    CDrawObj* endElement = nodes.back()->m_pProprietaire;
+    const bool fromTail = associationSide ? chain.headElement->m_nKind == DrawKind::Entite
+                                          : chain.headElement->m_nKind == DrawKind::Relation;
+    const qsizetype count = chain.centres.size();
+    // The centres from the end the label belongs to.
+    const auto centre = [&](qsizetype i) { return chain.centres[fromTail ? count - 1 - i : i]; };
 
     const int index = RectIndex(nullptr, uml, mld, types);
-    RectSet rects;
-    startElement->GetRects(view, rects);
-    const CRect startRect = rects[std::size_t(index)];
-    endElement->GetRects(view, rects);
-    const CRect endRect = rects[std::size_t(index)];
+    const CRect startRect = (fromTail ? chain.tailRects : chain.headRects)[std::size_t(index)];
+    const CRect endRect = (fromTail ? chain.headRects : chain.tailRects)[std::size_t(index)];
 
     const int presentation = uml ? 1 : (mld ? 2 : 0);
     double distance = MetricEntry(m_pDoc, kMetricLabelDistanceMcd + presentation);
-    const CDrawTexte* title = GetTitleText();
-    const CDrawTexte* body = GetBodyText();
-    const bool handles = (title && title->HasHandles()) || (body && body->HasHandles());
 
-    for (qsizetype i = 0; i + 1 < nodes.size(); ++i) {
-        const CPoint a = nodes[i]->GetCentre(view);
-        const CPoint b = nodes[i + 1]->GetCentre(view);
+    for (qsizetype i = 0; i + 1 < count; ++i) {
+        const CPoint a = centre(i);
+        const CPoint b = centre(i + 1);
         CPoint start = a;
         CPoint end = b;
         bool inside = false;
@@ -401,8 +446,8 @@ bool CDrawArc::ComputeLabelPoint(ViewContext* view, CPoint& point, int& horizont
                 (aIn ? start : end) = crossing;
         }
         const double length = inside ? 0.0 : std::hypot(double(end.x - start.x), double(end.y - start.y));
-        const bool last = i + 2 == nodes.size();
-        if (!handles && !last && !(length > distance)) {
+        const bool last = i + 2 == count;
+        if (!chain.handles && !last && !(length > distance)) {
             if (uml)
                 distance -= length;
             continue;
