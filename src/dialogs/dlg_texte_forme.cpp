@@ -230,9 +230,9 @@ void CDlgTexteForme::accept()
         const ObjectList edited = settingsChanged || !m_pObjet ? doc->m_objets : LayoutNeighbourhood(*doc, {m_pObjet});
         for (CDrawObj* e : edited)
             e->ResetLayoutCache(true);
-        if (m_pView)
-            m_pView->InvalidateAllElements();
-        doc->UpdateAllViews();
+        if (m_pView && !doc->Views().contains(m_pView))
+            m_pView->InvalidateElements(edited);
+        doc->UpdateViewsOf(edited);
         // One dialog, one undo step; nothing changed, nothing recorded. Writing the values
         // may set the modified flag on its own: only a real change keeps it.
         const bool regenerate = (m_nCategorie & ~kIllustrations) != 0;

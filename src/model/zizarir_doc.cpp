@@ -195,6 +195,7 @@ void CZizarirDoc::InsertObject(CDrawObj* element)
         m_objets.append(element);
     m_nMaxId = std::max(m_nMaxId, element->m_nId);
     m_nIdCacheCount = m_objets.size();
+    ++m_nElementsInserted;
     if (m_bLiveIndexValid)
         m_liveIndex.insert(element);
     if (!(element->m_nKind & DrawKind::MaskDerivedUml))
@@ -347,6 +348,17 @@ void CZizarirDoc::UpdateAllViews(ViewContext* sender)
     for (ViewContext* view : m_views)
         if (view != sender)
             view->InvalidateAllElements();
+    Q_EMIT viewsNeedUpdate();
+}
+
+void CZizarirDoc::UpdateViewsOf(const QList<CDrawObj*>& changed)
+{
+    if (changed.size() >= m_objets.size()) {
+        UpdateAllViews();
+        return;
+    }
+    for (ViewContext* view : m_views)
+        view->InvalidateElements(changed);
     Q_EMIT viewsNeedUpdate();
 }
 

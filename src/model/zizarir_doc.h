@@ -152,6 +152,12 @@ public:
     void StoreToolKind(int kind) { m_nToolKind = kind; }
     void RefreshViews();
     void UpdateAllViews(ViewContext* sender = nullptr);
+    // The sizes or places of `changed` may have changed: every window measures them again
+    // (everything, when they are the whole model) and is painted.
+    void UpdateViewsOf(const QList<CDrawObj*>& changed);
+    // How many elements were put into the list so far, by any way: a list that holds the
+    // same addresses as before, with this count unchanged, holds the same elements.
+    quint64 ElementsInserted() const { return m_nElementsInserted; }
     void DeleteAllObjects();
     // The last window of the document closes: stop the generation jobs, remove the tabs.
     void PreCloseFrame(ViewContext* closingView);
@@ -494,6 +500,7 @@ private:
     // Cached largest identifier, valid while the list holds m_nIdCacheCount elements.
     int m_nMaxId = 0;
     qsizetype m_nIdCacheCount = 0;
+    quint64 m_nElementsInserted = 0;
     // While a stream is read, new elements are staged here instead of joining the model.
     struct Staging;
     Staging* m_pStaging = nullptr;

@@ -356,6 +356,7 @@ void CZizarirDoc::ReadModel(Archive& ar)
     if (m_bFullLoad) {
         m_snapshotLayout = {};
         m_objets = ReadStaged(ar, true);
+        m_nElementsInserted += quint64(m_objets.size());
         m_nIdCacheCount = -1;
         if (version < 35) {
             // Older files had one fill per entity and per association that is not a
@@ -429,6 +430,7 @@ void CZizarirDoc::AdoptModel(CZizarirDoc& loaded)
     m_vuesUrbanisme = std::exchange(loaded.m_vuesUrbanisme, {});
     m_snapshotLayout = {};
     m_objets = std::exchange(loaded.m_objets, {});
+    m_nElementsInserted += quint64(m_objets.size());
     for (CDrawObj* e : m_objets)
         e->m_pDoc = this;
     m_nIdCacheCount = -1;

@@ -72,6 +72,7 @@ void CZizarirView::ReleaseElements()
     m_drag = {};
     m_pObjetMenu = nullptr;
     m_paintBounds.clear();
+    m_paintBoundsList.clear();
     m_staleBounds.clear();
     m_paintBoundsPlaces.clear();
     m_bPaintBoundsValid = false;
@@ -528,6 +529,13 @@ void CZizarirView::InvalidateDeviceRect(const CRect& device)
 void CZizarirView::InvalidateAllElements()
 {
     m_bPaintBoundsValid = false;
+    viewport()->update();
+}
+
+void CZizarirView::InvalidateElements(const QList<CDrawObj*>& elements)
+{
+    for (CDrawObj* e : elements)
+        MarkBoundsStale(e);
     viewport()->update();
 }
 

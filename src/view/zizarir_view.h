@@ -188,6 +188,7 @@ public:
     void PostZoomDisplay() override;
     void InvalidateDeviceRect(const CRect& device) override;
     void InvalidateAllElements() override;
+    void InvalidateElements(const QList<CDrawObj*>& elements) override;
     CPoint LogicalCursorPos() const override;
     // The record of this window its document keeps when it closes (its frame writes it),
     // and the display state with the scroll position.
@@ -385,6 +386,10 @@ private:
     // (scrolling, uncovering); any redraw the model or the elements ask for drops it.
     std::vector<CRect> m_paintBounds;
     bool m_bPaintBoundsValid = false;
+    // The list the bounds follow, and the document's count of insertions then: an edit
+    // that removed, added or reordered elements has them all measured again.
+    std::vector<const CDrawObj*> m_paintBoundsList;
+    quint64 m_paintBoundsInsertions = 0;
     // Elements whose place changed since the last paint, when the window knows which (a
     // drag or a key move invalidates the elements it moves): only theirs is measured again.
     QSet<const CDrawObj*> m_staleBounds;

@@ -207,12 +207,11 @@ void CZizarirView::RefreshAfterEdit(int code, CDrawObj* edited, bool derived)
         for (CDrawObj* e : reached)
             if (e != edited)
                 e->OnDisplayChanged(this);
-        m_bPaintBoundsValid = false;
-        viewport()->update();
+        doc->UpdateViewsOf(reached);
     } else {
         RecalcObjects();
+        doc->UpdateAllViews();
     }
-    doc->UpdateAllViews();
     if (code != 0)
         doc->CommitEdit(code == 1 ? CZizarirDoc::Commit::Regenerate : CZizarirDoc::Commit::Snapshot);
 

@@ -125,13 +125,18 @@ void CZizarirView::DrawElements(DrawContext& dc, const CRect& clip, bool printin
                 r = CRect(INT_MIN / 2, INT_MIN / 2, INT_MAX / 2, INT_MAX / 2);
             return r;
         };
-        if (!m_bPaintBoundsValid || m_paintBounds.size() != size_t(elements.size())) {
+        const bool sameList = m_paintBoundsInsertions == m_pDoc->ElementsInserted()
+            && m_paintBoundsList.size() == size_t(elements.size())
+            && std::equal(elements.cbegin(), elements.cend(), m_paintBoundsList.cbegin());
+        if (!m_bPaintBoundsValid || !sameList) {
             m_paintBounds.resize(size_t(elements.size()));
             for (qsizetype i = 0; i < elements.size(); ++i) {
                 if (i + kPrefetchAhead < elements.size())
                     PrefetchElement(elements.at(i + kPrefetchAhead));
                 m_paintBounds[size_t(i)] = measure(elements.at(i));
             }
+            m_paintBoundsList.assign(elements.cbegin(), elements.cend());
+            m_paintBoundsInsertions = m_pDoc->ElementsInserted();
             m_paintBoundsPlaces.clear();
             m_bPaintBoundsValid = true;
         } else if (!m_staleBounds.isEmpty()) {

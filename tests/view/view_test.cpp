@@ -323,3 +323,22 @@ TEST_F(ViewTest, SteppedSelectionIsDrawnAtItsNewPlace)
     client->MoveBy(CSize(-after.left + 1, 0), view);
     EXPECT_FALSE(view->MoveSelectionStep(CZizarirView::Left, false));
 }
+
+TEST_F(ViewTest, AnElementPutInTheListInPlaceOfAnotherIsDrawn)
+{
+    // "Commande" and "Passer" stand out of sight, and the window has measured them there.
+    order->MoveBy(CSize(2000, 0), view);
+    passes->MoveBy(CSize(2000, 0), view);
+    view->InvalidateAllElements();
+    Grab(view);
+    // "Commande" goes and "Produit" comes, as many elements, without a word to the window:
+    // the new entity must not be taken for one of those out of sight.
+    const qsizetype count = doc.m_objets.size();
+    doc.RemoveObject(nullptr, order, true);
+    CDrawEntite* product = AddEntity(CRect(40, 250, 200, 370), QStringLiteral("Produit"), QStringLiteral("id_produit"));
+    ASSERT_EQ(doc.m_objets.size(), count);
+    view->viewport()->update();
+    const QImage image = Grab(view);
+    const CRect box = product->GetDrawnBox(view);
+    EXPECT_EQ(At(image, view, CPoint(box.right - 6, box.top + 4)), Rgb(doc.m_settings.CouleurFondTitreEntite));
+}

@@ -142,6 +142,9 @@ public:
     // Hooks the elements call; the window answers them, a test view records or ignores them.
     virtual void InvalidateDeviceRect(const CRect& /*device*/) {}
     virtual void InvalidateAllElements() {}
+    // The sizes or places of `elements` may have changed: they are measured again, and the
+    // window is painted whole.
+    virtual void InvalidateElements(const QList<CDrawObj*>& /*elements*/) { InvalidateAllElements(); }
     virtual void SetCursorResource(int /*resourceId*/, bool /*force*/) {}
     virtual void SetCursorSystem(const QString& /*name*/, bool /*force*/) {}
     // Shows the window's zoom on the ribbon once control is back in the event loop.
