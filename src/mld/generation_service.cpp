@@ -16,29 +16,17 @@
 
 namespace {
 
-// Finds the elements a job's rows name, starting where each stood when the job copied it. An
-// edit made meanwhile shifts the elements after it by the same amount: that shift is tried
-// first, then the places near the hint. The places of the whole list by number, which
-// visit every element, are made only when the hints keep missing.
+// Finds the elements a job's rows name where each stood when the job copied it. A result is
+// shown only while its job is the newest, so the list has seldom changed since; when a hint
+// misses, the places of the whole list by number, which visit every element, are made once.
 class ElementsByHint {
 public:
     explicit ElementsByHint(const ObjectList& elements) : m_elements(elements) {}
 
     CDrawObj* Find(int number, qsizetype hint)
     {
-        if (hint >= 0 && !m_places) {
-            if (Holds(hint + m_shift, number))
-                return m_elements[hint + m_shift];
-            if (m_searches < kSearches) {
-                ++m_searches;
-                for (qsizetype d = 0; d <= kNear; ++d) {
-                    if (Holds(hint - d, number))
-                        return Shifted(hint, -d);
-                    if (d > 0 && Holds(hint + d, number))
-                        return Shifted(hint, d);
-                }
-            }
-        }
+        if (hint >= 0 && hint < m_elements.size() && m_elements[hint]->m_nId == number)
+            return m_elements[hint];
         if (!m_places)
             m_places.emplace(m_elements);
         const qsizetype place = m_places->PlaceOf(number);
@@ -46,25 +34,8 @@ public:
     }
 
 private:
-    // How far from its hint an element is looked for, and how many times.
-    static constexpr qsizetype kNear = 64;
-    static constexpr int kSearches = 16;
-
-    CDrawObj* Shifted(qsizetype hint, qsizetype shift)
-    {
-        m_shift = shift;
-        return m_elements[hint + shift];
-    }
-
-    bool Holds(qsizetype place, int number) const
-    {
-        return place >= 0 && place < m_elements.size() && m_elements[place]->m_nId == number;
-    }
-
     const ObjectList& m_elements;
     std::optional<PlacesByNumber> m_places;
-    qsizetype m_shift = 0;
-    int m_searches = 0;
 };
 
 } // namespace
