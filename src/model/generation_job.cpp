@@ -2,6 +2,8 @@
 
 #include <QHash>
 
+#include <utility>
+
 #include "model/draw_obj.h"
 #include "model/prefetched_elements.h"
 #include "model/zizarir_doc.h"
@@ -13,6 +15,8 @@ CZizarirDoc* GenerationJob::Snapshot() const
 {
     if (!m_pendingCopies.empty() || !m_pendingLinks.empty())
         LinkCopies();
+    if (m_pendingNumbers)
+        ReadState();
     return m_snapshot.get();
 }
 
@@ -21,7 +25,32 @@ void GenerationJob::SetSnapshot(std::unique_ptr<CZizarirDoc> document)
     m_pendingCopies.clear();
     m_pendingLinks.clear();
     m_sourcePlaces.clear();
+    m_pendingState.clear();
+    m_pendingNumbers.reset();
     m_snapshot = std::move(document);
+}
+
+std::unique_ptr<CZizarirDoc> GenerationJob::TakeSnapshot()
+{
+    return std::move(m_snapshot);
+}
+
+void GenerationJob::SetState(std::unique_ptr<CZizarirDoc> document, QByteArray state,
+                             std::shared_ptr<const std::vector<qint32>> numbers)
+{
+    SetSnapshot(std::move(document));
+    m_pendingState = std::move(state);
+    m_pendingNumbers = std::move(numbers);
+}
+
+void GenerationJob::ReadState() const
+{
+    const QByteArray state = std::exchange(m_pendingState, {});
+    const std::shared_ptr<const std::vector<qint32>> numbers = std::exchange(m_pendingNumbers, {});
+    // A state the live document wrote itself; should it not read, the job has no model
+    // and ends as stopped.
+    if (m_snapshot && !m_snapshot->ReadLogicalModel(state, *numbers, m_sourcePlaces))
+        m_snapshot.reset();
 }
 
 void GenerationJob::SetCopies(std::unique_ptr<CZizarirDoc> document, std::vector<std::unique_ptr<CDrawObj>> copies,

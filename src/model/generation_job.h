@@ -1,10 +1,12 @@
 #pragma once
 // What a change notification hands to the background derivation: a private document that
-// holds copies of the settings and string records and the clones of the elements that take
-// part in the logical model, re-linked among themselves. Nothing in a job points at the
+// holds copies of the settings and string records and the elements that take part in the
+// logical model, either clones re-linked among themselves or read from an undo state. Nothing in a job points at the
 // live model, so the worker never touches what the user edits.
 #include <QHash>
 #include <QString>
+
+#include <QByteArray>
 
 #include <memory>
 #include <vector>
@@ -45,21 +47,32 @@ public:
     // the job, not on the one that made them; a job belongs to one thread at a time.
     CZizarirDoc* Snapshot() const;
     void SetSnapshot(std::unique_ptr<CZizarirDoc> document);
+    // The document alone, taken back from a job not yet given its elements.
+    std::unique_ptr<CZizarirDoc> TakeSnapshot();
     // Hands over the copies of a model, each element's copies one after the other in list
     // order (an element's texts with it), and the element copies to link; they join
     // `document`'s list when the job first asks for it.
     void SetCopies(std::unique_ptr<CZizarirDoc> document, std::vector<std::unique_ptr<CDrawObj>> copies,
                    std::vector<CopiedElement> copied);
+    // Hands over an undo state of the live model, written after the edit, to read on the
+    // job's thread in place of copies: `numbers` holds the number of each element the state
+    // was written from, in list order. The document reads it when the job first asks for it.
+    void SetState(std::unique_ptr<CZizarirDoc> document, QByteArray state,
+                  std::shared_ptr<const std::vector<qint32>> numbers);
     // Where the element that `copy` was made of stood in the live list when it was copied,
     // or -1: a hint for finding it again, which the live list may no longer hold.
     qsizetype SourcePlaceOf(const CDrawObj* copy) const;
 
 private:
     void LinkCopies() const;
+    void ReadState() const;
 
     mutable std::unique_ptr<CZizarirDoc> m_snapshot;
     // Waiting to join the snapshot; destroyed before it when the job ends unused.
     mutable std::vector<std::unique_ptr<CDrawObj>> m_pendingCopies;
     mutable std::vector<CopiedElement> m_pendingLinks;
     mutable QHash<const CDrawObj*, qsizetype> m_sourcePlaces;
+    // An undo state waiting to be read into the snapshot, with its elements' numbers.
+    mutable QByteArray m_pendingState;
+    mutable std::shared_ptr<const std::vector<qint32>> m_pendingNumbers;
 };

@@ -3,6 +3,7 @@
 // string records, undo and redo snapshots, and the change notification that ends every
 // edit and starts the background generation.
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QSet>
@@ -204,6 +205,13 @@ public:
     // and compared with the undo state from before the edit. False, and nothing recorded,
     // when they are as they were.
     bool CommitIfChanged(Commit kind);
+    // Makes this document, a job's own and still empty, hold the logical model of an undo
+    // state another document wrote: read, derived, and cut to what takes part in the
+    // logical model, as a job's copies are. Each element takes the number of the element its
+    // record was written from (`numbers`, in list order); `places` tells, for each, where
+    // that element stood in its list. False when the state cannot be read.
+    bool ReadLogicalModel(const QByteArray& state, const std::vector<qint32>& numbers,
+                          QHash<const CDrawObj*, qsizetype>& places);
     Commit PendingCommit() const { return m_pendingCommit; }
     void CheckModel();
     void ResetUmlDerived();
@@ -446,7 +454,18 @@ private:
     void CheckKeptElements(const QByteArray& snapshot, const ObjectList& staged,
                            const std::array<int, CompteurCount>& countersBefore);
 #endif
+    // A regenerating step: the model derived, and a new job number.
+    void PrepareGeneration();
+    // Launches the job of a step prepared, reading the newest undo state when
+    // `fromNewestState` and that state holds the model as it stands, else copying the model.
+    void LaunchGeneration(bool fromNewestState, const QString& xmlPath = {}, const QString& sqlPath = {});
+    // A job with its number and a document holding the settings, without elements.
+    std::unique_ptr<GenerationJob> NewJob(const QString& xmlPath, const QString& sqlPath);
+    // The job copying the elements that take part in the logical model.
     std::unique_ptr<GenerationJob> BuildJob(const QString& xmlPath, const QString& sqlPath);
+    // The job reading the newest undo state on its thread; null when that state does not
+    // hold the model as it stands.
+    std::unique_ptr<GenerationJob> BuildJobFromNewestState();
     void PushLimited(QList<UndoEntry>& stack, UndoEntry entry);
     // The entry of `state`, with where its records lie when it is the last snapshot written.
     UndoEntry EntryOf(QByteArray state, bool keepsLogicalModel = false) const;

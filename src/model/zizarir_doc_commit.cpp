@@ -15,6 +15,8 @@
 #include "model/services/generation_launcher.h"
 #include "model/services/view_context.h"
 #include "model/une_vue_urbanisme.h"
+#include "platform/archive.h"
+#include "platform/archive_error.h"
 #include "platform/memory_policy.h"
 
 namespace {
@@ -108,10 +110,14 @@ void CZizarirDoc::CommitEdit(Commit kind)
     const QSet<const CDrawObj*> changed = std::exchange(m_pendingChanged, {});
     if (kind == Commit::None)
         return;
-    Checkpoint(kind == Commit::Regenerate, false);
+    const bool regenerate = kind == Commit::Regenerate;
+    if (regenerate)
+        PrepareGeneration();
     // A step that does not regenerate, and made no job since the last state, leaves the
     // tables as they were: undoing it need not generate them again.
     RecordUndoState(known ? &changed : nullptr, kind == Commit::Snapshot && !m_bRegeneratedSinceUndoState);
+    if (regenerate)
+        LaunchGeneration(true);
     Q_EMIT editCommitted();
 }
 
@@ -125,17 +131,32 @@ void CZizarirDoc::Checkpoint(bool bGenerer, bool bSnapshot, const QString& xmlPa
         m_pendingChangedKnown = false;
         m_pendingChanged.clear();
     }
-    std::unique_ptr<GenerationJob> job;
-    if (bGenerer) {
-        DeriveModel();
-        m_nGeneration = m_nGeneration % 999 + 1;
-        job = BuildJob(xmlPath, sqlPath);
-        m_bRegeneratedSinceUndoState = true;
-    }
-    if (job && m_services.generation)
-        m_services.generation->Launch(std::move(job));
+    if (bGenerer)
+        PrepareGeneration();
     if (bSnapshot)
         RecordUndoState(nullptr);
+    if (bGenerer)
+        LaunchGeneration(bSnapshot, xmlPath, sqlPath);
+}
+
+void CZizarirDoc::PrepareGeneration()
+{
+    DeriveModel();
+    m_nGeneration = m_nGeneration % 999 + 1;
+    m_bRegeneratedSinceUndoState = true;
+}
+
+void CZizarirDoc::LaunchGeneration(bool fromNewestState, const QString& xmlPath, const QString& sqlPath)
+{
+    // The undo state just written holds the model: the job reads it on its own thread,
+    // rather than the interface thread copying the model once more. An export copies.
+    std::unique_ptr<GenerationJob> job;
+    if (fromNewestState && xmlPath.isEmpty() && sqlPath.isEmpty())
+        job = BuildJobFromNewestState();
+    if (!job)
+        job = BuildJob(xmlPath, sqlPath);
+    if (m_services.generation)
+        m_services.generation->Launch(std::move(job));
 }
 
 void CZizarirDoc::DeriveModel()
@@ -150,6 +171,85 @@ void CZizarirDoc::DeriveModel()
         e->InvalidateCaches();
     ResetUmlDerived();
     ++m_nDerivations;
+}
+
+bool CZizarirDoc::ReadLogicalModel(const QByteArray& state, const std::vector<qint32>& numbers,
+                                   QHash<const CDrawObj*, qsizetype>& places)
+{
+    // Read in list order, as an undo reads a state: the elements take the places their
+    // records were written from, and the numbers of the elements there.
+    {
+        AlternateIdScope alternate(*this);
+        ObjectList staged;
+        const KeepRecord readAll = [](qsizetype, Archive&) -> CDrawObj* { return nullptr; };
+        try {
+            Archive ar(state);
+            staged = ReadStaged(ar, true, &readAll);
+        } catch (const ArchiveError&) {
+            return false;
+        }
+        qint32 largest = 0;
+        for (qsizetype i = 0; i < staged.size(); ++i) {
+            if (std::size_t(i) < numbers.size())
+                staged[i]->m_nId = numbers[std::size_t(i)];
+            largest = std::max(largest, staged[i]->m_nId);
+        }
+        // What the reading itself added has numbers of its own.
+        for (qsizetype i = qsizetype(numbers.size()); i < staged.size(); ++i)
+            staged[i]->m_nId = ++largest;
+        m_objets.reserve(staged.size());
+        for (CDrawObj* e : std::as_const(staged))
+            InsertObject(e);
+    }
+
+    // The derived data the copies of a live model carry, made again from the same elements.
+    ResetTextLists();
+    for (CDrawObj* e : PrefetchedElements(m_objets))
+        e->UpdateDerived(nullptr);
+    CheckModel();
+
+    // What a job copies: the elements that take part in the logical model, with their texts.
+    QSet<const CDrawObj*> kept;
+    kept.reserve(m_objets.size());
+    for (CDrawObj* e : std::as_const(m_objets)) {
+        if (!e->IsInLogicalModel())
+            continue;
+        kept.insert(e);
+        for (const CDrawTexte* text : {e->m_pTitre, e->m_pCorps, e->m_pCommentaire})
+            if (text)
+                kept.insert(text);
+    }
+    ObjectList logical, dropped;
+    logical.reserve(kept.size());
+    for (qsizetype i = 0; i < m_objets.size(); ++i) {
+        CDrawObj* e = m_objets[i];
+        if (!kept.contains(e)) {
+            dropped.append(e);
+            continue;
+        }
+        logical.append(e);
+        if (i < qsizetype(numbers.size()))
+            places.insert(e, i);
+        // A text goes with its owner alone; another element keeps the neighbours copied.
+        const auto keptOrNull = [&kept](CDrawObj* other) { return kept.contains(other) ? other : nullptr; };
+        const bool text = e->AsText() != nullptr;
+        e->m_pPrecedent = text ? nullptr : keptOrNull(e->m_pPrecedent);
+        e->m_pSuivant = text ? nullptr : keptOrNull(e->m_pSuivant);
+        e->m_pProprietaire = keptOrNull(e->m_pProprietaire);
+    }
+    m_objets = logical;
+    SetTempList();
+    m_bLiveIndexValid = false;
+    m_nIdCacheCount = 0;
+    m_snapshotLayout = {};
+    qDeleteAll(dropped);
+    for (CDrawObj* e : PrefetchedElements(m_objets)) {
+        e->m_liens.clear();
+        e->InvalidateCaches();
+    }
+    for (CDrawObj* e : PrefetchedElements(m_objets))
+        e->RegisterLinks(true);
+    return true;
 }
 
 bool CZizarirDoc::NewestResultShown() const
@@ -217,7 +317,7 @@ void CZizarirDoc::RunInSlices(qsizetype count, qsizetype slices, const std::func
             std::rethrow_exception(failure);
 }
 
-std::unique_ptr<GenerationJob> CZizarirDoc::BuildJob(const QString& xmlPath, const QString& sqlPath)
+std::unique_ptr<GenerationJob> CZizarirDoc::NewJob(const QString& xmlPath, const QString& sqlPath)
 {
     auto job = std::make_unique<GenerationJob>();
     job->id = m_nJobId.fetch_add(1) + 1;
@@ -240,6 +340,30 @@ std::unique_ptr<GenerationJob> CZizarirDoc::BuildJob(const QString& xmlPath, con
     snapshot->m_bVueUML = m_bVueUML;
     snapshot->m_bVueMLDFleche = m_bVueMLDFleche;
     snapshot->m_bVueMLDCrowsFoot = m_bVueMLDCrowsFoot;
+    snapshot->m_bVerifierModele = m_bVerifierModele;
+    job->SetSnapshot(std::move(snapshot));
+    return job;
+}
+
+std::unique_ptr<GenerationJob> CZizarirDoc::BuildJobFromNewestState()
+{
+    // Only the state written from the model as it stands, uncompressed, with its numbers.
+    if (m_undoStack.isEmpty() || m_bEditedSinceUndoState)
+        return nullptr;
+    const UndoEntry& newest = m_undoStack.last();
+    if (newest.compressed || !newest.records || newest.records->numbers.size() != std::size_t(m_objets.size())
+        || newest.bytes.constData() != m_snapshotLayout.bytes.constData() || !SnapshotLayoutHoldsModel())
+        return nullptr;
+    std::unique_ptr<GenerationJob> job = NewJob({}, {});
+    job->SetState(job->TakeSnapshot(), newest.bytes,
+                  std::shared_ptr<const std::vector<qint32>>(newest.records, &newest.records->numbers));
+    return job;
+}
+
+std::unique_ptr<GenerationJob> CZizarirDoc::BuildJob(const QString& xmlPath, const QString& sqlPath)
+{
+    std::unique_ptr<GenerationJob> job = NewJob(xmlPath, sqlPath);
+    std::unique_ptr<CZizarirDoc> snapshot = job->TakeSnapshot();
 
     // Clone what takes part in the logical model; the job links the clones among themselves
     // on its own thread: no clone keeps a pointer into the live model. The clones take about

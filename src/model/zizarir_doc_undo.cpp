@@ -719,18 +719,21 @@ void CZizarirDoc::UndoRedo(bool bUndo)
     // The same tables give the same result: the panes and the rows of the elements kept
     // stay, and only the derived data is made again. An element read afresh in place of
     // one that held rows of the result needs them from a new job.
-    if (sameTables && !rowsLost)
-        DeriveModel();
+    const bool regenerate = !sameTables || rowsLost;
+    if (regenerate)
+        PrepareGeneration();
     else
-        Checkpoint(true, false);
+        DeriveModel();
 #ifndef NDEBUG
     CheckCarriedLayouts();
 #endif
     // The model read is numbered and ordered afresh and derived again: it is written again,
-    // into the buffer it was read from.
+    // into the buffer it was read from, and the job reads it there.
     if (bytes.isDetached() && bytes.capacity() > m_spareSnapshot.capacity())
         m_spareSnapshot = std::move(bytes);
     RecordUndoState(nullptr, keepsLogicalModel);
+    if (regenerate)
+        LaunchGeneration(true);
 }
 
 QByteArray CZizarirDoc::CheckedCurrentState(QByteArray state)

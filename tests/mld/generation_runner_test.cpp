@@ -20,11 +20,13 @@ struct RunnerFixture {
     TestDocument t;
     std::atomic<quint64> newest{0};
     std::atomic<bool> closing{false};
+    // The job copies the model rather than reading the undo state the commit writes.
+    bool copying = false;
 
     GenerationResult Run(const QString& sqlPath = {}, const QString& xmlPath = {})
     {
         t.launcher.jobs.clear();
-        t.doc.Checkpoint(true, true);
+        t.doc.Checkpoint(true, !copying);
         EXPECT_FALSE(t.launcher.jobs.empty());
         GenerationJob& job = *t.launcher.jobs.back();
         job.sqlPath = sqlPath;
@@ -132,6 +134,7 @@ TEST(GenerationRunner, AJobCopiedInSlicesIsTheJobCopiedWhole)
             listed << QStringLiteral("%1 %2").arg(e->GetRuntimeClassName()).arg(e->m_nId);
         return listed;
     };
+    f.copying = true;
     f.t.doc.m_nParallelSlice = 1 << 30;
     const GenerationResult whole = f.Run();
     const QStringList wholeCopies = copies();
@@ -146,4 +149,16 @@ TEST(GenerationRunner, AJobCopiedInSlicesIsTheJobCopiedWhole)
         EXPECT_EQ(sliced.sql.Text(), whole.sql.Text());
         EXPECT_EQ(sliced.mld.Text(), whole.mld.Text());
     }
+    // The job that reads the undo state holds the same elements, in the same order, and gives
+    // the same script (it reads each text where the list holds it, a copy follows its owner).
+    const auto withoutTexts = [](QStringList listed) {
+        listed.removeIf([](const QString& e) { return e.startsWith(QStringLiteral("CDrawTexte")); });
+        return listed;
+    };
+    f.copying = false;
+    const GenerationResult read = f.Run();
+    EXPECT_EQ(withoutTexts(copies()), withoutTexts(wholeCopies));
+    EXPECT_EQ(copies().size(), wholeCopies.size());
+    EXPECT_EQ(read.sql.Text(), whole.sql.Text());
+    EXPECT_EQ(read.mld.Text(), whole.mld.Text());
 }

@@ -147,4 +147,71 @@ TEST_F(RandomModelsTest, DeriveForEverySystemWithoutFault)
     EXPECT_GT(faulty, 0);
 }
 
+// A regenerating edit hands its job the undo state it just wrote, to read on the job's
+// thread; an export copies the model. From the same model the two jobs must hold the same
+// elements and give the same MLD, script and rows, external entities and inheritance included.
+TEST_F(RandomModelsTest, AJobReadingTheUndoStateIsAJobCopyingTheModel)
+{
+    std::atomic<quint64> newest{0};
+    std::atomic<bool> closing{false};
+    struct Outcome {
+        QStringList elements;
+        QString mld, sql;
+        QStringList rows;
+    };
+    const auto run = [&](bool fromState) {
+        t.launcher.jobs.clear();
+        doc.Checkpoint(true, fromState);
+        EXPECT_EQ(t.launcher.jobs.size(), 1u);
+        const std::unique_ptr<GenerationJob> job = std::move(t.launcher.jobs.front());
+        t.launcher.jobs.clear();
+        newest.store(job->id);
+        const GenerationResult result = RunGenerationJob(*job, StopToken(newest, closing, job->id, false));
+        Outcome outcome{{}, result.mld.Text(), result.sql.Text(), {}};
+        for (CDrawObj* e : job->Snapshot()->m_objets)
+            if (!e->AsText())
+                outcome.elements << QStringLiteral("%1 %2 %3").arg(e->GetRuntimeClassName()).arg(e->m_nId).arg(e->IsDerived());
+        for (const DerivedRows& rows : result.rows) {
+            QStringList texts;
+            for (const CPtrListParametre* list : {&rows.before, &rows.after})
+                for (const CUnParametre* row : *list)
+                    texts << row->strNom;
+            outcome.rows << QStringLiteral("%1 @%2: %3").arg(rows.elementId).arg(rows.place).arg(texts.join(u'|'));
+        }
+        return outcome;
+    };
+    int external = 0;
+    int inherited = 0;
+    for (int model = 0; model < 60; ++model) {
+        SCOPED_TRACE(model);
+        doc.DeleteAllObjects();
+        MakeModel();
+        for (CDrawObj* e : doc.m_objets) {
+            if (auto* entity = dynamic_cast<CDrawEntite*>(e); entity && Below(6) == 0)
+                entity->m_bModeleExterne = 1;
+            // Half the inheritance nodes push the super-type's attributes down to the sub-types.
+            if (auto* node = dynamic_cast<CDrawHeritage*>(e))
+                node->bMigration = model % 2;
+        }
+        doc.m_settings.FormatSGBD = model % 2 ? SGBD_POSTGRESQL : SGBD_MYSQL;
+        // A model drawn here is derived once first, as an open or the first edit does: the
+        // checks of the first derivation can change what it read (a leg that recovers the key).
+        run(false);
+        for (CDrawObj* e : doc.m_objets) {
+            external += e->IsDerived() ? 1 : 0;
+            inherited += e->m_bChaine ? 1 : 0; // chained by a pushed-down inheritance
+        }
+        const Outcome copied = run(false);
+        const Outcome read = run(true);
+        ASSERT_FALSE(read.elements.isEmpty());
+        EXPECT_EQ(read.elements, copied.elements);
+        EXPECT_EQ(read.mld, copied.mld);
+        EXPECT_EQ(read.sql, copied.sql);
+        EXPECT_EQ(read.rows, copied.rows);
+    }
+    // The models drawn hold what the reading must derive again.
+    EXPECT_GT(external, 5);
+    EXPECT_GT(inherited, 5);
+}
+
 } // namespace
