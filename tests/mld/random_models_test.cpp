@@ -77,15 +77,34 @@ protected:
         }
     }
 
+    // The one job of a regenerating commit, reading the undo state the commit writes or
+    // copying the model; null when the commit did not hand over exactly one.
+    std::unique_ptr<GenerationJob> CommitJob(bool fromState)
+    {
+        t.launcher.jobs.clear();
+        doc.Checkpoint(true, fromState);
+        if (t.launcher.jobs.size() != 1)
+            return nullptr;
+        std::unique_ptr<GenerationJob> job = std::move(t.launcher.jobs.front());
+        t.launcher.jobs.clear();
+        return job;
+    }
+    // Runs a job as the newest, as its worker does.
+    GenerationResult Run(const GenerationJob& job)
+    {
+        newest.store(job.id);
+        return RunGenerationJob(job, StopToken(newest, closing, job.id, false));
+    }
+
     std::mt19937 random{20261212};
+    std::atomic<quint64> newest{0};
+    std::atomic<bool> closing{false};
 };
 
 TEST_F(RandomModelsTest, DeriveForEverySystemWithoutFault)
 {
     const int systems[] = {SGBD_ACCESS, SGBD_MYSQL, SGBD_ORACLE, SGBD_POSTGRESQL, SGBD_SQLSERVER,
                            SGBD_SYBASE, SGBD_DB2, SGBD_MARIADB, SGBD_SQLITE, SGBD_PERSO};
-    std::atomic<quint64> newest{0};
-    std::atomic<bool> closing{false};
     int sound = 0;
     int faulty = 0;
     for (int model = 0; model < 150; ++model) {
@@ -99,12 +118,9 @@ TEST_F(RandomModelsTest, DeriveForEverySystemWithoutFault)
                           ComplementsScript::ApresTable})
             doc.m_complementsScript.SetText(index, model % 2 ? QStringLiteral("-- c%1 [nom_table]").arg(index)
                                                              : QString());
-        doc.Checkpoint(true, true);
-        ASSERT_EQ(t.launcher.jobs.size(), 1u);
-        const std::unique_ptr<GenerationJob> job = std::move(t.launcher.jobs.front());
-        t.launcher.jobs.clear();
-        newest.store(job->id);
-        const GenerationResult result = RunGenerationJob(*job, StopToken(newest, closing, job->id, false));
+        const std::unique_ptr<GenerationJob> job = CommitJob(true);
+        ASSERT_TRUE(job) << model;
+        const GenerationResult result = Run(*job);
         ASSERT_FALSE(result.stopped) << model;
         ASSERT_FALSE(result.mld.Text().isEmpty()) << model;
         {
@@ -152,21 +168,18 @@ TEST_F(RandomModelsTest, DeriveForEverySystemWithoutFault)
 // elements and give the same MLD, script and rows, external entities and inheritance included.
 TEST_F(RandomModelsTest, AJobReadingTheUndoStateIsAJobCopyingTheModel)
 {
-    std::atomic<quint64> newest{0};
-    std::atomic<bool> closing{false};
     struct Outcome {
         QStringList elements;
         QString mld, sql;
         QStringList rows;
     };
     const auto run = [&](bool fromState) {
-        t.launcher.jobs.clear();
-        doc.Checkpoint(true, fromState);
-        EXPECT_EQ(t.launcher.jobs.size(), 1u);
-        const std::unique_ptr<GenerationJob> job = std::move(t.launcher.jobs.front());
-        t.launcher.jobs.clear();
-        newest.store(job->id);
-        const GenerationResult result = RunGenerationJob(*job, StopToken(newest, closing, job->id, false));
+        const std::unique_ptr<GenerationJob> job = CommitJob(fromState);
+        if (!job) {
+            ADD_FAILURE() << "no job";
+            return Outcome{};
+        }
+        const GenerationResult result = Run(*job);
         Outcome outcome{{}, result.mld.Text(), result.sql.Text(), {}};
         for (CDrawObj* e : job->Snapshot()->m_objets)
             if (!e->AsText())
