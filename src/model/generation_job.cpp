@@ -15,7 +15,7 @@ CZizarirDoc* GenerationJob::Snapshot() const
 {
     if (!m_pendingCopies.empty() || !m_pendingLinks.empty())
         LinkCopies();
-    if (m_pendingNumbers)
+    if (m_statePending)
         ReadState();
     return m_snapshot.get();
 }
@@ -25,8 +25,8 @@ void GenerationJob::SetSnapshot(std::unique_ptr<CZizarirDoc> document)
     m_pendingCopies.clear();
     m_pendingLinks.clear();
     m_sourcePlaces.clear();
-    m_pendingState.clear();
-    m_pendingNumbers.reset();
+    m_pendingState = QByteArray();
+    m_statePending = false;
     m_snapshot = std::move(document);
 }
 
@@ -35,21 +35,20 @@ std::unique_ptr<CZizarirDoc> GenerationJob::TakeSnapshot()
     return std::move(m_snapshot);
 }
 
-void GenerationJob::SetState(std::unique_ptr<CZizarirDoc> document, QByteArray state,
-                             std::shared_ptr<const std::vector<qint32>> numbers)
+void GenerationJob::SetState(std::unique_ptr<CZizarirDoc> document, QByteArray state)
 {
     SetSnapshot(std::move(document));
     m_pendingState = std::move(state);
-    m_pendingNumbers = std::move(numbers);
+    m_statePending = true;
 }
 
 void GenerationJob::ReadState() const
 {
-    const QByteArray state = std::exchange(m_pendingState, {});
-    const std::shared_ptr<const std::vector<qint32>> numbers = std::exchange(m_pendingNumbers, {});
+    m_statePending = false;
+    const QByteArray state = std::exchange(m_pendingState, QByteArray());
     // A state the live document wrote itself; should it not read, the job has no model
     // and ends as stopped.
-    if (m_snapshot && !m_snapshot->ReadLogicalModel(state, *numbers, m_sourcePlaces))
+    if (m_snapshot && !m_snapshot->ReadLogicalModel(state, m_sourcePlaces))
         m_snapshot.reset();
 }
 

@@ -55,10 +55,8 @@ public:
     void SetCopies(std::unique_ptr<CZizarirDoc> document, std::vector<std::unique_ptr<CDrawObj>> copies,
                    std::vector<CopiedElement> copied);
     // Hands over an undo state of the live model, written after the edit, to read on the
-    // job's thread in place of copies: `numbers` holds the number of each element the state
-    // was written from, in list order. The document reads it when the job first asks for it.
-    void SetState(std::unique_ptr<CZizarirDoc> document, QByteArray state,
-                  std::shared_ptr<const std::vector<qint32>> numbers);
+    // job's thread in place of copies. The document reads it when the job first asks for it.
+    void SetState(std::unique_ptr<CZizarirDoc> document, QByteArray state);
     // Where the element that `copy` was made of stood in the live list when it was copied,
     // or -1: a hint for finding it again, which the live list may no longer hold.
     qsizetype SourcePlaceOf(const CDrawObj* copy) const;
@@ -72,7 +70,7 @@ private:
     mutable std::vector<std::unique_ptr<CDrawObj>> m_pendingCopies;
     mutable std::vector<CopiedElement> m_pendingLinks;
     mutable QHash<const CDrawObj*, qsizetype> m_sourcePlaces;
-    // An undo state waiting to be read into the snapshot, with its elements' numbers.
+    // An undo state waiting to be read into the snapshot.
     mutable QByteArray m_pendingState;
-    mutable std::shared_ptr<const std::vector<qint32>> m_pendingNumbers;
+    mutable bool m_statePending = false;
 };

@@ -207,11 +207,10 @@ public:
     bool CommitIfChanged(Commit kind);
     // Makes this document, a job's own and still empty, hold the logical model of an undo
     // state another document wrote: read, derived, and cut to what takes part in the
-    // logical model, as a job's copies are. Each element takes the number of the element its
-    // record was written from (`numbers`, in list order); `places` tells, for each, where
-    // that element stood in its list. False when the state cannot be read.
-    bool ReadLogicalModel(const QByteArray& state, const std::vector<qint32>& numbers,
-                          QHash<const CDrawObj*, qsizetype>& places);
+    // logical model, as a job's copies are. Each element keeps the number its record was
+    // written with, that of the live element; `places` tells, for each, where that element
+    // stood in its list. False when the state cannot be read.
+    bool ReadLogicalModel(const QByteArray& state, QHash<const CDrawObj*, qsizetype>& places);
     Commit PendingCommit() const { return m_pendingCommit; }
     void CheckModel();
     void ResetUmlDerived();

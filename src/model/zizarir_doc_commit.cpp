@@ -173,11 +173,11 @@ void CZizarirDoc::DeriveModel()
     ++m_nDerivations;
 }
 
-bool CZizarirDoc::ReadLogicalModel(const QByteArray& state, const std::vector<qint32>& numbers,
-                                   QHash<const CDrawObj*, qsizetype>& places)
+bool CZizarirDoc::ReadLogicalModel(const QByteArray& state, QHash<const CDrawObj*, qsizetype>& places)
 {
     // Read in list order, as an undo reads a state: the elements take the places their
-    // records were written from, and the numbers of the elements there.
+    // records were written from, and the numbers written in them, those of the live ones.
+    qsizetype recorded = 0;
     {
         AlternateIdScope alternate(*this);
         ObjectList staged;
@@ -188,14 +188,16 @@ bool CZizarirDoc::ReadLogicalModel(const QByteArray& state, const std::vector<qi
         } catch (const ArchiveError&) {
             return false;
         }
+        // The records come first; what the reading itself added has numbers of its own.
         qint32 largest = 0;
-        for (qsizetype i = 0; i < staged.size(); ++i) {
-            if (std::size_t(i) < numbers.size())
-                staged[i]->m_nId = numbers[std::size_t(i)];
-            largest = std::max(largest, staged[i]->m_nId);
+        for (CDrawObj* e : std::as_const(staged)) {
+            if (e->m_nIdAlternatif <= 0)
+                break;
+            e->m_nId = e->m_nIdAlternatif;
+            largest = std::max(largest, e->m_nId);
+            ++recorded;
         }
-        // What the reading itself added has numbers of its own.
-        for (qsizetype i = qsizetype(numbers.size()); i < staged.size(); ++i)
+        for (qsizetype i = recorded; i < staged.size(); ++i)
             staged[i]->m_nId = ++largest;
         m_objets.reserve(staged.size());
         for (CDrawObj* e : std::as_const(staged))
@@ -228,7 +230,7 @@ bool CZizarirDoc::ReadLogicalModel(const QByteArray& state, const std::vector<qi
             continue;
         }
         logical.append(e);
-        if (i < qsizetype(numbers.size()))
+        if (i < recorded && !e->AsText())
             places.insert(e, i);
         // A text goes with its owner alone; another element keeps the neighbours copied.
         const auto keptOrNull = [&kept](CDrawObj* other) { return kept.contains(other) ? other : nullptr; };
@@ -347,16 +349,15 @@ std::unique_ptr<GenerationJob> CZizarirDoc::NewJob(const QString& xmlPath, const
 
 std::unique_ptr<GenerationJob> CZizarirDoc::BuildJobFromNewestState()
 {
-    // Only the state written from the model as it stands, uncompressed, with its numbers.
+    // Only the state written from the model as it stands, uncompressed.
     if (m_undoStack.isEmpty() || m_bEditedSinceUndoState)
         return nullptr;
     const UndoEntry& newest = m_undoStack.last();
-    if (newest.compressed || !newest.records || newest.records->numbers.size() != std::size_t(m_objets.size())
-        || newest.bytes.constData() != m_snapshotLayout.bytes.constData() || !SnapshotLayoutHoldsModel())
+    if (newest.compressed || newest.bytes.isEmpty() || newest.bytes.constData() != m_snapshotLayout.bytes.constData()
+        || !SnapshotLayoutHoldsModel())
         return nullptr;
     std::unique_ptr<GenerationJob> job = NewJob({}, {});
-    job->SetState(job->TakeSnapshot(), newest.bytes,
-                  std::shared_ptr<const std::vector<qint32>>(newest.records, &newest.records->numbers));
+    job->SetState(job->TakeSnapshot(), newest.bytes);
     return job;
 }
 
