@@ -1,12 +1,11 @@
 #pragma once
 // What a change notification hands to the background derivation: a private document that
 // holds copies of the settings and string records and the elements that take part in the
-// logical model, either clones re-linked among themselves or read from an undo state. Nothing in a job points at the
-// live model, so the worker never touches what the user edits.
+// logical model, either clones re-linked among themselves or read from an undo state.
+// Nothing in a job points at the live model, so the worker never touches what the user edits.
+#include <QByteArray>
 #include <QHash>
 #include <QString>
-
-#include <QByteArray>
 
 #include <memory>
 #include <vector>

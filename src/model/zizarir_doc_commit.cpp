@@ -221,6 +221,7 @@ bool CZizarirDoc::ReadLogicalModel(const QByteArray& state, QHash<const CDrawObj
             if (text)
                 kept.insert(text);
     }
+    const auto keptOrNull = [&kept](CDrawObj* other) { return kept.contains(other) ? other : nullptr; };
     ObjectList logical, dropped;
     logical.reserve(kept.size());
     for (qsizetype i = 0; i < m_objets.size(); ++i) {
@@ -232,8 +233,7 @@ bool CZizarirDoc::ReadLogicalModel(const QByteArray& state, QHash<const CDrawObj
         logical.append(e);
         if (i < recorded && !e->AsText())
             places.insert(e, i);
-        // A text goes with its owner alone; another element keeps the neighbours copied.
-        const auto keptOrNull = [&kept](CDrawObj* other) { return kept.contains(other) ? other : nullptr; };
+        // A text goes with its owner alone; another element keeps the neighbours kept.
         const bool text = e->AsText() != nullptr;
         e->m_pPrecedent = text ? nullptr : keptOrNull(e->m_pPrecedent);
         e->m_pSuivant = text ? nullptr : keptOrNull(e->m_pSuivant);

@@ -728,7 +728,7 @@ void CZizarirDoc::UndoRedo(bool bUndo)
     CheckCarriedLayouts();
 #endif
     // The model read is numbered and ordered afresh and derived again: it is written again,
-    // into the buffer it was read from, and the job reads it there.
+    // into the buffer it was read from, and a job that regenerates reads the state written.
     if (bytes.isDetached() && bytes.capacity() > m_spareSnapshot.capacity())
         m_spareSnapshot = std::move(bytes);
     RecordUndoState(nullptr, keepsLogicalModel);
