@@ -425,6 +425,8 @@ private:
     // The derived-data passes of a regenerating commit, without the job: inherited rows,
     // chain marks, the model's checks, the derived UML links.
     void DeriveModel();
+    // The passes over the elements alone: inherited rows, chain marks and the model's checks.
+    void DeriveElements(ViewContext* view);
     // Compresses a stack entry on the undo worker; the entry is replaced when the worker is
     // done, and its buffer kept for the next snapshot.
     void CompressLater(const UndoEntry& entry);

@@ -15,8 +15,6 @@
 #include "model/services/generation_launcher.h"
 #include "model/services/view_context.h"
 #include "model/une_vue_urbanisme.h"
-#include "platform/archive.h"
-#include "platform/archive_error.h"
 #include "platform/memory_policy.h"
 
 namespace {
@@ -159,99 +157,22 @@ void CZizarirDoc::LaunchGeneration(bool fromNewestState, const QString& xmlPath,
         m_services.generation->Launch(std::move(job));
 }
 
-void CZizarirDoc::DeriveModel()
+void CZizarirDoc::DeriveElements(ViewContext* view)
 {
-    ViewContext* view = GetActiveView();
     ResetTextLists();
     for (CDrawObj* e : PrefetchedElements(m_objets))
         e->UpdateDerived(view);
     CheckModel();
+}
+
+void CZizarirDoc::DeriveModel()
+{
+    DeriveElements(GetActiveView());
     RebuildDerivedUml();
     for (CDrawObj* e : PrefetchedElements(m_objets))
         e->InvalidateCaches();
     ResetUmlDerived();
     ++m_nDerivations;
-}
-
-bool CZizarirDoc::ReadLogicalModel(const QByteArray& state, QHash<const CDrawObj*, qsizetype>& places)
-{
-    // Read in list order, as an undo reads a state: the elements take the places their
-    // records were written from, and the numbers written in them, those of the live ones.
-    qsizetype recorded = 0;
-    {
-        AlternateIdScope alternate(*this);
-        ObjectList staged;
-        const KeepRecord readAll = [](qsizetype, Archive&) -> CDrawObj* { return nullptr; };
-        try {
-            Archive ar(state);
-            staged = ReadStaged(ar, true, &readAll);
-        } catch (const ArchiveError&) {
-            return false;
-        }
-        // The records come first; what the reading itself added has numbers of its own.
-        qint32 largest = 0;
-        for (CDrawObj* e : std::as_const(staged)) {
-            if (e->m_nIdAlternatif <= 0)
-                break;
-            e->m_nId = e->m_nIdAlternatif;
-            largest = std::max(largest, e->m_nId);
-            ++recorded;
-        }
-        for (qsizetype i = recorded; i < staged.size(); ++i)
-            staged[i]->m_nId = ++largest;
-        m_objets.reserve(staged.size());
-        for (CDrawObj* e : std::as_const(staged))
-            InsertObject(e);
-    }
-
-    // The derived data the copies of a live model carry, made again from the same elements.
-    ResetTextLists();
-    for (CDrawObj* e : PrefetchedElements(m_objets))
-        e->UpdateDerived(nullptr);
-    CheckModel();
-
-    // What a job copies: the elements that take part in the logical model, with their texts.
-    QSet<const CDrawObj*> kept;
-    kept.reserve(m_objets.size());
-    for (CDrawObj* e : std::as_const(m_objets)) {
-        if (!e->IsInLogicalModel())
-            continue;
-        kept.insert(e);
-        for (const CDrawTexte* text : {e->m_pTitre, e->m_pCorps, e->m_pCommentaire})
-            if (text)
-                kept.insert(text);
-    }
-    const auto keptOrNull = [&kept](CDrawObj* other) { return kept.contains(other) ? other : nullptr; };
-    ObjectList logical, dropped;
-    logical.reserve(kept.size());
-    for (qsizetype i = 0; i < m_objets.size(); ++i) {
-        CDrawObj* e = m_objets[i];
-        if (!kept.contains(e)) {
-            dropped.append(e);
-            continue;
-        }
-        logical.append(e);
-        if (i < recorded && !e->AsText())
-            places.insert(e, i);
-        // A text goes with its owner alone; another element keeps the neighbours kept.
-        const bool text = e->AsText() != nullptr;
-        e->m_pPrecedent = text ? nullptr : keptOrNull(e->m_pPrecedent);
-        e->m_pSuivant = text ? nullptr : keptOrNull(e->m_pSuivant);
-        e->m_pProprietaire = keptOrNull(e->m_pProprietaire);
-    }
-    m_objets = logical;
-    SetTempList();
-    m_bLiveIndexValid = false;
-    m_nIdCacheCount = 0;
-    m_snapshotLayout = {};
-    qDeleteAll(dropped);
-    for (CDrawObj* e : PrefetchedElements(m_objets)) {
-        e->m_liens.clear();
-        e->InvalidateCaches();
-    }
-    for (CDrawObj* e : PrefetchedElements(m_objets))
-        e->RegisterLinks(true);
-    return true;
 }
 
 bool CZizarirDoc::NewestResultShown() const
@@ -502,10 +423,7 @@ void CZizarirDoc::UpdatePresentationFlags(bool bGenerer, bool bForce, ViewContex
         return;
     for (CDrawObj* e : m_objets)
         e->InvalidateCaches();
-    ResetTextLists();
-    for (CDrawObj* e : m_objets)
-        e->UpdateDerived(active);
-    CheckModel();
+    DeriveElements(active);
     RebuildDerivedUml();
     for (CDrawObj* e : m_objets)
         e->InvalidateCaches();
