@@ -104,8 +104,8 @@ public:
     int m_nMasqueVues = 0;      // urbanisation views the element belongs to
     int m_bChaine = 0;          // chain mark
     int m_bAscenseur = 0;       // a text: its clipped body shows a scroll bar
-    // Where the element stood in the list the ordering last indexed: believed only where
-    // that list holds the element (see ArrangeObjects).
+    // Where the element stood in the list last indexed (by the ordering, or a scratch list
+    // that told its elements their places): believed only where that list holds the element.
     int m_nListPlace = -1;
     std::array<GdiPoint, 3> m_epaisseursSauvees{};
 

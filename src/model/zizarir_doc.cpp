@@ -247,10 +247,22 @@ void CZizarirDoc::SetTempList(ObjectList list)
     m_tempIndex.clear();
     m_tempIndexData = nullptr;
     m_tempIndexSize = -1;
+    m_tempPlacesData = nullptr;
+    m_tempPlacesSize = -1;
 }
 
 bool CZizarirDoc::IsInTempList(const CDrawObj* element) const
 {
+    // An element whose place holds it is in the list: that costs two reads. Its place may
+    // be another list's (the ordering tells places too), so without that answer the index
+    // decides, unless every element of the list as it stands was told its place in it.
+    if (element) {
+        const qsizetype at = element->m_nListPlace;
+        if (at >= 0 && at < m_objetsTemp.size() && m_objetsTemp.at(at) == element)
+            return true;
+    }
+    if (m_tempPlacesData == m_objetsTemp.constData() && m_tempPlacesSize == m_objetsTemp.size())
+        return false;
     if (m_tempIndexData != m_objetsTemp.constData() || m_tempIndexSize != m_objetsTemp.size()) {
         m_tempIndex = QSet<const CDrawObj*>(m_objetsTemp.cbegin(), m_objetsTemp.cend());
         m_tempIndexData = m_objetsTemp.constData();
@@ -261,8 +273,21 @@ bool CZizarirDoc::IsInTempList(const CDrawObj* element) const
 
 bool CZizarirDoc::TempListHoldsEachOnce() const
 {
-    IsInTempList(nullptr); // indexes the list as it stands
-    return m_tempIndex.size() == m_objetsTemp.size();
+    // An element already told an earlier place that holds it is listed twice; it keeps its
+    // last place.
+    const ObjectList& list = m_objetsTemp;
+    bool once = true;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (i + kPrefetchAhead < list.size())
+            PrefetchElement(list.at(i + kPrefetchAhead));
+        CDrawObj* e = list.at(i);
+        if (const qsizetype before = e->m_nListPlace; before >= 0 && before < i && list.at(before) == e)
+            once = false;
+        e->m_nListPlace = int(i);
+    }
+    m_tempPlacesData = list.constData();
+    m_tempPlacesSize = list.size();
+    return once;
 }
 
 bool CZizarirDoc::Contains(const CDrawObj* element) const

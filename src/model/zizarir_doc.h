@@ -168,7 +168,8 @@ public:
     bool Contains(const CDrawObj* element) const;
     // Whether an element is in the scratch list, in constant time.
     bool IsInTempList(const CDrawObj* element) const;
-    // Whether the scratch list holds no element twice.
+    // Whether the scratch list holds no element twice. Tells each element its place in the
+    // list, which then answers IsInTempList without an index.
     bool TempListHoldsEachOnce() const;
     // Sets the scratch list (empties it by default) and drops the index IsInTempList keeps
     // of the old one: a new list may take the old one's memory and size.
@@ -548,6 +549,10 @@ private:
     mutable QSet<const CDrawObj*> m_tempIndex;
     mutable const void* m_tempIndexData = nullptr;
     mutable qsizetype m_tempIndexSize = -1;
+    // The scratch list as it stood when each of its elements was told its place in it
+    // (TempListHoldsEachOnce): while it stands so, the places answer alone.
+    mutable const void* m_tempPlacesData = nullptr;
+    mutable qsizetype m_tempPlacesSize = -1;
 
     friend class AlternateIdScope;
 };

@@ -114,9 +114,10 @@ void CZizarirDoc::WriteSnapshot(Archive& ar, const QSet<const CDrawObj*>* change
         reuse = previous.objects[size_t(i)].element == list[i];
     if (!reuse) {
         previous = {};
-        // Written whole, every link record looks elements up in the list's index: it tells
-        // at once whether an element is listed twice, and if not, the archive need not look
-        // up each element among those written before.
+        // Written whole, every link record asks whether elements are in the list: each
+        // element is told its place in it first, which tells at once whether one is listed
+        // twice, and if not, the archive need not look up each element among those written
+        // before.
         ar.SetObjectsKnownDistinct(TempListHoldsEachOnce());
     }
     if (const qsizetype slices = SliceCount(count); !reuse && slices > 1) {
@@ -201,8 +202,9 @@ void CZizarirDoc::WriteSnapshotInSlices(Archive& ar, qsizetype slices)
         }
     }
     starts.push_back(context);
-    // The link records look elements up in the list's index, from the helpers too: it is
-    // built here, before they start, if the caller has not built it already.
+    // The link records ask whether elements are in the list, from the helpers too: the
+    // list's elements know their places (the caller told them), or else its index is built
+    // here, before the helpers start.
     IsInTempList(nullptr);
 
     struct Slice {

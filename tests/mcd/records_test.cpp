@@ -247,28 +247,41 @@ TEST_F(McdTest, AnUndoStateWrittenInSlicesIsTheStateWrittenWhole)
 
 // The scratch list of a state is the model's list, shared. When the model's list has
 // changed in place since the last state (or a new list took the old one's memory, as after
-// an undo), same memory and same size must not make the old list's index stand for the new:
-// the links of a state are written by that index, and a stale one broke every chain.
+// an undo), same memory and same size must not make the old list's index, nor the places
+// its elements were told, stand for the new: the links of a state are written by them, and
+// a stale index broke every chain.
 TEST_F(McdTest, TheScratchListIndexFollowsAListChangedInItsOwnMemory)
 {
     CDrawEntite* first = Entity(QStringLiteral("A"), CRect(100, 100, 250, 200));
-    Entity(QStringLiteral("B"), CRect(400, 100, 550, 200));
+    CDrawEntite* second = Entity(QStringLiteral("B"), CRect(400, 100, 550, 200));
     CDrawEntite* outside = Entity(QStringLiteral("C"), CRect(700, 100, 850, 200));
     doc.DetachObject(outside);
-    doc.SetTempList(doc.m_objets);
-    ASSERT_TRUE(doc.IsInTempList(first));
-    ASSERT_FALSE(doc.IsInTempList(outside));
-    doc.SetTempList();
+    for (const bool told : {false, true}) {
+        doc.SetTempList(doc.m_objets);
+        if (told)
+            EXPECT_TRUE(doc.TempListHoldsEachOnce());
+        ASSERT_TRUE(doc.IsInTempList(first));
+        ASSERT_FALSE(doc.IsInTempList(outside));
+        doc.SetTempList();
 
-    const qsizetype at = doc.m_objets.indexOf(first);
-    const void* memory = doc.m_objets.constData();
-    doc.m_objets[at] = outside;
-    ASSERT_EQ(doc.m_objets.constData(), memory);
-    doc.SetTempList(doc.m_objets);
-    EXPECT_TRUE(doc.IsInTempList(outside));
-    EXPECT_FALSE(doc.IsInTempList(first));
+        const qsizetype at = doc.m_objets.indexOf(first);
+        const void* memory = doc.m_objets.constData();
+        doc.m_objets[at] = outside;
+        ASSERT_EQ(doc.m_objets.constData(), memory);
+        doc.SetTempList(doc.m_objets);
+        EXPECT_TRUE(doc.IsInTempList(outside)) << told;
+        EXPECT_FALSE(doc.IsInTempList(first)) << told;
+        doc.SetTempList();
+        doc.m_objets[at] = first;
+    }
+
+    // A list holding an element twice says so, and still answers for every element.
+    doc.SetTempList({first, second, first});
+    EXPECT_FALSE(doc.TempListHoldsEachOnce());
+    EXPECT_TRUE(doc.IsInTempList(first));
+    EXPECT_TRUE(doc.IsInTempList(second));
+    EXPECT_FALSE(doc.IsInTempList(outside));
     doc.SetTempList();
-    doc.m_objets[at] = first;
     doc.m_objets.append(outside); // back in the model, which owns it
 }
 
