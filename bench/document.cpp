@@ -113,9 +113,27 @@ void BM_PasteEntities(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
+// Copying a window's whole selection, as Ctrl+A then Ctrl+C does.
+void BM_CopyEntities(benchmark::State& state)
+{
+    CZizarirDoc source;
+    FillModel(source, int(state.range(0)));
+    source.Checkpoint(false, true);
+    CZizarirDoc doc;
+    ViewContext view;
+    doc.AttachView(&view);
+    doc.Paste(&view, source.m_undoStack.last().bytes);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(doc.Copy(&view).size());
+    state.counters["selected"] = double(view.m_lstSelection.size());
+    doc.DetachView(&view);
+    state.SetComplexityN(state.range(0));
+}
+
 } // namespace
 
 BENCHMARK(BM_Snapshot)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_UndoRedo)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_PasteAll)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_PasteEntities)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_CopyEntities)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->Complexity();

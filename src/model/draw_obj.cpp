@@ -72,7 +72,7 @@ void CDrawObj::CollectForCopy(ViewContext* view)
 {
     if (!m_pDoc || m_pDoc->IsInTempList(this) || !IsInSelection(view))
         return;
-    m_pDoc->m_objetsTemp.append(this);
+    m_pDoc->AppendToTempList(this);
     if (m_nKind == DrawKind::Texte)
         return;
     for (CDrawTexte* text : {m_pTitre, m_pCorps, m_pCommentaire}) {

@@ -251,6 +251,19 @@ void CZizarirDoc::SetTempList(ObjectList list)
     m_tempPlacesSize = -1;
 }
 
+void CZizarirDoc::AppendToTempList(CDrawObj* element)
+{
+    // An index that matches the list takes the element in, rather than being built again
+    // at the next question: a list collected element by element stays linear.
+    const bool indexed = m_tempIndexData == m_objetsTemp.constData() && m_tempIndexSize == m_objetsTemp.size();
+    m_objetsTemp.append(element);
+    if (indexed) {
+        m_tempIndex.insert(element);
+        m_tempIndexData = m_objetsTemp.constData();
+        m_tempIndexSize = m_objetsTemp.size();
+    }
+}
+
 bool CZizarirDoc::IsInTempList(const CDrawObj* element) const
 {
     // An element whose place holds it is in the list: that costs two reads. Its place may

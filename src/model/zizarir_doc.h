@@ -174,6 +174,8 @@ public:
     // Sets the scratch list (empties it by default) and drops the index IsInTempList keeps
     // of the old one: a new list may take the old one's memory and size.
     void SetTempList(ObjectList list = {});
+    // Adds an element at the end of the scratch list; the index follows it.
+    void AppendToTempList(CDrawObj* element);
     // Destroys lists of records that left the model (a result's former rows) on the undo
     // worker.
     void DisposeLater(std::vector<CPtrListParametre> lists);
