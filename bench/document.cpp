@@ -130,10 +130,40 @@ void BM_CopyEntities(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
+// Deleting a window's whole selection, one element after the other as the delete command
+// takes them, each removal taking out with it what goes with the element.
+void BM_DeleteSelected(benchmark::State& state)
+{
+    CZizarirDoc source;
+    FillModel(source, int(state.range(0)));
+    source.Checkpoint(false, true);
+    const QByteArray stream = source.m_undoStack.last().bytes;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto doc = std::make_unique<CZizarirDoc>();
+        ViewContext view;
+        doc->AttachView(&view);
+        doc->Paste(&view, stream);
+        state.ResumeTiming();
+        while (!view.m_lstSelection.isEmpty()) {
+            CDrawObj* e = view.m_lstSelection.first();
+            doc->RemoveObject(&view, e, true);
+            view.m_lstSelection.removeAll(e);
+        }
+        benchmark::DoNotOptimize(doc->m_objets.size());
+        state.PauseTiming();
+        doc->DetachView(&view);
+        doc.reset();
+        state.ResumeTiming();
+    }
+    state.SetComplexityN(state.range(0));
+}
+
 } // namespace
 
 BENCHMARK(BM_Snapshot)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_UndoRedo)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_PasteAll)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_PasteEntities)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Complexity();
+BENCHMARK(BM_DeleteSelected)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->Complexity();
 BENCHMARK(BM_CopyEntities)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond)->Complexity();

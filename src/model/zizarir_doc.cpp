@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "common/constants.h"
+#include "common/list_removal.h"
 #include "model/draw_texte.h"
 #include "model/generation_job.h"
 #include "model/places_by_number.h"
@@ -218,7 +219,8 @@ void CZizarirDoc::AddObject(CDrawObj* element)
 
 void CZizarirDoc::DetachObject(CDrawObj* element)
 {
-    if (!m_objets.removeOne(element))
+    // Deleting a large part of the model takes its elements off in list order.
+    if (!RemoveOneNearEnds(m_objets, element))
         return;
     // Another element may take its address: no record of it may stand for that one.
     m_snapshotLayout = {};

@@ -7,6 +7,8 @@
 
 #include <initializer_list>
 
+#include "common/list_removal.h"
+
 class CDrawObj;
 
 class SelectionList {
@@ -51,9 +53,15 @@ public:
     // Removes every occurrence; the number removed.
     qsizetype removeAll(const CDrawObj* element)
     {
-        if (!m_count.remove(element))
+        const auto found = m_count.constFind(element);
+        if (found == m_count.cend())
             return 0;
-        return m_list.removeAll(element);
+        const int occurrences = found.value();
+        m_count.erase(found);
+        if (occurrences > 1)
+            return m_list.removeAll(element);
+        // Deleting a whole selection takes its elements off near its ends.
+        return RemoveOneNearEnds(m_list, const_cast<CDrawObj*>(element)) ? 1 : 0;
     }
     void clear()
     {
