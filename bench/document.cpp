@@ -78,12 +78,18 @@ void BM_UndoRedo(benchmark::State& state)
     state.SetComplexityN(state.range(0));
 }
 
-void BM_PasteAll(benchmark::State& state)
+// The stream of a model of `count` entities, as a copy or an undo state holds it.
+QByteArray ModelStream(int count)
 {
     CZizarirDoc source;
-    FillModel(source, int(state.range(0)));
+    FillModel(source, count);
     source.Checkpoint(false, true);
-    const QByteArray stream = source.m_undoStack.last().bytes;
+    return source.m_undoStack.last().bytes;
+}
+
+void BM_PasteAll(benchmark::State& state)
+{
+    const QByteArray stream = ModelStream(int(state.range(0)));
     for (auto _ : state) {
         CZizarirDoc doc;
         doc.Paste(nullptr, stream);
@@ -95,10 +101,7 @@ void BM_PasteAll(benchmark::State& state)
 // Pasting into a window, as Ctrl+V does: the pasted elements become its selection.
 void BM_PasteEntities(benchmark::State& state)
 {
-    CZizarirDoc source;
-    FillModel(source, int(state.range(0)));
-    source.Checkpoint(false, true);
-    const QByteArray stream = source.m_undoStack.last().bytes;
+    const QByteArray stream = ModelStream(int(state.range(0)));
     for (auto _ : state) {
         auto doc = std::make_unique<CZizarirDoc>();
         ViewContext view;
@@ -116,13 +119,10 @@ void BM_PasteEntities(benchmark::State& state)
 // Copying a window's whole selection, as Ctrl+A then Ctrl+C does.
 void BM_CopyEntities(benchmark::State& state)
 {
-    CZizarirDoc source;
-    FillModel(source, int(state.range(0)));
-    source.Checkpoint(false, true);
     CZizarirDoc doc;
     ViewContext view;
     doc.AttachView(&view);
-    doc.Paste(&view, source.m_undoStack.last().bytes);
+    doc.Paste(&view, ModelStream(int(state.range(0))));
     for (auto _ : state)
         benchmark::DoNotOptimize(doc.Copy(&view).size());
     state.counters["selected"] = double(view.m_lstSelection.size());
@@ -134,10 +134,7 @@ void BM_CopyEntities(benchmark::State& state)
 // takes them, each removal taking out with it what goes with the element.
 void BM_DeleteSelected(benchmark::State& state)
 {
-    CZizarirDoc source;
-    FillModel(source, int(state.range(0)));
-    source.Checkpoint(false, true);
-    const QByteArray stream = source.m_undoStack.last().bytes;
+    const QByteArray stream = ModelStream(int(state.range(0)));
     for (auto _ : state) {
         state.PauseTiming();
         auto doc = std::make_unique<CZizarirDoc>();
