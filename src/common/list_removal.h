@@ -22,8 +22,8 @@ void RemoveAtNearerEnd(QList<T>& list, qsizetype at)
 
 // Removes the first entry equal to `value` found looking from both ends in turn; whether one
 // was found.
-template <typename T>
-bool RemoveOneNearEnds(QList<T>& list, const T& value)
+template <typename T, typename Value>
+bool RemoveOneNearEnds(QList<T>& list, const Value& value)
 {
     const qsizetype n = list.size();
     for (qsizetype front = 0, back = n - 1; front <= back; ++front, --back) {

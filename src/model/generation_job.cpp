@@ -15,7 +15,7 @@ CZizarirDoc* GenerationJob::Snapshot() const
 {
     if (!m_pendingCopies.empty() || !m_pendingLinks.empty())
         LinkCopies();
-    if (m_statePending)
+    if (!m_pendingState.isEmpty())
         ReadState();
     return m_snapshot.get();
 }
@@ -26,7 +26,6 @@ void GenerationJob::SetSnapshot(std::unique_ptr<CZizarirDoc> document)
     m_pendingLinks.clear();
     m_sourcePlaces.clear();
     m_pendingState = QByteArray();
-    m_statePending = false;
     m_snapshot = std::move(document);
 }
 
@@ -39,12 +38,10 @@ void GenerationJob::SetState(std::unique_ptr<CZizarirDoc> document, QByteArray s
 {
     SetSnapshot(std::move(document));
     m_pendingState = std::move(state);
-    m_statePending = true;
 }
 
 void GenerationJob::ReadState() const
 {
-    m_statePending = false;
     const QByteArray state = std::exchange(m_pendingState, QByteArray());
     // A state the live document wrote itself; should it not read, the job has no model
     // and ends as stopped.

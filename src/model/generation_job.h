@@ -53,8 +53,9 @@ public:
     // `document`'s list when the job first asks for it.
     void SetCopies(std::unique_ptr<CZizarirDoc> document, std::vector<std::unique_ptr<CDrawObj>> copies,
                    std::vector<CopiedElement> copied);
-    // Hands over an undo state of the live model, written after the edit, to read on the
-    // job's thread in place of copies. The document reads it when the job first asks for it.
+    // Hands over an undo state of the live model (never empty), written after the edit, to
+    // read on the job's thread in place of copies. The document reads it when the job first
+    // asks for it.
     void SetState(std::unique_ptr<CZizarirDoc> document, QByteArray state);
     // Where the element that `copy` was made of stood in the live list when it was copied,
     // or -1: a hint for finding it again, which the live list may no longer hold.
@@ -69,7 +70,6 @@ private:
     mutable std::vector<std::unique_ptr<CDrawObj>> m_pendingCopies;
     mutable std::vector<CopiedElement> m_pendingLinks;
     mutable QHash<const CDrawObj*, qsizetype> m_sourcePlaces;
-    // An undo state waiting to be read into the snapshot.
+    // An undo state waiting to be read into the snapshot (empty once read).
     mutable QByteArray m_pendingState;
-    mutable bool m_statePending = false;
 };

@@ -61,7 +61,7 @@ public:
         if (occurrences > 1)
             return m_list.removeAll(element);
         // Deleting a whole selection takes its elements off near its ends.
-        return RemoveOneNearEnds(m_list, const_cast<CDrawObj*>(element)) ? 1 : 0;
+        return RemoveOneNearEnds(m_list, element) ? 1 : 0;
     }
     void clear()
     {
