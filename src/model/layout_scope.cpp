@@ -3,6 +3,9 @@
 #include <QSet>
 
 #include <algorithm>
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "model/chain_walk.h"
 #include "model/draw_obj.h"
@@ -22,6 +25,51 @@ void AddWithChain(CDrawObj* element, QSet<CDrawObj*>& found)
     found.insert(element);
 }
 
+// The elements of the model that are in `reached` or owned by one of them, in the model's
+// order, found in one pass over the model.
+QList<CDrawObj*> WithTextsByScan(const CZizarirDoc& doc, const QSet<CDrawObj*>& reached)
+{
+    QList<CDrawObj*> result;
+    for (CDrawObj* e : PrefetchedElements(doc.m_objets))
+        if (reached.contains(e) || (e->m_pProprietaire && reached.contains(e->m_pProprietaire)))
+            result.append(e);
+    return result;
+}
+
+// The same answer from the elements themselves: an owned text is linked to its owner, and
+// an element's place in the model's list is believed where the list holds it there (the
+// places the ordering and the whole undo states tell). None when a place is not believed:
+// the element may be missing from the model, or the list may have changed since.
+std::optional<QList<CDrawObj*>> WithTextsByPlaces(const CZizarirDoc& doc, const QSet<CDrawObj*>& reached)
+{
+    const ObjectList& list = doc.m_objets;
+    std::vector<std::pair<qsizetype, CDrawObj*>> found;
+    QSet<CDrawObj*> taken;
+    const auto take = [&](CDrawObj* e) {
+        if (taken.contains(e))
+            return true;
+        const qsizetype at = e->m_nListPlace;
+        if (at < 0 || at >= list.size() || list.at(at) != e)
+            return false;
+        taken.insert(e);
+        found.emplace_back(at, e);
+        return true;
+    };
+    for (CDrawObj* e : reached) {
+        if (!take(e))
+            return std::nullopt;
+        for (CDrawObj* linked : e->m_liens)
+            if (linked->m_pProprietaire && reached.contains(linked->m_pProprietaire) && !take(linked))
+                return std::nullopt;
+    }
+    std::sort(found.begin(), found.end());
+    QList<CDrawObj*> result;
+    result.reserve(qsizetype(found.size()));
+    for (const auto& [at, e] : found)
+        result.append(e);
+    return result;
+}
+
 } // namespace
 
 QList<CDrawObj*> LayoutNeighbourhood(const CZizarirDoc& doc, const QList<CDrawObj*>& edited)
@@ -39,10 +87,13 @@ QList<CDrawObj*> LayoutNeighbourhood(const CZizarirDoc& doc, const QList<CDrawOb
     for (CDrawObj* e : first)
         for (CDrawObj* linked : e->m_liens)
             AddWithChain(linked, reached);
-    // Their texts, found in one pass over the model in its order.
-    QList<CDrawObj*> result;
-    for (CDrawObj* e : PrefetchedElements(doc.m_objets))
-        if (reached.contains(e) || (e->m_pProprietaire && reached.contains(e->m_pProprietaire)))
-            result.append(e);
-    return result;
+    // Their texts, in the model's order.
+    std::optional<QList<CDrawObj*>> byPlaces = WithTextsByPlaces(doc, reached);
+    if (!byPlaces)
+        return WithTextsByScan(doc, reached);
+#ifndef NDEBUG
+    if (*byPlaces != WithTextsByScan(doc, reached))
+        qFatal("The neighbourhood found from the elements' places differs from the one found by a pass over the model");
+#endif
+    return *std::move(byPlaces);
 }

@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include "model/generation_job.h"
+#include "model/layout_scope.h"
 #include "platform/class_registry.h"
 #include "mcd/draw_arc_cif.h"
 #include "mcd/draw_arc_contrainte.h"
@@ -781,4 +782,38 @@ TEST_F(LinkTest, LinksOnLinksAreCheckedWithoutDeepRecursion)
     EXPECT_TRUE(heads.back()->IsInSelection(&view));
     view.m_lstSelection.removeAll(heads[5]);
     EXPECT_FALSE(heads.back()->IsInSelection(&view));
+}
+
+// ---- What an edit lays out again ----------------------------------------------------------
+
+TEST_F(LinkTest, AnEditReachesItsLinksWholeChainsAndTheirTextsInTheModelsOrder)
+{
+    TestElement* a = Entity(QStringLiteral("A"));
+    TestElement* r = Association(QStringLiteral("R"));
+    TestElement* far = Entity(QStringLiteral("Loin"));
+    const std::vector<CDrawArc*> leg = Link(a, r, {CPoint(40, 60)});
+    Link(r, far);
+    CDrawArc* head = leg.front();
+    const QSet<CDrawObj*> reached{a, a->m_pTitre, a->m_pCorps, a->m_pCommentaire, leg[0], leg[1], leg[2],
+                                  head->m_pTitre, head->m_pCorps, head->m_pCommentaire};
+    const auto inModelOrder = [&] {
+        ObjectList expected;
+        for (CDrawObj* e : doc.m_objets)
+            if (reached.contains(e))
+                expected.append(e);
+        return expected;
+    };
+    const auto check = [&](const char* state) {
+        SCOPED_TRACE(state);
+        EXPECT_EQ(LayoutNeighbourhood(doc, {a}), inModelOrder());
+        EXPECT_EQ(LayoutNeighbourhood(doc, {a->m_pTitre}), inModelOrder()) << "a text stands for its owner";
+    };
+    check("places never told");
+    // A whole undo state tells each element its place in the model's list.
+    doc.SetTempList(doc.m_objets);
+    ASSERT_TRUE(doc.TempListHoldsEachOnce());
+    doc.SetTempList();
+    check("places told");
+    doc.m_objets.move(doc.m_objets.indexOf(head->m_pTitre), 0);
+    check("the list changed since");
 }
