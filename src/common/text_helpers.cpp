@@ -35,6 +35,14 @@ char16_t unaccented(char16_t c)
 
 bool isSpace(QChar c) { return c.unicode() == u' '; }
 
+// A-Z and the accented Latin-1 capitals (and Ÿ) lower-cased, every other character kept.
+char16_t lowerCased(char16_t c)
+{
+    if ((c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xD6) || (c >= 0xD9 && c <= 0xDD))
+        return char16_t(c + 0x20);
+    return c == 0x178 ? char16_t(0xFF) : c;
+}
+
 } // namespace
 
 QString PadToWidth(const QString& text, int width)
@@ -73,14 +81,23 @@ QString ToLowerCase(const QString& text, bool removeAccents)
         const char16_t c = qc.unicode();
         if (c >= u'A' && c <= u'Z')
             qc = QChar(char16_t(c + 0x20));
-        else if (!removeAccents) {
-            if ((c >= 0xC0 && c <= 0xD6) || (c >= 0xD9 && c <= 0xDD))
-                qc = QChar(char16_t(c + 0x20));
-            else if (c == 0x178)
-                qc = QChar(char16_t(0xFF));
-        }
+        else if (!removeAccents)
+            qc = QChar(lowerCased(c));
     }
     return result;
+}
+
+bool IsLowerCasedTrimmedRight(QStringView text, QStringView lowered)
+{
+    qsizetype end = text.size();
+    while (end > 0 && isSpace(text.at(end - 1)))
+        --end;
+    if (end != lowered.size())
+        return false;
+    for (qsizetype i = 0; i < end; ++i)
+        if (lowerCased(text.at(i).unicode()) != lowered.at(i).unicode())
+            return false;
+    return true;
 }
 
 QString ToUpperCase(const QString& text)

@@ -19,6 +19,10 @@ QString RemoveAccents(const QString& text);
 // accents are removed first and only A-Z are then folded.
 QString ToLowerCase(const QString& text, bool removeAccents = false);
 
+// Whether `text`, its trailing U+0020 spaces dropped and lower-cased as ToLowerCase does,
+// is `lowered`: TrimRightSpaces(ToLowerCase(text)) == lowered, without making either.
+bool IsLowerCasedTrimmedRight(QStringView text, QStringView lowered);
+
 // a-z and the accented Latin-1 small letters (and ÿ) upper-cased.
 QString ToUpperCase(const QString& text);
 

@@ -450,7 +450,7 @@ bool CEntiteRelationDlg::Validate()
         CDrawObj* last = LastSegment(objet);
         if (!last || last == m_pObjet || LastSegment(m_pObjet) == last)
             continue;
-        if (TrimRightSpaces(ToLowerCase(last->GetLogicalTitle(1))) == nomSql) {
+        if (IsLowerCasedTrimmedRight(last->GetLogicalTitle(1), nomSql)) {
             ShowMessage(FormatNomDejaExistant(m_nCategorie, last->GetType()));
             valide = false;
             break;

@@ -47,6 +47,23 @@ TEST(TextHelpers, ToLowerCaseWithAndWithoutAccentRemoval)
     EXPECT_EQ(ToLowerCase(QStringLiteral("ŒΣ")), QStringLiteral("ŒΣ"));
 }
 
+TEST(TextHelpers, ANameComparedLowerCasedWithoutItsTrailingSpaces)
+{
+    struct Case { const char16_t* text; const char16_t* lowered; bool same; };
+    const Case cases[] = {
+        {u"Élève  ", u"élève", true},  {u"ÉLÈVE", u"élève", true}, {u"Élève", u"eleve", false},
+        {u"Ÿ", u"ÿ", true},            {u"ØÞ×", u"ØÞ×", true},     {u"Œ", u"œ", false},
+        {u" client", u"client", false}, {u"client\t", u"client", false}, {u"   ", u"", true},
+        {u"clients", u"client", false}, {u"client", u"clients", false},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf16(c.text), lowered = QString::fromUtf16(c.lowered);
+        SCOPED_TRACE(text.toStdString());
+        EXPECT_EQ(IsLowerCasedTrimmedRight(text, lowered), c.same);
+        EXPECT_EQ(TrimRightSpaces(ToLowerCase(text)) == lowered, c.same) << "the answer of the strings made";
+    }
+}
+
 TEST(TextHelpers, ToUpperCase)
 {
     EXPECT_EQ(ToUpperCase(QStringLiteral("ÿ")), QStringLiteral("Ÿ"));
