@@ -242,8 +242,10 @@ public:
     qsizetype m_nParallelSlice = 8192;
 
     // ---- Derived-data passes the change notification runs --------------------------------
-    // Empties every text's inherited rows and clears every element's chain mark.
-    void ResetTextLists();
+    // Empties every text's inherited rows, clears every element's chain mark and drops
+    // every element's caches: a derivation starts from what the elements hold, never from
+    // answers cached before the edit it follows.
+    void ResetDerivedData();
     // Removes every UML generalisation link chain, then rebuilds the derived UML data and
     // arranges the list while some window shows the UML or the MLD presentation.
     void RebuildDerivedUml();

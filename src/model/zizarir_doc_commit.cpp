@@ -159,7 +159,7 @@ void CZizarirDoc::LaunchGeneration(bool fromNewestState, const QString& xmlPath,
 
 void CZizarirDoc::DeriveElements(ViewContext* view)
 {
-    ResetTextLists();
+    ResetDerivedData();
     for (CDrawObj* e : PrefetchedElements(m_objets))
         e->UpdateDerived(view);
     CheckModel();
@@ -421,8 +421,6 @@ void CZizarirDoc::UpdatePresentationFlags(bool bGenerer, bool bForce, ViewContex
         return;
     if (bGenerer)
         return;
-    for (CDrawObj* e : m_objets)
-        e->InvalidateCaches();
     DeriveElements(active);
     RebuildDerivedUml();
     for (CDrawObj* e : m_objets)
@@ -432,7 +430,7 @@ void CZizarirDoc::UpdatePresentationFlags(bool bGenerer, bool bForce, ViewContex
 
 // ---- Derived-data passes ----------------------------------------------------------------
 
-void CZizarirDoc::ResetTextLists()
+void CZizarirDoc::ResetDerivedData()
 {
     for (CDrawObj* e : PrefetchedElements(m_objets)) {
         if (CDrawTexte* text = e->AsText()) {
@@ -440,6 +438,7 @@ void CZizarirDoc::ResetTextLists()
             DeleteParametreList(text->lstApresHerite);
         }
         e->m_bChaine = 0;
+        e->InvalidateCaches();
     }
 }
 

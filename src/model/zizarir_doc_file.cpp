@@ -378,7 +378,7 @@ void CZizarirDoc::ReadModel(Archive& ar)
     if (version > MODEL_FILE_VERSION && m_services.prompt)
         m_services.prompt->ShowMessage(kNewerVersionWarning, UserPrompt::Icon::Warning);
     m_settings.nVersion = MODEL_FILE_VERSION;
-    ResetTextLists();
+    ResetDerivedData();
     RebuildDerivedUml(); // no window yet: only removes the derived UML links
 
     // Link segments left alone (neither previous nor next) disappear.

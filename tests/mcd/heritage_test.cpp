@@ -87,7 +87,7 @@ protected:
     void Migrate()
     {
         Changed();
-        doc.ResetTextLists();
+        doc.ResetDerivedData();
         for (CDrawObj* e : doc.m_objets)
             e->UpdateDerived(&view);
     }

@@ -228,3 +228,26 @@ TEST_F(RandomModelsTest, AJobReadingTheUndoStateIsAJobCopyingTheModel)
 }
 
 } // namespace
+
+// A model derived a second time, unchanged, gives what its first derivation gave: the
+// checks of the first one start from what the elements hold, not from answers the elements
+// cached while the model was drawn (a (0,1) association whose legs were cached before
+// their cardinalities were set put its key on the other side the second time).
+TEST_F(RandomModelsTest, AModelDerivedAgainUnchangedGivesTheSameResult)
+{
+    for (int model = 0; model < 60; ++model) {
+        SCOPED_TRACE(model);
+        doc.DeleteAllObjects();
+        MakeModel();
+        const auto derive = [&] {
+            const std::unique_ptr<GenerationJob> job = CommitJob(true);
+            if (!job)
+                return QString();
+            const GenerationResult result = Run(*job);
+            return result.mld.Text() + result.sql.Text();
+        };
+        const QString first = derive();
+        ASSERT_FALSE(first.isEmpty());
+        EXPECT_EQ(derive(), first);
+    }
+}

@@ -25,7 +25,7 @@ QStringList Names(const CPtrListParametre& list)
     return names;
 }
 
-TEST(DerivedPasses, ResetTextListsDropsInheritedRowsAndChainMarksOnly)
+TEST(DerivedPasses, ResetDerivedDataDropsInheritedRowsAndChainMarksButNotOwnOrGeneratedRows)
 {
     TestDocument t;
     TestElement* e = AddNamedElement(t.doc, DrawKind::Entite, QStringLiteral("E"));
@@ -38,7 +38,7 @@ TEST(DerivedPasses, ResetTextListsDropsInheritedRowsAndChainMarksOnly)
     e->m_bChaine = 1;
     body->m_bChaine = 1;
 
-    t.doc.ResetTextLists();
+    t.doc.ResetDerivedData();
     EXPECT_EQ(Names(body->lstAvantHerite), QStringList());
     EXPECT_EQ(Names(body->lstApresHerite), QStringList());
     EXPECT_EQ(Names(body->lstParametres), QStringList{QStringLiteral("own")});
