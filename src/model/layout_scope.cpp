@@ -43,15 +43,11 @@ QList<CDrawObj*> WithTextsByScan(const CZizarirDoc& doc, const QSet<CDrawObj*>& 
 std::optional<QList<CDrawObj*>> WithTextsByPlaces(const CZizarirDoc& doc, const QSet<CDrawObj*>& reached)
 {
     const ObjectList& list = doc.m_objets;
-    std::vector<std::pair<qsizetype, CDrawObj*>> found;
-    QSet<CDrawObj*> taken;
+    std::vector<std::pair<qsizetype, CDrawObj*>> found; // an element linked to two of them comes twice
     const auto take = [&](CDrawObj* e) {
-        if (taken.contains(e))
-            return true;
         const qsizetype at = e->m_nListPlace;
         if (at < 0 || at >= list.size() || list.at(at) != e)
             return false;
-        taken.insert(e);
         found.emplace_back(at, e);
         return true;
     };
@@ -63,6 +59,7 @@ std::optional<QList<CDrawObj*>> WithTextsByPlaces(const CZizarirDoc& doc, const 
                 return std::nullopt;
     }
     std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
     QList<CDrawObj*> result;
     result.reserve(qsizetype(found.size()));
     for (const auto& [at, e] : found)
