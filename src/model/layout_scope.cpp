@@ -11,6 +11,7 @@
 #include "model/draw_obj.h"
 #include "model/prefetched_elements.h"
 #include "model/services/view_context.h"
+#include "model/told_places.h"
 #include "model/zizarir_doc.h"
 
 namespace {
@@ -45,8 +46,8 @@ std::optional<QList<CDrawObj*>> WithTextsByPlaces(const CZizarirDoc& doc, const 
     const ObjectList& list = doc.m_objets;
     std::vector<std::pair<qsizetype, CDrawObj*>> found; // an element linked to two of them comes twice
     const auto take = [&](CDrawObj* e) {
-        const qsizetype at = e->m_nListPlace;
-        if (at < 0 || at >= list.size() || list.at(at) != e)
+        const qsizetype at = ToldPlace(list, e);
+        if (at < 0)
             return false;
         found.emplace_back(at, e);
         return true;

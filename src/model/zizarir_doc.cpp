@@ -16,6 +16,7 @@
 #include "model/places_by_number.h"
 #include "model/prefetched_elements.h"
 #include "model/text_block_alignment.h"
+#include "model/told_places.h"
 #include "model/services/generation_launcher.h"
 #include "model/services/output_sink.h"
 #include "model/services/progress_report.h"
@@ -271,11 +272,8 @@ bool CZizarirDoc::IsInTempList(const CDrawObj* element) const
     // An element whose place holds it is in the list: that costs two reads. Its place may
     // be another list's (the ordering tells places too), so without that answer the index
     // decides, unless every element of the list as it stands was told its place in it.
-    if (element) {
-        const qsizetype at = element->m_nListPlace;
-        if (at >= 0 && at < m_objetsTemp.size() && m_objetsTemp.at(at) == element)
-            return true;
-    }
+    if (element && ToldPlace(m_objetsTemp, element) >= 0)
+        return true;
     if (m_tempPlacesData == m_objetsTemp.constData() && m_tempPlacesSize == m_objetsTemp.size())
         return false;
     if (m_tempIndexData != m_objetsTemp.constData() || m_tempIndexSize != m_objetsTemp.size()) {
@@ -288,21 +286,10 @@ bool CZizarirDoc::IsInTempList(const CDrawObj* element) const
 
 bool CZizarirDoc::TempListHoldsEachOnce() const
 {
-    // An element already told an earlier place that holds it is listed twice; it keeps its
-    // last place.
-    const ObjectList& list = m_objetsTemp;
-    bool once = true;
-    for (qsizetype i = 0; i < list.size(); ++i) {
-        if (i + kPrefetchAhead < list.size())
-            PrefetchElement(list.at(i + kPrefetchAhead));
-        CDrawObj* e = list.at(i);
-        if (const qsizetype before = e->m_nListPlace; before >= 0 && before < i && list.at(before) == e)
-            once = false;
-        e->m_nListPlace = int(i);
-    }
-    m_tempPlacesData = list.constData();
-    m_tempPlacesSize = list.size();
-    return once;
+    const bool repeats = TellPlaces(m_objetsTemp);
+    m_tempPlacesData = m_objetsTemp.constData();
+    m_tempPlacesSize = m_objetsTemp.size();
+    return !repeats;
 }
 
 bool CZizarirDoc::Contains(const CDrawObj* element) const

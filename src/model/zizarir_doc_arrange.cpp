@@ -11,33 +11,17 @@
 
 #include "model/prefetched_elements.h"
 #include "model/services/view_context.h"
+#include "model/told_places.h"
 
 namespace {
 
 // Where each element stands in a list; an element listed twice is known by its last place,
-// so that both its entries are treated alike. Each element of the list is told its place,
-// and a place is believed only where the list holds the element: finding one costs two
-// reads rather than a lookup in a table of every element.
+// so that both its entries are treated alike. Each element of the list is told its place.
 class Places {
 public:
-    explicit Places(const ObjectList& list) : m_list(list)
-    {
-        for (qsizetype i = 0; i < list.size(); ++i) {
-            if (i + kPrefetchAhead < list.size())
-                PrefetchElement(list[i + kPrefetchAhead]);
-            CDrawObj* e = list[i];
-            // Told its place earlier in this pass: the element is listed twice.
-            if (const qsizetype before = e->m_nListPlace; before >= 0 && before < i && list[before] == e)
-                m_repeats = true;
-            e->m_nListPlace = int(i);
-        }
-    }
+    explicit Places(const ObjectList& list) : m_list(list), m_repeats(TellPlaces(list)) {}
     // -1 for an element not in the list.
-    qsizetype Of(const CDrawObj* e) const
-    {
-        const qsizetype at = e->m_nListPlace;
-        return at >= 0 && at < m_list.size() && m_list[at] == e ? at : -1;
-    }
+    qsizetype Of(const CDrawObj* e) const { return ToldPlace(m_list, e); }
     // The place the list's entry at `i` is known by: `i` itself unless the list holds its
     // element twice.
     qsizetype OfEntry(const ObjectList& list, qsizetype i) const { return m_repeats ? Of(list[i]) : i; }

@@ -1,0 +1,32 @@
+// Where elements stand in a list, told to the elements themselves (CDrawObj::m_nListPlace).
+// A place is believed only where the list holds the element there: finding one costs two
+// reads rather than a lookup in a table of every element, and a list changed since it was
+// told is never answered wrongly, only not answered.
+#pragma once
+
+#include "model/draw_obj.h"
+#include "model/prefetched_elements.h"
+
+// Tells each element of `list` its place in it; whether the list holds an element twice
+// (that element keeps its last place).
+inline bool TellPlaces(const ObjectList& list)
+{
+    bool repeats = false;
+    for (qsizetype i = 0; i < list.size(); ++i) {
+        if (i + kPrefetchAhead < list.size())
+            PrefetchElement(list.at(i + kPrefetchAhead));
+        CDrawObj* e = list.at(i);
+        // Told a place earlier in this pass that holds it: the element is listed twice.
+        if (const qsizetype before = e->m_nListPlace; before >= 0 && before < i && list.at(before) == e)
+            repeats = true;
+        e->m_nListPlace = int(i);
+    }
+    return repeats;
+}
+
+// The place `e` was told in `list`, or -1 when the list does not hold it there.
+inline qsizetype ToldPlace(const ObjectList& list, const CDrawObj* e)
+{
+    const qsizetype at = e->m_nListPlace;
+    return at >= 0 && at < list.size() && list.at(at) == e ? at : -1;
+}
