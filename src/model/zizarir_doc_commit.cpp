@@ -476,3 +476,20 @@ void CZizarirDoc::RecalcObjects(ViewContext* view)
     if (view)
         view->InvalidateAllElements();
 }
+
+void CZizarirDoc::MeasureAllAgain(ViewContext* view)
+{
+    // A link stands before the elements it joins in the list: measured in list order, it
+    // would place its labels against boxes not yet grown to their texts.
+    for (CDrawObj* e : m_objets)
+        e->ResetLayoutCache(true);
+    for (CDrawObj* e : m_objets)
+        if (!(e->GetType() & DrawType::MaskLinks))
+            e->OnDisplayChanged(view);
+    for (CDrawObj* e : m_objets) {
+        if (e->GetType() & DrawType::MaskLinks) {
+            e->ResetLayoutCache(false);
+            e->OnDisplayChanged(view);
+        }
+    }
+}

@@ -73,12 +73,8 @@ void CZizarirDoc::RefreshAfterSetting(int kind)
     SetModifiedFlag();
     UpdateAllViews();
 
-    if (kind == RefreshDisplay && active) {
-        for (CDrawObj* e : m_objets)
-            e->ResetLayoutCache(true);
-        for (CDrawObj* e : m_objets)
-            e->OnDisplayChanged(active);
-    }
+    if (kind == RefreshDisplay && active)
+        MeasureAllAgain(active);
 }
 
 void CZizarirDoc::StoreChoice(std::int32_t& field, int code, int refresh)

@@ -509,10 +509,7 @@ void Generation::Finish()
     for (CDrawObj* e : m_doc.m_objets)
         if (e->GetType() & (DrawType::EntiteUML | DrawType::ArcHeritageUML))
             e->UpdateViewMembership();
-    for (CDrawObj* e : m_doc.m_objets) {
-        e->ResetLayoutCache(true);
-        e->OnDisplayChanged(m_view, 0);
-    }
+    m_doc.MeasureAllAgain(m_view);
     m_doc.Checkpoint(true, false);
     m_doc.UpdateAllViews();
     for (ViewContext* v : m_doc.Views())

@@ -492,10 +492,7 @@ void CZizarirView::RecalcObjects()
 {
     if (!m_pDoc)
         return;
-    for (CDrawObj* e : m_pDoc->m_objets)
-        e->ResetLayoutCache(true);
-    for (CDrawObj* e : m_pDoc->m_objets)
-        e->OnDisplayChanged(this);
+    m_pDoc->MeasureAllAgain(this);
     m_bPaintBoundsValid = false;
     viewport()->update();
 }

@@ -238,12 +238,8 @@ void CZizarirView::ToggleDisplay(DisplaySwitch which)
         e->ResetLayoutCache(true);
     doc->SetModifiedFlag();
     doc->UpdateAllViews();
-    if (types) {
-        for (CDrawObj* e : doc->m_objets) {
-            e->ResetLayoutCache(true);
-            e->OnDisplayChanged(this);
-        }
-    }
+    if (types)
+        doc->MeasureAllAgain(this);
     if (illustrations)
         RecalcObjects();
     m_bPaintBoundsValid = false;

@@ -145,6 +145,26 @@ TEST_F(LayoutTest, TheLabelOfABentLegFollowsItsBendAtOnce)
     }
 }
 
+TEST_F(LayoutTest, ALegLabelIsPlacedAgainstTheBoxesItsEndsGrowToWhenTheWindowMeasuresAgain)
+{
+    // A model saved where the texts measured smaller (another machine's fonts): the boxes grow
+    // as the window measures them again, and the leg, listed before its ends, must place its
+    // label against the grown boxes, as a fresh layout does.
+    CDrawArc* leg = CreateLink(doc, view, client, passes->GetCentre(view), passes, client->GetCentre(view), {});
+    ASSERT_NE(leg, nullptr);
+    view->RecalcObjects();
+    CDrawTexte* label = leg->GetBodyText();
+    ASSERT_NE(label, nullptr);
+    ASSERT_LT(doc.m_objets.indexOf(leg), doc.m_objets.indexOf(client));
+    const CRect grown = client->m_rcEntite;
+    client->m_rcEntite = CRect(grown.left, grown.top, grown.left + 10, grown.top + 10);
+
+    view->RecalcObjects();
+    ASSERT_GT(client->m_rcEntite.Width(), 10);
+    const CRect shown = Shown(label, view);
+    EXPECT_EQ(shown, Fresh(label)) << shown.left << "," << shown.top;
+}
+
 TEST_F(LayoutTest, AnAssociationInsertedBetweenCloseEntitiesLandsClearOfEverything)
 {
     // "Commande" brought close to "Client": no room between them for an association and
