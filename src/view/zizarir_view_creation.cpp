@@ -200,10 +200,7 @@ void CZizarirView::TransformAssociations()
     const auto refresh = [&] {
         for (CDrawObj* e : doc->m_objets)
             e->InvalidateCaches();
-        for (CDrawObj* e : doc->m_objets) {
-            e->ResetLayoutCache(true);
-            e->OnDisplayChanged(this, 0);
-        }
+        doc->MeasureAllAgain(this);
     };
 
     for (CDrawRelation* a : associations) {

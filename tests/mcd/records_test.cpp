@@ -258,8 +258,9 @@ TEST_F(McdTest, TheScratchListIndexFollowsAListChangedInItsOwnMemory)
     doc.DetachObject(outside);
     for (const bool told : {false, true}) {
         doc.SetTempList(doc.m_objets);
-        if (told)
+        if (told) {
             EXPECT_TRUE(doc.TempListHoldsEachOnce());
+        }
         ASSERT_TRUE(doc.IsInTempList(first));
         ASSERT_FALSE(doc.IsInTempList(outside));
         doc.SetTempList();
