@@ -153,6 +153,7 @@ public:
     void OnMldNotation(int notation);
     // A tool command of the ribbon: the document's current tool.
     void OnChooseTool(int commandId);
+    // Measures the whole model again for this window and repaints it.
     void RecalcObjects();
 
     // ---- Keyboard, search, display switches, grid (zizarir_view_keys.cpp) ----------------
