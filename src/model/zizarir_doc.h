@@ -256,9 +256,10 @@ public:
     void ArrangeObjects();
     // Drops the cached rectangles of every element for a window.
     void RecalcObjects(ViewContext* view);
-    // Measures every element again for `view` and sizes each box to its texts: the boxes
-    // first, then the links, which place their labels against the boxes as they have grown.
-    void MeasureAllAgain(ViewContext* view);
+    // Measures `elements` again for `view` and sizes each box among them to its texts: the
+    // boxes first, then the links, which place their labels against the boxes as they have
+    // grown.
+    void MeasureAgain(const ObjectList& elements, ViewContext* view);
 
     // ---- Element streams ----------------------------------------------------------------
     // Writes the elements as an object list followed by the links pass.

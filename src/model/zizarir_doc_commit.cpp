@@ -477,16 +477,16 @@ void CZizarirDoc::RecalcObjects(ViewContext* view)
         view->InvalidateAllElements();
 }
 
-void CZizarirDoc::MeasureAllAgain(ViewContext* view)
+void CZizarirDoc::MeasureAgain(const ObjectList& elements, ViewContext* view)
 {
     // A link stands before the elements it joins in the list: measured in list order, it
     // would place its labels against boxes not yet grown to their texts.
-    for (CDrawObj* e : m_objets)
+    for (CDrawObj* e : elements)
         e->ResetLayoutCache(true);
-    for (CDrawObj* e : m_objets)
+    for (CDrawObj* e : elements)
         if (!(e->GetType() & DrawType::MaskLinks))
             e->OnDisplayChanged(view);
-    for (CDrawObj* e : m_objets) {
+    for (CDrawObj* e : elements) {
         if (e->GetType() & DrawType::MaskLinks) {
             e->ResetLayoutCache(false);
             e->OnDisplayChanged(view);

@@ -74,7 +74,7 @@ void CZizarirDoc::RefreshAfterSetting(int kind)
     UpdateAllViews();
 
     if (kind == RefreshDisplay && active)
-        MeasureAllAgain(active);
+        MeasureAgain(m_objets, active);
 }
 
 void CZizarirDoc::StoreChoice(std::int32_t& field, int code, int refresh)

@@ -509,7 +509,7 @@ void Generation::Finish()
     for (CDrawObj* e : m_doc.m_objets)
         if (e->GetType() & (DrawType::EntiteUML | DrawType::ArcHeritageUML))
             e->UpdateViewMembership();
-    m_doc.MeasureAllAgain(m_view);
+    m_doc.MeasureAgain(m_doc.m_objets, m_view);
     m_doc.Checkpoint(true, false);
     m_doc.UpdateAllViews();
     for (ViewContext* v : m_doc.Views())

@@ -492,7 +492,7 @@ void CZizarirView::RecalcObjects()
 {
     if (!m_pDoc)
         return;
-    m_pDoc->MeasureAllAgain(this);
+    m_pDoc->MeasureAgain(m_pDoc->m_objets, this);
     m_bPaintBoundsValid = false;
     viewport()->update();
 }

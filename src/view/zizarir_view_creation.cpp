@@ -200,7 +200,7 @@ void CZizarirView::TransformAssociations()
     const auto refresh = [&] {
         for (CDrawObj* e : doc->m_objets)
             e->InvalidateCaches();
-        doc->MeasureAllAgain(this);
+        doc->MeasureAgain(doc->m_objets, this);
     };
 
     for (CDrawRelation* a : associations) {

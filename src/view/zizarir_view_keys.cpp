@@ -238,10 +238,8 @@ void CZizarirView::ToggleDisplay(DisplaySwitch which)
         e->ResetLayoutCache(true);
     doc->SetModifiedFlag();
     doc->UpdateAllViews();
-    if (types)
-        doc->MeasureAllAgain(this);
-    if (illustrations)
-        RecalcObjects();
+    if (types || illustrations)
+        doc->MeasureAgain(doc->m_objets, this);
     m_bPaintBoundsValid = false;
     viewport()->update();
     Q_EMIT toolStateChanged();
