@@ -200,13 +200,7 @@ void CZizarirView::RefreshAfterEdit(int code, CDrawObj* edited, bool derived)
     if (edited) {
         // Only what the edit can have moved is measured and sized again.
         const ObjectList reached = LayoutNeighbourhood(*doc, {edited});
-        for (CDrawObj* e : reached)
-            e->ResetLayoutCache(true);
-        // The edited element takes its new size first: its legs and their texts follow it.
-        edited->OnDisplayChanged(this);
-        for (CDrawObj* e : reached)
-            if (e != edited)
-                e->OnDisplayChanged(this);
+        doc->MeasureAgain(reached, this);
         doc->UpdateViewsOf(reached);
     } else {
         RecalcObjects();

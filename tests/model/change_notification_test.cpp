@@ -207,9 +207,11 @@ TEST_F(ChangeNotification, AnUndoStateDamagedInItsLinksLeavesTheModel)
     doc.UndoRedo(true);
     EXPECT_EQ(Titles(), (QStringList{QStringLiteral("A"), QStringLiteral("B2"), QStringLiteral("C")}));
     EXPECT_EQ(doc.m_objets.size(), count);
-    for (const CDrawObj* e : doc.m_objets)
-        if (e->m_nKind != DrawKind::Texte)
+    for (const CDrawObj* e : doc.m_objets) {
+        if (e->m_nKind != DrawKind::Texte) {
             EXPECT_TRUE(e->m_pTitre && e->m_pTitre->m_pProprietaire == e);
+        }
+    }
 }
 
 TEST_F(ChangeNotification, UndoAndRedo)

@@ -373,6 +373,26 @@ TEST_F(EditTest, AConfirmedEditLaysOutWhatItMovedAsARefreshOfEverythingWould)
     EXPECT_EQ(places(), after);
 }
 
+TEST_F(EditTest, AConfirmedLegEditPlacesItsLabelsAgainstTheBoxAsItGrows)
+{
+    // The entity's stored box is smaller than its texts (saved where fonts measured smaller):
+    // the leg's confirmed dialog measures it again, and the leg's labels must follow the box
+    // as it grows, as a refresh of everything puts them.
+    CDrawArc* leg = CreateLink(doc, view, client, Centre(client), passes, Centre(passes), {});
+    ASSERT_NE(leg, nullptr);
+    view->RecalcObjects();
+    const CRect grown = client->m_rcEntite;
+    client->m_rcEntite = CRect(grown.left, grown.top, grown.left + 10, grown.top + 10);
+    confirm = true;
+    view->Select(leg, false);
+    view->EditObject(Centre(leg), leg);
+    ASSERT_EQ(requests.size(), 1u);
+    ASSERT_GT(client->m_rcEntite.Width(), 10);
+    const CRect label = leg->GetBodyText()->GetRect(view);
+    view->RecalcObjects();
+    EXPECT_EQ(leg->GetBodyText()->GetRect(view), label);
+}
+
 TEST_F(EditTest, InUmlALegEditsTheOtherLegOrSaysWhyItCannot)
 {
     CDrawArc* toClient = CreateLink(doc, view, client, Centre(client), passes, Centre(passes), {});
