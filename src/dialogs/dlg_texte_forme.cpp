@@ -236,7 +236,9 @@ void CDlgTexteForme::accept()
         // One dialog, one undo step; nothing changed, nothing recorded. Writing the values
         // may set the modified flag on its own: only a real change keeps it.
         const bool regenerate = (m_nCategorie & ~kIllustrations) != 0;
-        if (doc->CommitIfChanged(regenerate ? CZizarirDoc::Commit::Regenerate : CZizarirDoc::Commit::Snapshot)
+        const bool extentKnown = !settingsChanged && m_pObjet && WritesOnlyItsElement();
+        if (doc->CommitIfChanged(regenerate ? CZizarirDoc::Commit::Regenerate : CZizarirDoc::Commit::Snapshot,
+                                 extentKnown ? &edited : nullptr)
             || settingsChanged)
             doc->SetModifiedFlag(true);
         else

@@ -77,6 +77,9 @@ public:
     virtual bool Validate() { return true; }
     // Writes the dialog's own members into the element (once, before the common values).
     virtual void ApplyToSelection() {}
+    // Whether the dialog writes nothing but its element's chain and texts (the common values
+    // and ApplyToSelection): the model is then derived around them when that is enough.
+    virtual bool WritesOnlyItsElement() const { return false; }
     // Refreshes a preview or the enabling; the base refreshes the urbanisation tip.
     virtual void UpdatePreview();
     // Once the dialog is on the screen.

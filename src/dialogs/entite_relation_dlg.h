@@ -29,6 +29,7 @@ public:
     void InitControls() override;
     bool Validate() override;
     void ApplyToSelection() override;
+    bool WritesOnlyItsElement() const override { return true; }
     void UpdatePreview() override;
     void OnDialogShown() override;
     bool DoDataExchange(bool save) override;

@@ -570,6 +570,12 @@ bool CDrawEntite::IsInLogicalModel() { return m_bChaine == 0; }
 
 void CDrawEntite::UpdateViewMembership() { m_bDerive = m_bModeleExterne ? 1 : 0; }
 
+void CDrawEntite::AppendCheckedState(QList<int>& state) const
+{
+    CDrawObj::AppendCheckedState(state);
+    state << m_bFictive;
+}
+
 void CDrawEntite::InvalidateCaches()
 {
     m_cacheLiens.Reset();

@@ -129,6 +129,7 @@ public:
     void ScalePenWidths(double factor) override;
     bool IsInLogicalModel() override;
     void UpdateViewMembership() override;
+    void AppendCheckedState(QList<int>& state) const override;
     void InvalidateCaches() override;
     bool IsVisible(ViewContext* view) override;
 

@@ -73,6 +73,7 @@ public:
     bool CanCibleCif(CDrawObj* leg);
     void UpdateFromModel(ObjectList& toRemove) override;
     void UpdateViewMembership() override;
+    void AppendCheckedState(QList<int>& state) const override;
     void UpdateAssociationClass(ViewContext* view, bool uml, bool mld) override;
 
     // The functional dependency is drawn simplified ("Asso simplifiée").

@@ -335,6 +335,12 @@ void CDrawRelation::UpdateViewMembership()
     m_bDerive = derived ? 1 : 0;
 }
 
+void CDrawRelation::AppendCheckedState(QList<int>& state) const
+{
+    CDrawObj::AppendCheckedState(state);
+    state << bTableCorrespondance;
+}
+
 // ---- Rebuild ---------------------------------------------------------------------------
 
 namespace {

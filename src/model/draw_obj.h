@@ -295,6 +295,10 @@ public:
     virtual bool IsShownInMld(ViewContext* view);
     virtual bool IsInActiveView(ViewContext* view);
     virtual void UpdateViewMembership();
+    // What the model's checks set on the element (UpdateFromModel, UpdateViewMembership),
+    // appended to `state`: checking an element again changed nothing when it appends the
+    // same values as before.
+    virtual void AppendCheckedState(QList<int>& state) const;
     virtual void InvalidateCaches();
     virtual bool IsDerived();
     virtual bool HasBodyLines();

@@ -128,6 +128,7 @@ bool CDrawObj::IsInActiveView(ViewContext* view)
 }
 
 void CDrawObj::UpdateViewMembership() { m_bDerive = 0; }
+void CDrawObj::AppendCheckedState(QList<int>& state) const { state << m_nMasqueVues << m_bDerive << m_bChaine; }
 void CDrawObj::InvalidateCaches() {}
 bool CDrawObj::IsDerived() { return m_bDerive != 0; }
 bool CDrawObj::HasBodyLines() { return true; }

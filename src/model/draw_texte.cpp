@@ -208,6 +208,15 @@ void CDrawTexte::Serialize(Archive& ar)
     }
 }
 
+void CDrawTexte::AppendCheckedState(QList<int>& state) const
+{
+    // The checks of an association set these on the cardinalities of its legs.
+    CDrawObj::AppendCheckedState(state);
+    for (const CUnParametre* item : lstParametres)
+        if (item)
+            state << item->bEntiteCibleeCif << item->bRecupCle;
+}
+
 void CDrawTexte::NoteRecordRead()
 {
     RememberOwnerAlignment(this, OwnerAlignmentField(*this));

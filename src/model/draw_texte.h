@@ -224,6 +224,7 @@ public:
     bool IsShownInView(ViewContext* view) override;
     bool IsShownInMld(ViewContext* view) override;
     bool IsInActiveView(ViewContext* view) override;
+    void AppendCheckedState(QList<int>& state) const override;
     bool IsVisible(ViewContext* view) override;
 
     // ---- Rows, hit tests, scrolling ------------------------------------------------------

@@ -68,24 +68,9 @@ std::optional<QList<CDrawObj*>> WithTextsByPlaces(const CZizarirDoc& doc, const 
     return result;
 }
 
-} // namespace
-
-QList<CDrawObj*> LayoutNeighbourhood(const CZizarirDoc& doc, const QList<CDrawObj*>& edited)
+// `reached` and the texts they own, in the model's order.
+QList<CDrawObj*> InModelOrderWithTexts(const CZizarirDoc& doc, const QSet<CDrawObj*>& reached)
 {
-    const QList<ViewContext*>& views = doc.Views();
-    if (std::any_of(views.cbegin(), views.cend(), [](const ViewContext* v) { return v->Presentation() != PRESENTATION_MCD; }))
-        return doc.m_objets;
-    QSet<CDrawObj*> reached;
-    for (CDrawObj* e : edited) {
-        // A text stands for its owner.
-        CDrawObj* owner = e && e->m_pProprietaire && e->m_nKind == DrawKind::Texte ? e->m_pProprietaire : e;
-        AddWithChain(owner, reached);
-    }
-    const QList<CDrawObj*> first(reached.cbegin(), reached.cend());
-    for (CDrawObj* e : first)
-        for (CDrawObj* linked : e->m_liens)
-            AddWithChain(linked, reached);
-    // Their texts, in the model's order.
     std::optional<QList<CDrawObj*>> byPlaces = WithTextsByPlaces(doc, reached);
     if (!byPlaces)
         return WithTextsByScan(doc, reached);
@@ -94,4 +79,63 @@ QList<CDrawObj*> LayoutNeighbourhood(const CZizarirDoc& doc, const QList<CDrawOb
         qFatal("The neighbourhood found from the elements' places differs from the one found by a pass over the model");
 #endif
     return *std::move(byPlaces);
+}
+
+// The elements `edited` stand for: a text stands for its owner, an element for its whole chain.
+QSet<CDrawObj*> OwnersWithChains(const QList<CDrawObj*>& edited)
+{
+    QSet<CDrawObj*> reached;
+    for (CDrawObj* e : edited) {
+        CDrawObj* owner = e && e->m_pProprietaire && e->m_nKind == DrawKind::Texte ? e->m_pProprietaire : e;
+        AddWithChain(owner, reached);
+    }
+    return reached;
+}
+
+} // namespace
+
+QList<CDrawObj*> LayoutNeighbourhood(const CZizarirDoc& doc, const QList<CDrawObj*>& edited)
+{
+    const QList<ViewContext*>& views = doc.Views();
+    if (std::any_of(views.cbegin(), views.cend(), [](const ViewContext* v) { return v->Presentation() != PRESENTATION_MCD; }))
+        return doc.m_objets;
+    QSet<CDrawObj*> reached = OwnersWithChains(edited);
+    const QList<CDrawObj*> first(reached.cbegin(), reached.cend());
+    for (CDrawObj* e : first)
+        for (CDrawObj* linked : e->m_liens)
+            AddWithChain(linked, reached);
+    return InModelOrderWithTexts(doc, reached);
+}
+
+std::optional<QList<CDrawObj*>> LinkedWithin(const CZizarirDoc& doc, const QList<CDrawObj*>& edited, int steps,
+                                             qsizetype most)
+{
+    QSet<CDrawObj*> reached = OwnersWithChains(edited);
+    QList<CDrawObj*> frontier(reached.cbegin(), reached.cend());
+    for (int step = 0; step < steps && !frontier.isEmpty(); ++step) {
+        QList<CDrawObj*> next;
+        const auto reach = [&](CDrawObj* e) {
+            if (!e || reached.contains(e))
+                return;
+            for (CDrawObj* node : ChainFromLast(e))
+                if (!reached.contains(node)) {
+                    reached.insert(node);
+                    next.append(node);
+                }
+            if (!reached.contains(e)) {
+                reached.insert(e);
+                next.append(e);
+            }
+        };
+        for (CDrawObj* e : std::as_const(frontier)) {
+            // A link's owner is the element at its end; a text's owner is reached with its links.
+            reach(e->m_pProprietaire);
+            for (CDrawObj* linked : e->m_liens)
+                reach(linked);
+        }
+        if (reached.size() > most)
+            return std::nullopt;
+        frontier = std::move(next);
+    }
+    return InModelOrderWithTexts(doc, reached);
 }

@@ -3,6 +3,8 @@
 // costs in proportion to what it touched and not to the size of the model.
 #include <QList>
 
+#include <optional>
+
 class CDrawObj;
 class CZizarirDoc;
 
@@ -12,3 +14,9 @@ class CZizarirDoc;
 // In the logical and UML presentations an edit reaches derived elements anywhere: when a
 // window of `doc` shows one of them, the whole model is the answer.
 QList<CDrawObj*> LayoutNeighbourhood(const CZizarirDoc& doc, const QList<CDrawObj*>& edited);
+
+// The elements within `steps` links of `edited` (an element and its link chain counting as
+// one, a text as its owner), with their texts, in the model's order; none when more than
+// `most` are reached before the last step's texts.
+std::optional<QList<CDrawObj*>> LinkedWithin(const CZizarirDoc& doc, const QList<CDrawObj*>& edited, int steps,
+                                             qsizetype most);

@@ -14,6 +14,7 @@
 #include <atomic>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "model/draw_kinds.h"
@@ -201,13 +202,16 @@ public:
     // changed, the step's undo state writes those elements afresh and takes the others'
     // records from the state before.
     void RequestCommit(Commit kind, const ObjectList& changed);
-    void CommitEdit(Commit kind);
+    // `edited`, when given, is all the edit changed (an element's dialog: the element, its
+    // texts and what they lay out again): the model is then checked around it alone when
+    // the checks can tell that is enough.
+    void CommitEdit(Commit kind, const ObjectList* edited = nullptr);
     void FlushCommit();
     // Records an edit whose extent the caller does not know (a dialog's OK), made with
     // FlushCommit run before it, when it changed the elements: their state is written
     // and compared with the undo state from before the edit. False, and nothing recorded,
     // when they are as they were.
-    bool CommitIfChanged(Commit kind);
+    bool CommitIfChanged(Commit kind, const ObjectList* edited = nullptr);
     // Makes this document, a job's own and still empty, hold the logical model of an undo
     // state another document wrote: read, derived, and cut to what takes part in the
     // logical model, as a job's copies are. Each element keeps the number its record was
@@ -216,6 +220,17 @@ public:
     bool ReadLogicalModel(const QByteArray& state, QHash<const CDrawObj*, qsizetype>& places);
     Commit PendingCommit() const { return m_pendingCommit; }
     void CheckModel();
+    // The checks of the model run over `elements` alone, in their order; the elements that
+    // ask to leave the model are added to `toRemove`.
+    void RunChecks(const ObjectList& elements, ObjectList& toRemove);
+    // The derivation of a model that was derived before an edit of `edited` alone: the
+    // elements within reach of the checks are checked again. What it went through, or none
+    // when it could not tell that was enough (inherited attributes or derived UML elements
+    // near the edit, a change of the views, a check that changed something or removes an
+    // element) and the caller derives the whole model. The caches of the elements it goes
+    // through are dropped; those of the others the edit can have made wrong, the edit drops
+    // (a dialog drops every element's).
+    std::optional<QSet<const CDrawObj*>> DeriveAround(const ObjectList& edited);
     void ResetUmlDerived();
     void UpdatePresentationFlags(bool bGenerer, bool bForce, ViewContext* exceptView);
     void UndoRedo(bool bUndo);
@@ -464,8 +479,9 @@ private:
     void CheckKeptElements(const QByteArray& snapshot, const ObjectList& staged,
                            const std::array<int, CompteurCount>& countersBefore);
 #endif
-    // A regenerating step: the model derived, and a new job number.
-    void PrepareGeneration();
+    // A regenerating step: the model derived, and a new job number. What the derivation
+    // went through when it could go through no more than the elements near `edited`.
+    std::optional<QSet<const CDrawObj*>> PrepareGeneration(const ObjectList* edited = nullptr);
     // Launches the job of a step prepared, reading the newest undo state when
     // `fromNewestState` and that state holds the model as it stands, else copying the model.
     void LaunchGeneration(bool fromNewestState, const QString& xmlPath = {}, const QString& sqlPath = {});

@@ -11,6 +11,7 @@
 #include "common/constants.h"
 #include "model/draw_texte.h"
 #include "model/generation_job.h"
+#include "model/layout_scope.h"
 #include "model/prefetched_elements.h"
 #include "model/services/generation_launcher.h"
 #include "model/services/view_context.h"
@@ -18,6 +19,12 @@
 #include "platform/memory_policy.h"
 
 namespace {
+
+// The checks of an element read the elements within this many links of it: an association
+// its legs and their entities, a CIF its associations, their legs and other CIFs.
+constexpr int kCheckReach = 8;
+// Around an edit, at least this many elements are checked again before the whole model is.
+constexpr qsizetype kLeastCheckedAround = 256;
 
 // At most this many threads go through the elements of a pass run in slices (a job's
 // copies, a whole undo state), the interface thread included.
@@ -98,22 +105,27 @@ void CZizarirDoc::FlushCommit()
         CommitEdit(Commit::None);
 }
 
-void CZizarirDoc::CommitEdit(Commit kind)
+void CZizarirDoc::CommitEdit(Commit kind, const ObjectList* edited)
 {
     // A commit asked for earlier is part of this one. What the waiting edits changed is
     // known only when they are the whole step and none of them regenerates.
     const bool pendingOnly = kind == Commit::None;
+    const bool alone = m_pendingCommit == Commit::None;
     kind = std::max(kind, std::exchange(m_pendingCommit, Commit::None));
     const bool known = pendingOnly && kind == Commit::Snapshot && std::exchange(m_pendingChangedKnown, false);
     const QSet<const CDrawObj*> changed = std::exchange(m_pendingChanged, {});
     if (kind == Commit::None)
         return;
     const bool regenerate = kind == Commit::Regenerate;
+    // An edit that said all it changed is derived around it when that is enough: the undo
+    // state then writes afresh what the derivation went through, which holds the edit.
+    std::optional<QSet<const CDrawObj*>> derivedAround;
     if (regenerate)
-        PrepareGeneration();
+        derivedAround = PrepareGeneration(alone ? edited : nullptr);
+    const QSet<const CDrawObj*>* written = known ? &changed : derivedAround ? &*derivedAround : nullptr;
     // A step that does not regenerate, and made no job since the last state, leaves the
     // tables as they were: undoing it need not generate them again.
-    RecordUndoState(known ? &changed : nullptr, kind == Commit::Snapshot && !m_bRegeneratedSinceUndoState);
+    RecordUndoState(written, kind == Commit::Snapshot && !m_bRegeneratedSinceUndoState);
     if (regenerate)
         LaunchGeneration(true);
     Q_EMIT editCommitted();
@@ -137,11 +149,14 @@ void CZizarirDoc::Checkpoint(bool bGenerer, bool bSnapshot, const QString& xmlPa
         LaunchGeneration(bSnapshot, xmlPath, sqlPath);
 }
 
-void CZizarirDoc::PrepareGeneration()
+std::optional<QSet<const CDrawObj*>> CZizarirDoc::PrepareGeneration(const ObjectList* edited)
 {
-    DeriveModel();
+    std::optional<QSet<const CDrawObj*>> around = edited ? DeriveAround(*edited) : std::nullopt;
+    if (!around)
+        DeriveModel();
     m_nGeneration = m_nGeneration % 999 + 1;
     m_bRegeneratedSinceUndoState = true;
+    return around;
 }
 
 void CZizarirDoc::LaunchGeneration(bool fromNewestState, const QString& xmlPath, const QString& sqlPath)
@@ -163,6 +178,66 @@ void CZizarirDoc::DeriveElements(ViewContext* view)
     for (CDrawObj* e : PrefetchedElements(m_objets))
         e->UpdateDerived(view);
     CheckModel();
+}
+
+std::optional<QSet<const CDrawObj*>> CZizarirDoc::DeriveAround(const ObjectList& edited)
+{
+    // What the whole derivation does beyond the checks stays as it was only without
+    // UML or logical windows and with the same views.
+    if (!m_bVerifierModele || edited.isEmpty())
+        return std::nullopt;
+    for (const ViewContext* view : m_views)
+        if (view->m_bUML || view->m_bMLD)
+            return std::nullopt;
+    int vueMax = 0;
+    for (const CUneVueUrbanisme* v : m_vuesUrbanisme)
+        vueMax = std::max(vueMax, v->nNumero);
+    if (vueMax != m_nVueMax)
+        return std::nullopt;
+    const std::optional<ObjectList> near =
+        LinkedWithin(*this, edited, kCheckReach, std::max<qsizetype>(kLeastCheckedAround, m_objets.size() / 8));
+    if (!near)
+        return std::nullopt;
+    for (CDrawObj* e : *near) {
+        // Inherited attributes and chain marks come from inheritances, which the whole
+        // derivation builds again.
+        if (e->GetType() & (DrawType::Heritage | DrawType::ArcHeritage | DrawType::MaskDerivedUml) || e->m_bChaine)
+            return std::nullopt;
+        if (const CDrawTexte* text = e->AsText(); text && (!text->lstAvantHerite.isEmpty() || !text->lstApresHerite.isEmpty()))
+            return std::nullopt;
+    }
+
+    // Checked again, the elements near the edit must come out as they went in: the elements
+    // further away read nothing that changed, as after the last derivation.
+    QList<int> before, after;
+    for (const CDrawObj* e : *near)
+        e->AppendCheckedState(before);
+    for (CDrawObj* e : *near)
+        e->InvalidateCaches();
+    ObjectList toRemove;
+    RunChecks(*near, toRemove);
+    for (CDrawObj* e : *near) {
+        e->AppendCheckedState(after);
+        e->InvalidateCaches();
+    }
+    if (!toRemove.isEmpty() || before != after)
+        return std::nullopt;
+    RebuildDerivedUml();
+    ResetUmlDerived();
+    ++m_nDerivations;
+#ifndef NDEBUG
+    // The whole derivation must leave every element as the one around the edit did.
+    QList<int> around, whole;
+    for (const CDrawObj* e : m_objets)
+        e->AppendCheckedState(around);
+    const qsizetype count = m_objets.size();
+    DeriveModel();
+    for (const CDrawObj* e : m_objets)
+        e->AppendCheckedState(whole);
+    if (around != whole || count != m_objets.size())
+        qFatal("A derivation around an edit left the model otherwise than a derivation of the whole model");
+#endif
+    return QSet<const CDrawObj*>(near->cbegin(), near->cend());
 }
 
 void CZizarirDoc::DeriveModel()
@@ -321,6 +396,28 @@ std::unique_ptr<GenerationJob> CZizarirDoc::BuildJob(const QString& xmlPath, con
     return job;
 }
 
+void CZizarirDoc::RunChecks(const ObjectList& elements, ObjectList& toRemove)
+{
+    // The entities, then the associations, then the third kinds, each in list order: the
+    // three are picked out in one pass over the list.
+    constexpr int masks[] = {int(DrawType::Entite), int(DrawType::Relation), DrawType::MaskThirdMembershipPass};
+    std::array<ObjectList, std::size(masks)> passes;
+    for (CDrawObj* e : PrefetchedElements(elements)) {
+        const int type = e->GetType();
+        for (std::size_t k = 0; k < std::size(masks); ++k)
+            if (type & masks[k])
+                passes[k].append(e);
+    }
+    for (const ObjectList& pass : passes)
+        for (CDrawObj* e : PrefetchedElements(pass))
+            e->UpdateViewMembership();
+    for (CDrawObj* e : PrefetchedElements(elements)) {
+        e->UpdateFromModel(toRemove);
+        if (!(e->GetType() & DrawType::MaskNotInFourthPass))
+            e->UpdateViewMembership();
+    }
+}
+
 void CZizarirDoc::CheckModel()
 {
     if (!m_bVerifierModele)
@@ -330,25 +427,8 @@ void CZizarirDoc::CheckModel()
         m_nVueMax = std::max(m_nVueMax, v->nNumero);
 
     for (;;) {
-        // The entities, then the associations, then the third kinds, each in list order: the
-        // three are picked out in one pass over the list.
-        constexpr int masks[] = {int(DrawType::Entite), int(DrawType::Relation), DrawType::MaskThirdMembershipPass};
-        std::array<ObjectList, std::size(masks)> passes;
-        for (CDrawObj* e : PrefetchedElements(m_objets)) {
-            const int type = e->GetType();
-            for (std::size_t k = 0; k < std::size(masks); ++k)
-                if (type & masks[k])
-                    passes[k].append(e);
-        }
-        for (const ObjectList& pass : passes)
-            for (CDrawObj* e : PrefetchedElements(pass))
-                e->UpdateViewMembership();
         ObjectList toRemove;
-        for (CDrawObj* e : PrefetchedElements(m_objets)) {
-            e->UpdateFromModel(toRemove);
-            if (!(e->GetType() & DrawType::MaskNotInFourthPass))
-                e->UpdateViewMembership();
-        }
+        RunChecks(m_objets, toRemove);
         if (toRemove.isEmpty())
             return;
 

@@ -299,13 +299,13 @@ bool CZizarirDoc::WritesAs(const QByteArray& state)
     return ar.RepeatedWhole();
 }
 
-bool CZizarirDoc::CommitIfChanged(Commit kind)
+bool CZizarirDoc::CommitIfChanged(Commit kind, const ObjectList* edited)
 {
     // The newest undo state is the model as it was, unless an edit is still waiting.
     const bool comparable = m_pendingCommit == Commit::None && !m_undoStack.isEmpty() && !m_undoStack.last().compressed;
     if (comparable && WritesAs(m_undoStack.last().bytes))
         return false;
-    CommitEdit(kind);
+    CommitEdit(kind, edited);
     return true;
 }
 
