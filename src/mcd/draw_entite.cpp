@@ -738,7 +738,7 @@ QString CDrawEntite::GetLogicalName(int)
     return (simplified ? QString() : PLUS_PREFIX) + TransformTitleLine(m_pTitre->lstLignes.first());
 }
 
-QString CDrawEntite::GetLogicalTitle(int sql) { return LogicalTitleOf(this, sql != 0, m_bModeleExterne != 0); }
+QString CDrawEntite::GetLogicalTitle(int sql) { return LogicalTitleOf(this, sql != 0, m_bModeleExterne != 0, &m_sqlTitle); }
 
 QString CDrawEntite::GetSqlCommentBlock()
 {

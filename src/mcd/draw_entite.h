@@ -12,6 +12,7 @@
 #include "model/draw_obj.h"
 #include "model/draw_texte.h"
 #include "model/element_geometry.h"
+#include "sql_rules/sql_names.h"
 
 struct MldContext;
 class MldTableContent;
@@ -191,6 +192,8 @@ protected:
     static void AddMarkerKey(MldTableContent* content, const QString& base);
 
 private:
+    // The table name last made for the logical model.
+    SqlNameMemo m_sqlTitle;
     // Own attributes: identifiers as key columns (or, folded, as the caller's columns),
     // the others as plain columns at the outermost call. Answers whether the entity has an
     // identifier attribute.

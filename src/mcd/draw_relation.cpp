@@ -348,7 +348,7 @@ QString CDrawRelation::FormatAttribute(CUnParametre* attribute, bool receivedKey
     return attribute ? AttributeSqlType(m_pDoc, *attribute, receivedKey) : QString();
 }
 
-QString CDrawRelation::GetLogicalTitle(int sql) { return LogicalTitleOf(this, sql != 0, false); }
+QString CDrawRelation::GetLogicalTitle(int sql) { return LogicalTitleOf(this, sql != 0, false, &m_sqlTitle); }
 
 QString CDrawRelation::GetSqlCommentBlock()
 {

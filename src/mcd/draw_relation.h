@@ -11,6 +11,7 @@
 #include "model/draw_obj.h"
 #include "model/draw_texte.h"
 #include "model/element_geometry.h"
+#include "sql_rules/sql_names.h"
 #include "mcd/cache_lien.h"
 
 class CDrawEntiteUML;
@@ -158,6 +159,8 @@ public:
     QString GetAltLabel(CUnParametre* attribute, int& flag) override;
 
 private:
+    // The table name last made for the logical model.
+    SqlNameMemo m_sqlTitle;
     ViewContext* ActiveView() const;
     // The geometry changed: the cached rectangles of the association and its texts go.
     void GeometryChanged();

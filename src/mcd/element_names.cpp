@@ -59,8 +59,11 @@ QString FirstTitleLine(const CDrawObj* element)
     return title && !title->lstLignes.isEmpty() ? title->lstLignes.first() : QString();
 }
 
-QString LogicalTitleOf(const CDrawObj* element, bool sql, bool keepTypedName)
+QString LogicalTitleOf(const CDrawObj* element, bool sql, bool keepTypedName, SqlNameMemo* memo)
 {
+    const auto sqlName = [memo](const QString& name, int style, int stripAccents, const QString& masks) {
+        return memo ? memo->Make(name, style, stripAccents, 1, masks) : MakeSqlName(name, style, stripAccents, 1, masks);
+    };
     const CDrawTexte* title = element ? element->m_pTitre : nullptr;
     if (!title)
         return QString();
@@ -71,11 +74,11 @@ QString LogicalTitleOf(const CDrawObj* element, bool sql, bool keepTypedName)
         const QString& line = title->lstLignes.first();
         if (!sql)
             return line;
-        return MakeSqlName(line, LogicalNameStyle(doc), StripAccents(doc), 1, MaskingCharacters(doc));
+        return sqlName(line, LogicalNameStyle(doc), StripAccents(doc), MaskingCharacters(doc));
     }
     if (!sql || keepTypedName)
         return title->strNomLogique;
-    return MakeSqlName(title->strNomLogique, NAMING_AS_CONCEPTUAL, StripAccents(doc), 1, QString());
+    return sqlName(title->strNomLogique, NAMING_AS_CONCEPTUAL, StripAccents(doc), QString());
 }
 
 QString AttributeColumnName(CDrawObj* owner, const CUnParametre& attribute, const QString& mask,

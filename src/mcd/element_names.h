@@ -5,6 +5,8 @@
 // associations share these; each element decides which of them it answers with.
 #include <QString>
 
+#include "sql_rules/sql_names.h"
+
 class CDrawObj;
 class CDrawTexte;
 class CUnParametre;
@@ -21,8 +23,9 @@ QString FirstTitleLine(const CDrawObj* element);
 // The table name of an element: the title's logical name when one is typed (normalised
 // with style 5 and no masking characters when `sql` is set and `keepTypedName` is not),
 // else the first title line (normalised with the document's style and masking characters
-// when `sql` is set). Empty without a title.
-QString LogicalTitleOf(const CDrawObj* element, bool sql, bool keepTypedName);
+// when `sql` is set). Empty without a title. The element's `memo`, when given, keeps the
+// identifier from one call to the next.
+QString LogicalTitleOf(const CDrawObj* element, bool sql, bool keepTypedName, SqlNameMemo* memo = nullptr);
 
 // The column name of an attribute of `owner` in a table whose column mask, role and
 // rename flag are given: the role itself when renaming with a role; else the mask with

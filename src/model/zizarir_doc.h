@@ -439,6 +439,15 @@ private:
     // returns once all are done however the first ends; what a helper threw is thrown again
     // here.
     void RunInSlices(qsizetype count, qsizetype slices, const std::function<void(qsizetype, qsizetype, qsizetype)>& work);
+    // Records of the last state that a new one takes as they are: `size` bytes from `from`,
+    // to be put at `at` in the new one's stream.
+    struct TakenRecords {
+        qsizetype at;
+        const char* from;
+        qsizetype size;
+    };
+    // Copies them in, over `slices` threads.
+    void CopyTakenRecords(char* stream, const std::vector<TakenRecords>& taken, qsizetype slices);
     // `state`, an undo state known to hold the model as it stands (checked in debug builds).
     QByteArray CheckedCurrentState(QByteArray state);
     // Merges `kind` into the commit waiting, and has it run from the event loop.

@@ -222,8 +222,15 @@ std::optional<QSet<const CDrawObj*>> CZizarirDoc::DeriveAround(const ObjectList&
     }
     if (!toRemove.isEmpty() || before != after)
         return std::nullopt;
-    RebuildDerivedUml();
-    ResetUmlDerived();
+    // Without UML or logical windows, the derived UML elements left from when there were
+    // some are removed or checked again; a model without any has nothing to do.
+    for (CDrawObj* e : PrefetchedElements(m_objets)) {
+        if (e->GetType() & DrawType::MaskDerivedUml) {
+            RebuildDerivedUml();
+            ResetUmlDerived();
+            break;
+        }
+    }
     ++m_nDerivations;
 #ifndef NDEBUG
     // The whole derivation must leave every element as the one around the edit did.

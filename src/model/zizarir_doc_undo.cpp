@@ -21,6 +21,7 @@
 #include "model/places_by_number.h"
 #include "model/prefetched_elements.h"
 #include "model/services/view_context.h"
+#include "model/told_places.h"
 #include "platform/archive.h"
 #include "platform/archive_error.h"
 
@@ -125,15 +126,33 @@ void CZizarirDoc::WriteSnapshot(Archive& ar, const QSet<const CDrawObj*>* change
         return;
     }
 
+    // The places of the elements written afresh, from the places they were told when they
+    // all have one there, else by looking each element up.
+    std::vector<char> afresh;
+    if (reuse) {
+        afresh.assign(std::size_t(count), 0);
+        for (const CDrawObj* e : *changed) {
+            const qsizetype at = ToldPlace(list, e);
+            if (at < 0) {
+                for (qsizetype i = 0; i < count; ++i)
+                    afresh[std::size_t(i)] = changed->contains(list[i]);
+                break;
+            }
+            afresh[std::size_t(at)] = 1;
+        }
+    }
+
     SnapshotLayout& layout = m_snapshotLayout;
     layout.objects.resize(size_t(count));
     layout.links.resize(size_t(count));
-    // Records taken from the last state that follow each other there are copied in one go.
+    // Records taken from the last state that follow each other there are copied in one go,
+    // once the stream is written.
     qsizetype runStart = 0, runSize = 0;
     quint32 runIndices = 0;
+    std::vector<TakenRecords> taken;
     const auto flush = [&] {
         if (runSize > 0)
-            ar.WriteRecorded(previous.bytes.constData() + runStart, runSize, runIndices);
+            taken.push_back({ar.ReserveRecorded(runSize, runIndices), previous.bytes.constData() + runStart, runSize});
         runSize = 0;
         runIndices = 0;
     };
@@ -144,7 +163,7 @@ void CZizarirDoc::WriteSnapshot(Archive& ar, const QSet<const CDrawObj*>* change
         start.offset += runSize;
         start.nextIndex += runIndices;
         const SnapshotRecord* before = reuse ? &old[size_t(i)] : nullptr;
-        if (before && !before->namedClass && !changed->contains(e) && before->nextIndex == start.nextIndex
+        if (before && !before->namedClass && !afresh[std::size_t(i)] && before->nextIndex == start.nextIndex
             && before->classes == start.classes) {
             if (runSize > 0 && runStart + runSize != before->offset)
                 flush();
@@ -177,6 +196,26 @@ void CZizarirDoc::WriteSnapshot(Archive& ar, const QSet<const CDrawObj*>* change
         write(layout.links, previous.links, i, [&](CDrawObj* e) { e->SerializeLinks(ar); });
     }
     flush();
+    CopyTakenRecords(ar.StoredBytes(), taken, SliceCount(count));
+}
+
+void CZizarirDoc::CopyTakenRecords(char* stream, const std::vector<TakenRecords>& taken, qsizetype slices)
+{
+    // Nearly the whole state: the copy is cut into equal parts of the bytes, one a thread.
+    qsizetype total = 0;
+    for (const TakenRecords& t : taken)
+        total += t.size;
+    RunInSlices(total, slices, [&](qsizetype, qsizetype begin, qsizetype end) {
+        qsizetype start = 0; // of the current run, in the bytes taken
+        for (const TakenRecords& t : taken) {
+            const qsizetype from = std::max(begin, start), to = std::min(end, start + t.size);
+            if (from < to)
+                std::memcpy(stream + t.at + (from - start), t.from + (from - start), std::size_t(to - from));
+            start += t.size;
+            if (start >= end)
+                break;
+        }
+    });
 }
 
 void CZizarirDoc::WriteSnapshotInSlices(Archive& ar, qsizetype slices)

@@ -229,6 +229,20 @@ void Archive::WriteRecorded(const char* data, qsizetype size, quint32 indices)
     m_nextIndex += indices;
 }
 
+qsizetype Archive::ReserveRecorded(qsizetype size, quint32 indices)
+{
+    CheckStoring();
+    Q_ASSERT(!m_device && !m_comparing);
+    if (quint64(m_nextIndex) + indices > quint64(MAX_INDEX) + 1)
+        fail(ArchiveError::Kind::BadFormat);
+    const qsizetype at = m_used;
+    if (m_used + size > m_memory.size())
+        m_memory.resize(std::max(2 * m_memory.size(), m_used + size + 256));
+    m_used += size;
+    m_nextIndex += indices;
+    return at;
+}
+
 void Archive::WriteStringList(const QStringList& texts)
 {
     WriteCount(quint64(texts.size()));

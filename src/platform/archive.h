@@ -104,6 +104,11 @@ public:
     // Writes again the bytes of records written earlier at an equal mark, with the object
     // numbers they took; they named no class of their own.
     void WriteRecorded(const char* data, qsizetype size, quint32 indices);
+    // The same, leaving the `size` bytes for the caller to copy in later at the offset
+    // answered, into StoredBytes() (a stream being written into memory only).
+    qsizetype ReserveRecorded(qsizetype size, quint32 indices);
+    // The bytes written so far into memory, valid until the next write.
+    char* StoredBytes() { return m_memory.data(); }
 
     // What the bytes of the next objects written depend on besides the objects themselves:
     // the classes named so far and the numbering. A list of objects can so be written in

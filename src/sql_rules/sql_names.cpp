@@ -284,6 +284,20 @@ QString MakeSqlName(const QString& name, int style, int stripAccents, int checkR
     return result;
 }
 
+QString SqlNameMemo::Make(const QString& name, int style, int stripAccents, int checkReserved, const QString& masks)
+{
+    if (style != m_style || stripAccents != m_stripAccents || checkReserved != m_checkReserved || name != m_name
+        || masks != m_masks) {
+        m_result = MakeSqlName(name, style, stripAccents, checkReserved, masks);
+        m_name = name;
+        m_masks = masks;
+        m_style = style;
+        m_stripAccents = stripAccents;
+        m_checkReserved = checkReserved;
+    }
+    return m_result;
+}
+
 QString QuoteSqlName(const QString& name, const QString& quotes)
 {
     if (quotes.isEmpty())

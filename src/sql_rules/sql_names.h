@@ -48,6 +48,17 @@ QString NormaliseName(const QString& name, int style, int stripAccents);
 QString MakeSqlName(const QString& name, int style, int stripAccents, int checkReserved,
                     const QString& masks);
 
+// The identifier MakeSqlName last made, kept with what it was made from: asked again for the
+// same name and settings, it is answered without being made again. One thread at a time.
+class SqlNameMemo {
+public:
+    QString Make(const QString& name, int style, int stripAccents, int checkReserved, const QString& masks);
+
+private:
+    QString m_name, m_masks, m_result;
+    int m_style = -1, m_stripAccents = -1, m_checkReserved = -1;
+};
+
 // The identifier between the quote characters (ModelSettings::CaracteresProtection): one
 // character quotes both sides, two give the opening and the closing one, further characters
 // are ignored, none leaves the name as it is. A closing character inside the name is
