@@ -207,10 +207,10 @@ public:
     // the checks can tell that is enough.
     void CommitEdit(Commit kind, const ObjectList* edited = nullptr);
     void FlushCommit();
-    // Records an edit whose extent the caller does not know (a dialog's OK), made with
-    // FlushCommit run before it, when it changed the elements: their state is written
-    // and compared with the undo state from before the edit. False, and nothing recorded,
-    // when they are as they were.
+    // Records an edit (a dialog's OK), made with FlushCommit run before it, when it changed
+    // the elements: their state is written and compared with the undo state from before
+    // the edit. False, and nothing recorded, when they are as they were. `edited` as for
+    // CommitEdit.
     bool CommitIfChanged(Commit kind, const ObjectList* edited = nullptr);
     // Makes this document, a job's own and still empty, hold the logical model of an undo
     // state another document wrote: read, derived, and cut to what takes part in the
