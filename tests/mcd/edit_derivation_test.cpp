@@ -59,15 +59,15 @@ protected:
         for (const CDrawObj* e : doc.m_objets) {
             QList<int> checked;
             e->AppendCheckedState(checked);
-            QString line = QString::fromLatin1(typeid(*e).name());
+            QString seen = QString::fromLatin1(typeid(*e).name());
             for (const int value : checked)
-                line += QLatin1Char(' ') + QString::number(value);
+                seen += QLatin1Char(' ') + QString::number(value);
             if (const CDrawTexte* text = const_cast<CDrawObj*>(e)->AsText()) {
-                line += QLatin1Char(' ') + text->lstLignes.join(QLatin1Char('|'));
+                seen += QLatin1Char(' ') + text->lstLignes.join(QLatin1Char('|'));
                 for (const CUnParametre* item : text->lstParametres)
-                    line += QLatin1Char(' ') + item->strNom + QString::number(item->nCardinalite);
+                    seen += QLatin1Char(' ') + item->strNom + QString::number(item->nCardinalite);
             }
-            content.append(line);
+            content.append(seen);
         }
         content.sort();
         return content;
