@@ -220,15 +220,6 @@ void Archive::WriteString(const QString& text)
 #endif
 }
 
-void Archive::WriteRecorded(const char* data, qsizetype size, quint32 indices)
-{
-    CheckStoring();
-    if (quint64(m_nextIndex) + indices > quint64(MAX_INDEX) + 1)
-        fail(ArchiveError::Kind::BadFormat);
-    Put(data, size);
-    m_nextIndex += indices;
-}
-
 qsizetype Archive::ReserveRecorded(qsizetype size, quint32 indices)
 {
     CheckStoring();

@@ -101,11 +101,10 @@ public:
         quint64 classes = 0; // a digest of the classes named so far, in their order
     };
     Mark Position() const { return {m_used, m_nextIndex, m_classDigest}; }
-    // Writes again the bytes of records written earlier at an equal mark, with the object
-    // numbers they took; they named no class of their own.
-    void WriteRecorded(const char* data, qsizetype size, quint32 indices);
-    // The same, leaving the `size` bytes for the caller to copy in later at the offset
-    // answered, into StoredBytes() (a stream being written into memory only).
+    // Leaves room for `size` bytes of records written earlier at an equal mark, with the
+    // `indices` object numbers they took (they named no class of their own): the caller
+    // copies them in later at the offset answered, into StoredBytes(). A stream being
+    // written into memory only.
     qsizetype ReserveRecorded(qsizetype size, quint32 indices);
     // The bytes written so far into memory, valid until the next write.
     char* StoredBytes() { return m_memory.data(); }
