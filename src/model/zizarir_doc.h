@@ -231,6 +231,9 @@ public:
     // through are dropped; those of the others the edit can have made wrong, the edit drops
     // (a dialog drops every element's).
     std::optional<QSet<const CDrawObj*>> DeriveAround(const ObjectList& edited);
+    // Derives the model around `edited` when that is enough, else whole; what the
+    // derivation around went through, or none when the whole model was derived.
+    std::optional<QSet<const CDrawObj*>> DeriveAroundOrWhole(const ObjectList* edited);
     void ResetUmlDerived();
     void UpdatePresentationFlags(bool bGenerer, bool bForce, ViewContext* exceptView);
     void UndoRedo(bool bUndo);
@@ -474,9 +477,15 @@ private:
     // Replaces the element list with a snapshot's elements. Given where its records lie,
     // the elements of the model whose records it holds as they are stay, and only the
     // others are read.
-    // Returns whether the model may have lost rows of the last result: an element it
-    // replaced held some, or the state could not be read.
-    bool RestoreSnapshot(const QByteArray& snapshot, const StateRecords* records);
+    struct RestoredState {
+        // Whether the model may have lost rows of the last result: an element replaced held
+        // some, or the state could not be read.
+        bool rowsLost = false;
+        // When elements were kept: those read afresh and those kept but linked otherwise,
+        // the only ones whose derivation can differ from the model's before.
+        std::optional<ObjectList> changed;
+    };
+    RestoredState RestoreSnapshot(const QByteArray& snapshot, const StateRecords* records);
     // Whether the last snapshot written holds the model as it stands, record for record.
     bool SnapshotLayoutHoldsModel() const;
 #ifndef NDEBUG

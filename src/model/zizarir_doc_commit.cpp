@@ -151,9 +151,7 @@ void CZizarirDoc::Checkpoint(bool bGenerer, bool bSnapshot, const QString& xmlPa
 
 std::optional<QSet<const CDrawObj*>> CZizarirDoc::PrepareGeneration(const ObjectList* edited)
 {
-    std::optional<QSet<const CDrawObj*>> around = edited ? DeriveAround(*edited) : std::nullopt;
-    if (!around)
-        DeriveModel();
+    std::optional<QSet<const CDrawObj*>> around = DeriveAroundOrWhole(edited);
     m_nGeneration = m_nGeneration % 999 + 1;
     m_bRegeneratedSinceUndoState = true;
     return around;
@@ -245,6 +243,14 @@ std::optional<QSet<const CDrawObj*>> CZizarirDoc::DeriveAround(const ObjectList&
         qFatal("A derivation around an edit left the model otherwise than a derivation of the whole model");
 #endif
     return QSet<const CDrawObj*>(near->cbegin(), near->cend());
+}
+
+std::optional<QSet<const CDrawObj*>> CZizarirDoc::DeriveAroundOrWhole(const ObjectList* edited)
+{
+    std::optional<QSet<const CDrawObj*>> around = edited ? DeriveAround(*edited) : std::nullopt;
+    if (!around)
+        DeriveModel();
+    return around;
 }
 
 void CZizarirDoc::DeriveModel()

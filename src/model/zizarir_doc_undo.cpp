@@ -516,7 +516,7 @@ struct KeptElement {
 
 } // namespace
 
-bool CZizarirDoc::RestoreSnapshot(const QByteArray& snapshot, const StateRecords* records)
+CZizarirDoc::RestoredState CZizarirDoc::RestoreSnapshot(const QByteArray& snapshot, const StateRecords* records)
 {
     AlternateIdScope alternate(*this);
     // An undo usually changes a few elements. The elements of the model whose records the
@@ -570,7 +570,7 @@ bool CZizarirDoc::RestoreSnapshot(const QByteArray& snapshot, const StateRecords
         // elements kept may have taken links from it: then the model is read again whole,
         // from the state or, failing that, from the last one written, which holds it.
         if (kept.empty())
-            return true;
+            return {true, std::nullopt};
         kept.clear();
         keptLinks.clear();
         std::fill(keptAt.begin(), keptAt.end(), 0);
@@ -584,7 +584,7 @@ bool CZizarirDoc::RestoreSnapshot(const QByteArray& snapshot, const StateRecords
             }
         }
         if (staged.isEmpty())
-            return true;
+            return {true, std::nullopt};
     }
 #ifndef NDEBUG
     if (!kept.empty())
@@ -654,7 +654,10 @@ bool CZizarirDoc::RestoreSnapshot(const QByteArray& snapshot, const StateRecords
     ArrangeObjects();
     DisposeLater(std::move(gone));
     UpdateAllViews();
-    return resultRowsGone;
+    RestoredState restored{resultRowsGone, std::nullopt};
+    if (!kept.empty())
+        restored.changed = std::move(relaid);
+    return restored;
 }
 
 bool CZizarirDoc::ReadLogicalModel(const QByteArray& state, QHash<const CDrawObj*, qsizetype>& places)
@@ -833,15 +836,18 @@ void CZizarirDoc::UndoRedo(bool bUndo)
     QByteArray bytes = Expanded(taken);
     const std::shared_ptr<const StateRecords> records = std::move(taken.records);
     taken = {};
-    const bool rowsLost = RestoreSnapshot(bytes, records.get());
+    const RestoredState restored = RestoreSnapshot(bytes, records.get());
     // The same tables give the same result: the panes and the rows of the elements kept
     // stay, and only the derived data is made again. An element read afresh in place of
-    // one that held rows of the result needs them from a new job.
-    const bool regenerate = !sameTables || rowsLost;
+    // one that held rows of the result needs them from a new job. The elements kept were
+    // derived with the model before: only around those read or linked afresh can the
+    // derivation differ.
+    const bool regenerate = !sameTables || restored.rowsLost;
+    const ObjectList* changed = restored.changed ? &*restored.changed : nullptr;
     if (regenerate)
-        PrepareGeneration();
+        PrepareGeneration(changed);
     else
-        DeriveModel();
+        DeriveAroundOrWhole(changed);
 #ifndef NDEBUG
     CheckCarriedLayouts();
 #endif
