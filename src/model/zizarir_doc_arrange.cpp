@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <array>
 #include <utility>
 #include <vector>
 
@@ -178,12 +179,17 @@ void CZizarirDoc::ArrangeObjects()
 {
     const qsizetype limit = m_objets.size() + 1;
 
-    // 1. Lines and arrows in one piece, where their first vertex stands.
+    // 1. Lines and arrows in one piece, where their first vertex stands. The links are
+    // listed on the way, for the second rule when the first leaves the list as it is.
+    ObjectList links;
     {
         ObjectList heads;
         QSet<const CDrawObj*> seen;
         for (CDrawObj* e : PrefetchedElements(m_objets)) {
-            if (!(e->GetType() & (DrawType::Trait | DrawType::Fleche)))
+            const int type = e->GetType();
+            if (type & DrawType::MaskLinks)
+                links.append(e);
+            if (!(type & (DrawType::Trait | DrawType::Fleche)))
                 continue;
             CDrawObj* head = e->GetChainHead();
             if (head && !seen.contains(head)) {
@@ -197,31 +203,43 @@ void CZizarirDoc::ArrangeObjects()
             for (CDrawObj* n : ChainFrom(head, limit).sliced(1))
                 groups.Add(n);
         }
-        if (!groups.IsEmpty())
+        if (!groups.IsEmpty()) {
             Regroup(m_objets, groups, Places(m_objets));
+            links.clear();
+            for (CDrawObj* e : PrefetchedElements(m_objets))
+                if (e->GetType() & DrawType::MaskLinks)
+                    links.append(e);
+        }
     }
 
     // 2. Links drawn under the elements they join: each chain just before the first of its
     // ends in the list.
     ObjectList linkHeads;
     {
-        QSet<const CDrawObj*> seen;
-        for (CDrawObj* e : PrefetchedElements(m_objets)) {
-            if (!(e->GetType() & DrawType::MaskLinks))
-                continue;
-            CDrawObj* head = HeadThroughPrevious(e, limit);
-            if (!seen.contains(head)) {
-                seen.insert(head);
-                linkHeads.append(head);
-            }
-        }
+        // Each chain once, by its head, in the order its first node stands; a head is marked
+        // by its place (a damaged chain's head may stand outside the list).
         const Places index(m_objets);
+        std::vector<char> seenAt(std::size_t(m_objets.size()), 0);
+        QSet<const CDrawObj*> seenOutside;
+        for (CDrawObj* e : PrefetchedElements(links)) {
+            CDrawObj* head = HeadThroughPrevious(e, limit);
+            const qsizetype at = index.Of(head);
+            const bool first = at >= 0 ? !std::exchange(seenAt[std::size_t(at)], 1) : !seenOutside.contains(head);
+            if (!first)
+                continue;
+            if (at < 0)
+                seenOutside.insert(head);
+            linkHeads.append(head);
+        }
         Groups groups;
         for (CDrawObj* head : PrefetchedElements(linkHeads)) {
-            const ObjectList chain = ChainFrom(head, limit);
-            ObjectList ends{head->m_pProprietaire, chain.last()->m_pProprietaire};
-            if (head->GetType() == DrawType::ArcHeritageUML && head->m_pSuivant)
-                ends.append(head->m_pSuivant->m_pProprietaire);
+            CDrawObj* last = head;
+            qsizetype size = 1;
+            for (CDrawObj* n = head->m_pSuivant; n && size < limit; n = n->m_pSuivant, ++size)
+                last = n;
+            const bool third = head->GetType() == DrawType::ArcHeritageUML && head->m_pSuivant;
+            const std::array<CDrawObj*, 3> ends{head->m_pProprietaire, last->m_pProprietaire,
+                                                third ? head->m_pSuivant->m_pProprietaire : nullptr};
             CDrawObj* first = nullptr;
             qsizetype firstIndex = -1;
             for (CDrawObj* end : ends) {
@@ -233,7 +251,8 @@ void CZizarirDoc::ArrangeObjects()
             }
             if (first) {
                 groups.Begin(first, true);
-                for (CDrawObj* n : chain)
+                CDrawObj* n = head;
+                for (qsizetype k = 0; k < size; ++k, n = n->m_pSuivant)
                     groups.Add(n);
             }
         }
