@@ -173,6 +173,20 @@ ObjectList ChainFrom(CDrawObj* head, qsizetype limit)
     return nodes;
 }
 
+// The last node of the chain that starts at `head`, and its number of nodes (at most `limit`).
+struct ChainEnd {
+    CDrawObj* last;
+    qsizetype size;
+};
+
+ChainEnd ChainEndFrom(CDrawObj* head, qsizetype limit)
+{
+    ChainEnd end{head, 1};
+    for (CDrawObj* n = head->m_pSuivant; n && end.size < limit; n = n->m_pSuivant, ++end.size)
+        end.last = n;
+    return end;
+}
+
 } // namespace
 
 void CZizarirDoc::ArrangeObjects()
@@ -233,10 +247,7 @@ void CZizarirDoc::ArrangeObjects()
         }
         Groups groups;
         for (CDrawObj* head : PrefetchedElements(linkHeads)) {
-            CDrawObj* last = head;
-            qsizetype size = 1;
-            for (CDrawObj* n = head->m_pSuivant; n && size < limit; n = n->m_pSuivant, ++size)
-                last = n;
+            const auto [last, size] = ChainEndFrom(head, limit);
             const bool third = head->GetType() == DrawType::ArcHeritageUML && head->m_pSuivant;
             const std::array<CDrawObj*, 3> ends{head->m_pProprietaire, last->m_pProprietaire,
                                                 third ? head->m_pSuivant->m_pProprietaire : nullptr};
@@ -285,10 +296,7 @@ void CZizarirDoc::ArrangeObjects()
             QHash<ParallelKey, std::pair<qsizetype, qsizetype>> buckets;
             buckets.reserve(candidates.size());
             for (CDrawObj* head : PrefetchedElements(candidates)) {
-                CDrawObj* last = head;
-                qsizetype size = 1;
-                for (CDrawObj* n = head->m_pSuivant; n && size < limit; n = n->m_pSuivant, ++size)
-                    last = n;
+                const auto [last, size] = ChainEndFrom(head, limit);
                 if (size < 2 || !head->m_pProprietaire || !last->m_pProprietaire)
                     continue;
                 const auto index = qsizetype(chains.size());
