@@ -210,7 +210,7 @@ void CToolSelect::Move(CZizarirView* view, const CPoint& client, const CPoint& l
     // Nothing crosses the sheet's left and top edges.
     int left = INT_MAX, top = INT_MAX;
     for (CDrawObj* e : view->m_lstMarques) {
-        view->InvalidateElement(e);
+        view->InvalidatePlaceLeft(e);
         if (dynamic_cast<CDrawTexte*>(e) && e->m_pProprietaire && !e->m_pProprietaire->TextHasHandles())
             continue;
         if (!e->IsShownInView(view))

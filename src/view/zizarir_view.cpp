@@ -343,12 +343,13 @@ void CZizarirView::InvalidateList(const QList<CDrawObj*>& list, CRect* bounds)
     --m_nElementInvalidation;
 }
 
-void CZizarirView::InvalidateElement(CDrawObj* element)
+void CZizarirView::InvalidatePlaceLeft(CDrawObj* element)
 {
     if (!element)
         return;
+    // The bounds of the place left are not looked at again: the invalidation after the
+    // move marks the element's bounds stale.
     ++m_nElementInvalidation;
-    MarkBoundsStale(element);
     element->InvalidateInView(this);
     --m_nElementInvalidation;
 }

@@ -93,7 +93,8 @@ public:
     void PickAttribute(CDrawObj* element, CPoint logical);
     // Redraws the elements' areas; with `bounds`, their union in model units.
     void InvalidateList(const QList<CDrawObj*>& list, CRect* bounds = nullptr);
-    void InvalidateElement(CDrawObj* element);
+    // Redraws the area an element is about to leave; `InvalidateList` follows its move.
+    void InvalidatePlaceLeft(CDrawObj* element);
     bool MoveSelectionStep(int direction, bool stepAttribute);
     void OnUpdate(int hint, CDrawObj* element = nullptr, const QList<CDrawObj*>* list = nullptr);
     void OnActivateView(bool activate);

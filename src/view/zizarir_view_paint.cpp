@@ -114,8 +114,10 @@ void CZizarirView::DrawGrid(DrawContext& dc, const CRect& clip)
 void CZizarirView::DrawElements(DrawContext& dc, const CRect& clip, bool printing)
 {
     const ObjectList elements = m_pDoc->m_objets;
-    // Only the elements that meet the clip are asked to draw.
-    std::vector<char> shown(size_t(elements.size()), 1);
+    // Only the elements that meet the clip are asked to draw. They lie far apart in memory,
+    // and each pass starts each one with a load from it: the passes go through a list of
+    // them, which fetches ahead.
+    ObjectList drawn = elements;
     if (!printing) {
         const auto measure = [this](CDrawObj* e) {
             CRect r = PaintBounds(e);
@@ -152,15 +154,16 @@ void CZizarirView::DrawElements(DrawContext& dc, const CRect& clip, bool printin
                     m_paintBounds[size_t(*place)] = measure(elements.at(*place));
         }
         m_staleBounds.clear();
+        drawn.clear();
         for (size_t i = 0; i < m_paintBounds.size(); ++i) {
             const CRect& r = m_paintBounds[i];
-            shown[i] = r.left < clip.right && clip.left < r.right && r.top < clip.bottom && clip.top < r.bottom;
+            if (r.left < clip.right && clip.left < r.right && r.top < clip.bottom && clip.top < r.bottom)
+                drawn.append(elements.at(qsizetype(i)));
         }
     }
     m_nDessines = 0;
-    for (qsizetype i = 0; i < elements.size(); ++i)
-        if (shown[size_t(i)])
-            elements.at(i)->Draw(this, dc, true);
+    for (CDrawObj* e : PrefetchedElements(drawn))
+        e->Draw(this, dc, true);
     // The selected links are drawn thicker, over their shadows: the mark is set on their
     // segments for this paint only, so nothing else finds it.
     ObjectList emphasised;
@@ -178,9 +181,8 @@ void CZizarirView::DrawElements(DrawContext& dc, const CRect& clip, bool printin
     emphasise(1);
     const auto unmark = qScopeGuard([&emphasise] { emphasise(0); });
     CDrawObj* last = m_pRubrique && m_drag.inProgress ? m_pTexteRubrique : nullptr;
-    for (qsizetype i = 0; i < elements.size(); ++i) {
-        CDrawObj* e = elements.at(i);
-        if (!shown[size_t(i)] || e == last)
+    for (CDrawObj* e : PrefetchedElements(drawn)) {
+        if (e == last)
             continue;
         e->Draw(this, dc, false);
         ++m_nDessines;
