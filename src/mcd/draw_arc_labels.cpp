@@ -445,17 +445,24 @@ bool CDrawArc::LabelPointOn(const LabelChain& chain, CPoint& point, int& horizon
             if ((aIn || bIn) && ClipSegmentToRect(a, b, r, crossing))
                 (aIn ? start : end) = crossing;
         }
-        const double length = inside ? 0.0 : std::hypot(double(end.x - start.x), double(end.y - start.y));
+        // Measured only where it decides: the last segment takes the label in the MCD and
+        // the MLD whatever its length.
+        const auto lengthOf = [&] {
+            return inside ? 0.0 : std::hypot(double(end.x - start.x), double(end.y - start.y));
+        };
         const bool last = i + 2 == count;
-        if (!chain.handles && !last && !(length > distance)) {
-            if (uml)
-                distance -= length;
-            continue;
+        if (!chain.handles && !last) {
+            if (const double length = lengthOf(); !(length > distance)) {
+                if (uml)
+                    distance -= length;
+                continue;
+            }
         }
         if (!uml) {
             point = CPoint((start.x + end.x) / 2, (start.y + end.y) / 2);
             return true;
         }
+        const double length = lengthOf();
         const double t = length > 0.0 ? distance / length : 0.0;
         point = CPoint(start.x + int(std::lround((end.x - start.x) * t)),
                        start.y + int(std::lround((end.y - start.y) * t)));
