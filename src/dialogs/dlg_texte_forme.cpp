@@ -219,6 +219,9 @@ void CDlgTexteForme::accept()
     // The undo state before the edit is the model as the dialog found it.
     if (doc)
         doc->FlushCommit();
+    // What the dialog writes is then all that changes, unless a gesture cut short had
+    // changed the model before it.
+    const bool atNewestState = doc && doc->AtNewestUndoState();
     const std::optional<ModelSettings> settingsBefore = doc ? std::optional(doc->m_settings) : std::nullopt;
     const bool modifiedBefore = doc && doc->IsModified();
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -234,15 +237,16 @@ void CDlgTexteForme::accept()
             m_pView->InvalidateElements(edited);
         doc->UpdateViewsOf(edited);
         // One dialog, one undo step; nothing changed, nothing recorded. Writing the values
-        // may set the modified flag on its own: only a real change keeps it.
+        // may set the modified flag on its own: only a real change keeps it. The model is
+        // its newest undo state either way.
         const bool regenerate = (m_nCategorie & ~kIllustrations) != 0;
-        const bool extentKnown = !settingsChanged && m_pObjet && WritesOnlyItsElement();
+        const bool extentKnown = atNewestState && !settingsChanged && m_pObjet && WritesOnlyItsElement();
         if (doc->CommitIfChanged(regenerate ? CZizarirDoc::Commit::Regenerate : CZizarirDoc::Commit::Snapshot,
                                  extentKnown ? &edited : nullptr)
             || settingsChanged)
-            doc->SetModifiedFlag(true);
+            doc->SetModifiedMark(true);
         else
-            doc->SetModifiedFlag(modifiedBefore);
+            doc->SetModifiedMark(modifiedBefore);
     }
     QApplication::restoreOverrideCursor();
     QDialog::accept();

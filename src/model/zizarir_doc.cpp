@@ -392,6 +392,11 @@ void CZizarirDoc::UpdateViewsOf(const QList<CDrawObj*>& changed)
 void CZizarirDoc::SetModifiedFlag(bool modified)
 {
     m_bEditedSinceUndoState = m_bEditedSinceUndoState || modified;
+    SetModifiedMark(modified);
+}
+
+void CZizarirDoc::SetModifiedMark(bool modified)
+{
     if (m_bModified == modified)
         return;
     m_bModified = modified;

@@ -182,7 +182,12 @@ public:
     void DisposeLater(std::vector<CPtrListParametre> lists);
 
     bool IsModified() const { return m_bModified; }
+    // Marks the document modified for saving, and its model as changed since the newest
+    // undo state when `modified`.
     void SetModifiedFlag(bool modified = true);
+    // The modified mark alone (the title, the prompt to save), for an edit already recorded
+    // or found to change nothing.
+    void SetModifiedMark(bool modified);
     QString GetTitle() const { return m_strTitle; }
     void SetTitle(const QString& title) { m_strTitle = title; }
     QString GetPathName() const { return m_strPathName; }
@@ -210,8 +215,11 @@ public:
     // Records an edit (a dialog's OK), made with FlushCommit run before it, when it changed
     // the elements: their state is written and compared with the undo state from before
     // the edit. False, and nothing recorded, when they are as they were. `edited` as for
-    // CommitEdit.
+    // CommitEdit, and all that changed since the newest undo state: the elements are then
+    // compared there alone.
     bool CommitIfChanged(Commit kind, const ObjectList* edited = nullptr);
+    // Whether the model is the newest undo state: nothing changed it since it was written.
+    bool AtNewestUndoState() const { return !m_bEditedSinceUndoState; }
     // Makes this document, a job's own and still empty, hold the logical model of an undo
     // state another document wrote: read, derived, and cut to what takes part in the
     // logical model, as a job's copies are. Each element keeps the number its record was
@@ -474,6 +482,9 @@ private:
     void DisposeLater(ObjectList elements);
     // Whether the model written as an undo state gives `state`, byte for byte.
     bool WritesAs(const QByteArray& state);
+    // Whether the elements write in the newest undo state what they wrote there; nothing
+    // when the last state written cannot tell element by element.
+    std::optional<bool> ElementsWriteAsNewest(const ObjectList& elements);
     // Replaces the element list with a snapshot's elements. Given where its records lie,
     // the elements of the model whose records it holds as they are stay, and only the
     // others are read.
@@ -488,6 +499,8 @@ private:
     RestoredState RestoreSnapshot(const QByteArray& snapshot, const StateRecords* records);
     // Whether the last snapshot written holds the model as it stands, record for record.
     bool SnapshotLayoutHoldsModel() const;
+    // Whether the last state written lists the model's elements in their order.
+    bool SnapshotLayoutListsModel() const;
 #ifndef NDEBUG
     // Debug builds: the elements an undo kept with their layout, checked once it is derived.
     ObjectList m_carriedLayouts;

@@ -37,11 +37,10 @@ Record RecordBetween(const CDrawObj* e, const Archive::Mark& start, const Archiv
                   start.classes, end.classes != start.classes, e->m_nId};
 }
 
-// Writes the model into `ar` as an undo state holds it, through `write`: the alternate
-// numbers, the list of the elements written and the archive's document and version are set
-// around it.
+// Runs `write` as an undo state is written: with the alternate numbers, and the model's
+// elements as the list of those written.
 template <typename Write>
-void WriteState(CZizarirDoc& doc, Archive& ar, Write&& write)
+void WriteState(CZizarirDoc& doc, Write&& write)
 {
     AlternateIdScope alternate(doc);
     doc.SetTempList(doc.m_objets);
@@ -49,9 +48,19 @@ void WriteState(CZizarirDoc& doc, Archive& ar, Write&& write)
         CZizarirDoc& doc;
         ~Clear() { doc.SetTempList(); }
     } clear{doc};
-    ar.SetDocument(&doc);
-    ar.SetFileVersion(MODEL_FILE_VERSION);
     write();
+}
+
+// Writes the model into `ar` as an undo state holds it, through `write`: the archive's
+// document and version are set too.
+template <typename Write>
+void WriteState(CZizarirDoc& doc, Archive& ar, Write&& write)
+{
+    WriteState(doc, [&] {
+        ar.SetDocument(&doc);
+        ar.SetFileVersion(MODEL_FILE_VERSION);
+        write();
+    });
 }
 
 // Writes the model whole, as an undo state holds it, into `ar` (a copy or a comparison):
@@ -338,12 +347,72 @@ bool CZizarirDoc::WritesAs(const QByteArray& state)
     return ar.RepeatedWhole();
 }
 
+std::optional<bool> CZizarirDoc::ElementsWriteAsNewest(const ObjectList& elements)
+{
+    // The records of the last state written stand for the elements when that state is the
+    // newest and holds the model's elements in their order (the edit's caller knows the
+    // model was that state but for these elements).
+    const SnapshotLayout& layout = m_snapshotLayout;
+    const QByteArray& newest = m_undoStack.last().bytes;
+    if (layout.bytes.constData() != newest.constData() || layout.bytes.size() != newest.size()
+        || layout.links.size() != layout.objects.size() || !SnapshotLayoutListsModel())
+        return std::nullopt;
+    // Only records that hold their element alone (no object within) are compared apart.
+    std::vector<qsizetype> places;
+    places.reserve(std::size_t(elements.size()));
+    for (const CDrawObj* e : elements) {
+        const qsizetype at = ToldPlace(m_objets, e);
+        if (at < 0)
+            return std::nullopt;
+        const SnapshotRecord& record = layout.objects[std::size_t(at)];
+        if (record.indices != (record.namedClass ? 2u : 1u))
+            return std::nullopt;
+        places.push_back(at);
+    }
+    const auto repeats = [this, &layout](const SnapshotRecord& record, auto&& write) {
+        Archive ar(Archive::CompareWith{}, QByteArray::fromRawData(layout.bytes.constData() + record.offset, record.size));
+        ar.SetDocument(this);
+        ar.SetFileVersion(MODEL_FILE_VERSION);
+        try {
+            write(ar);
+        } catch (const Archive::Differs&) {
+            return false;
+        }
+        return ar.RepeatedWhole();
+    };
+    bool same = true;
+    WriteState(*this, [&] {
+        for (std::size_t k = 0; k < places.size() && same; ++k) {
+            CDrawObj* e = std::as_const(m_objets)[places[k]];
+            same = repeats(layout.objects[std::size_t(places[k])],
+                           [e](Archive& ar) {
+                               if (!ar.PassClassTag())
+                                   throw Archive::Differs{};
+                               e->Serialize(ar);
+                           })
+                && repeats(layout.links[std::size_t(places[k])], [e](Archive& ar) { e->SerializeLinks(ar); });
+        }
+    });
+    return same;
+}
+
 bool CZizarirDoc::CommitIfChanged(Commit kind, const ObjectList* edited)
 {
-    // The newest undo state is the model as it was, unless an edit is still waiting.
+    // The newest undo state is the model as it was, unless an edit is still waiting. An
+    // edit that says what it wrote is compared there only.
     const bool comparable = m_pendingCommit == Commit::None && !m_undoStack.isEmpty() && !m_undoStack.last().compressed;
-    if (comparable && WritesAs(m_undoStack.last().bytes))
-        return false;
+    if (comparable) {
+        const std::optional<bool> elementsSame = edited ? ElementsWriteAsNewest(*edited) : std::nullopt;
+#ifndef NDEBUG
+        if (elementsSame && *elementsSame != WritesAs(m_undoStack.last().bytes))
+            qFatal("An edit changed the model outside the elements it named");
+#endif
+        if (elementsSame ? *elementsSame : WritesAs(m_undoStack.last().bytes)) {
+            // What the edit wrote changed nothing: the model is the newest state still.
+            m_bEditedSinceUndoState = false;
+            return false;
+        }
+    }
     CommitEdit(kind, edited);
     return true;
 }
@@ -467,8 +536,13 @@ bool CZizarirDoc::SnapshotLayoutHoldsModel() const
 {
     // Every edit is recorded as it ends, unless a gesture cut short has changed the model
     // since: the records of the last state written are then those the elements write.
+    return !m_bEditedSinceUndoState && SnapshotLayoutListsModel();
+}
+
+bool CZizarirDoc::SnapshotLayoutListsModel() const
+{
     const SnapshotLayout& layout = m_snapshotLayout;
-    if (m_bEditedSinceUndoState || layout.bytes.isEmpty() || qsizetype(layout.objects.size()) != m_objets.size())
+    if (layout.bytes.isEmpty() || qsizetype(layout.objects.size()) != m_objets.size())
         return false;
     for (qsizetype j = 0; j < m_objets.size(); ++j)
         if (layout.objects[std::size_t(j)].element != m_objets[j])

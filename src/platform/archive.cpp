@@ -93,6 +93,26 @@ Archive::Archive(CompareWith, const QByteArray& reference)
 
 Archive::~Archive() = default;
 
+bool Archive::PassClassTag()
+{
+    if (!m_comparing || m_used != 0)
+        return false;
+    Archive reference(m_reference);
+    try {
+        const quint16 tag = reference.Read16();
+        if (tag == NEW_CLASS_TAG) {
+            if (!reference.ReadClassName())
+                return false;
+        } else if (!((tag == BIG_TAG ? reference.Read32() : quint32(tag) << 16) & BIG_CLASS_TAG)) {
+            return false;
+        }
+    } catch (const ArchiveError&) {
+        return false;
+    }
+    m_used = reference.m_pos;
+    return true;
+}
+
 void Archive::CheckStoring() const
 {
     if (!m_storing)

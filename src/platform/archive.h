@@ -61,6 +61,11 @@ public:
     struct CompareWith {};
     Archive(CompareWith, const QByteArray& reference);
     bool RepeatedWhole() const { return m_comparing && !m_differs && m_used == m_reference.size(); }
+    // Comparing an object's record with the record `reference` begins with: passes over the
+    // class tag that stands first there, naming the class or referring to it (the same object
+    // at the same place in the same stream is tagged alike), for the object's own writing to
+    // be compared with the rest. False when no class tag stands there.
+    bool PassClassTag();
     ~Archive();
 
     Archive(const Archive&) = delete;

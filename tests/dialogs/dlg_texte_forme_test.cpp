@@ -165,6 +165,7 @@ TEST_F(DlgTexteFormeTest, CancelAfterEditsLeavesTheModelAsItWas)
 
 TEST_F(DlgTexteFormeTest, OkAppliesEverythingAsOneUndoStep)
 {
+    const QByteArray before = ModelBytes();
     const qsizetype undo = t.doc.m_undoStack.size();
     TestDlg dialog(&t.view, entite, DrawType::Entite);
     dialog.show();
@@ -190,6 +191,12 @@ TEST_F(DlgTexteFormeTest, OkAppliesEverythingAsOneUndoStep)
     EXPECT_EQ(t.launcher.jobs.size(), 1u);
     // The other entity is untouched.
     EXPECT_EQ(autre->m_logpenMCD.lopnWidth.x, 1);
+
+    // Undone, the step gives the model back as it was, and the other entity stays itself:
+    // the model was recorded whole by the OK, so the undo reads only what the dialog wrote.
+    t.doc.UndoRedo(true);
+    EXPECT_EQ(ModelBytes(), before);
+    EXPECT_TRUE(t.doc.m_objets.contains(autre));
 }
 
 TEST_F(DlgTexteFormeTest, OkWithoutChangeRecordsNothing)

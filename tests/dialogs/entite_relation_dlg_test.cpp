@@ -183,6 +183,42 @@ TEST_F(EntiteDlgTest, TheDoubleClickRunnerAddsAnAttributeThatReachesTheScript)
     EXPECT_TRUE(t.doc.CanUndo());
 }
 
+TEST_F(EntiteDlgTest, OkWithoutChangeRecordsNoStepAndAChangeUndoesExactly)
+{
+    RegisterElementDialogs();
+    AddAttribute(entite, QStringLiteral("code"));
+    CZizarirView view(&t.doc);
+    t.doc.AttachView(&view);
+    ElementDialogRunner runner = FindElementDialog(DrawType::Entite);
+    ASSERT_TRUE(runner);
+    const auto ok = [&](const QString& logicalName) {
+        WhenModal(QStringLiteral("Entité"), [logicalName](QDialog* dialog) {
+            if (!logicalName.isNull())
+                Edit(dialog, "nomLogique")->setText(logicalName);
+            Click(dialog, "ok");
+        });
+        runner(ElementDialogRequest{&view, entite, entite, -1});
+    };
+    // The first OK completes the attribute added by hand.
+    ok(QString());
+    t.doc.SetModifiedFlag(false);
+    const QByteArray before = ModelBytes();
+    const qsizetype steps = t.doc.m_undoStack.size();
+
+    ok(QString());
+    EXPECT_TRUE(ModelBytes() == before);
+    EXPECT_EQ(t.doc.m_undoStack.size(), steps);
+    EXPECT_FALSE(t.doc.IsModified());
+
+    ok(QStringLiteral("t_entite"));
+    EXPECT_FALSE(ModelBytes() == before);
+    EXPECT_EQ(t.doc.m_undoStack.size(), steps + 1);
+    EXPECT_TRUE(t.doc.IsModified());
+    t.doc.UndoRedo(true);
+    EXPECT_TRUE(ModelBytes() == before);
+    t.doc.DetachView(&view);
+}
+
 TEST_F(EntiteDlgTest, CancelWritesNothing)
 {
     RegisterElementDialogs();
