@@ -68,7 +68,7 @@ void CDlgComplementScriptSQL::accept()
     }
     if (m_pDoc && !(m_copie == m_pDoc->m_complementsScript)) {
         m_pDoc->m_complementsScript = m_copie;
-        m_pDoc->SetModifiedFlag(true);
+        m_pDoc->SetModifiedMark(true);
         // The texts are no element: a new script, but no undo step.
         m_pDoc->Checkpoint(true, false);
         m_pDoc->UpdateAllViews();

@@ -58,7 +58,7 @@ void CDlgTypesLibres::accept()
     // record leaves the document untouched.
     if (m_pDoc && !(m_copie == m_pDoc->m_typesLibres)) {
         m_pDoc->m_typesLibres = m_copie;
-        m_pDoc->SetModifiedFlag(true);
+        m_pDoc->SetModifiedMark(true);
         m_pDoc->UpdateAllViews();
         m_pDoc->RefreshViews();
     }
