@@ -70,6 +70,22 @@ void WriteWholeState(CZizarirDoc& doc, Archive& ar)
     WriteState(doc, ar, [&] { doc.WriteElementStream(ar, doc.m_objetsTemp); });
 }
 
+// Whether `write` repeats `reference` to its end, written into an archive set as an undo
+// state's: the writing stops at the first byte that differs, and nothing is kept.
+template <typename Write>
+bool Repeats(CZizarirDoc& doc, const QByteArray& reference, Write&& write)
+{
+    Archive ar(Archive::CompareWith{}, reference);
+    ar.SetDocument(&doc);
+    ar.SetFileVersion(MODEL_FILE_VERSION);
+    try {
+        write(ar);
+    } catch (const Archive::Differs&) {
+        return false;
+    }
+    return ar.RepeatedWhole();
+}
+
 #ifndef NDEBUG
 // The model written whole, for the checks of debug builds.
 QByteArray WholeSnapshot(CZizarirDoc& doc)
@@ -336,15 +352,7 @@ void CZizarirDoc::WriteSnapshotInSlices(Archive& ar, qsizetype slices)
 
 bool CZizarirDoc::WritesAs(const QByteArray& state)
 {
-    // Compared as it is written: the writing stops at the first byte that differs, and
-    // nothing is kept.
-    Archive ar(Archive::CompareWith{}, state);
-    try {
-        WriteWholeState(*this, ar);
-    } catch (const Archive::Differs&) {
-        return false;
-    }
-    return ar.RepeatedWhole();
+    return Repeats(*this, state, [this](Archive& ar) { WriteWholeState(*this, ar); });
 }
 
 std::optional<bool> CZizarirDoc::ElementsWriteAsNewest(const ObjectList& elements)
@@ -370,15 +378,7 @@ std::optional<bool> CZizarirDoc::ElementsWriteAsNewest(const ObjectList& element
         places.push_back(at);
     }
     const auto repeats = [this, &layout](const SnapshotRecord& record, auto&& write) {
-        Archive ar(Archive::CompareWith{}, QByteArray::fromRawData(layout.bytes.constData() + record.offset, record.size));
-        ar.SetDocument(this);
-        ar.SetFileVersion(MODEL_FILE_VERSION);
-        try {
-            write(ar);
-        } catch (const Archive::Differs&) {
-            return false;
-        }
-        return ar.RepeatedWhole();
+        return Repeats(*this, QByteArray::fromRawData(layout.bytes.constData() + record.offset, record.size), write);
     };
     bool same = true;
     WriteState(*this, [&] {
