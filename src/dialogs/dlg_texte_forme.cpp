@@ -297,8 +297,9 @@ void CDlgTexteForme::ApplyCommonValues()
         titre->fbPolice.bDefaut = forme.bPoliceDefaut;
         if (forme.bPoliceModifiee)
             titre->SetFont(forme.lfPolice, forme.couleur);
-        // An emptied name keeps the old one.
-        if (!forme.strTexte.isEmpty())
+        // An emptied name keeps the old one; lines that read as the text shown stay as they
+        // are (a new element's texts hold one empty line, which the box shows as no text).
+        if (!forme.strTexte.isEmpty() && JoinLines(titre->lstLignes, false) != forme.strTexte)
             titre->lstLignes = SplitLines(forme.strTexte);
         titre->strNomLogique = m_strNomLogique;
     }
@@ -310,7 +311,8 @@ void CDlgTexteForme::ApplyCommonValues()
         CopyParametreList(corps->lstParametres, forme.listeParametres);
     }
     if (CDrawTexte* commentaire = m_pObjet->GetCommentText())
-        commentaire->lstLignes = SplitLines(m_texteForme[TexteCommentaire].strTexte);
+        if (const QString& text = m_texteForme[TexteCommentaire].strTexte; JoinLines(commentaire->lstLignes, false) != text)
+            commentaire->lstLignes = SplitLines(text);
 }
 
 void CDlgTexteForme::OnColourPen()

@@ -186,7 +186,6 @@ TEST_F(EntiteDlgTest, TheDoubleClickRunnerAddsAnAttributeThatReachesTheScript)
 TEST_F(EntiteDlgTest, OkWithoutChangeRecordsNoStepAndAChangeUndoesExactly)
 {
     RegisterElementDialogs();
-    AddAttribute(entite, QStringLiteral("code"));
     CZizarirView view(&t.doc);
     t.doc.AttachView(&view);
     ElementDialogRunner runner = FindElementDialog(DrawType::Entite);
@@ -199,16 +198,24 @@ TEST_F(EntiteDlgTest, OkWithoutChangeRecordsNoStepAndAChangeUndoesExactly)
         });
         runner(ElementDialogRequest{&view, entite, entite, -1});
     };
+    const auto okChangesNothing = [&] {
+        const QByteArray before = ModelBytes();
+        const qsizetype steps = t.doc.m_undoStack.size();
+        ok(QString());
+        EXPECT_TRUE(ModelBytes() == before);
+        EXPECT_EQ(t.doc.m_undoStack.size(), steps);
+        EXPECT_FALSE(t.doc.IsModified());
+    };
+    // A new entity as it was made: its empty comment is one empty line, shown as no text.
+    okChangesNothing();
+
     // The first OK completes the attribute added by hand.
+    AddAttribute(entite, QStringLiteral("code"));
     ok(QString());
     t.doc.SetModifiedFlag(false);
     const QByteArray before = ModelBytes();
     const qsizetype steps = t.doc.m_undoStack.size();
-
-    ok(QString());
-    EXPECT_TRUE(ModelBytes() == before);
-    EXPECT_EQ(t.doc.m_undoStack.size(), steps);
-    EXPECT_FALSE(t.doc.IsModified());
+    okChangesNothing();
 
     ok(QStringLiteral("t_entite"));
     EXPECT_FALSE(ModelBytes() == before);
@@ -560,3 +567,4 @@ TEST_F(EntiteDlgTest, TheExternalModelOptionKeepsTheLogicalNameAsTyped)
 }
 
 } // namespace
+

@@ -352,8 +352,10 @@ TEST_F(TransformTest, TheAssociationDialogsButtonConfirmsThenTransforms)
     EXPECT_NE(Find<CDrawEntite>(QStringLiteral("Acheter")), nullptr);
     EXPECT_NE(Find<CDrawRelation>(QStringLiteral("A_C")), nullptr);
     EXPECT_NE(Find<CDrawRelation>(QStringLiteral("A_P")), nullptr);
-    // The dialog's own step, then the transformation's.
-    EXPECT_TRUE(PumpUntil([&] { return doc.m_undoStack.size() == steps + 2; }));
+    // The dialog's values changed nothing: the transformation is the one step.
+    EXPECT_TRUE(PumpUntil([&] { return doc.m_undoStack.size() == steps + 1; }));
+    PumpUntil([] { return false; }, 50);
+    EXPECT_EQ(doc.m_undoStack.size(), steps + 1);
 }
 
 TEST_F(TransformTest, ProgrammaticCreationMakesWhatTheToolsMake)
