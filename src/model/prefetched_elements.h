@@ -16,7 +16,7 @@ inline void PrefetchElement(const CDrawObj* e)
 
 // How many elements ahead a pass fetches: far enough for the loads to overlap, near enough
 // for what is fetched to be still there.
-inline constexpr std::ptrdiff_t kPrefetchAhead = 8;
+inline constexpr std::ptrdiff_t kPrefetchAhead = 16;
 
 // The elements of a large model lie far apart in memory, and a pass over the list starts
 // each visit with a load from its element: without help the pass waits on each element in

@@ -13,8 +13,10 @@ inline bool TellPlaces(const ObjectList& list)
 {
     bool repeats = false;
     for (qsizetype i = 0; i < list.size(); ++i) {
-        if (i + kPrefetchAhead < list.size())
-            PrefetchElement(list.at(i + kPrefetchAhead));
+        // The pass reads and writes the place alone, which lies beyond the lines a pass
+        // usually fetches ahead; with so little to do per element, it fetches further ahead.
+        if (i + 2 * kPrefetchAhead < list.size())
+            __builtin_prefetch(&list.at(i + 2 * kPrefetchAhead)->m_nListPlace, 1);
         CDrawObj* e = list.at(i);
         // Told a place earlier in this pass that holds it: the element is listed twice.
         if (const qsizetype before = e->m_nListPlace; before >= 0 && before < i && list.at(before) == e)
