@@ -37,6 +37,14 @@ constexpr int kAlignCodes[] = {0, 6, 2};
 constexpr int kIllustrations = DrawType::Titre | DrawType::Image | DrawType::Trait | DrawType::Fleche
     | DrawType::Rectangle | DrawType::Ellipse | DrawType::Prof | DrawType::Crayon;
 
+// Writes the text a box shows back into a text's lines, unless they already read as it: a
+// new element's texts hold one empty line, which the box shows as no text.
+void WriteShownText(QStringList& lines, const QString& text)
+{
+    if (JoinLines(lines, false) != text)
+        lines = SplitLines(text);
+}
+
 void LoadFont(CTexteForme& forme, const FontBlock& block)
 {
     forme.lfPolice = LOGFONTW{};
@@ -297,10 +305,9 @@ void CDlgTexteForme::ApplyCommonValues()
         titre->fbPolice.bDefaut = forme.bPoliceDefaut;
         if (forme.bPoliceModifiee)
             titre->SetFont(forme.lfPolice, forme.couleur);
-        // An emptied name keeps the old one; lines that read as the text shown stay as they
-        // are (a new element's texts hold one empty line, which the box shows as no text).
-        if (!forme.strTexte.isEmpty() && JoinLines(titre->lstLignes, false) != forme.strTexte)
-            titre->lstLignes = SplitLines(forme.strTexte);
+        // An emptied name keeps the old one.
+        if (!forme.strTexte.isEmpty())
+            WriteShownText(titre->lstLignes, forme.strTexte);
         titre->strNomLogique = m_strNomLogique;
     }
     if (CDrawTexte* corps = m_pObjet->GetBodyText()) {
@@ -311,8 +318,7 @@ void CDlgTexteForme::ApplyCommonValues()
         CopyParametreList(corps->lstParametres, forme.listeParametres);
     }
     if (CDrawTexte* commentaire = m_pObjet->GetCommentText())
-        if (const QString& text = m_texteForme[TexteCommentaire].strTexte; JoinLines(commentaire->lstLignes, false) != text)
-            commentaire->lstLignes = SplitLines(text);
+        WriteShownText(commentaire->lstLignes, m_texteForme[TexteCommentaire].strTexte);
 }
 
 void CDlgTexteForme::OnColourPen()

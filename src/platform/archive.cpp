@@ -103,7 +103,7 @@ bool Archive::PassClassTag()
         if (tag == NEW_CLASS_TAG) {
             if (!reference.ReadClassName())
                 return false;
-        } else if (!((tag == BIG_TAG ? reference.Read32() : quint32(tag) << 16) & BIG_CLASS_TAG)) {
+        } else if (!(reference.ReadWideTag(tag) & BIG_CLASS_TAG)) {
             return false;
         }
     } catch (const ArchiveError&) {
@@ -469,11 +469,16 @@ const SerialClass* Archive::ReadClassName()
     return serialClass && schema == serialClass->schema ? serialClass : nullptr;
 }
 
+quint32 Archive::ReadWideTag(quint16 tag)
+{
+    return tag == BIG_TAG ? Read32() : (quint32(tag & CLASS_TAG) << 16) | (tag & ~CLASS_TAG);
+}
+
 const SerialClass* Archive::ReadClassReference(quint16 tag)
 {
     // A null tag (0), and a tag without the class bit (a reference back to an object
     // already read), are never written for the model: refused.
-    const quint32 fullTag = tag == BIG_TAG ? Read32() : (quint32(tag & CLASS_TAG) << 16) | (tag & ~CLASS_TAG);
+    const quint32 fullTag = ReadWideTag(tag);
     if (!(fullTag & BIG_CLASS_TAG))
         return nullptr;
     const quint32 index = fullTag & ~BIG_CLASS_TAG;

@@ -277,6 +277,8 @@ private:
     // The class an object tag read as `tag` (and what follows a 32-bit one) refers to; null
     // for a tag that refers to none.
     const SerialClass* ReadClassReference(quint16 tag);
+    // An object tag read as `tag` in its 32-bit form, reading what follows a 32-bit one.
+    quint32 ReadWideTag(quint16 tag);
 
     bool m_storing;
     CZizarirDoc* m_document = nullptr;
