@@ -8,8 +8,11 @@
 #include <QMdiArea>
 
 #include "app/action_table.h"
+#include "mcd/draw_arc.h"
+#include "mcd/draw_relation.h"
 #include "mld/styled_text.h"
 #include "shell_fixture.h"
+#include "support/link_chain.h"
 
 TEST(DocManager, OpenDialogStartsInTheRememberedFolderOnModels)
 {
@@ -181,6 +184,48 @@ TEST(DocManager, AnOpenedModelFillsItsPanesFromTheBackground)
     EXPECT_TRUE(s.output.lastSql.Text().contains(QStringLiteral("CREATE TABLE"))) << s.output.lastSql.Text().toStdString();
     s.docs->CloseDocument(doc);
     EXPECT_EQ(s.output.events.last(), QStringLiteral("remove"));
+}
+
+TEST(DocManager, AModelOpensInItsDrawingOrderAsItsFirstUndoState)
+{
+    // Two entities and an association between them, written in the order they were made:
+    // the reading puts the legs first, which is not the order the program draws them in.
+    CZizarirDoc made;
+    made.ResetSettings();
+    std::vector<CDrawObj*> entities;
+    for (const int x : {20, 420}) {
+        auto* e = new CDrawEntite(&made, CRect(x, 20, x + 120, 120));
+        made.AddObject(e);
+        entities.push_back(e);
+    }
+    auto* association = new CDrawRelation(&made, CPoint(270, 70));
+    made.AddObject(association);
+    for (CDrawObj* e : {entities[0], entities[1], static_cast<CDrawObj*>(association)}) {
+        e->m_pTitre = new CDrawTexte(&made, QStringLiteral("T%1").arg(made.m_objets.size()), e, TEXT_TITLE);
+        e->m_pCorps = new CDrawTexte(&made, QString(), e, TEXT_BODY);
+        e->m_pCommentaire = new CDrawTexte(&made, QString(), e, TEXT_COMMENT);
+        for (CDrawTexte* t : {e->m_pTitre, e->m_pCorps, e->m_pCommentaire})
+            made.AddObject(t);
+    }
+    for (CDrawObj* e : entities)
+        MakeLinkChain<CDrawArc>(made, e, association);
+    Archive ar;
+    made.Serialize(ar);
+
+    ShellFixture s;
+    const QString path = s.Path(QStringLiteral("a.duz"));
+    ASSERT_TRUE(WriteFile(path, ar.TakeData()));
+    CZizarirDoc* doc = s.docs->OpenDocumentFile(path);
+    ASSERT_NE(doc, nullptr);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_FALSE(doc->CanUndo());
+    // What a click on the sheet does first changes nothing: the undo state taken at the open
+    // holds the model as it stands.
+    const ObjectList opened = doc->m_objets;
+    doc->ArrangeObjects();
+    EXPECT_TRUE(doc->m_objets == opened);
+    EXPECT_TRUE(doc->AtNewestUndoState());
+    s.docs->CloseDocument(doc);
 }
 
 TEST(DocManager, NewModelsAreNumberedAndClosingAskedAboutChanges)

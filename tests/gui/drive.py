@@ -313,6 +313,31 @@ def add_an_attribute_through_the_entity_dialog(spot):
     click_on(wait_for(lambda: find(app, "Prêt", roles=("label",), showing=True), "the status bar", 10))
 
 
+def ok_without_change_records_nothing():
+    """Opens "Entité" on an entity of the model as it was opened and presses OK without
+    changing anything: "Annuler" stays disabled, for nothing was changed."""
+    annuler = wait_for(lambda: find(app, "Annuler"), "the Annuler command", 10)
+    if annuler.getState().contains(pyatspi.STATE_ENABLED):
+        fail('"Annuler" enabled before any edit')
+    sheet = wait_for(lambda: find(app, "Schéma", showing=True), "the diagram of the model", 10)
+    box = sheet.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    titles = [b for b in boxes_of_colour(read_screen(), (box.x, box.y, box.width, box.height), TITLE)
+              if b[2] > 30 and b[3] > 10]
+    if not titles:
+        fail("no entity's title on the sheet")
+    x, y, w, h = titles[0]
+    xdo("mousemove", str(x + w // 2), str(y + h // 2), "click", "--repeat", "2", "--delay", "80", "1")
+    dialog = wait_for(lambda: find(app, "Entité", roles=("dialog",), showing=True), "the Entité dialog", 15)
+    click_on(wait_for(lambda: find(dialog, "OK", roles=("push button",), showing=True), "OK of Entité", 10))
+    wait_for(lambda: find(app, "Entité", roles=("dialog",), showing=True) is None, "the Entité dialog closed", 10)
+    click_on(wait_for(lambda: find(app, "Prêt", roles=("label",), showing=True), "the status bar", 10))
+    # A step would be recorded as the dialog closes; give a late one the time to show.
+    time.sleep(1)
+    if annuler.getState().contains(pyatspi.STATE_ENABLED):
+        fail('"Annuler" enabled after an OK that changed nothing')
+    print("an OK of Entité without change: no undo step")
+
+
 def read_screen():
     ppm = os.path.join(out, "screen.ppm")
     subprocess.run(["import", "-window", "root", "-depth", "8", "ppm:" + ppm], check=True, timeout=30)
@@ -682,6 +707,7 @@ def model_a_shop(folder):
     return path, legs, boxes
 
 
+ok_without_change_records_nothing()
 change_a_setting_in_the_properties_pane()
 spot = create_an_entity_with_the_ribbon_tool()
 add_an_attribute_through_the_entity_dialog(spot)
