@@ -101,7 +101,7 @@ void BM_OpenToPanes(benchmark::State& state)
         panes.CreateTabs(doc.get(), doc->GetTitle());
         QElapsedTimer notification;
         notification.start();
-        doc->Checkpoint(true, true);
+        doc->CheckpointOpened();
         checkpointNs += notification.nsecsElapsed();
         while (!applied)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -213,7 +213,7 @@ void BM_OpenToFirstPaint(benchmark::State& state)
                 return;
             }
             progress.Begin(3);
-            doc->Checkpoint(true, true);
+            doc->CheckpointOpened();
             progress.End(3);
             firstPaint += double(watch.firstNs) / 1e6;
             longestGap += double(std::max(watch.longestGapNs, start.nsecsElapsed() - watch.lastNs)) / 1e6;

@@ -307,15 +307,9 @@ CZizarirDoc* CZizarirDocManager::OpenDocumentFile(const QString& path)
     for (int i = 1; i < count; ++i)
         OnNewViewWindow(false);
     progress.End(2);
-    // The first change notification derives the model and takes the first undo state, of
-    // the model in its drawing order: the elements stand as the reading put them, and the
-    // first click would otherwise arrange them outside any undo step. The order is how the
-    // program shows any model, not a change of the person's.
+    // The first change notification derives the model and takes the first undo state.
     progress.Begin(3);
-    const bool modified = doc->IsModified();
-    doc->ArrangeObjects();
-    doc->SetModifiedMark(modified);
-    doc->Checkpoint(true, true);
+    doc->CheckpointOpened();
     progress.End(3);
     return doc;
 }

@@ -316,6 +316,12 @@ public:
     // Opens a model file; false (with a message) when it is missing or damaged. The reading
     // of the elements is reported on the first bar of `progress` when one is given.
     bool OnOpenDocument(const QString& path, ProgressReport* progress = nullptr);
+    // The first change notification of a model just opened, once its windows show it: the
+    // model is derived and its first undo state taken, in its drawing order (the elements
+    // stand as the reading put them, and the first click would otherwise arrange them outside
+    // any undo step). The order is how the program shows any model: the document stays as
+    // unmodified as it was.
+    void CheckpointOpened();
     // Writes the model file safely (see SaveFileAtomically), rotating its backups.
     bool OnSaveDocument(const QString& path);
     // Save (an empty path asks for one) or, with `replace` clear, save a copy.

@@ -185,6 +185,14 @@ bool CZizarirDoc::OnOpenDocument(const QString& path, ProgressReport* progress)
     return true;
 }
 
+void CZizarirDoc::CheckpointOpened()
+{
+    const bool modified = IsModified();
+    ArrangeObjects();
+    SetModifiedMark(modified);
+    Checkpoint(true, true);
+}
+
 bool CZizarirDoc::OnSaveDocument(const QString& path)
 {
     // The whole file is built in memory first: a file is never left half written.
