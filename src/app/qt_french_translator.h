@@ -11,5 +11,4 @@ public:
 
     QString translate(const char* context, const char* sourceText, const char* disambiguation = nullptr,
                       int n = -1) const override;
-    bool isEmpty() const override { return false; }
 };
