@@ -431,6 +431,16 @@ TEST_F(PropertiesPaneTest, AScreenReaderReachesEveryEditorAndItsActionsDoWhatACl
     QCoreApplication::processEvents();
     EXPECT_EQ(doc->m_settings.TailleFleche, 2);
     EXPECT_EQ(arrow->text(QAccessible::Value), QStringLiteral("2"));
+    // Its list, opened in place, reads and holds the size stored.
+    Press(arrow);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(arrow->childCount(), 4);
+    EXPECT_EQ(arrow->child(3)->role(), QAccessible::ComboBox);
+    EXPECT_EQ(arrow->child(3)->text(QAccessible::Name), QStringLiteral("2"));
+    Press(Named(arrow, QStringLiteral("2")));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(arrow->childCount(), 3);
+    EXPECT_EQ(doc->m_settings.TailleFleche, 2);
 
     // The item's own press opens its list in place, found under the item; a choice pressed
     // meanwhile closes it and is the one stored.
