@@ -26,7 +26,7 @@
 #include "mld/generation_service.h"
 #include "common/services/file_chooser.h"
 #include "model/services/output_sink.h"
-#include "model/services/properties_pane.h"
+#include "model/services/settings_editor.h"
 #include "model/services/user_prompt.h"
 #include "model/zizarir_doc.h"
 #include "view/print_setup.h"

@@ -190,7 +190,8 @@ TEST(EditionCommands, TheOtherClipboardKeysThePaneKeysAndTheEditionMenu)
     QMenu* menu = menus().first();
     QStringList texts;
     for (QAction* a : menu->actions())
-        texts.append(a->text() + (a->isEnabled() ? QString() : QStringLiteral(" (grisé)")));
+        texts.append(a->text() + QLatin1Char('\t') + a->shortcut().toString() +
+                     (a->isEnabled() ? QString() : QStringLiteral(" (grisé)")));
     EXPECT_EQ(texts, (QStringList{QStringLiteral("&Couper\tCtrl+X"), QStringLiteral("C&opier\tCtrl+C"),
                                   QStringLiteral("Co&ller\tCtrl+V")}));
     menu->actions().at(0)->trigger(); // Couper

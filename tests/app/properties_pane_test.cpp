@@ -421,6 +421,27 @@ TEST_F(PropertiesPaneTest, AScreenReaderReachesEveryEditorAndItsActionsDoWhatACl
     EXPECT_TRUE(QTest::qWaitFor([&] { return SqlText().contains(QStringLiteral("actif BOOLEAN")); }, 20000))
         << T(SqlText());
 
+    // The arrow sizes are drawn, and read by the value they give.
+    QAccessibleInterface* arrow = Named(Named(grid, kLiens), QStringLiteral("Taille flèche"));
+    ASSERT_NE(arrow, nullptr);
+    ASSERT_EQ(arrow->childCount(), 3);
+    for (int size = 0; size < 3; ++size)
+        EXPECT_EQ(arrow->child(size)->text(QAccessible::Name), QString::number(size));
+    Press(Named(arrow, QStringLiteral("2")));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(doc->m_settings.TailleFleche, 2);
+    EXPECT_EQ(arrow->text(QAccessible::Value), QStringLiteral("2"));
+    // Its list, opened in place, reads and holds the size stored.
+    Press(arrow);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(arrow->childCount(), 4);
+    EXPECT_EQ(arrow->child(3)->role(), QAccessible::ComboBox);
+    EXPECT_EQ(arrow->child(3)->text(QAccessible::Name), QStringLiteral("2"));
+    Press(Named(arrow, QStringLiteral("2")));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(arrow->childCount(), 3);
+    EXPECT_EQ(doc->m_settings.TailleFleche, 2);
+
     // The item's own press opens its list in place, found under the item; a choice pressed
     // meanwhile closes it and is the one stored.
     QAccessibleInterface* keyNames = Named(mld, QStringLiteral("Nom contrainte clé"));
@@ -448,7 +469,9 @@ TEST_F(PropertiesPaneTest, AScreenReaderReachesEveryEditorAndItsActionsDoWhatACl
     QObject::connect(&picker, &QTimer::timeout, [&] {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* palette = qobject_cast<CMFCColorPopupMenuZizarir*>(w); palette && palette->isVisible()) {
-                paletteOpen = true;
+                // Found under its item while it is open, as the item's last child.
+                QAccessibleInterface* under = shadow->child(shadow->childCount() - 1);
+                paletteOpen = under && under->object() == palette;
                 Press(QAccessible::queryAccessibleInterface(palette->ColourButton(3)));
             }
     });

@@ -381,6 +381,17 @@ def copy_paste_delete_and_undo(spot):
     wait_for(lambda: count_colour(read_screen(), around, title) >= 300, "the copy drawn again after Ctrl+Z", 10)
     print("copy, paste, delete and undo:", before, "tables, then", tables())
 
+    # The sheet's "Edition" menu, from the keyboard: its items are read by their names, the
+    # shortcuts shown beside them are not part of the names.
+    xdo("key", "shift+F10")
+    coller = wait_for(lambda: find(app, "Coller", roles=("menu item",), showing=True), 'the "Coller" item', 10)
+    menu = coller.parent
+    names = [menu.getChildAtIndex(i).name for i in range(menu.childCount)]
+    if names != ["Couper", "Copier", "Coller"]:
+        fail("the Edition menu reads %r" % names)
+    xdo("key", "Escape")
+    wait_for(lambda: find(app, "Coller", roles=("menu item",), showing=True) is None, "the Edition menu closed", 10)
+
 
 def drag_and_undo_in_the_middle_of_a_second_drag(spot):
     """Drags the new entity to the right with the mouse, then presses Ctrl+Z in the middle
@@ -770,6 +781,10 @@ def print_the_shop_and_find_its_legs(legs, boxes):
         os.remove(pdf)
     xdo("key", "ctrl+p")
     dialog = wait_for(lambda: find(app, "Imprimer", roles=("dialog",), showing=True), "the print dialog", 15)
+    # Qt's French catalogue lacks the two-sided printing choices: the program brings them.
+    for choice in ("Désactivée", "Reliure bord long", "Reliure bord court"):
+        if find(dialog, choice, roles=("radio button",)) is None:
+            fail('no "%s" choice in the print dialog' % choice)
     set_text(wait_for(lambda: find_prefix(dialog, "Fichier de sortie", ("text",)), "the output file's field", 10), pdf)
     act(wait_for(lambda: find(dialog, "Imprimer", roles=("push button",), showing=True), "Imprimer", 10), "Press")
     sizes = []

@@ -8,7 +8,7 @@ class GenerationLauncher;
 class KeyboardModifiers;
 class OutputSink;
 class ProfileService;
-class PropertiesPane;
+class SettingsEditor;
 class RecentFiles;
 class UserPrompt;
 class WindowPlacementStore;
@@ -21,7 +21,7 @@ struct DocumentServices {
     GenerationLauncher* generation = nullptr;
     OutputSink* output = nullptr;
     KeyboardModifiers* keyboard = nullptr;
-    PropertiesPane* properties = nullptr;
+    SettingsEditor* properties = nullptr;
     RecentFiles* recentFiles = nullptr;
     DialogService* dialogs = nullptr;
 };
