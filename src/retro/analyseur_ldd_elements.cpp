@@ -159,20 +159,8 @@ bool IndexesColumnsOnly(const QString& list, const SqlQuotes& quotes)
                 i = SqlGroupEndAt(list, i, quotes).end - 1;
             continue;
         }
-        QString item = TrimSqlBlanks(list.sliced(start, i - start));
+        const QString item = IndexedColumn(list.sliced(start, i - start));
         start = i + 1;
-        for (const QLatin1StringView order : {QLatin1StringView(" ASC"), QLatin1StringView(" DESC")}) {
-            if (item.endsWith(order, Qt::CaseInsensitive)) {
-                item = TrimSqlBlanks(item.chopped(order.size()));
-                break;
-            }
-        }
-        if (item.endsWith(u')')) {
-            const qsizetype open = item.lastIndexOf(u'(');
-            if (open > 0 && open + 2 < item.size()
-                && std::all_of(item.constBegin() + open + 1, item.constEnd() - 1, [](QChar c) { return c.isDigit(); }))
-                item = TrimSqlBlanks(item.left(open));
-        }
         if (!IsSingleSqlName(item, quotes))
             return false;
     }
