@@ -1,6 +1,8 @@
 // First pass of the analyser: the statements and comments of the whole script.
 #include "retro/analyseur_ldd.h"
 
+#include "sql_rules/sql_types.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -100,6 +102,13 @@ void CAnalyseurLDD::ReadStatements()
             continue;
         }
         const QChar next = pos + 1 < n ? strTravail.at(pos + 1) : QChar();
+        if (c == u'/' && next == u'*' && pos + 2 < n && strTravail.at(pos + 2) == u'!') {
+            // MySQL runs what it writes in "/*!40101 ... */": a statement the model does not
+            // hold, kept whole with its ";".
+            strCommentaireEnAttente.clear();
+            nCurseur = SkipAt(pos, SCAN_SPANS);
+            continue;
+        }
         if (c == u'/' && next == u'*') {
             static const QStringList opener = {QStringLiteral("/*")};
             MatchHere(opener, pos);
@@ -151,6 +160,17 @@ void CAnalyseurLDD::ReadStatements()
     m_bPremierePasse = false;
     pInstruction = nullptr;
     strNonTraite = TidyUntreated(strTravail, guillemets);
+}
+
+unsigned CAnalyseurLDD::StatementEndOptions() const
+{
+    return m_nFormatSgbd == SGBD_SQLSERVER || m_nFormatSgbd == SGBD_SYBASE ? SCAN_LIGNE_INSTRUCTION : SCAN_RIEN;
+}
+
+bool CAnalyseurLDD::EndsStatement(int found) const
+{
+    // The end of the script ends the last statement of a batch too.
+    return StatementEndOptions() != SCAN_RIEN && (found == SCAN_INSTRUCTION || found == SCAN_FIN) && !HasError();
 }
 
 void CAnalyseurLDD::LeaveUntreated()
@@ -251,10 +271,18 @@ void CAnalyseurLDD::ReadNamedStatement(int kind, const QString& nameEnd, const Q
         return;
     }
     const bool quoted = UnquoteName(name);
+    // SQLite keeps its own tables under names beginning with "sqlite_" (sqlite_sequence,
+    // which .schema shows beside the tables that use AUTOINCREMENT) and refuses them to
+    // users: none is a table of the model.
+    if (kind == INSTRUCTION_CREATE_TABLE && name.startsWith(QLatin1StringView("sqlite_"), Qt::CaseInsensitive)) {
+        LeaveUntreated();
+        return;
+    }
     const int line = LineAt(m_nDebutInstruction);
 
     MarkSpanStart();
-    found = ScanTo({bodyEnd}, SCAN_SPANS | SCAN_PARENTHESES | (bodyEnd == u';' ? SCAN_LOT : SCAN_RIEN));
+    const bool semicolon = bodyEnd == u';';
+    found = ScanTo({bodyEnd}, SCAN_SPANS | SCAN_PARENTHESES | (semicolon ? SCAN_LOT | StatementEndOptions() : SCAN_RIEN));
     MarkSpanEnd();
     // The body is taken without its leading white space: its line is that of its first word.
     int bodyStart = nDebut;
@@ -262,7 +290,7 @@ void CAnalyseurLDD::ReadNamedStatement(int kind, const QString& nameEnd, const Q
         ++bodyStart;
     const int bodyLine = LineAt(bodyStart);
     const QString body = TakeToken();
-    if (found < 0)
+    if (found < 0 && !(semicolon && EndsStatement(found)))
         ErrorHere(noBodyEnd.arg(name));
     if (HasError())
         return;
@@ -337,7 +365,9 @@ void CAnalyseurLDD::ReadAlterTable()
                         QStringLiteral("DROP")},
                        SCAN_SPANS | SCAN_PARENTHESES | SCAN_ARRET_POINT_VIRGULE | SCAN_LOT);
     MarkSpanEnd();
-    if (found == SCAN_POINT_VIRGULE) {
+    // A statement without an operation the analyser reads (SQL Server's "ALTER TABLE t
+    // CHECK CONSTRAINT c", last in its batch) is left whole.
+    if (found == SCAN_POINT_VIRGULE || (found == SCAN_FIN && EndsStatement(found))) {
         LeaveUntreated();
         return;
     }
@@ -369,10 +399,10 @@ void CAnalyseurLDD::ReadAlterTable()
 
     MarkSpanStart();
     const int bodyLine = LineAt(nDebut);
-    found = ScanTo(kPointVirgule, SCAN_SPANS | SCAN_PARENTHESES | SCAN_LOT);
+    found = ScanTo(kPointVirgule, SCAN_SPANS | SCAN_PARENTHESES | SCAN_LOT | StatementEndOptions());
     MarkSpanEnd();
     const QString body = TakeToken();
-    if (found < 0)
+    if (found < 0 && !EndsStatement(found))
         ErrorHere(QStringLiteral("Point virgule manquant à la fin de ALTER TABLE ") + name);
     if (HasError())
         return;

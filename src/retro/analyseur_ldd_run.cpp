@@ -4,6 +4,7 @@
 
 #include "common/text_helpers.h"
 #include "platform/memory_policy.h"
+#include "retro/clause_scan.h"
 #include "retro/sql_text_scan.h"
 
 #include <QRegularExpression>
@@ -28,6 +29,18 @@ bool ContainsName(const QStringList& names, const QList<bool>& quoted, const QSt
 bool IsPlainBodyChar(char16_t c)
 {
     return IsAsciiNameChar(c) || c == u' ';
+}
+
+// Takes `word` (any letter case) off the end of `text` when it ends the text as a word of
+// its own after something else.
+bool TakeTrailingWord(QString& text, QLatin1StringView word)
+{
+    const QString trimmed = TrimSqlBlanks(text);
+    const qsizetype start = trimmed.size() - word.size();
+    if (start < 1 || !trimmed.endsWith(word, Qt::CaseInsensitive) || IsSqlNameChar(trimmed.at(start - 1)))
+        return false;
+    text = TrimSqlBlanks(trimmed.first(start));
+    return true;
 }
 
 bool HoldsIndex(const std::vector<CRefIndexLDD>& refs, const QString& name)
@@ -200,6 +213,7 @@ void CAnalyseurLDD::SplitBodies()
             std::unique_ptr<CElementLDD> columnKey = std::move(m_fkColonne);
             for (const auto& key : element->lstCles) {
                 pCle = key.get();
+                key->bAutoIncrement = TakeTrailingWord(key->strColonnes, QLatin1StringView("AUTOINCREMENT"));
                 SplitColumnList(key->strColonnes,
                                 [key = key.get()](const QString& name, bool quoted) { key->AddColonne(name, quoted); });
             }
@@ -584,6 +598,9 @@ void CAnalyseurLDD::CompleteTables()
                     }
                     column->parametre.bIdentifiant = 1;
                     column->nPlaceCle = ++position;
+                    // Read as the column's own AUTOINCREMENT: the model makes it a counter.
+                    if (key->bAutoIncrement)
+                        clause_scan::AppendWithBlank(column->parametre.strComplement, QStringLiteral("AUTOINCREMENT"));
                 }
             }
         }

@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+
 #include "common/font_helpers.h"
 #include "common/number_helpers.h"
 #include "common/text_helpers.h"
@@ -254,6 +256,11 @@ void Generation::Classify()
         for (const auto& e : t->lstElements)
             if (e->bRubrique == 1 && e->parametre.bIdentifiant)
                 ownId = true;
+        int keyColumns = 0;
+        for (const auto& e : t->lstElements)
+            for (const auto& key : e->lstCles)
+                keyColumns += int(std::count_if(key->lstColonnes.cbegin(), key->lstColonnes.cend(),
+                                                [](const QString& c) { return !c.isEmpty(); }));
         const int k = ForeignKeyElementCount(*t);
         bool allInKey = true;
         int identifying = 0;
@@ -307,7 +314,9 @@ void Generation::Classify()
                 }
                 if (u == d && !spansTables)
                     f->nCardinaliteCible = CARD_0_1;
-                if (g == d && !ownId)
+                // Only a key that is the whole primary key identifies one row of its
+                // table for each row it refers to; one of several in the key does not.
+                if (g == d && !ownId && d == keyColumns)
                     f->nCardinaliteCible = CARD_0_1;
             }
         }
