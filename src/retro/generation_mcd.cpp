@@ -221,13 +221,15 @@ void Generation::Run()
         m_progress->SetLabel(3, QStringLiteral("Génération du MCD :"));
     }
     PlaceWalked();
-    Spread();
     PlaceOthers();
+    PlanKeys();
+    Spread();
     m_doc.m_bMagnetisme = snap;
     SnapToGrid();
     Align();
     KeepVisible();
-    ClearOthers();
+    PlaceBesideOwners();
+    MeasureChannels();
     Links();
     Finish();
 }

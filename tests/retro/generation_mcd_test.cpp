@@ -268,19 +268,6 @@ TEST_F(GenerationMcd, SnappingPutsEntitiesOnTheGrid)
     }
 }
 
-// A window that shows the attributes and measures the texts, as the diagram view does.
-class MeasuringView : public ViewContext, public TextMeasuringView {
-public:
-    MeasuringView()
-    {
-        m_bAfficherTitre = 1;
-        m_bAfficherRubrique = 1;
-        m_bAfficherType = 1;
-    }
-    const TextMeasurer& GetTextMeasurer() const override { return measurer; }
-    FakeTextMeasurer measurer;
-};
-
 // The pairs of entities, associations, CIFs and text blocks whose boxes overlap.
 QStringList Overlaps(CZizarirDoc& doc, ViewContext& view)
 {
@@ -326,7 +313,7 @@ TEST_F(GenerationMcd, NothingOverlapsAfterTheGeneration)
               .arg(wide);
     CZizarirDoc fresh;
     fresh.ResetSettings();
-    MeasuringView window;
+    retrotest::MeasuringView window;
     fresh.AttachView(&window);
     auto a = retrotest::Analyse(script, 1);
     ASSERT_EQ(a->ErrorText(), QString());
@@ -346,7 +333,7 @@ TEST_F(GenerationMcd, NothingOverlapsInTheModelOfASample)
         GTEST_SKIP() << "shared sample scripts absent";
     CZizarirDoc fresh;
     fresh.ResetSettings();
-    MeasuringView window;
+    retrotest::MeasuringView window;
     fresh.AttachView(&window);
     auto a = retrotest::Analyse(script, SGBD_SQLITE, QStringLiteral("[]"));
     ASSERT_EQ(a->ErrorText(), QString());
