@@ -30,7 +30,10 @@ QString TidyUntreated(const QString& text, const SqlQuotes& quotes)
 {
     const int n = int(text.size());
     const char16_t* data = reinterpret_cast<const char16_t*>(text.constData());
+    // Never longer than the text (the line ends are CR LF already): a dump's rows make it
+    // as long as the script, which it should not take twice over while it grows.
     QString result;
+    result.reserve(n);
     int i = 0;
     while (i < n) {
         if (IsSqlBlank(data[i])) {
