@@ -1,6 +1,8 @@
 #include "dialogs/dlg_retro.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -8,10 +10,12 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStringDecoder>
+#include <QThread>
 #include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <atomic>
 #include <memory>
 
 #include "common/services/file_chooser.h"
@@ -34,6 +38,38 @@ QString DecodeScript(const QByteArray& bytes)
         text = QString::fromLatin1(bytes);
     return text;
 }
+
+// Progress reported from the analysis thread, shown by the window on the user-interface
+// thread: each report is queued to it (and dropped once the window is gone).
+class QueuedProgress : public RetroProgress {
+public:
+    explicit QueuedProgress(CBargraph* window) : m_window(window) {}
+    void Open(const QString& caption) override
+    {
+        Queue([caption](CBargraph* w) { w->Open(caption); });
+    }
+    void SetLabel(int bar, const QString& label) override
+    {
+        Queue([bar, label](CBargraph* w) { w->SetLabel(bar, label); });
+    }
+    void SetTotal(int bar, qint64 total) override
+    {
+        Queue([bar, total](CBargraph* w) { w->SetTotal(bar, total); });
+    }
+    void SetValue(int bar, qint64 value) override
+    {
+        Queue([bar, value](CBargraph* w) { w->SetValue(bar, value); });
+    }
+
+private:
+    template <typename F>
+    void Queue(F f)
+    {
+        CBargraph* window = m_window;
+        QMetaObject::invokeMethod(window, [window, f] { f(window); }, Qt::QueuedConnection);
+    }
+    CBargraph* m_window;
+};
 
 } // namespace
 
@@ -134,11 +170,16 @@ void CDlgRetro::OnGenerer()
     const QString script = Script();
     CAnalyseurLDD analyser(script, doc->m_settings, doc->m_sgbdPerso);
     std::unique_ptr<CBargraph> progress;
+    int read = 0;
     if (script.size() > kLongScript) {
         progress = std::make_unique<CBargraph>(this);
+        read = ReadBehindProgress(analyser, *progress);
+        // The model is built here, into the document, with the window's third bar.
         analyser.SetProgress(progress.get());
+    } else {
+        read = analyser.Run();
     }
-    if (!analyser.Run()) {
+    if (!read) {
         progress.reset();
         if (UserPrompt* prompt = doc->Services().prompt)
             prompt->ShowMessage(analyser.ErrorText(), UserPrompt::Icon::Error);
@@ -159,8 +200,36 @@ void CDlgRetro::OnGenerer()
     QDialog::accept();
 }
 
+int CDlgRetro::ReadBehindProgress(CAnalyseurLDD& analyser, CBargraph& progress)
+{
+    QueuedProgress queued(&progress);
+    analyser.SetProgress(&queued);
+    m_bLecture = true;
+    const QList<QWidget*> inputs = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (QWidget* w : inputs)
+        if (w != &progress)
+            w->setEnabled(false);
+    std::atomic<int> result{0};
+    QEventLoop loop;
+    std::unique_ptr<QThread> worker(QThread::create([&analyser, &result] { result = analyser.Run(); }));
+    connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    worker->start();
+    loop.exec();
+    worker->wait();
+    // The last reports reach the window before the model is built.
+    QCoreApplication::sendPostedEvents(&progress);
+    for (QWidget* w : inputs)
+        w->setEnabled(true);
+    m_bLecture = false;
+    analyser.SetProgress(nullptr);
+    return result;
+}
+
 void CDlgRetro::accept()
 {
+    // Nothing closes the dialog while a script is read.
+    if (m_bLecture)
+        return;
     if (CZizarirDoc* doc = m_window.doc) {
         doc->m_strScriptRetro = Script();
         doc->SetModifiedFlag();
@@ -170,6 +239,8 @@ void CDlgRetro::accept()
 
 void CDlgRetro::reject()
 {
+    if (m_bLecture)
+        return;
     CZizarirDoc* doc = m_window.doc;
     if (doc && Script() != ToCrLfLineEnds(doc->m_strScriptRetro)) {
         UserPrompt* prompt = doc->Services().prompt;

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+class CAnalyseurLDD;
+class CBargraph;
 class CZizarirDoc;
 class QPlainTextEdit;
 class QPushButton;
@@ -42,7 +44,13 @@ public:
     void reject() override;
 
 private:
+    // Runs the analysis on a worker thread while this thread keeps the windows alive: the
+    // progress window moves and repaints, the dialog takes no input meanwhile. Answers
+    // what the analysis answered.
+    int ReadBehindProgress(CAnalyseurLDD& analyser, CBargraph& progress);
+
     RetroWindow m_window;
+    bool m_bLecture = false; // a script is being read
     QPlainTextEdit* m_editScript = nullptr;
     QPushButton* m_btnImporter = nullptr;
     QPushButton* m_btnGenerer = nullptr;

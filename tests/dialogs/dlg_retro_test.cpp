@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -18,6 +19,7 @@
 #include "support/fake_services.h"
 #include "support/fake_shell.h"
 #include "view/zizarir_view.h"
+#include "widgets/bargraph.h"
 
 namespace {
 
@@ -202,6 +204,41 @@ TEST_F(RetroDialogTest, AnErrorKeepsTheDialogThenTheCorrectedScriptBuildsTheMode
     EXPECT_TRUE(ModelNames().isEmpty());
     doc.UndoRedo(false);
     EXPECT_EQ(ModelNames().size(), 3);
+}
+
+// A long script is read on a worker thread behind the progress window: the windows answer
+// meanwhile (a timer of this thread fires while the progress window is up), the dialog
+// takes no input and cannot be closed, and the model is then built as for a short one.
+TEST_F(RetroDialogTest, ALongScriptIsReadWhileTheWindowsAnswer)
+{
+    QString script;
+    for (int t = 1; t <= 400; ++t)
+        script += QStringLiteral("CREATE TABLE t%1 (id INT NOT NULL, code VARCHAR(20) NOT NULL, label VARCHAR(200),"
+                                 " PRIMARY KEY (id));\n")
+                      .arg(t);
+    ASSERT_GT(script.size(), CDlgRetro::kLongScript);
+    CDlgRetro dialog(QString(), Window());
+    dialog.show();
+    dialog.ScriptEdit()->setPlainText(script);
+    int answered = 0;
+    bool lockedWhileReading = true;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        if (!dialog.findChild<CBargraph*>())
+            return;
+        ++answered;
+        lockedWhileReading = lockedWhileReading && !dialog.ScriptEdit()->isEnabled()
+            && !dialog.GenerateButton()->isEnabled();
+        dialog.reject();
+    });
+    tick.start(0);
+    Click(dialog, "generer");
+    tick.stop();
+    EXPECT_GT(answered, 0);
+    EXPECT_TRUE(lockedWhileReading);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(ModelNames().size(), 400);
+    EXPECT_TRUE(prompt.messages.isEmpty());
 }
 
 } // namespace
