@@ -1,6 +1,6 @@
 #include "dialogs/dlg_retro.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDialogButtonBox>
 #include <QEventLoop>
 #include <QFile>
@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 
@@ -151,13 +152,18 @@ void CDlgRetro::OnImporter()
         m_editScript->ensureCursorVisible();
         return;
     }
-    QString text = ToLfLineEnds(DecodeScript(file.readAll()));
+    QString text;
+    // A long file is read and decoded on a worker thread, and inserted in slices.
+    if (file.size() > kLongScript)
+        WhileWindowsAnswer([&file, &text] { text = ToLfLineEnds(DecodeScript(file.readAll())); });
+    else
+        text = ToLfLineEnds(DecodeScript(file.readAll()));
     // Every line read ends with a line end, the last one too.
     if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n')))
         text += QLatin1Char('\n');
     QTextCursor cursor = m_editScript->textCursor();
     if (!text.isEmpty())
-        cursor.insertText(text); // replaces the selection
+        InsertText(cursor, text); // replaces the selection
     m_editScript->setTextCursor(cursor);
     m_editScript->ensureCursorVisible();
 }
@@ -200,27 +206,61 @@ void CDlgRetro::OnGenerer()
     QDialog::accept();
 }
 
-int CDlgRetro::ReadBehindProgress(CAnalyseurLDD& analyser, CBargraph& progress)
+void CDlgRetro::WhileWindowsAnswer(const std::function<void()>& work)
 {
-    QueuedProgress queued(&progress);
-    analyser.SetProgress(&queued);
     m_bLecture = true;
-    const QList<QWidget*> inputs = findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
-    for (QWidget* w : inputs)
-        if (w != &progress)
+    QList<QWidget*> inputs;
+    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!w->isWindow() && w->isEnabled()) {
             w->setEnabled(false);
-    std::atomic<int> result{0};
+            inputs.append(w);
+        }
     QEventLoop loop;
-    std::unique_ptr<QThread> worker(QThread::create([&analyser, &result] { result = analyser.Run(); }));
+    std::unique_ptr<QThread> worker(QThread::create(work));
     connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
     worker->start();
     loop.exec();
     worker->wait();
-    // The last reports reach the window before the model is built.
-    QCoreApplication::sendPostedEvents(&progress);
     for (QWidget* w : inputs)
         w->setEnabled(true);
     m_bLecture = false;
+}
+
+void CDlgRetro::InsertText(QTextCursor& cursor, const QString& text)
+{
+    if (text.size() <= kLongScript) {
+        cursor.insertText(text);
+        return;
+    }
+    // Slices of a long text, the windows answering between them; one step to undo.
+    constexpr qsizetype kSlice = 1 << 20;
+    m_bLecture = true;
+    m_editScript->setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    cursor.beginEditBlock();
+    for (qsizetype at = 0; at < text.size();) {
+        qsizetype end = std::min(text.size(), at + kSlice);
+        if (end < text.size() && text.at(end - 1).isHighSurrogate())
+            --end;
+        cursor.insertText(text.sliced(at, end - at));
+        at = end;
+        QCoreApplication::processEvents();
+    }
+    cursor.endEditBlock();
+    QApplication::restoreOverrideCursor();
+    m_editScript->setEnabled(true);
+    m_editScript->setFocus();
+    m_bLecture = false;
+}
+
+int CDlgRetro::ReadBehindProgress(CAnalyseurLDD& analyser, CBargraph& progress)
+{
+    QueuedProgress queued(&progress);
+    analyser.SetProgress(&queued);
+    std::atomic<int> result{0};
+    WhileWindowsAnswer([&analyser, &result] { result = analyser.Run(); });
+    // The last reports reach the window before the model is built.
+    QCoreApplication::sendPostedEvents(&progress);
     analyser.SetProgress(nullptr);
     return result;
 }

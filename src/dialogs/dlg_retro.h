@@ -13,6 +13,7 @@ class CBargraph;
 class CZizarirDoc;
 class QPlainTextEdit;
 class QPushButton;
+class QTextCursor;
 class ViewContext;
 
 // The window the model is built in: its document, its state that the new elements are laid
@@ -44,9 +45,12 @@ public:
     void reject() override;
 
 private:
-    // Runs the analysis on a worker thread while this thread keeps the windows alive: the
-    // progress window moves and repaints, the dialog takes no input meanwhile. Answers
-    // what the analysis answered.
+    // Runs `work` on a worker thread while this thread keeps the windows alive (the progress
+    // window moves and repaints); the dialog takes no input and stays open meanwhile.
+    void WhileWindowsAnswer(const std::function<void()>& work);
+    // Inserts at the cursor; a long text in slices between which the windows answer.
+    void InsertText(QTextCursor& cursor, const QString& text);
+    // The analysis, behind the progress window: what it answered.
     int ReadBehindProgress(CAnalyseurLDD& analyser, CBargraph& progress);
 
     RetroWindow m_window;
