@@ -69,7 +69,7 @@ QString TidyUntreated(QString text, const SqlQuotes& quotes)
         i = end;
     }
     text.truncate(w);
-    return text;
+    return TrimSqlBlanks(text);
 }
 
 } // namespace
