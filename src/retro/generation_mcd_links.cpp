@@ -339,7 +339,10 @@ void Generation::Route(CDrawObj* leg, CDrawObj* entity, CDrawObj* relation)
     if (m_ownerOf.value(relation) == entity) {
         const auto& beside = m_beside.value(entity);
         const int k = int(std::find(beside.begin(), beside.end(), relation) - beside.begin());
-        AddBends(leg, {CPoint(m_besideLeft[std::size_t(own->nColonne)] - 70 - (k % 3) * 10, target.y)});
+        // The second leg of a table's reference to itself bends apart from the first.
+        const int second = m_localLegs[relation]++ > 0 ? 1 : 0;
+        AddBends(leg, {CPoint(m_besideLeft[std::size_t(own->nColonne)] - 70 - (k % 3) * 10,
+                              target.y + 40 * second)});
         return;
     }
     CRect box = BoundsOf(entity, m_view);

@@ -109,6 +109,7 @@ private:
     std::vector<int> m_channelX, m_channelY, m_usesX, m_usesY;
     std::vector<int> m_besideLeft;           // where the associations beside the entities of a column start
     QHash<CDrawObj*, int> m_exits, m_exitsUsed; // legs leaving each entity for a channel
+    QHash<CDrawObj*, int> m_localLegs;          // legs routed to each association beside its entity
     int m_width = 0;
     int m_rows = 0;
     int m_column = 0; // the next cell of the serpentine
