@@ -27,12 +27,13 @@ const QStringList& StatementKeywords()
 
 // What the first pass left of the script, tidied: outside quoted names, strings and
 // comments, a run of white space becomes one blank, or one line end when it held one; no
-// white space at either end.
-QString TidyUntreated(const QString& text, const SqlQuotes& quotes)
+// white space at either end. Written over the text itself, which it never outgrows: a
+// dump's rows make it as long as the script, which it should not take twice over.
+QString TidyUntreated(QString text, const SqlQuotes& quotes)
 {
     const int n = int(text.size());
-    const char16_t* data = reinterpret_cast<const char16_t*>(text.constData());
-    QString result;
+    char16_t* data = reinterpret_cast<char16_t*>(text.data());
+    int w = 0; // what is written stands before what is read
     int i = 0;
     while (i < n) {
         if (IsSqlBlank(data[i])) {
@@ -50,23 +51,27 @@ QString TidyUntreated(const QString& text, const SqlQuotes& quotes)
                 lineEnd = lineEnd || c == u'\n';
                 ++i;
             }
-            if (!result.isEmpty() && i < n)
-                result += lineEnd ? QStringLiteral("\r\n") : QStringLiteral(" ");
+            if (w > 0 && i < n) {
+                // The line ends are CR LF: a run that holds one has room for it.
+                if (lineEnd && w + 2 <= i)
+                    data[w++] = u'\r';
+                data[w++] = lineEnd ? u'\n' : u' ';
+            }
             continue;
         }
         const SqlSpan span = SqlSpanAt(text, i, quotes, SPAN_TOUS);
+        int end = span.end;
         if (span.kind == SqlSpanKind::Aucun) {
-            int end = i + 1;
+            end = i + 1;
             while (end < n && !IsSqlBlank(data[end]) && SqlSpanAt(text, end, quotes, SPAN_TOUS).kind == SqlSpanKind::Aucun)
                 ++end;
-            result += QStringView(text).sliced(i, end - i);
-            i = end;
-        } else {
-            result += QStringView(text).sliced(i, span.end - i);
-            i = span.end;
         }
+        std::memmove(data + w, data + i, std::size_t(end - i) * sizeof(char16_t));
+        w += end - i;
+        i = end;
     }
-    return TrimSqlBlanks(result);
+    text.truncate(w);
+    return TrimSqlBlanks(text);
 }
 
 } // namespace
@@ -159,7 +164,8 @@ void CAnalyseurLDD::ReadStatements()
     }
     m_bPremierePasse = false;
     pInstruction = nullptr;
-    strNonTraite = TidyUntreated(strTravail, guillemets);
+    strNonTraite = TidyUntreated(std::move(strTravail), guillemets);
+    strTravail.clear();
 }
 
 unsigned CAnalyseurLDD::StatementEndOptions() const

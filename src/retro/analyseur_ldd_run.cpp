@@ -55,8 +55,6 @@ int CAnalyseurLDD::Run()
 {
     m_horloge.start();
     m_dernierRapport = -1;
-    // The statements' records take 30 to 40 bytes for each character of the script.
-    ReserveMemory(std::size_t(strScript.size()) * 40);
     if (m_progress) {
         m_progress->Open(QStringLiteral("Rétroconception"));
         m_progress->SetLabel(1, QStringLiteral("Analyse LDD :"));
@@ -66,6 +64,12 @@ int CAnalyseurLDD::Run()
     ReadStatements();
     ReportProgress(1, strScript.size(), true);
     if (!HasError()) {
+        // The records take 30 to 40 bytes for each character of the statements read; what
+        // was left untreated (a dump's rows) takes none.
+        qsizetype read = 0;
+        for (const auto& statement : lstInstructions)
+            read += statement->strCorps.size();
+        ReserveMemory(std::size_t(read) * 40);
         pInstruction = nullptr;
         pElement = nullptr;
         if (m_progress) {
