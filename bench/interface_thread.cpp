@@ -182,9 +182,10 @@ void BM_DragRelease(benchmark::State& state)
 
 // Memory of the process after the open (the first result shown) and after 21 edits (a move,
 // a rename and a deletion in turn, each until its result is shown): the resident size
-// (`rss_…_mb`, what the system counts), the allocator's blocks in use (`heap_…_mb`), and
-// what the undo and redo states hold (`states_…_mb`: their bytes, `raw_states` of them not
-// compressed).
+// (`rss_…_mb`, what the system counts), the allocator's blocks in use (`heap_…_mb`) and
+// those it keeps free (`heap_free_…_mb`), what the undo and redo states hold (`states_…_mb`:
+// their bytes, `raw_states` of them not compressed), and the resident size once the free
+// memory is given back (`rss_edits_trimmed_mb`).
 void BM_MemoryAfterEdits(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -208,6 +209,7 @@ void BM_MemoryAfterEdits(benchmark::State& state)
         bench.Settle();
         state.counters["rss_open_mb"] = bench_memory::ResidentMiB();
         state.counters["heap_open_mb"] = bench_memory::HeapInUseMiB();
+        state.counters["heap_free_open_mb"] = bench_memory::HeapFreeMiB();
         state.counters["states_open_mb"] = statesMiB();
         Waits waits;
         for (int i = 0; i < 21; ++i)
@@ -215,6 +217,7 @@ void BM_MemoryAfterEdits(benchmark::State& state)
         bench.Settle();
         state.counters["rss_edits_mb"] = bench_memory::ResidentMiB();
         state.counters["heap_edits_mb"] = bench_memory::HeapInUseMiB();
+        state.counters["heap_free_edits_mb"] = bench_memory::HeapFreeMiB();
         state.counters["states_edits_mb"] = statesMiB();
         state.counters["raw_states"] = rawStates();
         state.counters["undo_states"] = double(bench.doc->m_undoStack.size());

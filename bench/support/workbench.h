@@ -24,6 +24,7 @@
 #include "support/bench_view.h"
 #include "support/event_loop_watch.h"
 #include "support/generated_mcd.h"
+#include "support/process_memory.h"
 #include "view/zizarir_view.h"
 
 namespace bench_wait {
@@ -57,15 +58,19 @@ struct Workbench {
         services.generation = service.get();
         services.output = &panes;
         doc = std::make_unique<CZizarirDoc>(services);
+        const QString path = modelDir.filePath(QStringLiteral("modele.duz"));
         {
             CZizarirDoc maker;
             maker.ResetSettings();
             maker.m_settings.FormatSGBD = SGBD_POSTGRESQL;
             bench_model::Generate(maker, entities);
-            if (!modelDir.isValid() || !maker.OnSaveDocument(modelDir.filePath(QStringLiteral("modele.duz")))
-                || !doc->OnOpenDocument(modelDir.filePath(QStringLiteral("modele.duz"))))
-                qFatal("The generated model could not be written and opened again");
+            if (!modelDir.isValid() || !maker.OnSaveDocument(path))
+                qFatal("The generated model could not be written");
         }
+        // The model is opened in memory given back, as a program just started meets it.
+        bench_memory::ReleaseFreedMemory();
+        if (!doc->OnOpenDocument(path))
+            qFatal("The generated model could not be opened again");
         doc->m_bMagnetisme = 0;
         QObject::connect(doc.get(), &CZizarirDoc::editCommitted, [this] { ++committed; });
         panes.CreateTabs(doc.get(), QStringLiteral("modele"));
