@@ -131,17 +131,7 @@ void BM_DragRelease(benchmark::State& state)
     Workbench bench(int(state.range(0)));
     CZizarirView& view = *bench.view;
     view.ScrollToPosition(CPoint(0, 0));
-    // The entities nearest to the sheet's corner: a block the window shows.
-    std::vector<CDrawEntite*> entities;
-    for (CDrawObj* e : bench.doc->m_objets)
-        if (auto* entity = dynamic_cast<CDrawEntite*>(e))
-            entities.push_back(entity);
-    const auto corner = [](CDrawEntite* e) {
-        const CRect r = e->m_rcEntite;
-        return qint64(r.left) * r.left + qint64(r.top) * r.top;
-    };
-    std::sort(entities.begin(), entities.end(), [&](CDrawEntite* a, CDrawEntite* b) { return corner(a) < corner(b); });
-    entities.resize(std::min<std::size_t>(entities.size(), 200));
+    const std::vector<CDrawEntite*> entities = bench_view::EntitiesNearestTheCorner(*bench.doc, 200);
     constexpr int kMoves = 20;
     Waits waits;
     double movesMs = 0;
@@ -241,8 +231,11 @@ void BM_PasteIntoWindow(benchmark::State& state)
     {
         CZizarirDoc source;
         source.ResetSettings();
-        for (int i = 0; i < count; ++i)
-            bench_model::AddEntity(source, i);
+        // In rows of 400, within the positions a model file may hold.
+        for (int i = 0; i < count; ++i) {
+            CDrawEntite* e = bench_model::AddEntity(source, i);
+            e->m_rcEntite = CRect(i % 400 * 240, i / 400 * 240, i % 400 * 240 + 120, i / 400 * 240 + 100);
+        }
         source.Checkpoint(false, true);
         stream = source.m_undoStack.last().bytes;
     }
@@ -253,7 +246,17 @@ void BM_PasteIntoWindow(benchmark::State& state)
         data->setData(CLIPBOARD_MIME_TYPE, stream);
         QGuiApplication::clipboard()->setMimeData(data.release());
         Waits waits;
-        bench.Time(waits, "paste", [&] { bench.view->PasteClipboard(); }, true);
+        bench.Settle();
+        const int committed = bench.committed;
+        const int applied = bench.applied;
+        const quint64 job = bench.doc->CurrentJobId();
+        bench.watch.Start();
+        bench.view->PasteClipboard();
+        if (bench.doc->m_objets.isEmpty()) {
+            state.SkipWithError("the copy was not pasted");
+            return;
+        }
+        bench.Finish(waits, "paste", committed, applied, job, true);
         waits.Report(state);
         ldd = state.counters["paste_ldd_ms"];
         state.counters["elements"] = double(bench.doc->m_objets.size());
