@@ -4,9 +4,10 @@
 // in `<input>_freeze_max_ms`), and the time from the input until the LDD pane shows the
 // result (`<input>_ldd_ms`), or the window for an input that changes no table
 // (`<input>_shown_ms`). The thread's processor time is beside them (`<input>_cpu_ms`).
+// `<input>_rebuilt`: the share of the results the panes built again whole.
 // Targets at 5,000 entities: every freeze under 100 ms, the LDD pane showing the result within
 // 1 s, a drag under 12 ms per move; memory after 21 edits at most 1.25 times that after the
-// open.
+// open; a paste from 10,000 to 100,000 entities growing with an exponent under 1.1.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -175,7 +176,7 @@ void BM_DragRelease(benchmark::State& state)
 // (`rss_…_mb`, what the system counts), the allocator's blocks in use (`heap_…_mb`) and
 // those it keeps free (`heap_free_…_mb`), what the undo and redo states hold (`states_…_mb`:
 // their bytes, `raw_states` of them not compressed), and the resident size once the free
-// memory is given back (`rss_edits_trimmed_mb`).
+// memory is given back (`rss_edits_trimmed_mb`). Run alone or first in its process.
 void BM_MemoryAfterEdits(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -269,6 +270,9 @@ void BM_PasteIntoWindow(benchmark::State& state)
 
 } // namespace
 
+// First: the memory figures count the whole process, which the benchmarks run before would
+// leave holding memory of their own.
+BENCHMARK(BM_MemoryAfterEdits)->ArgName("entities")->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_EditUndoRedo)
     ->ArgNames({"entities", "edit"})
     ->Args({1000, Move})
@@ -279,5 +283,4 @@ BENCHMARK(BM_EditUndoRedo)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_DragRelease)->ArgName("entities")->Arg(5000)->Iterations(8)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_MemoryAfterEdits)->ArgName("entities")->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PasteIntoWindow)->ArgName("entities")->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
