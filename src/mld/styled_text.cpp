@@ -451,8 +451,9 @@ std::optional<std::vector<StyledTextChange>> ChangedParts(const StyledText& a, c
     };
     // The largest part is split around a stretch the two share, again and again, while it
     // is worth it: a few tables changed far apart leave as many small parts. A part of a few
-    // thousand characters is replaced in less time than a stretch is looked for, unless the
-    // parts are so far most of the text, which is then built afresh.
+    // thousand characters is replaced in less time than a stretch is looked for; smaller
+    // ones are split too while the parts hold most of the text, which would else be built
+    // afresh.
     constexpr qsizetype kSmallPart = 4096;
     constexpr int kMostSplits = 64;
     const qsizetype bothTexts = qsizetype(lengthA) + lengthB;
