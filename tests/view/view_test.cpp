@@ -14,6 +14,9 @@
 #include "mld/generation_result.h"
 #include "mld/generation_service.h"
 #include "model/une_vue_urbanisme.h"
+#include "common/render_support.h"
+#include "mcd/link_creation.h"
+#include "model/draw_kinds.h"
 #include "view_fixture.h"
 
 namespace {
@@ -168,6 +171,34 @@ TEST_F(ViewTest, PicturesOfTheThreePresentations)
         EXPECT_EQ(At(image, view, CPoint(300, 380)), Rgb(doc.m_crGrille)) << c.name;
         EXPECT_EQ(At(image, view, CPoint(305, 385)), Rgb(doc.m_crFondDocument)) << c.name;
     }
+}
+
+TEST_F(ViewTest, AnAssociationsUmlNameStaysClearOfItsLine)
+{
+    // Passer between Client and Commande: one straight line in UML, through its centre.
+    passes->ptCentre = CPoint(300, 100);
+    ASSERT_NE(CreateLink(doc, view, passes, passes->ptCentre, client, CPoint(120, 100), {}), nullptr);
+    ASSERT_NE(CreateLink(doc, view, passes, passes->ptCentre, order, CPoint(480, 100), {}), nullptr);
+    RunViewCommand(view, cmd::ID_UML_STANDARD);
+    ASSERT_TRUE(view->m_bUML);
+    Grab(view, QStringLiteral("uml_association_name"));
+
+    // The line and the name drawn apart, as the window draws them.
+    RenderCanvas line(QSize(640, 300)), name(QSize(640, 300));
+    for (CDrawObj* e : doc.m_objets)
+        if (e->m_nKind == DrawKind::Arc)
+            e->Draw(view, *line.dc, false);
+    passes->m_pTitre->Draw(view, *name.dc, false);
+    line.save(QStringLiteral("uml_association_line"));
+    name.save(QStringLiteral("uml_association_title"));
+    ASSERT_FALSE(line.inkBox(QRect(220, 90, 160, 20)).isEmpty()) << "the line runs past the centre";
+    const QRect ink = name.inkBox();
+    ASSERT_FALSE(ink.isEmpty()) << "the name is drawn";
+    int crossed = 0;
+    for (int y = ink.top(); y <= ink.bottom(); ++y)
+        for (int x = ink.left(); x <= ink.right(); ++x)
+            crossed += name.inked(x, y) && line.inked(x, y);
+    EXPECT_EQ(crossed, 0) << "name at " << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height();
 }
 
 TEST_F(ViewTest, SelectedElementShowsItsHandles)
