@@ -215,6 +215,8 @@ CZizarirDocManager::Entry* CZizarirDocManager::NewEntry()
         RunGenerationJob, [doc](GenerationResult& result) { ApplyGenerationResult(*doc, result); });
     DocumentServices services = m_services;
     services.generation = entry->generation.get();
+    if (!services.tools)
+        services.tools = &m_tool;
     doc->SetServices(services);
     m_entries.push_back(std::move(entry));
     return m_entries.back().get();

@@ -9,6 +9,9 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QLayout>
+#include <QMouseEvent>
+#include <QMdiArea>
+#include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
 #include <QGuiApplication>
@@ -20,6 +23,7 @@
 #include <QTreeWidget>
 #include <QWidgetAction>
 
+#include <algorithm>
 #include <functional>
 
 #include "app/action_table.h"
@@ -295,6 +299,35 @@ TEST(MainFrame, ToolButtonsFollowTheModelThePresentationAndTheCurrentTool)
     EXPECT_FALSE(enabled(ID_DRAW_ENTITE));
     EXPECT_FALSE(ticked(ID_DRAW_ENTITE));
     EXPECT_FALSE(enabled(ID_DRAW_SELECT));
+}
+
+TEST(MainFrame, AToolChosenInOneModelsWindowAppliesInAnothers)
+{
+    using namespace cmd;
+    ShellFixture s;
+    s.frame->resize(1600, 1100);
+    CZizarirDoc* a = s.docs->OpenDocumentFile(s.WriteModel(QStringLiteral("a.duz")));
+    CZizarirDoc* b = s.docs->OpenDocumentFile(s.WriteModel(QStringLiteral("b.duz")));
+    ASSERT_TRUE(a && b);
+    s.frame->MdiArea()->setActiveSubWindow(s.docs->FramesOf(a).at(0));
+    s.frame->Action(ID_DRAW_ENTITE)->trigger();
+    CChildFrame* second = s.docs->FramesOf(b).at(0);
+    s.frame->MdiArea()->setActiveSubWindow(second);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(s.docs->ActiveDocument(), b);
+    EXPECT_TRUE(s.frame->Action(ID_DRAW_ENTITE)->isChecked());
+    EXPECT_FALSE(s.frame->Action(ID_DRAW_SELECT)->isChecked());
+
+    // A click on the second model's sheet makes an entity there, and only there.
+    const auto entities = [](const CZizarirDoc* doc) {
+        return std::count_if(doc->m_objets.cbegin(), doc->m_objets.cend(),
+                             [](const CDrawObj* e) { return e->GetType() == DrawType::Entite; });
+    };
+    QWidget* sheet = second->View()->viewport();
+    QTest::mousePress(sheet, Qt::LeftButton, {}, QPoint(40, 30));
+    QTest::mouseRelease(sheet, Qt::LeftButton, {}, QPoint(40, 30));
+    EXPECT_EQ(entities(b), 2);
+    EXPECT_EQ(entities(a), 1);
 }
 
 TEST(MainFrame, FileMenuListsTheCommandsAndTheRecentDocuments)
