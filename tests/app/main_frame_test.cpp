@@ -411,6 +411,40 @@ TEST(MainFrame, StatusBarSaysReadyAndShowsThePointer)
     EXPECT_EQ(s.frame->PositionText()->text(), QStringLiteral("x=1234  y=0"));
 }
 
+TEST(MainFrame, OnlyTheActiveWindowShowsWhereThePointerIs)
+{
+    ShellFixture s;
+    s.frame->resize(1600, 1100);
+    CZizarirDoc* a = s.docs->OpenDocumentFile(s.WriteModel(QStringLiteral("a.duz")));
+    CZizarirDoc* b = s.docs->OpenDocumentFile(s.WriteModel(QStringLiteral("b.duz")));
+    ASSERT_TRUE(a && b);
+    s.frame->MdiArea()->tileSubWindows();
+    ASSERT_EQ(s.docs->ActiveDocument(), b);
+    const auto move = [](CChildFrame* frame, QPoint at) {
+        QWidget* sheet = frame->View()->viewport();
+        QMouseEvent event(QEvent::MouseMove, QPointF(at), QPointF(sheet->mapToGlobal(at)), Qt::NoButton,
+                          Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(sheet, &event);
+    };
+    move(s.docs->FramesOf(b).at(0), QPoint(30, 40));
+    EXPECT_EQ(s.frame->PositionText()->text(), QStringLiteral("x=30  y=40"));
+    move(s.docs->FramesOf(a).at(0), QPoint(50, 60));
+    EXPECT_EQ(s.frame->PositionText()->text(), QStringLiteral("x=30  y=40"));
+}
+
+TEST(MainFrame, ModelWindowsShowTheProgramsIcon)
+{
+    ShellFixture s;
+    ASSERT_NE(s.docs->OpenDocumentFile(s.WriteModel(QStringLiteral("a.duz"))), nullptr);
+    const QIcon icon = s.docs->ActiveFrame()->windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    // The desktop entry's picture: a dark blue tile, the white boxes of two entities on it.
+    const QImage small = icon.pixmap(QSize(32, 32)).toImage();
+    ASSERT_EQ(small.size(), QSize(32, 32));
+    EXPECT_EQ(small.pixelColor(2, 16).name(), QStringLiteral("#1f4e79"));
+    EXPECT_EQ(small.pixelColor(8, 10).name(), QStringLiteral("#ffffff"));
+}
+
 TEST(MainFrame, DocksSitOnTheirSidesAndTheirCheckBoxesToggleThem)
 {
     ShellFixture s;
