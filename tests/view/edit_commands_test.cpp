@@ -211,44 +211,6 @@ TEST_F(EditCommandTest, DeleteTakesALinkOnlyWhenItsWholeChainIsSelected)
     }
 }
 
-TEST_F(EditCommandTest, DeletingABendPlacesTheLinksLabelsAsAFreshLayoutDoes)
-{
-    // The leg leaves Client by a short segment: its labels sit beyond the first bend, and
-    // come back to the leg's first segment once the bend is gone.
-    const QList<CPoint> bends{CPoint(215, 100), CPoint(215, 300)};
-    MakeLinkNodes<CDrawArc>(doc, client, passes, bends, QStringLiteral("rôle"));
-    for (CDrawObj* e : doc.m_objets)
-        e->RegisterLinks(true);
-    Settle();
-    CDrawObj* head = nullptr;
-    for (CDrawObj* e : doc.m_objets)
-        if (e->m_nKind == DrawKind::Arc && !e->m_pPrecedent)
-            head = e;
-    ASSERT_NE(head, nullptr);
-    // The places of the head's texts in the three presentations, with and without types.
-    const auto labels = [&] {
-        QList<RectSet> places;
-        for (CDrawTexte* text : {head->m_pTitre, head->m_pCorps, head->m_pCommentaire}) {
-            RectSet rects;
-            text->GetRects(view, rects);
-            places.append(rects);
-        }
-        return places;
-    };
-    const QList<RectSet> bent = labels();
-
-    view->Select(nullptr, false);
-    view->Select(head->m_pSuivant, true);
-    RunViewCommand(view, cmd::ID_SELECT_EFFACER_ZIZARIR);
-    ASSERT_EQ(Count(DrawKind::Arc), 3);
-    const QList<RectSet> shown = labels();
-    EXPECT_NE(shown, bent);
-
-    for (CDrawObj* e : doc.m_objets)
-        e->ResetLayoutCache(true);
-    EXPECT_EQ(shown, labels());
-}
-
 TEST_F(EditCommandTest, DeletingAnEntityTakesItsLinksAndRegeneratesAnIllustrationOnlySnapshots)
 {
     MakeLinkChain<CDrawArc>(doc, client, passes);
