@@ -758,7 +758,8 @@ box = sheet.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
 area = (box.x, box.y, box.width, box.height)
 titles = count_colour(picture, area, (255, 223, 128))
 print("diagram at", area, "with", titles, "pixels of entity titles")
-if titles < 1500:
+# The bands less the names on them: what shows depends on the window's size.
+if titles < 1000:
     fail("the entities are not drawn in the model's window (%d title pixels)" % titles)
 
 # Quit through the menu.
