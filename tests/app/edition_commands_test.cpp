@@ -27,6 +27,13 @@ QByteArray Bytes(CZizarirDoc* doc)
     return ar.TakeData();
 }
 
+// A model of two entities side by side, opened in the shell.
+CZizarirDoc* OpenClientAndProduit(ShellFixture& s)
+{
+    return s.docs->OpenDocumentFile(
+        s.WriteModel(QStringLiteral("a.duz"), {QStringLiteral("Client"), QStringLiteral("Produit")}));
+}
+
 } // namespace
 
 TEST(EditionCommands, DisplaySwitchesAreTickedAsTheActiveWindowShows)
@@ -61,8 +68,7 @@ TEST(EditionCommands, AlignThenUndoAndRedoFromTheRibbon)
 {
     using namespace cmd;
     ShellFixture s;
-    CZizarirDoc* doc = s.docs->OpenDocumentFile(
-        s.WriteModel(QStringLiteral("a.duz"), {QStringLiteral("Client"), QStringLiteral("Produit")}));
+    CZizarirDoc* doc = OpenClientAndProduit(s);
     ASSERT_NE(doc, nullptr);
     CZizarirView* view = s.docs->ActiveFrame()->View();
     QCoreApplication::processEvents();
@@ -109,8 +115,7 @@ TEST(EditionCommands, InvertSelectionIsEnabledOnlyWithASelection)
 {
     using namespace cmd;
     ShellFixture s;
-    CZizarirDoc* doc = s.docs->OpenDocumentFile(
-        s.WriteModel(QStringLiteral("a.duz"), {QStringLiteral("Client"), QStringLiteral("Produit")}));
+    CZizarirDoc* doc = OpenClientAndProduit(s);
     ASSERT_NE(doc, nullptr);
     CZizarirView* view = s.docs->ActiveFrame()->View();
     QAction* invert = s.frame->Action(ID_SELECT_INVERT);
@@ -152,8 +157,7 @@ TEST(EditionCommands, TheOtherClipboardKeysThePaneKeysAndTheEditionMenu)
 {
     using namespace cmd;
     ShellFixture s;
-    CZizarirDoc* doc = s.docs->OpenDocumentFile(
-        s.WriteModel(QStringLiteral("a.duz"), {QStringLiteral("Client"), QStringLiteral("Produit")}));
+    CZizarirDoc* doc = OpenClientAndProduit(s);
     ASSERT_NE(doc, nullptr);
     CZizarirView* view = s.docs->ActiveFrame()->View();
     s.frame->show();
