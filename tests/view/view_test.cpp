@@ -181,24 +181,35 @@ TEST_F(ViewTest, AnAssociationsUmlNameStaysClearOfItsLine)
     ASSERT_NE(CreateLink(doc, view, passes, passes->ptCentre, order, CPoint(480, 100), {}), nullptr);
     RunViewCommand(view, cmd::ID_UML_STANDARD);
     ASSERT_TRUE(view->m_bUML);
-    Grab(view, QStringLiteral("uml_association_name"));
 
-    // The line and the name drawn apart, as the window draws them.
-    RenderCanvas line(QSize(640, 300)), name(QSize(640, 300));
-    for (CDrawObj* e : doc.m_objets)
-        if (e->m_nKind == DrawKind::Arc)
-            e->Draw(view, *line.dc, false);
-    passes->m_pTitre->Draw(view, *name.dc, false);
-    line.save(QStringLiteral("uml_association_line"));
-    name.save(QStringLiteral("uml_association_title"));
-    ASSERT_FALSE(line.inkBox(QRect(220, 90, 160, 20)).isEmpty()) << "the line runs past the centre";
-    const QRect ink = name.inkBox();
-    ASSERT_FALSE(ink.isEmpty()) << "the name is drawn";
-    int crossed = 0;
-    for (int y = ink.top(); y <= ink.bottom(); ++y)
-        for (int x = ink.left(); x <= ink.right(); ++x)
-            crossed += name.inked(x, y) && line.inked(x, y);
-    EXPECT_EQ(crossed, 0) << "name at " << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height();
+    // The line and the name drawn apart, as the window draws them: no pixel is both.
+    const auto expectApart = [&](const char* what, QRect alongTheLine) {
+        for (CDrawObj* e : doc.m_objets) {
+            e->InvalidateCaches();
+            e->ResetLayoutCache(true);
+        }
+        view->RecalcObjects();
+        Grab(view, QStringLiteral("uml_association_%1").arg(QLatin1String(what)));
+        RenderCanvas line(QSize(640, 560)), name(QSize(640, 560));
+        for (CDrawObj* e : doc.m_objets)
+            if (e->m_nKind == DrawKind::Arc)
+                e->Draw(view, *line.dc, false);
+        passes->m_pTitre->Draw(view, *name.dc, false);
+        ASSERT_FALSE(line.inkBox(alongTheLine).isEmpty()) << what << ": the line runs past the centre";
+        const QRect ink = name.inkBox();
+        ASSERT_FALSE(ink.isEmpty()) << what << ": the name is drawn";
+        int crossed = 0;
+        for (int y = ink.top(); y <= ink.bottom(); ++y)
+            for (int x = ink.left(); x <= ink.right(); ++x)
+                crossed += name.inked(x, y) && line.inked(x, y);
+        EXPECT_EQ(crossed, 0) << what << ": name at " << ink.x() << "," << ink.y() << " " << ink.width() << "x"
+                              << ink.height();
+    };
+    expectApart("side_by_side", QRect(220, 90, 160, 20));
+    // Commande under Client: the line runs down through the centre.
+    order->MoveBy(CSize(-360, 360), view);
+    passes->MoveBy(CSize(-180, 180), view);
+    expectApart("one_above_the_other", QRect(110, 200, 20, 160));
 }
 
 TEST_F(ViewTest, SelectedElementShowsItsHandles)
