@@ -600,6 +600,22 @@ TEST_F(EntiteDlgTest, AnEntityNotSizedToAllItsRowsGrowsAfterItsDialogUpToTheAuto
     ASSERT_GT(grown, before.Height());
     ASSERT_LT(grown, 120);
     EXPECT_EQ(entite->m_rcEntite, CRect(before.left, before.top, before.right, before.top + grown));
+    // The box grew within the dialog's undo step.
+    const auto entityAgain = [&] {
+        for (CDrawObj* e : t.doc.m_objets)
+            if (auto* found = dynamic_cast<CDrawEntite*>(e))
+                return found;
+        return static_cast<CDrawEntite*>(nullptr);
+    };
+    QCoreApplication::processEvents();
+    t.doc.UndoRedo(true);
+    entite = entityAgain();
+    ASSERT_NE(entite, nullptr);
+    EXPECT_EQ(entite->m_rcEntite, before);
+    t.doc.UndoRedo(false);
+    entite = entityAgain();
+    ASSERT_NE(entite, nullptr);
+    EXPECT_EQ(entite->m_rcEntite.Height(), grown);
 
     // Up to the maximum, and not beyond.
     addInDialog({QStringLiteral("b1"), QStringLiteral("b2"), QStringLiteral("b3"), QStringLiteral("b4")});
