@@ -129,6 +129,8 @@ bool CZizarirApp::InitInstance(const QStringList& arguments, const QString& star
     m_pPlacements = std::make_unique<PlacementStore>();
     m_pRecentFiles = std::make_unique<RecentFileList>();
 
+    // The windows and dialogs show the picture of the program's desktop entry.
+    QApplication::setWindowIcon(DesktopIntegration::WindowIcon());
     m_pMainFrame = std::make_unique<CMainFrame>(m_pProfile.get());
     m_nAppLook = unsigned(m_pMainFrame->AppLook());
     m_pPrompt->SetParent(m_pMainFrame.get());

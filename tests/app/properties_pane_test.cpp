@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
@@ -36,6 +37,7 @@
 #include "model/sgbd_perso.h"
 #include "platform/gdi_qt.h"
 #include "shell_fixture.h"
+#include "view/command_ids.h"
 
 namespace {
 
@@ -595,19 +597,24 @@ TEST_F(PropertiesPaneTest, ExpandedGroupsAreSavedWithTheModelAndComeBackWhenItOp
 }
 
 // The main window's pane follows the active diagram window.
+// The shell whose documents know the main window's "Propriétés" pane, as the program's do.
+struct PaneShell : ShellFixture {
+    PaneShell()
+    {
+        DocumentServices services;
+        services.profile = &profile;
+        services.prompt = &prompt;
+        services.files = &chooser;
+        services.output = &output;
+        services.properties = frame->Properties();
+        docs.reset();
+        docs = std::make_unique<CZizarirDocManager>(frame.get(), services, &placements, recent.get());
+    }
+};
+
 TEST(PropertiesPaneShell, EachModelGetsItsOwnGroupsBackWhenItsWindowIsActivated)
 {
-    ShellFixture shell;
-    // The fixture's documents know no pane; these two do.
-    DocumentServices services;
-    services.profile = &shell.profile;
-    services.prompt = &shell.prompt;
-    services.files = &shell.chooser;
-    services.output = &shell.output;
-    services.properties = shell.frame->Properties();
-    shell.docs.reset();
-    shell.docs = std::make_unique<CZizarirDocManager>(shell.frame.get(), services, &shell.placements, shell.recent.get());
-
+    PaneShell shell;
     const QString first = shell.Path(QStringLiteral("premier.duz"));
     const QString second = shell.Path(QStringLiteral("second.duz"));
     ASSERT_TRUE(WriteFile(first, ModelWithGroups(0x01 | 0x02)));
@@ -634,6 +641,21 @@ TEST(PropertiesPaneShell, EachModelGetsItsOwnGroupsBackWhenItsWindowIsActivated)
     ASSERT_TRUE(shell.docs->CloseDocument(b));
     PumpUntil([&] { return pane->Document() != b; }, 2000);
     EXPECT_NE(pane->Document(), b);
+}
+
+TEST(PropertiesPaneShell, TheRibbonsGridSwitchShowsInThePane)
+{
+    PaneShell shell;
+    ASSERT_NE(shell.docs->OpenDocumentFile(shell.WriteModel(QStringLiteral("a.duz"))), nullptr);
+    const CPropertiesWnd* pane = shell.frame->Properties();
+    QAction* shown = shell.frame->Action(cmd::ID_AFFICHER_GRILLE);
+    ASSERT_FALSE(pane->Item(kOptions, QStringLiteral("Affichage grille"))->BoolValue());
+    for (const bool drawn : {true, false}) {
+        shown->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(shown->isChecked(), drawn);
+        EXPECT_EQ(pane->Item(kOptions, QStringLiteral("Affichage grille"))->BoolValue(), drawn);
+    }
 }
 
 } // namespace

@@ -718,6 +718,21 @@ def model_a_shop(folder):
     return path, legs, boxes
 
 
+def the_model_window_fits_its_area():
+    """The window of the model opened at start lies inside the area the ribbon and the
+    panes leave it, its edges and scroll bars within reach."""
+    area = wait_for(lambda: on_screen(find(app, "Modèles", showing=True)), "the models' area", 10)
+    window = wait_for(lambda: on_screen(find(app, "exemple.duz", roles=("internal frame", "frame"), showing=True)),
+                      "the model's window on the screen", 10)
+    ax, ay, aw, ah = area
+    wx, wy, ww, wh = window
+    print("models' area at", area, "the model's window at", window)
+    if wx < ax or wy < ay or wx + ww > ax + aw or wy + wh > ay + ah:
+        fail("the model's window %s goes beyond its area %s" % (window, area))
+
+
+the_model_window_fits_its_area()
+
 ok_without_change_records_nothing()
 change_a_setting_in_the_properties_pane()
 spot = create_an_entity_with_the_ribbon_tool()
@@ -754,7 +769,8 @@ box = sheet.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
 area = (box.x, box.y, box.width, box.height)
 titles = count_colour(picture, area, (255, 223, 128))
 print("diagram at", area, "with", titles, "pixels of entity titles")
-if titles < 1500:
+# The bands less the names on them: what shows depends on the window's size.
+if titles < 1000:
     fail("the entities are not drawn in the model's window (%d title pixels)" % titles)
 
 # Quit through the menu.

@@ -10,6 +10,7 @@ class OutputSink;
 class ProfileService;
 class SettingsEditor;
 class RecentFiles;
+struct ToolChoice;
 class UserPrompt;
 class WindowPlacementStore;
 
@@ -24,4 +25,6 @@ struct DocumentServices {
     SettingsEditor* properties = nullptr;
     RecentFiles* recentFiles = nullptr;
     DialogService* dialogs = nullptr;
+    // The tool every model's windows share; a document without one keeps its own.
+    ToolChoice* tools = nullptr;
 };
