@@ -15,14 +15,6 @@ CBoxShape::CBoxShape(CZizarirDoc* doc, int kind)
 {
 }
 
-void CBoxShape::BoxChanged()
-{
-    ResetLayoutCache(false);
-    for (CDrawTexte* text : {m_pTitre, m_pCorps, m_pCommentaire})
-        if (text)
-            text->ResetLayoutCache(false);
-}
-
 CRect CBoxShape::DrawnRect(int shadowSize, bool widen) const
 {
     CRect r = rect;
@@ -42,14 +34,14 @@ void CBoxShape::MoveBy(const CSize& offset, ViewContext* view)
     if (offset == CSize())
         return;
     rect.OffsetRect(offset);
-    BoxChanged();
+    ResetBoxLayout(*this);
     CDrawObj::MoveBy(offset, view);
 }
 
 void CBoxShape::MoveHandleTo(int handle, const CPoint& point, ViewContext* view)
 {
     MoveBoxHandle(rect, handle, point);
-    BoxChanged();
+    ResetBoxLayout(*this);
     CDrawObj::MoveHandleTo(handle, point, view);
 }
 
@@ -99,14 +91,14 @@ void CBoxShape::RestorePenWidths()
 {
     CDrawObj::RestorePenWidths();
     rect = rectSauve;
-    BoxChanged();
+    ResetBoxLayout(*this);
 }
 
 void CBoxShape::ScalePenWidths(double factor)
 {
     CDrawObj::ScalePenWidths(factor);
     rect = ScaleSize(rect, factor);
-    BoxChanged();
+    ResetBoxLayout(*this);
 }
 
 bool PlainBoxDrawn(CBoxShape& element, ViewContext* view, DrawContext& dc, bool shadow, int ownShadow)
@@ -178,7 +170,7 @@ void COutlinedBox::OnDisplayChanged(ViewContext* view, int handle)
 {
     ResetTextLayout(view);
     EnforceBoxMinimum(rect, handle, 10, 10);
-    BoxChanged();
+    ResetBoxLayout(*this);
 }
 
 int COutlinedBox::GetShadowSize(bool shadowPass) { return shadowPass && IsFillShown() ? nOmbre : 0; }

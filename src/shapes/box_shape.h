@@ -40,8 +40,6 @@ public:
     void ScalePenWidths(double factor) override;
 
 protected:
-    // The box moved or changed size: the cached rectangles of the shape and its texts go.
-    void BoxChanged();
     // The rectangle the shape is drawn in: one unit further right and down, moved by the
     // shadow offset when `shadowSize` is positive.
     CRect DrawnRect(int shadowSize, bool widen) const;
