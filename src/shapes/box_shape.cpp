@@ -8,6 +8,7 @@
 #include "model/services/view_context.h"
 #include "model/un_parametre.h"
 #include "model/zizarir_doc.h"
+#include "platform/archive.h"
 #include "shapes/illustration.h"
 
 CBoxShape::CBoxShape(CZizarirDoc* doc, int kind)
@@ -194,6 +195,37 @@ void COutlinedBox::ScalePenWidths(double factor)
     CBoxShape::ScalePenWidths(factor);
     nEpaisseur = ScaleSize(nEpaisseur, factor);
     nOmbre = ScaleSize(nOmbre, factor);
+}
+
+void COutlinedBox::SerializeOutlined(Archive& ar, int* rounding)
+{
+    CDrawObj::Serialize(ar);
+    CZizarirDoc* doc = ar.GetDocument() ? ar.GetDocument() : m_pDoc;
+    const bool alternate = doc && doc->m_bIdAlternatif;
+    if (ar.IsStoring()) {
+        ar.WriteWord(0);
+        ar << qint32(rect.left) << qint32(rect.top) << qint32(rect.right) << qint32(rect.bottom);
+        ar << qint32(nEpaisseur) << qint32(nStyle) << qint32(0);
+        if (rounding)
+            ar << qint32(*rounding);
+        ar << qint32(nOmbre) << quint32(crOmbre);
+        if (alternate)
+            ar << qint32(rect.top) << qint32(rect.bottom);
+        return;
+    }
+    ar.ReadWord();
+    ReadBox(ar, rect);
+    nEpaisseur = ar.ReadInt();
+    nStyle = ar.ReadInt();
+    ar.ReadInt();
+    if (rounding)
+        *rounding = ar.ReadInt();
+    nOmbre = ar.ReadInt();
+    crOmbre = COLORREF(ar.ReadInt());
+    if (alternate) {
+        rect.top = ar.ReadCoordinate();
+        rect.bottom = ar.ReadCoordinate();
+    }
 }
 
 void COutlinedBox::InitOutlined(int kind)
