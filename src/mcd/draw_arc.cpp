@@ -436,21 +436,11 @@ bool CDrawArc::IsInSelection(ViewContext* view)
     return true;
 }
 
-void CDrawArc::CollectForCopy(ViewContext* view)
-{
-    if (!m_pDoc || !IsInSelection(view))
-        return;
-    CDrawObj::CollectForCopy(view);
-    // A part of a chain is written as a chain: its ends always go with it.
-    for (CDrawObj* end : {GetHead(), GetTail()})
-        if (!m_pDoc->IsInTempList(end))
-            end->CollectForCopy(view);
-}
+void CDrawArc::CollectForCopy(ViewContext* view) { CollectChainForCopy(*this, view); }
 
 bool CDrawArc::AcceptsLinkedSelection(ViewContext*, CDrawObj* origin, CDrawObj* from)
 {
-    // Selecting a label does not select its link.
-    return !(origin && from && from->m_nKind == DrawKind::Texte);
+    return LinkFollowsLinkedSelection(origin, from);
 }
 
 void CDrawArc::SelectWithLinked(ViewContext* view, CDrawObj* origin)

@@ -11,6 +11,7 @@
 #include "common/geometry_helpers.h"
 #include "mcd/draw_cif.h"
 #include "mcd/element_names.h"
+#include "model/element_geometry.h"
 #include "model/draw_texte.h"
 #include "model/services/dialog_service.h"
 #include "model/services/view_context.h"
@@ -299,20 +300,12 @@ void CDrawEntite::CalcRects(ViewContext* view, RectSet& rects)
     }
 }
 
-void CDrawEntite::BoxChanged()
-{
-    ResetLayoutCache(false);
-    for (CDrawTexte* text : {m_pTitre, m_pCorps, m_pCommentaire})
-        if (text)
-            text->ResetLayoutCache(false);
-}
-
 void CDrawEntite::MoveBy(const CSize& offset, ViewContext* view)
 {
     if (offset == CSize())
         return;
     m_rcEntite.OffsetRect(offset);
-    BoxChanged();
+    ResetBoxLayout(*this);
     CDrawObj::MoveBy(offset, view);
 }
 
@@ -333,7 +326,7 @@ void CDrawEntite::MoveHandleTo(int handle, const CPoint& point, ViewContext* vie
     case 8: m_rcEntite.right = right; break;
     default: m_rcEntite.right = right; m_rcEntite.bottom = bottom; break;
     }
-    BoxChanged();
+    ResetBoxLayout(*this);
     CDrawObj::MoveHandleTo(handle, point, view);
 }
 
@@ -378,7 +371,7 @@ void CDrawEntite::EnsureMinimumSize(ViewContext* view, int handle)
 void CDrawEntite::OnDisplayChanged(ViewContext* view, int handle)
 {
     EnsureMinimumSize(view, handle);
-    BoxChanged();
+    ResetBoxLayout(*this);
     if (m_pCorps)
         m_pCorps->ClampScroll();
 }
@@ -554,14 +547,14 @@ void CDrawEntite::RestorePenWidths()
 {
     CDrawObj::RestorePenWidths();
     m_rcEntite = m_rcSauve;
-    BoxChanged();
+    ResetBoxLayout(*this);
 }
 
 void CDrawEntite::ScalePenWidths(double factor)
 {
     CDrawObj::ScalePenWidths(factor);
     m_rcEntite = ScaleSize(m_rcEntite, factor);
-    BoxChanged();
+    ResetBoxLayout(*this);
 }
 
 bool CDrawEntite::IsInLogicalModel() { return m_bChaine == 0; }

@@ -171,8 +171,6 @@ protected:
     ViewContext* ActiveView() const;
     // An empty element of the same class, for CopyTo.
     virtual std::unique_ptr<CDrawEntite> CreateEmpty() const;
-    // The box moved or resized: the cached rectangles of the entity and of its texts go.
-    void BoxChanged();
     // The size adjustment after a resize by `handle`, an edit or a display change.
     void EnsureMinimumSize(ViewContext* view, int handle);
     // Grows the box to at least `width` by `height` by moving the edges that `handle`

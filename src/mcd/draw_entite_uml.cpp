@@ -3,6 +3,7 @@
 #include "common/geometry_helpers.h"
 #include "common/pen_helpers.h"
 #include "mcd/draw_relation.h"
+#include "model/element_geometry.h"
 #include "model/draw_texte.h"
 #include "model/services/view_context.h"
 #include "model/zizarir_doc.h"
@@ -160,7 +161,7 @@ void CDrawEntiteUML::OnDisplayChanged(ViewContext* view, int handle)
         m_rcEntite.right = std::max(m_rcEntite.right, m_rcEntite.left);
         m_rcEntite.bottom = std::max(m_rcEntite.bottom, m_rcEntite.top);
     }
-    BoxChanged();
+    ResetBoxLayout(*this);
     if (m_pCorps)
         m_pCorps->ClampScroll();
 }

@@ -116,14 +116,6 @@ CDrawHeritage::~CDrawHeritage() = default;
 
 ViewContext* CDrawHeritage::ActiveView() const { return m_pDoc ? m_pDoc->GetActiveView() : nullptr; }
 
-void CDrawHeritage::BoxChanged()
-{
-    ResetLayoutCache(false);
-    for (CDrawTexte* text : {m_pTitre, m_pCorps, m_pCommentaire})
-        if (text)
-            text->ResetLayoutCache(false);
-}
-
 // ---- Records ----------------------------------------------------------------------------
 
 void CDrawHeritage::Serialize(Archive& ar)
@@ -304,26 +296,16 @@ void CDrawHeritage::MoveBy(const CSize& offset, ViewContext* view)
         return;
     rcTriangle.OffsetRect(offset);
     rcNote.OffsetRect(offset);
-    BoxChanged();
+    ResetBoxLayout(*this);
     CDrawObj::MoveBy(offset, view);
 }
 
 void CDrawHeritage::MoveHandleTo(int handle, const CPoint& point, ViewContext* view)
 {
     if (PresentationOfView(view) == PRESENTATION_MCD) {
-        CRect& r = rcTriangle;
-        switch (handle) {
-        case 2: r.bottom = point.y; break;
-        case 3: r.left = point.x; r.bottom = point.y; break;
-        case 4: r.left = point.x; break;
-        case 5: r.left = point.x; r.top = point.y; break;
-        case 6: r.top = point.y; break;
-        case 7: r.right = point.x; r.top = point.y; break;
-        case 8: r.right = point.x; break;
-        default: r.right = point.x; r.bottom = point.y; break;
-        }
+        MoveBoxHandle(rcTriangle, handle, point);
         rcNote = rcTriangle;
-        BoxChanged();
+        ResetBoxLayout(*this);
     }
     CDrawObj::MoveHandleTo(handle, point, view);
 }
@@ -349,7 +331,7 @@ void CDrawHeritage::OnDisplayChanged(ViewContext* view, int handle)
         r.right = r.left;
     if (r.bottom < r.top)
         r.bottom = r.top;
-    BoxChanged();
+    ResetBoxLayout(*this);
 }
 
 // ---- Geometry and hit tests -------------------------------------------------------------
@@ -364,15 +346,7 @@ bool CDrawHeritage::IsLinkable()
 
 bool CDrawHeritage::IntersectsRect(const CRect& rect, ViewContext* view, int*)
 {
-    if (view && view->m_bMLD)
-        return false;
-    CRect t = Normalised(rcTriangle);
-    if (t.Width() == 0)
-        t.right = t.left + 1;
-    if (t.Height() == 0)
-        t.bottom = t.top + 1;
-    CRect overlap;
-    return overlap.IntersectRect(t, Normalised(rect));
+    return !(view && view->m_bMLD) && BoxIntersects(rcTriangle, rect);
 }
 
 int CDrawHeritage::GetViewHandleCount(ViewContext*) { return 8; }
@@ -382,12 +356,7 @@ CPoint CDrawHeritage::GetViewHandle(ViewContext* view, int index)
     return BoxHandle((view && view->m_bUML) ? rcNote : rcTriangle, index);
 }
 
-QString CDrawHeritage::GetViewHandleCursor(ViewContext* view, int index)
-{
-    if (view && (view->m_bUML || view->m_bMLD))
-        return QString();
-    return BoxHandleCursor(index);
-}
+QString CDrawHeritage::GetViewHandleCursor(ViewContext* view, int index) { return McdBoxHandleCursor(view, index); }
 
 int CDrawHeritage::GetHandleCount() { return GetViewHandleCount(ActiveView()); }
 CPoint CDrawHeritage::GetHandle(int index) { return GetViewHandle(ActiveView(), index); }
@@ -498,14 +467,7 @@ QString CDrawHeritage::GetAttributeDisplayName(CUnParametre* attribute, const QS
     return MakeSqlName(name, 0, stripAccents, 1, MaskingCharacters(m_pDoc));
 }
 
-QString CDrawHeritage::GetLogicalTitle(int)
-{
-    const QString line = FirstTitleLine(this);
-    if (line.isEmpty())
-        return QString();
-    const int stripAccents = m_pDoc ? m_pDoc->m_settings.SuppressionAccents : 0;
-    return MakeSqlName(line, 0, stripAccents, 1, MaskingCharacters(m_pDoc));
-}
+QString CDrawHeritage::GetLogicalTitle(int) { return FirstTitleLineSqlName(this); }
 
 // ---- Model rules ------------------------------------------------------------------------
 
@@ -626,7 +588,7 @@ void CDrawHeritage::RestorePenWidths()
     CDrawObj::RestorePenWidths();
     rcTriangle = rcTriangleSauve;
     rcNote = rcNoteSauve;
-    BoxChanged();
+    ResetBoxLayout(*this);
 }
 
 void CDrawHeritage::ScalePenWidths(double factor)
@@ -634,7 +596,7 @@ void CDrawHeritage::ScalePenWidths(double factor)
     CDrawObj::ScalePenWidths(factor);
     for (CRect* r : {&rcTriangle, &rcNote})
         *r = ScaleSize(*r, factor);
-    BoxChanged();
+    ResetBoxLayout(*this);
 }
 
 // ---- Views, caches, generation ----------------------------------------------------------

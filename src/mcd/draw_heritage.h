@@ -116,6 +116,5 @@ public:
     bool IsVisible(ViewContext* view) override;
 
 private:
-    void BoxChanged();
     ViewContext* ActiveView() const;
 };

@@ -3,8 +3,6 @@
 #include <QtEndian>
 
 #include <algorithm>
-#include <cstdint>
-#include <limits>
 
 #include "common/constants.h"
 #include "common/text_helpers.h"
@@ -58,14 +56,6 @@ CDrawRegle::CDrawRegle(CZizarirDoc* doc, const CPoint& point)
 CDrawRegle::~CDrawRegle() = default;
 
 ViewContext* CDrawRegle::ActiveView() const { return m_pDoc ? m_pDoc->GetActiveView() : nullptr; }
-
-void CDrawRegle::BoxChanged()
-{
-    ResetLayoutCache(false);
-    for (CDrawTexte* text : {m_pTitre, m_pCorps, m_pCommentaire})
-        if (text)
-            text->ResetLayoutCache(false);
-}
 
 // ---- Records ----------------------------------------------------------------------------
 
@@ -138,7 +128,7 @@ void CDrawRegle::AdjustSize(ViewContext* view, int handle)
         r.right = r.left;
     if (r.bottom < r.top)
         r.bottom = r.top;
-    BoxChanged();
+    ResetBoxLayout(*this);
 }
 
 void CDrawRegle::OnDisplayChanged(ViewContext* view, int handle) { AdjustSize(view, handle); }
@@ -192,26 +182,17 @@ void CDrawRegle::MoveBy(const CSize& offset, ViewContext* view)
     if (offset == CSize())
         return;
     rcRegle.OffsetRect(offset);
-    BoxChanged();
+    ResetBoxLayout(*this);
     CDrawObj::MoveBy(offset, view);
 }
 
 void CDrawRegle::MoveHandleTo(int handle, const CPoint& point, ViewContext* view)
 {
     if (!(view && view->m_bMLD)) {
-        CRect& r = rcRegle;
-        switch (handle) {
-        case 1: r.right = point.x; r.bottom = point.y; break;
-        case 2: r.bottom = point.y; break;
-        case 3: r.left = point.x; r.bottom = point.y; break;
-        case 4: r.left = point.x; break;
-        case 5: r.left = point.x; r.top = point.y; break;
-        case 6: r.top = point.y; break;
-        case 7: r.right = point.x; r.top = point.y; break;
-        case 8: r.right = point.x; break;
-        default: break;
-        }
-        BoxChanged();
+        // Only the eight handles resize a rule.
+        if (handle >= 1 && handle <= 8)
+            MoveBoxHandle(rcRegle, handle, point);
+        ResetBoxLayout(*this);
     }
     CDrawObj::MoveHandleTo(handle, point, view);
 }
@@ -228,15 +209,7 @@ bool CDrawRegle::IsLinkable()
 
 bool CDrawRegle::IntersectsRect(const CRect& rect, ViewContext* view, int*)
 {
-    if (view && view->m_bMLD)
-        return false;
-    CRect r = Normalised(rcRegle);
-    if (r.Width() == 0)
-        r.right = r.left + 1;
-    if (r.Height() == 0)
-        r.bottom = r.top + 1;
-    CRect overlap;
-    return overlap.IntersectRect(r, Normalised(rect));
+    return !(view && view->m_bMLD) && BoxIntersects(rcRegle, rect);
 }
 
 int CDrawRegle::GetHandleCount() { return 8; }
@@ -246,12 +219,7 @@ CPoint CDrawRegle::GetHandle(int index)
     return BoxHandle(rcRegle, index);
 }
 
-QString CDrawRegle::GetViewHandleCursor(ViewContext* view, int index)
-{
-    if (view && (view->m_bUML || view->m_bMLD))
-        return QString();
-    return BoxHandleCursor(index);
-}
+QString CDrawRegle::GetViewHandleCursor(ViewContext* view, int index) { return McdBoxHandleCursor(view, index); }
 
 QString CDrawRegle::GetHandleCursor(int index) { return GetViewHandleCursor(ActiveView(), index); }
 
@@ -266,13 +234,7 @@ void CDrawRegle::CalcRects(ViewContext*, RectSet& rects)
 
 bool CDrawRegle::AcceptsLinkedSelection(ViewContext*, CDrawObj* origin, CDrawObj* from) { return !origin || !from; }
 
-int CDrawRegle::DistanceTo(const CPoint& point, ViewContext*)
-{
-    const CRect r = Normalised(rcRegle);
-    const std::int64_t dx = std::int64_t(std::clamp(point.x, r.left, r.right)) - point.x;
-    const std::int64_t dy = std::int64_t(std::clamp(point.y, r.top, r.bottom)) - point.y;
-    return int(std::min<std::int64_t>(dx * dx + dy * dy, std::numeric_limits<int>::max()));
-}
+int CDrawRegle::DistanceTo(const CPoint& point, ViewContext*) { return BoxDistance(rcRegle, point); }
 
 CPoint CDrawRegle::GetCentre(ViewContext*) { return SnapPointToGrid(m_pDoc, rcRegle.CenterPoint()); }
 
@@ -300,14 +262,7 @@ int CDrawRegle::GetType() const { return DrawType::Regle; }
 
 QString CDrawRegle::GetShortLabel(CUnParametre* item) { return item ? item->strNom : QString(); }
 
-QString CDrawRegle::GetLogicalTitle(int)
-{
-    const QString line = FirstTitleLine(this);
-    if (line.isEmpty())
-        return QString();
-    const int stripAccents = m_pDoc ? m_pDoc->m_settings.SuppressionAccents : 0;
-    return MakeSqlName(line, 0, stripAccents, 1, MaskingCharacters(m_pDoc));
-}
+QString CDrawRegle::GetLogicalTitle(int) { return FirstTitleLineSqlName(this); }
 
 QString CDrawRegle::GetCommentString()
 {
@@ -345,14 +300,14 @@ void CDrawRegle::RestorePenWidths()
 {
     CDrawObj::RestorePenWidths();
     rcRegle = rcRegleSauve;
-    BoxChanged();
+    ResetBoxLayout(*this);
 }
 
 void CDrawRegle::ScalePenWidths(double factor)
 {
     CDrawObj::ScalePenWidths(factor);
     rcRegle = ScaleSize(rcRegle, factor);
-    BoxChanged();
+    ResetBoxLayout(*this);
 }
 
 // ---- Views, caches, generation ----------------------------------------------------------

@@ -88,6 +88,5 @@ protected:
     QStringList GetExportCommentLines() override;
 
 private:
-    void BoxChanged();
     ViewContext* ActiveView() const;
 };

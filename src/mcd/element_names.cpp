@@ -59,6 +59,15 @@ QString FirstTitleLine(const CDrawObj* element)
     return title && !title->lstLignes.isEmpty() ? title->lstLignes.first() : QString();
 }
 
+QString FirstTitleLineSqlName(const CDrawObj* element)
+{
+    const QString line = FirstTitleLine(element);
+    if (line.isEmpty())
+        return QString();
+    const CZizarirDoc* doc = element->m_pDoc;
+    return MakeSqlName(line, 0, StripAccents(doc), 1, MaskingCharacters(doc));
+}
+
 QString LogicalTitleOf(const CDrawObj* element, bool sql, bool keepTypedName, SqlNameMemo* memo)
 {
     const auto sqlName = [memo](const QString& name, int style, int stripAccents, const QString& masks) {

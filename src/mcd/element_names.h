@@ -19,6 +19,9 @@ QString RemoveMaskingCharacters(QString name, const QString& masks);
 
 // The first line of an element's title, or an empty text.
 QString FirstTitleLine(const CDrawObj* element);
+// That line as an SQL name (style 0, the document's accent rule and masking characters);
+// empty when the line is.
+QString FirstTitleLineSqlName(const CDrawObj* element);
 
 // The table name of an element: the title's logical name when one is typed (normalised
 // with style 5 and no masking characters when `sql` is set and `keepTypedName` is not),

@@ -25,6 +25,17 @@ inline CDrawObj* ChainTail(CDrawObj* node)
     return node;
 }
 
+// The copy of a node of a link or a line selected in `view`: the node as any element,
+// then the two ends of its chain, for a part of a chain is written as a whole chain.
+void CollectChainForCopy(CDrawObj& node, ViewContext* view);
+
+// Whether a link or a line is selected along with a linked element `from` (on the way
+// from `origin`): not when the selection comes from one of its labels.
+inline bool LinkFollowsLinkedSelection(const CDrawObj* origin, const CDrawObj* from)
+{
+    return !(origin && from && from->m_nKind == DrawKind::Texte);
+}
+
 // The elements of a chain from the last back to the first; a lone element is its own chain.
 // A damaged chain that loops is walked once.
 inline std::vector<CDrawObj*> ChainFromLast(CDrawObj* element)

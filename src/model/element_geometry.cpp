@@ -1,5 +1,9 @@
 #include "model/element_geometry.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "model/draw_texte.h"
 #include "model/services/view_context.h"
 #include "model/zizarir_doc.h"
@@ -132,4 +136,52 @@ CRect Normalised(CRect r)
 {
     r.NormalizeRect();
     return r;
+}
+
+void MoveBoxHandle(CRect& r, int handle, CPoint p)
+{
+    switch (handle) {
+    case 2: r.bottom = p.y; break;
+    case 3: r.left = p.x; r.bottom = p.y; break;
+    case 4: r.left = p.x; break;
+    case 5: r.left = p.x; r.top = p.y; break;
+    case 6: r.top = p.y; break;
+    case 7: r.right = p.x; r.top = p.y; break;
+    case 8: r.right = p.x; break;
+    default: r.right = p.x; r.bottom = p.y; break;
+    }
+}
+
+bool BoxIntersects(const CRect& box, const CRect& query)
+{
+    CRect r = Normalised(box);
+    if (r.Width() == 0)
+        r.right = r.left + 1;
+    if (r.Height() == 0)
+        r.bottom = r.top + 1;
+    CRect overlap;
+    return overlap.IntersectRect(r, Normalised(query));
+}
+
+int BoxDistance(const CRect& box, CPoint point)
+{
+    const CRect r = Normalised(box);
+    const std::int64_t dx = std::int64_t(std::clamp(point.x, r.left, r.right)) - point.x;
+    const std::int64_t dy = std::int64_t(std::clamp(point.y, r.top, r.bottom)) - point.y;
+    return int(std::min<std::int64_t>(dx * dx + dy * dy, std::numeric_limits<int>::max()));
+}
+
+void ResetBoxLayout(CDrawObj& element)
+{
+    element.ResetLayoutCache(false);
+    for (CDrawTexte* text : {element.m_pTitre, element.m_pCorps, element.m_pCommentaire})
+        if (text)
+            text->ResetLayoutCache(false);
+}
+
+QString McdBoxHandleCursor(const ViewContext* view, int handle)
+{
+    if (view && (view->m_bUML || view->m_bMLD))
+        return QString();
+    return BoxHandleCursor(handle);
 }

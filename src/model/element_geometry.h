@@ -80,3 +80,15 @@ void EnsureHeight(CRect& r, int needed, const MovableEdges& edges);
 
 // `r` with left <= right and top <= bottom.
 CRect Normalised(CRect r);
+
+// Moves the edges handle `handle` stands for to `point` (any other number acts as 1).
+void MoveBoxHandle(CRect& box, int handle, CPoint point);
+// Whether a query rectangle meets the box (a box of no width or height counts as one unit).
+bool BoxIntersects(const CRect& box, const CRect& query);
+// The squared distance from a point to the box, 0 inside.
+int BoxDistance(const CRect& box, CPoint point);
+// After its box moved or changed size: drops the layout caches of the element and of its
+// texts (not their text layouts).
+void ResetBoxLayout(CDrawObj& element);
+// The cursor of a box's handle in an MCD window; none in a UML or MLD window.
+QString McdBoxHandleCursor(const ViewContext* view, int handle);

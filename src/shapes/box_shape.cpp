@@ -8,19 +8,12 @@
 #include "model/services/view_context.h"
 #include "model/un_parametre.h"
 #include "model/zizarir_doc.h"
+#include "platform/archive.h"
 #include "shapes/illustration.h"
 
 CBoxShape::CBoxShape(CZizarirDoc* doc, int kind)
     : CDrawObj(doc, kind)
 {
-}
-
-void CBoxShape::BoxChanged()
-{
-    ResetLayoutCache(false);
-    for (CDrawTexte* text : {m_pTitre, m_pCorps, m_pCommentaire})
-        if (text)
-            text->ResetLayoutCache(false);
 }
 
 CRect CBoxShape::DrawnRect(int shadowSize, bool widen) const
@@ -42,14 +35,14 @@ void CBoxShape::MoveBy(const CSize& offset, ViewContext* view)
     if (offset == CSize())
         return;
     rect.OffsetRect(offset);
-    BoxChanged();
+    ResetBoxLayout(*this);
     CDrawObj::MoveBy(offset, view);
 }
 
 void CBoxShape::MoveHandleTo(int handle, const CPoint& point, ViewContext* view)
 {
     MoveBoxHandle(rect, handle, point);
-    BoxChanged();
+    ResetBoxLayout(*this);
     CDrawObj::MoveHandleTo(handle, point, view);
 }
 
@@ -99,14 +92,14 @@ void CBoxShape::RestorePenWidths()
 {
     CDrawObj::RestorePenWidths();
     rect = rectSauve;
-    BoxChanged();
+    ResetBoxLayout(*this);
 }
 
 void CBoxShape::ScalePenWidths(double factor)
 {
     CDrawObj::ScalePenWidths(factor);
     rect = ScaleSize(rect, factor);
-    BoxChanged();
+    ResetBoxLayout(*this);
 }
 
 bool PlainBoxDrawn(CBoxShape& element, ViewContext* view, DrawContext& dc, bool shadow, int ownShadow)
@@ -178,7 +171,7 @@ void COutlinedBox::OnDisplayChanged(ViewContext* view, int handle)
 {
     ResetTextLayout(view);
     EnforceBoxMinimum(rect, handle, 10, 10);
-    BoxChanged();
+    ResetBoxLayout(*this);
 }
 
 int COutlinedBox::GetShadowSize(bool shadowPass) { return shadowPass && IsFillShown() ? nOmbre : 0; }
@@ -202,6 +195,37 @@ void COutlinedBox::ScalePenWidths(double factor)
     CBoxShape::ScalePenWidths(factor);
     nEpaisseur = ScaleSize(nEpaisseur, factor);
     nOmbre = ScaleSize(nOmbre, factor);
+}
+
+void COutlinedBox::SerializeOutlined(Archive& ar, int* rounding)
+{
+    CDrawObj::Serialize(ar);
+    CZizarirDoc* doc = ar.GetDocument() ? ar.GetDocument() : m_pDoc;
+    const bool alternate = doc && doc->m_bIdAlternatif;
+    if (ar.IsStoring()) {
+        ar.WriteWord(0);
+        ar << qint32(rect.left) << qint32(rect.top) << qint32(rect.right) << qint32(rect.bottom);
+        ar << qint32(nEpaisseur) << qint32(nStyle) << qint32(0);
+        if (rounding)
+            ar << qint32(*rounding);
+        ar << qint32(nOmbre) << quint32(crOmbre);
+        if (alternate)
+            ar << qint32(rect.top) << qint32(rect.bottom);
+        return;
+    }
+    ar.ReadWord();
+    ReadBox(ar, rect);
+    nEpaisseur = ar.ReadInt();
+    nStyle = ar.ReadInt();
+    ar.ReadInt();
+    if (rounding)
+        *rounding = ar.ReadInt();
+    nOmbre = ar.ReadInt();
+    crOmbre = COLORREF(ar.ReadInt());
+    if (alternate) {
+        rect.top = ar.ReadCoordinate();
+        rect.bottom = ar.ReadCoordinate();
+    }
 }
 
 void COutlinedBox::InitOutlined(int kind)

@@ -40,8 +40,6 @@ public:
     void ScalePenWidths(double factor) override;
 
 protected:
-    // The box moved or changed size: the cached rectangles of the shape and its texts go.
-    void BoxChanged();
     // The rectangle the shape is drawn in: one unit further right and down, moved by the
     // shadow offset when `shadowSize` is positive.
     CRect DrawnRect(int shadowSize, bool widen) const;
@@ -87,6 +85,11 @@ protected:
     void InitOutlined(int kind);
     // A new shape over `r`: the document's defaults, snapped to the grid, in the active views.
     void TakeDefaults(CZizarirDoc* doc, const CRect& r, const ShapeDefaults& defaults);
+    // The record of a rectangle or an ellipse: the common record, a reserved word, the box,
+    // the outline width and style, a reserved zero, the corner rounding (a rectangle's only:
+    // `rounding` is null for an ellipse), the shadow size and colour; in a snapshot or
+    // clipboard stream the top and the bottom once more.
+    void SerializeOutlined(Archive& ar, int* rounding);
 };
 
 // The outline of a rectangle (corners rounded by `rounding`) or an ellipse: pen width and

@@ -22,30 +22,9 @@ CDrawEllipse::CDrawEllipse(CZizarirDoc* doc, const CRect& r)
 
 void CDrawEllipse::Serialize(Archive& ar)
 {
-    CDrawObj::Serialize(ar);
-    CZizarirDoc* doc = ar.GetDocument() ? ar.GetDocument() : m_pDoc;
-    const bool alternate = doc && doc->m_bIdAlternatif;
-    if (ar.IsStoring()) {
-        ar.WriteWord(0);
-        ar << qint32(rect.left) << qint32(rect.top) << qint32(rect.right) << qint32(rect.bottom);
-        ar << qint32(nEpaisseur) << qint32(nStyle) << qint32(0) << qint32(nOmbre)
-           << quint32(crOmbre);
-        if (alternate)
-            ar << qint32(rect.top) << qint32(rect.bottom);
-        return;
-    }
-    ar.ReadWord();
-    ReadBox(ar, rect);
-    nEpaisseur = ar.ReadInt();
-    nStyle = ar.ReadInt();
-    ar.ReadInt();
-    nOmbre = ar.ReadInt();
-    crOmbre = COLORREF(ar.ReadInt());
-    if (alternate) {
-        rect.top = ar.ReadCoordinate();
-        rect.bottom = ar.ReadCoordinate();
-    }
-    CDrawEllipse::NoteRecordRead();
+    SerializeOutlined(ar, nullptr);
+    if (ar.IsLoading())
+        CDrawEllipse::NoteRecordRead();
 }
 
 void CDrawEllipse::NoteRecordRead()

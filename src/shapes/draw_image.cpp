@@ -148,7 +148,7 @@ void CDrawImage::LoadImage(CZizarirDoc* doc, bool adjustHeight)
     }
     if (pImage && adjustHeight && pImage->width() > 0)
         rect.bottom = rect.top + MulDiv(pImage->height(), rect.right - rect.left, pImage->width());
-    BoxChanged();
+    ResetBoxLayout(*this);
 }
 
 QString CDrawImage::ModelToOpen() const
@@ -348,7 +348,7 @@ void CDrawImage::MoveHandleTo(int handle, const CPoint& point, ViewContext* view
         break;
     }
     }
-    BoxChanged();
+    ResetBoxLayout(*this);
     CDrawObj::MoveHandleTo(handle, point, view);
 }
 
@@ -394,7 +394,7 @@ void CDrawImage::OnDisplayChanged(ViewContext* view, int handle)
         r.right = std::max(r.right, r.left + text.cx + 30);
         r.bottom = std::max(r.bottom, r.top + text.cy + 10);
     }
-    BoxChanged();
+    ResetBoxLayout(*this);
 }
 
 int CDrawImage::GetType() const { return DrawType::Image; }

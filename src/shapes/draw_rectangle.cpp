@@ -24,31 +24,9 @@ CDrawRectangle::CDrawRectangle(CZizarirDoc* doc, const CRect& r)
 
 void CDrawRectangle::Serialize(Archive& ar)
 {
-    CDrawObj::Serialize(ar);
-    CZizarirDoc* doc = ar.GetDocument() ? ar.GetDocument() : m_pDoc;
-    const bool alternate = doc && doc->m_bIdAlternatif;
-    if (ar.IsStoring()) {
-        ar.WriteWord(0);
-        ar << qint32(rect.left) << qint32(rect.top) << qint32(rect.right) << qint32(rect.bottom);
-        ar << qint32(nEpaisseur) << qint32(nStyle) << qint32(0) << qint32(nArrondi) << qint32(nOmbre)
-           << quint32(crOmbre);
-        if (alternate)
-            ar << qint32(rect.top) << qint32(rect.bottom);
-        return;
-    }
-    ar.ReadWord();
-    ReadBox(ar, rect);
-    nEpaisseur = ar.ReadInt();
-    nStyle = ar.ReadInt();
-    ar.ReadInt();
-    nArrondi = ar.ReadInt();
-    nOmbre = ar.ReadInt();
-    crOmbre = COLORREF(ar.ReadInt());
-    if (alternate) {
-        rect.top = ar.ReadCoordinate();
-        rect.bottom = ar.ReadCoordinate();
-    }
-    CDrawRectangle::NoteRecordRead();
+    SerializeOutlined(ar, &nArrondi);
+    if (ar.IsLoading())
+        CDrawRectangle::NoteRecordRead();
 }
 
 void CDrawRectangle::NoteRecordRead()

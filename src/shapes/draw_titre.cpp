@@ -215,7 +215,7 @@ void CDrawTitre::OnDisplayChanged(ViewContext* view, int handle)
     } else {
         EnforceBoxMinimum(rect, handle, 0, 0);
     }
-    BoxChanged();
+    ResetBoxLayout(*this);
 }
 
 void CDrawTitre::SetPenColour(ViewContext* view, COLORREF colour) { CDrawObj::SetPenColour(view, colour); }

@@ -165,19 +165,11 @@ bool CDrawTrait::IsInSelection(ViewContext* view)
     return false;
 }
 
-void CDrawTrait::CollectForCopy(ViewContext* view)
-{
-    if (!m_pDoc || !IsInSelection(view))
-        return;
-    CDrawObj::CollectForCopy(view);
-    for (CDrawObj* end : {GetHead(), GetTail()})
-        if (!m_pDoc->IsInTempList(end))
-            end->CollectForCopy(view);
-}
+void CDrawTrait::CollectForCopy(ViewContext* view) { CollectChainForCopy(*this, view); }
 
 bool CDrawTrait::AcceptsLinkedSelection(ViewContext*, CDrawObj* origin, CDrawObj* from)
 {
-    return !(origin && from && from->m_nKind == DrawKind::Texte);
+    return LinkFollowsLinkedSelection(origin, from);
 }
 
 void CDrawTrait::SelectChainNeighbour(ViewContext* view, int)

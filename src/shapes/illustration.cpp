@@ -1,8 +1,6 @@
 #include "shapes/illustration.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <limits>
 
 #include "model/draw_obj.h"
 #include "model/element_geometry.h"
@@ -52,20 +50,6 @@ void SetFillColourEverywhere(CDrawObj& element, COLORREF colour, bool second)
         element.m_pDoc->SetModifiedFlag();
 }
 
-void MoveBoxHandle(CRect& r, int handle, CPoint p)
-{
-    switch (handle) {
-    case 2: r.bottom = p.y; break;
-    case 3: r.left = p.x; r.bottom = p.y; break;
-    case 4: r.left = p.x; break;
-    case 5: r.left = p.x; r.top = p.y; break;
-    case 6: r.top = p.y; break;
-    case 7: r.right = p.x; r.top = p.y; break;
-    case 8: r.right = p.x; break;
-    default: r.right = p.x; r.bottom = p.y; break;
-    }
-}
-
 void EnforceBoxMinimum(CRect& r, int handle, int width, int height)
 {
     if (r.right - r.left < width) {
@@ -84,25 +68,6 @@ void EnforceBoxMinimum(CRect& r, int handle, int width, int height)
         r.right = r.left;
     if (r.bottom < r.top)
         r.bottom = r.top;
-}
-
-bool BoxIntersects(const CRect& box, const CRect& query)
-{
-    CRect r = Normalised(box);
-    if (r.Width() == 0)
-        r.right = r.left + 1;
-    if (r.Height() == 0)
-        r.bottom = r.top + 1;
-    CRect overlap;
-    return overlap.IntersectRect(r, Normalised(query));
-}
-
-int BoxDistance(const CRect& box, CPoint point)
-{
-    const CRect r = Normalised(box);
-    const std::int64_t dx = std::int64_t(std::clamp(point.x, r.left, r.right)) - point.x;
-    const std::int64_t dy = std::int64_t(std::clamp(point.y, r.top, r.bottom)) - point.y;
-    return int(std::min<std::int64_t>(dx * dx + dy * dy, std::numeric_limits<int>::max()));
 }
 
 void InitIllustrationPens(CDrawObj& e)

@@ -1,8 +1,8 @@
 #pragma once
 // What the illustration shapes (rectangle, ellipse, text block, pencil stroke, picture,
 // presenter figure) share: the outline style codes, the visibility rule, the view mask of
-// a new shape, and the geometry of the shapes drawn inside a box (eight handles, moves,
-// minimum size, hit test, distance).
+// a new shape, and the minimum size of the shapes drawn inside a box (their moves, hit
+// test and distance are the box geometry of model/element_geometry.h).
 #include <QString>
 
 #include <cstdint>
@@ -40,16 +40,10 @@ void SetPenColourEverywhere(CDrawObj& element, COLORREF colour);
 void SetFillColourEverywhere(CDrawObj& element, COLORREF colour, bool second);
 
 // ---- Box geometry -------------------------------------------------------------------------
-// Moves the edges handle `handle` stands for to `point` (any other number acts as 1).
-void MoveBoxHandle(CRect& box, int handle, CPoint point);
 // Keeps a box at least `width` by `height` after a move of `handle`: the edges on the
 // handle's side give way; the middle handles leave the other dimension alone. Last, an
 // edge that crossed its opposite is put back on it.
 void EnforceBoxMinimum(CRect& box, int handle, int width, int height);
-// Whether a query rectangle meets the box (a box of no width or height counts as one unit).
-bool BoxIntersects(const CRect& box, const CRect& query);
-// The squared distance from a point to the box, 0 inside.
-int BoxDistance(const CRect& box, CPoint point);
 
 class Archive;
 

@@ -231,6 +231,47 @@ TEST(IllustrationRecords, OlderFilesKeepTheDefaultsOfWhatTheyLack)
     }
 }
 
+TEST(IllustrationRecords, RectanglesAndEllipsesKeepTheOrderOfTheirOutline)
+{
+    // After the common record: a reserved word, the box, the outline width and style, a
+    // reserved zero, the rounding (a rectangle's only), the shadow size and colour.
+    IllustrationDocument d;
+    const QByteArray box = LeInts({10, 20, 110, 80});
+    const QByteArray rectangleTail = LeWord(0) + box + LeInts({3, 2, 0, 12, 9, 0x102030});
+    const QByteArray ellipseTail = LeWord(0) + box + LeInts({4, 1, 0, 7, 0x405060});
+    const int version = 47;
+    {
+        Archive in(CommonRecord(version, DrawKind::Rectangle, 1) + rectangleTail);
+        in.SetDocument(&d.doc);
+        in.SetFileVersion(version);
+        CDrawRectangle r;
+        r.Serialize(in);
+        EXPECT_TRUE(in.AtEnd());
+        EXPECT_EQ(r.rect, CRect(10, 20, 110, 80));
+        EXPECT_EQ((std::array{r.nEpaisseur, r.nStyle, r.nArrondi, r.nOmbre}), (std::array{3, 2, 12, 9}));
+        EXPECT_EQ(r.crOmbre, COLORREF(0x102030));
+        Archive out;
+        out.SetDocument(&d.doc);
+        r.Serialize(out);
+        EXPECT_TRUE(out.TakeData().endsWith(rectangleTail));
+    }
+    {
+        Archive in(CommonRecord(version, DrawKind::Ellipse, 1) + ellipseTail);
+        in.SetDocument(&d.doc);
+        in.SetFileVersion(version);
+        CDrawEllipse e;
+        e.Serialize(in);
+        EXPECT_TRUE(in.AtEnd());
+        EXPECT_EQ(e.rect, CRect(10, 20, 110, 80));
+        EXPECT_EQ((std::array{e.nEpaisseur, e.nStyle, e.nOmbre}), (std::array{4, 1, 7}));
+        EXPECT_EQ(e.crOmbre, COLORREF(0x405060));
+        Archive out;
+        out.SetDocument(&d.doc);
+        e.Serialize(out);
+        EXPECT_TRUE(out.TakeData().endsWith(ellipseTail));
+    }
+}
+
 TEST(IllustrationGeometry, HandlesKeepTheirMinimumsAndPicturesTheirProportions)
 {
     IllustrationDocument d;

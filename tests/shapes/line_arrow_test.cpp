@@ -1,5 +1,6 @@
 // Lines and arrows: chains made as the tools end them, their drawing (through the vertices,
-// smoothed, with an arrow head), breaking them, and their records in the model file.
+// smoothed, with an arrow head), breaking them, copying a part of one, and their records
+// in the model file.
 #include "common/render_support.h"
 #include "mcd/mcd_fixture.h"
 #include "platform/gdi_qt.h"
@@ -74,6 +75,30 @@ TEST_F(LineArrowTest, LineThroughItsPointsNamedFromTheLineCounter)
         EXPECT_TRUE(c->inked(p.x(), p.y())) << p.x() << "," << p.y();
     EXPECT_FALSE(c->inked(100, 80));
     EXPECT_FALSE(c->inked(20, 80)); // no piece back from the end to the start
+}
+
+TEST_F(LineArrowTest, CopyingAVertexTakesTheEndsOfItsLineAlong)
+{
+    CDrawTrait* line = CreatePolyline(doc, &view, DrawKind::Trait, {{20, 20}, {180, 20}, {180, 140}, {20, 140}});
+    ASSERT_NE(line, nullptr);
+    const std::vector<CDrawTrait*> v = Vertices(line);
+    ASSERT_EQ(v.size(), 4u);
+
+    // Nothing of the line is selected: nothing goes.
+    view.ClearSelectionLists();
+    doc.SetTempList();
+    v[1]->CollectForCopy(&view);
+    EXPECT_TRUE(doc.m_objetsTemp.isEmpty());
+
+    // A middle vertex goes with the two ends, which carry the line's texts and anchors.
+    view.m_lstSelection.append(v[1]);
+    doc.SetTempList();
+    v[1]->CollectForCopy(&view);
+    for (int i : {0, 1, 3})
+        EXPECT_TRUE(doc.m_objetsTemp.contains(v[std::size_t(i)])) << i;
+    EXPECT_FALSE(doc.m_objetsTemp.contains(v[2]));
+    EXPECT_TRUE(doc.m_objetsTemp.contains(line->m_pTitre));
+    doc.SetTempList();
 }
 
 TEST_F(LineArrowTest, SmoothedLineCurvesThroughTheMiddlesOfItsPieces)
