@@ -275,7 +275,7 @@ void CZizarirView::ToggleGridShown()
     m_pDoc->m_bAfficherGrille = m_pDoc->m_bAfficherGrille ? 0 : 1;
     m_pDoc->SetModifiedFlag();
     // "Affichage grille" in the properties pane shows the same switch.
-    if (PropertiesPane* pane = m_pDoc->Services().properties)
+    if (SettingsEditor* pane = m_pDoc->Services().properties)
         pane->ShowDocument(m_pDoc);
     UpdateScrollSizes();
     viewport()->update();
