@@ -80,8 +80,10 @@ double Median(std::vector<double> values)
 
 // The SQLite 2,000-table script analysed, and loaded by `sqlite3 :memory:` (a process given
 // the script on its standard input, stopping at the first error), both in real time. Each
-// round times one of each, the first of the two taking turns, so that the machine's load
-// weighs on both alike; the medians of the rounds and their ratio are reported.
+// round times one load and three analyses (an analysis lasts a few hundredths of a load,
+// and is the more exposed to a moment's load on the machine), the load and the analyses
+// taking turns to come first, so that the machine's load weighs on both alike; the
+// medians of the times and their ratio are reported.
 void BM_RetroVersusSqlite3(benchmark::State& state)
 {
     const char* file = "sqlite/synthetic_2000.sql";
@@ -117,14 +119,16 @@ void BM_RetroVersusSqlite3(benchmark::State& state)
     for (auto _ : state) {
         for (int turn = 0; turn < 2; ++turn) {
             const bool analyserTurn = (turn == 0) == (round % 2 == 0);
-            timer.start();
-            const bool done = analyserTurn ? analyse() : load();
-            const double ms = double(timer.nsecsElapsed()) / 1e6;
-            if (!done) {
-                state.SkipWithError(analyserTurn ? "the script was refused" : "sqlite3 did not load the script");
-                return;
+            for (int times = analyserTurn ? 3 : 1; times > 0; --times) {
+                timer.start();
+                const bool done = analyserTurn ? analyse() : load();
+                const double ms = double(timer.nsecsElapsed()) / 1e6;
+                if (!done) {
+                    state.SkipWithError(analyserTurn ? "the script was refused" : "sqlite3 did not load the script");
+                    return;
+                }
+                (analyserTurn ? analyserMs : sqlite3Ms).push_back(ms);
             }
-            (analyserTurn ? analyserMs : sqlite3Ms).push_back(ms);
         }
         ++round;
     }
