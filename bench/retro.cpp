@@ -1,8 +1,15 @@
 // Reverse engineering of large scripts: the three 2,000-table sample scripts (target: under
-// 40 ms each), and the growth of the analysis with the size of a script.
+// 40 ms each), the analysis of the SQLite one against sqlite3 loading it (target: at least 30
+// times faster), and the growth of the analysis with the size of a script.
 #include <benchmark/benchmark.h>
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <vector>
 
 #include "sql_rules/sql_types.h"
 #include "model/sgbd_perso.h"
@@ -11,9 +18,14 @@
 
 namespace {
 
+QString SamplePath(const char* relativePath)
+{
+    return QStringLiteral(ZIZARIR_SHARED_DIR "/sql-samples/") + QLatin1String(relativePath);
+}
+
 QString ReadSample(const char* relativePath)
 {
-    QFile file(QStringLiteral(ZIZARIR_SHARED_DIR "/sql-samples/") + QLatin1String(relativePath));
+    QFile file(SamplePath(relativePath));
     if (!file.open(QIODevice::ReadOnly))
         return {};
     return QString::fromUtf8(file.readAll());
@@ -58,6 +70,75 @@ void BM_RetroSyntheticSqlite(benchmark::State& state)
     AnalyseSample(state, "sqlite/synthetic_2000.sql", SGBD_SQLITE, "\"");
 }
 BENCHMARK(BM_RetroSyntheticSqlite)->Unit(benchmark::kMillisecond);
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// The SQLite 2,000-table script analysed, and loaded by `sqlite3 :memory:` (a process given
+// the script on its standard input, stopping at the first error), both in real time. Each
+// round times one load and three analyses (an analysis lasts a few hundredths of a load,
+// and is the more exposed to a moment's load on the machine), the load and the analyses
+// taking turns to come first, so that the machine's load weighs on both alike; the
+// medians of the times and their ratio are reported.
+void BM_RetroVersusSqlite3(benchmark::State& state)
+{
+    const char* file = "sqlite/synthetic_2000.sql";
+    const QString script = ReadSample(file);
+    if (script.isEmpty()) {
+        state.SkipWithError("shared sample scripts absent");
+        return;
+    }
+    const QString sqlite3 = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
+    if (sqlite3.isEmpty()) {
+        state.SkipWithError("sqlite3 absent");
+        return;
+    }
+    const SgbdPerso perso;
+    auto analyse = [&] {
+        CAnalyseurLDD analyser(script, SGBD_SQLITE, QStringLiteral("\""), perso);
+        const bool read = analyser.Run();
+        benchmark::DoNotOptimize(analyser.lstInstructions.size());
+        return read;
+    };
+    auto load = [&] {
+        QProcess process;
+        process.setStandardInputFile(SamplePath(file));
+        process.setStandardOutputFile(QProcess::nullDevice());
+        process.start(sqlite3, {QStringLiteral("-bail"), QStringLiteral(":memory:")});
+        return process.waitForFinished(-1) && process.exitStatus() == QProcess::NormalExit
+               && process.exitCode() == 0 && process.readAllStandardError().isEmpty();
+    };
+    std::vector<double> analyserMs;
+    std::vector<double> sqlite3Ms;
+    QElapsedTimer timer;
+    int round = 0;
+    for (auto _ : state) {
+        for (int turn = 0; turn < 2; ++turn) {
+            const bool analyserTurn = (turn == 0) == (round % 2 == 0);
+            for (int times = analyserTurn ? 3 : 1; times > 0; --times) {
+                timer.start();
+                const bool done = analyserTurn ? analyse() : load();
+                const double ms = double(timer.nsecsElapsed()) / 1e6;
+                if (!done) {
+                    state.SkipWithError(analyserTurn ? "the script was refused" : "sqlite3 did not load the script");
+                    return;
+                }
+                (analyserTurn ? analyserMs : sqlite3Ms).push_back(ms);
+            }
+        }
+        ++round;
+    }
+    const double analyser = Median(analyserMs);
+    const double loaded = Median(sqlite3Ms);
+    state.counters["analyser_ms"] = analyser;
+    state.counters["sqlite3_ms"] = loaded;
+    state.counters["ratio"] = loaded / analyser;
+}
+BENCHMARK(BM_RetroVersusSqlite3)->Iterations(9)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // A script of n tables, each with ten columns of several types, a key, a foreign key to
 // the previous table, a unique key, a comment, and an ALTER TABLE and a COMMENT ON.

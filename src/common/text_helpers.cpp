@@ -1,6 +1,7 @@
 #include "common/text_helpers.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -224,13 +225,26 @@ QString ToCrLfLineEnds(const QString& text)
     const qsizetype n = text.size();
     const char16_t* in = reinterpret_cast<const char16_t*>(text.constData());
     // Counted, then copied line by line: both loops are tight (scripts run to megabytes).
-    qsizetype lineFeeds = 0;
-    qsizetype returns = 0;
+    // The counting loop has no branch and counts in 16 bits over blocks of characters, so
+    // that the compiler runs it on many characters at once.
+    qsizetype lineFeeds = n > 0 && in[0] == u'\n';
+    qsizetype returns = n > 0 && in[0] == u'\r';
     qsizetype pairs = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        lineFeeds += in[i] == u'\n';
-        returns += in[i] == u'\r';
-        pairs += in[i] == u'\n' && i > 0 && in[i - 1] == u'\r';
+    constexpr qsizetype Block = 0x8000;
+    for (qsizetype begin = 1; begin < n; begin += Block) {
+        const qsizetype end = std::min(n, begin + Block);
+        std::uint16_t blockLineFeeds = 0;
+        std::uint16_t blockReturns = 0;
+        std::uint16_t blockPairs = 0;
+        for (qsizetype i = begin; i < end; ++i) {
+            const bool lineFeed = in[i] == u'\n';
+            blockLineFeeds += lineFeed;
+            blockReturns += in[i] == u'\r';
+            blockPairs += lineFeed & (in[i - 1] == u'\r');
+        }
+        lineFeeds += blockLineFeeds;
+        returns += blockReturns;
+        pairs += blockPairs;
     }
     const qsizetype lineEnds = lineFeeds + returns;
     // A text with CR LF line ends only is shared, not copied.

@@ -145,6 +145,11 @@ TEST(SqlTextScan, LineEndsBecomeCrLf)
     // A script read for the second time (its CR LF ends already there) is not copied.
     const QString crlf = QStringLiteral("a\r\nb\r\n").repeated(3);
     EXPECT_EQ(ToCrLfLineEnds(crlf).constData(), crlf.constData());
+    // Long scripts: the line ends are counted over blocks of characters, a CR LF pair may
+    // straddle two blocks, and a block may hold nothing but line ends.
+    const QString longCrlf = QString(32767, u'x') + crlf;
+    EXPECT_EQ(ToCrLfLineEnds(longCrlf).constData(), longCrlf.constData());
+    EXPECT_EQ(ToCrLfLineEnds(QString(70000, u'\n')), QStringLiteral("\r\n").repeated(70000));
     EXPECT_EQ(LineOfPosition(QStringLiteral("a\r\nb\r\nc"), 6), 3);
 }
 
