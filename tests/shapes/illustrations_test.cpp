@@ -137,14 +137,19 @@ TEST(IllustrationRecords, ATextBlockKeepsItsHorizontalAlignment)
     ASSERT_TRUE(pasted.doc.Paste(&pasted.view, d.doc.Copy(&d.view)));
     EXPECT_EQ(alignments(pasted.doc.m_objets), (QList<int>{int(TA_LEFT), int(TA_RIGHT)}));
 
-    // The code rides in the first spare integer of the title's record, tagged; a file
-    // without it (0 there) keeps the centred default.
-    Archive out;
-    out.SetDocument(&d.doc);
-    blocks[0]->m_pTitre->Serialize(out);
-    const QByteArray title = out.TakeData();
-    const qsizetype fonts = title.size() - 6 - 2 * 192;
-    EXPECT_EQ(title.mid(fonts - 12, 12), QByteArray::fromHex("000000000001000000000000"));
+    // The code rides in the first spare integer of the title's record, tagged, for a left
+    // or right block; a centred one writes 0 there, as every older file has it.
+    const auto spares = [&d](CDrawTitre* block) {
+        Archive out;
+        out.SetDocument(&d.doc);
+        block->m_pTitre->Serialize(out);
+        const QByteArray title = out.TakeData();
+        const qsizetype fonts = title.size() - 6 - 2 * 192;
+        return title.mid(fonts - 12, 12);
+    };
+    EXPECT_EQ(spares(blocks[0]), QByteArray::fromHex("000000000001000000000000"));
+    EXPECT_EQ(spares(blocks[1]), QByteArray::fromHex("000000000201000000000000"));
+    EXPECT_EQ(spares(blocks[2]), QByteArray::fromHex("000000000000000000000000"));
     QByteArray older = file;
     for (CDrawTitre* block : blocks) {
         Archive record;
@@ -159,6 +164,8 @@ TEST(IllustrationRecords, ATextBlockKeepsItsHorizontalAlignment)
     ASSERT_TRUE(old.doc.LoadModel(older, QStringLiteral("m.duz")));
     for (CDrawTitre* t : OfClass<CDrawTitre>(old.doc.m_objets))
         EXPECT_EQ(t->nAlignement, int(TA_CENTER));
+    // Such a file, its blocks centred, is written again byte for byte.
+    EXPECT_EQ(FirstDifference(SaveModelFile(old.doc), older), -1);
 }
 
 TEST(IllustrationRecords, OlderFilesKeepTheDefaultsOfWhatTheyLack)
