@@ -107,15 +107,22 @@ void CDlgRetro::OnImporter()
         m_editScript->ensureCursorVisible();
         return;
     }
+    // A file that cannot be read, or holds nothing, is said so; the script stays as it is.
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const bool opened = file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = opened ? file.readAll() : QByteArray();
+    const QString name = QFileInfo(path).fileName();
+    const QString refusal = !opened || file.error() != QFileDevice::NoError
+                                ? QStringLiteral("Impossible de lire le fichier « %1 ».").arg(name)
+                            : bytes.isEmpty() ? QStringLiteral("Le fichier « %1 » est vide.").arg(name)
+                                              : QString();
+    if (!refusal.isEmpty()) {
         if (UserPrompt* prompt = doc->Services().prompt)
-            prompt->ShowMessage(QStringLiteral("Impossible de lire le fichier « %1 ».").arg(QFileInfo(path).fileName()),
-                                UserPrompt::Icon::Warning);
+            prompt->ShowMessage(refusal, UserPrompt::Icon::Warning);
         m_editScript->ensureCursorVisible();
         return;
     }
-    QString text = ToLfLineEnds(DecodeScript(file.readAll()));
+    QString text = ToLfLineEnds(DecodeScript(bytes));
     // Every line read ends with a line end, the last one too.
     if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n')))
         text += QLatin1Char('\n');
