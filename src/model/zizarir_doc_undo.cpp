@@ -887,16 +887,13 @@ void CZizarirDoc::UndoRedo(bool bUndo)
             CompressBelow(m_redoStack, 1);
             return;
         }
-        // Every edit is recorded as it ends: unless a gesture cut short has changed the
-        // model since, the newest undo state is the model as it stands, and it is what redo
-        // gives back.
+        // Every edit is recorded as it ends: the newest undo state is the model as the last
+        // step left it, and it is what redo gives back. A gesture the undo cuts short is
+        // dropped with what it had changed.
         const UndoEntry current = m_undoStack.takeLast();
         sameTables = sameTables && current.keepsLogicalModel;
-        if (m_bEditedSinceUndoState)
-            PushLimited(m_redoStack, EntryOf(TakeSnapshot()));
-        else
-            PushLimited(m_redoStack, UndoEntry{CheckedCurrentState(current.bytes), false, current.records,
-                                               current.keepsLogicalModel});
+        PushLimited(m_redoStack, UndoEntry{m_bEditedSinceUndoState ? current.bytes : CheckedCurrentState(current.bytes),
+                                           current.compressed, current.records, current.keepsLogicalModel});
         CompressBelow(m_redoStack, 1);
         taken = m_undoStack.takeLast();
     } else {
