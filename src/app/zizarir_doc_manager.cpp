@@ -316,7 +316,7 @@ CZizarirDoc* CZizarirDocManager::OnFileNew()
         return nullptr;
     }
     CreateFrame(doc);
-    doc->Checkpoint(true, true);
+    doc->CheckpointOpened();
     return doc;
 }
 

@@ -37,7 +37,7 @@ protected:
         doc.AttachView(view.get());
         doc.SetActiveView(view.get());
         view->OnInitialUpdate();
-        doc.Checkpoint(true, true);
+        doc.CommitEdit(CZizarirDoc::Commit::Regenerate);
         doc.SetModifiedFlag(false);
     }
     void TearDown() override { doc.DetachView(view.get()); }

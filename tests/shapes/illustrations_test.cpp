@@ -89,8 +89,8 @@ TEST(IllustrationRecords, EveryShapeSurvivesAModelFileByteForByte)
     EXPECT_EQ(OfClass<CDrawCrayon>(all).first()->polyligne.GetPointCount(), 3);
 
     // An undo snapshot (the point list twice for a stroke) reads back as it was.
-    reloaded.doc.Checkpoint(false, true);
-    reloaded.doc.Checkpoint(false, true);
+    reloaded.doc.CommitEdit(CZizarirDoc::Commit::Snapshot);
+    reloaded.doc.CommitEdit(CZizarirDoc::Commit::Snapshot);
     reloaded.doc.UndoRedo(true);
     EXPECT_EQ(FirstDifference(SaveModelFile(reloaded.doc), file), -1);
     EXPECT_TRUE(reloaded.prompt.messages.isEmpty());
@@ -119,17 +119,17 @@ TEST(IllustrationRecords, ATextBlockKeepsItsHorizontalAlignment)
     IllustrationDocument reloaded;
     ASSERT_TRUE(reloaded.doc.LoadModel(file, QStringLiteral("m.duz")));
     EXPECT_EQ(alignments(reloaded.doc.m_objets), expected);
-    reloaded.doc.Checkpoint(false, true);
+    reloaded.doc.CommitEdit(CZizarirDoc::Commit::Snapshot);
     for (CDrawTitre* t : OfClass<CDrawTitre>(reloaded.doc.m_objets))
         t->nAlignement = int(TA_CENTER);
-    reloaded.doc.Checkpoint(false, true);
+    reloaded.doc.CommitEdit(CZizarirDoc::Commit::Snapshot);
     reloaded.doc.UndoRedo(true);
     EXPECT_EQ(alignments(reloaded.doc.m_objets), expected);
     // Moved, a block writes another record and its text the same one: undone, the move
     // gives the blocks back with their alignments all the same.
     for (CDrawTitre* t : OfClass<CDrawTitre>(reloaded.doc.m_objets))
         t->rect.OffsetRect(0, 30);
-    reloaded.doc.Checkpoint(false, true);
+    reloaded.doc.CommitEdit(CZizarirDoc::Commit::Snapshot);
     reloaded.doc.UndoRedo(true);
     EXPECT_EQ(alignments(reloaded.doc.m_objets), expected);
     d.view.m_lstSelection = QList<CDrawObj*>{blocks[0], blocks[1]};

@@ -35,8 +35,8 @@ protected:
         view->OnActivateView(true);
         doc.m_bMagnetisme = 0;
         // The opened state, as the undo snapshots hold it, so that saved bytes compare.
-        doc.Checkpoint(false, true);
-        doc.Checkpoint(false, true);
+        doc.CommitEdit(CZizarirDoc::Commit::Snapshot);
+        doc.CommitEdit(CZizarirDoc::Commit::Snapshot);
         doc.UndoRedo(true);
         original = SaveModel(doc);
         // One move of an entity, so that undo has a step.
