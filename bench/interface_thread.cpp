@@ -1,273 +1,286 @@
-// What an edit costs the user-interface thread on a large model, from the key or the command
-// to the result shown in the panes: the commit (checks, clones, undo state), the repaint
-// request and the result applied, the generation job running meanwhile on its worker.
-// Counted as the thread's own processor time, so that the job's thread is left out.
-// Targets at 5,000 entities: an arrow-key move under 30 ms; an undo or a deletion under
-// 150 ms (under 40 ms at 1,000).
+// What a person waits for after an edit of a large model, in real time, with the real window
+// and output panes (support/workbench.h): the longest stretch the interface thread spends
+// away from its event loop between the input and the result (`<input>_freeze_ms`, the worst
+// in `<input>_freeze_max_ms`), and the time from the input until the LDD pane shows the
+// result (`<input>_ldd_ms`), or the window for an input that changes no table
+// (`<input>_shown_ms`). The thread's processor time is beside them (`<input>_cpu_ms`).
+// `<input>_rebuilt`: the share of the results the panes built again whole.
+// Targets at 5,000 entities: every freeze under 100 ms, the LDD pane showing the result within
+// 1 s, a drag under 12 ms per move; memory after 21 edits at most 1.25 times that after the
+// open; a paste from 10,000 to 100,000 entities growing with an exponent under 1.1.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QAbstractTextDocumentLayout>
-#include <QKeyEvent>
-#include <QTextDocument>
-#include <QPlainTextEdit>
-#include <QTemporaryDir>
+#include <QClipboard>
+#include <QMimeData>
 
-#include <ctime>
-#include <memory>
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <vector>
 
-#include "app/output_panes.h"
-#include "app/output_wnd_mld.h"
-#include "app/output_wnd_sql.h"
-#include "dialogs/entite_relation_dlg.h"
-#include "mld/generation_runner.h"
-#include "mld/generation_service.h"
-#include "sql_rules/sql_types.h"
-#include "support/bench_view.h"
-#include "support/generated_mcd.h"
+#include "common/constants.h"
+
 #include "dialogs/element_dialogs.h"
-#include "view/zizarir_view.h"
+#include "dialogs/entite_relation_dlg.h"
+#include "support/process_memory.h"
+#include "support/workbench.h"
 
 namespace {
 
-qint64 ThreadCpuNs()
+using bench_wait::Waits;
+using bench_wait::Workbench;
+
+// The edits timed: an arrow-key move of one entity, an attribute renamed in the "Entité"
+// dialog (from its OK: building the dialog is left out), one entity deleted with its links.
+enum Edit { Move, Rename, Delete };
+
+const char* EditName(int edit)
 {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return qint64(t.tv_sec) * 1000000000 + t.tv_nsec;
+    switch (edit) {
+    case Move: return "move";
+    case Rename: return "rename";
+    default: return "delete";
+    }
 }
 
-// A model open in a window, with its two output panes, as the main window shows it.
-struct Workbench {
-    COutputWndMLD mldPane;
-    COutputWndSQL sqlPane;
-    OutputPanes panes{&mldPane, &sqlPane};
-    QTemporaryDir modelDir;
-    int applied = 0;
-    int committed = 0;
-    std::unique_ptr<CZizarirDoc> doc;
-    std::unique_ptr<GenerationService> service;
-    std::unique_ptr<CZizarirView> view;
-
-    explicit Workbench(int entities)
+// Gives the edits on a workbench and times each.
+class Editor {
+public:
+    explicit Editor(Workbench& bench) : m_bench(bench)
     {
-        mldPane.resize(900, 250);
-        sqlPane.resize(450, 600);
-        mldPane.show();
-        sqlPane.show();
-        service = std::make_unique<GenerationService>(RunGenerationJob, [this](GenerationResult& r) {
-            ApplyGenerationResult(*doc, r);
-            ++applied;
+        RegisterElementDialog(DrawType::Entite, [this](const ElementDialogRequest& r) {
+            CEntiteDlg dialog(r.view, r.element, nullptr);
+            dialog.InitDialog();
+            CUnParametre* attribute = dialog.Rubriques().value(1);
+            if (!attribute)
+                return false;
+            attribute->strNom = QStringLiteral("renomme_%1").arg(++m_round);
+            m_committedBefore = m_bench.committed;
+            m_appliedBefore = m_bench.applied;
+            m_jobBefore = m_bench.doc->CurrentJobId();
+            m_bench.watch.Start();
+            dialog.accept();
+            return dialog.result() == QDialog::Accepted;
         });
-        DocumentServices services;
-        services.generation = service.get();
-        services.output = &panes;
-        doc = std::make_unique<CZizarirDoc>(services);
-        // The model is opened from a file, as a person's is: a model built in memory keeps
-        // its links in the order they were made, which the first undo puts in file order.
-        {
-            CZizarirDoc maker;
-            maker.ResetSettings();
-            maker.m_settings.FormatSGBD = SGBD_POSTGRESQL;
-            bench_model::Generate(maker, entities);
-            if (!modelDir.isValid() || !maker.OnSaveDocument(modelDir.filePath(QStringLiteral("modele.duz")))
-                || !doc->OnOpenDocument(modelDir.filePath(QStringLiteral("modele.duz"))))
-                qFatal("The generated model could not be written and opened again");
+    }
+    ~Editor() { RegisterElementDialogs(); }
+
+    void Do(int edit, Waits& waits, const std::string& name)
+    {
+        Workbench& b = m_bench;
+        switch (edit) {
+        case Move:
+            b.view->Select(b.EntityAt(3), false);
+            b.Time(waits, name, [&] { b.Key(m_key); }, true);
+            m_key = m_key == Qt::Key_Right ? Qt::Key_Left : Qt::Key_Right;
+            break;
+        case Rename: {
+            CDrawEntite* entity = b.EntityAt(3);
+            b.view->Select(entity, false);
+            b.Settle();
+            b.view->EditObject(entity->GetRect(b.view.get()).CenterPoint(), entity, true);
+            b.Finish(waits, name, m_committedBefore, m_appliedBefore, m_jobBefore, true);
+            break;
         }
-        doc->m_bMagnetisme = 0;
-        QObject::connect(doc.get(), &CZizarirDoc::editCommitted, [this] { ++committed; });
-        panes.CreateTabs(doc.get(), QStringLiteral("modele"));
-        view = std::make_unique<CZizarirView>(doc.get());
-        bench_view::Show(*view, *doc);
-        view->OnActivateView(true);
-        Commit(); // the first result, as an open shows it
-        // The panes lay out the lines they show: the first result's are laid out here, so
-        // that the edits timed do not pay for it.
-        for (QPlainTextEdit* edit : mldPane.findChildren<QPlainTextEdit*>() + sqlPane.findChildren<QPlainTextEdit*>())
-            edit->document()->documentLayout()->documentSize();
-        QCoreApplication::processEvents();
+        default:
+            b.view->Select(b.EntityAt(3), false);
+            b.Time(waits, name, [&] { b.view->DeleteSelection(); }, true);
+            break;
+        }
     }
 
-    ~Workbench()
-    {
-        service->StopAndWait(doc.get());
-        doc->DetachView(view.get());
-        view.reset();
-        doc.reset();
-    }
+    void Undo(Waits& waits, const std::string& name) { m_bench.Time(waits, name, [&] { m_bench.view->OnUndo(); }, false); }
+    void Redo(Waits& waits, const std::string& name) { m_bench.Time(waits, name, [&] { m_bench.view->OnRedo(); }, false); }
 
-    // Lets the posted commit run and waits until the result of the last edit is shown.
-    void WaitForResult(int before)
-    {
-        QCoreApplication::processEvents();
-        while (applied == before)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        QCoreApplication::processEvents();
-    }
-    // Waits for the result of the job an edit, an undo or a redo launched, if it launched
-    // one (undoing a step that changed no table shows the result already shown).
-    void WaitForResultIfAny(int before, quint64 jobBefore)
-    {
-        if (doc->CurrentJobId() != jobBefore)
-            WaitForResult(before);
-        else
-            QCoreApplication::processEvents();
-    }
-    // Lets the posted commit run until the edit is an undo step (an edit that changes no
-    // table has no result to wait for).
-    void WaitForCommit(int before)
-    {
-        QCoreApplication::processEvents();
-        while (committed == before)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        QCoreApplication::processEvents();
-    }
-    void Commit()
-    {
-        const int before = applied;
-        doc->CommitEdit(CZizarirDoc::Commit::Regenerate);
-        WaitForResult(before);
-    }
-
-    CDrawEntite* EntityAt(int index) const
-    {
-        int seen = 0;
-        for (CDrawObj* e : doc->m_objets)
-            if (auto* entity = dynamic_cast<CDrawEntite*>(e); entity && seen++ == index)
-                return entity;
-        return nullptr;
-    }
-
-    void Key(int key)
-    {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-        QCoreApplication::sendEvent(view.get(), &press);
-        QCoreApplication::sendEvent(view.get(), &release);
-    }
+private:
+    Workbench& m_bench;
+    int m_key = Qt::Key_Right;
+    int m_round = 0;
+    int m_committedBefore = 0;
+    int m_appliedBefore = 0;
+    quint64 m_jobBefore = 0;
 };
 
-// One entity moved one step with an arrow key, until the move is an undo step and the
-// window repainted (a move changes no table: no generation follows).
-void BM_EditInterfaceThread(benchmark::State& state)
+// Argument 0: the entities; argument 1: the edit (Move, Rename, Delete). Each iteration gives
+// the edit, then "Annuler" and "Rétablir" (`undo_…`, `redo_…`): the undo and redo of a rename
+// or a deletion regenerate the tables, that of a move does not. The model loses one entity
+// per iteration of a deletion.
+void BM_EditUndoRedo(benchmark::State& state)
 {
     Workbench bench(int(state.range(0)));
-    bench.view->Select(bench.EntityAt(3), false);
-    qint64 cpu = 0;
-    int key = Qt::Key_Right;
+    Editor editor(bench);
+    const int edit = int(state.range(1));
+    // The first edit after the open maps the memory that the next ones reuse.
+    Waits first;
+    editor.Do(edit, first, "first");
+    Waits waits;
     for (auto _ : state) {
-        // At a person's pace: the last move's background work (its older state compressed,
-        // the buffer that frees kept for the next state) is done before the next key.
-        bench.doc->FinishSnapshotCompression();
-        const int before = bench.committed;
-        const qint64 start = ThreadCpuNs();
-        bench.Key(key);
-        while (bench.committed == before)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        QCoreApplication::processEvents();
-        cpu += ThreadCpuNs() - start;
-        key = key == Qt::Key_Right ? Qt::Key_Left : Qt::Key_Right;
+        editor.Do(edit, waits, EditName(edit));
+        editor.Undo(waits, "undo");
+        editor.Redo(waits, "redo");
     }
-    state.counters["ui_thread_ms"] = benchmark::Counter(double(cpu) / 1e6, benchmark::Counter::kAvgIterations);
+    waits.Report(state);
     state.counters["elements"] = double(bench.doc->m_objets.size());
 }
 
-// An arrow-key move, then "Annuler" until the panes show the model before it: the undo alone
-// is timed. A move changes no table, so its undo shows the result already shown.
-void BM_UndoInterfaceThread(benchmark::State& state)
+// A drag of 200 selected entities, with their links, across the model: `drag_moves` mouse
+// moves (hit test, move of the selection, repaint of the area it touched), then the release,
+// which makes the drag an undo step (`release_…`). `move_ms`: the mean wall time per move.
+void BM_DragRelease(benchmark::State& state)
 {
     Workbench bench(int(state.range(0)));
-    qint64 cpu = 0;
-    int regenerated = 0;
+    CZizarirView& view = *bench.view;
+    view.ScrollToPosition(CPoint(0, 0));
+    const std::vector<CDrawEntite*> entities = bench_view::EntitiesNearestTheCorner(*bench.doc, 200);
+    constexpr int kMoves = 20;
+    Waits waits;
+    double movesMs = 0;
+    int moves = 0;
+    int step = 7;
     for (auto _ : state) {
-        state.PauseTiming();
-        bench.view->Select(bench.EntityAt(3), false);
+        view.Select(nullptr, false);
+        for (CDrawEntite* e : entities)
+            view.Select(e, true, false, false);
+        const CRect first = entities.front()->m_rcEntite;
+        CPoint at((first.left + first.right) / 2, (first.top + first.bottom) / 2);
+        bench.Settle();
+        view.GesturePress(at);
+        QCoreApplication::processEvents();
+        for (int i = 0; i < kMoves; ++i) {
+            // Back and forth, so the selection stays where the window shows it.
+            at.x += step;
+            at.y += step;
+            step = -step;
+            bench.watch.Start();
+            view.GestureMove(at);
+            QCoreApplication::processEvents();
+            const bench_wait::Wait wait = bench.watch.Stop();
+            waits.Add("move", "shown", wait);
+            movesMs += wait.resultMs;
+            ++moves;
+        }
+        // One step more, so that the drag ends away from where it began.
+        at.x += step;
+        at.y += step;
+        bench.Time(waits, "release", [&] { view.GestureRelease(at); }, true);
+    }
+    waits.Report(state);
+    state.counters["move_ms"] = moves ? movesMs / moves : 0;
+    state.counters["drag_moves"] = kMoves;
+    state.counters["selected"] = double(entities.size());
+}
+
+// Memory of the process after the open (the first result shown) and after 21 edits (a move,
+// a rename and a deletion in turn, each until its result is shown): the resident size
+// (`rss_…_mb`, what the system counts), the allocator's blocks in use (`heap_…_mb`) and
+// those it keeps free (`heap_free_…_mb`), what the undo and redo states hold (`states_…_mb`:
+// their bytes, `raw_states` of them not compressed), and the resident size once the free
+// memory is given back (`rss_edits_trimmed_mb`). Run alone or first in its process.
+void BM_MemoryAfterEdits(benchmark::State& state)
+{
+    for (auto _ : state) {
+        Workbench bench(int(state.range(0)));
+        Editor editor(bench);
+        const auto statesMiB = [&] {
+            double bytes = 0;
+            for (const auto* stack : {&bench.doc->m_undoStack, &bench.doc->m_redoStack})
+                for (const CZizarirDoc::UndoEntry& entry : *stack)
+                    bytes += double(entry.bytes.size())
+                        + (entry.records ? double(entry.records->numbers.size() * 4 + entry.records->sizes.size() * 4) : 0);
+            return bytes / (1024.0 * 1024.0);
+        };
+        const auto rawStates = [&] {
+            int raw = 0;
+            for (const auto* stack : {&bench.doc->m_undoStack, &bench.doc->m_redoStack})
+                for (const CZizarirDoc::UndoEntry& entry : *stack)
+                    raw += entry.compressed ? 0 : 1;
+            return raw;
+        };
+        bench.Settle();
+        state.counters["rss_open_mb"] = bench_memory::ResidentMiB();
+        state.counters["heap_open_mb"] = bench_memory::HeapInUseMiB();
+        state.counters["heap_free_open_mb"] = bench_memory::HeapFreeMiB();
+        state.counters["states_open_mb"] = statesMiB();
+        Waits waits;
+        for (int i = 0; i < 21; ++i)
+            editor.Do(i % 3, waits, EditName(i % 3));
+        bench.Settle();
+        state.counters["rss_edits_mb"] = bench_memory::ResidentMiB();
+        state.counters["heap_edits_mb"] = bench_memory::HeapInUseMiB();
+        state.counters["heap_free_edits_mb"] = bench_memory::HeapFreeMiB();
+        state.counters["states_edits_mb"] = statesMiB();
+        state.counters["raw_states"] = rawStates();
+        state.counters["undo_states"] = double(bench.doc->m_undoStack.size());
+        state.counters["ratio"] = state.counters["rss_edits_mb"] / state.counters["rss_open_mb"];
+        // What the allocator kept of the memory freed, given back: the resident size left.
+        bench_memory::ReleaseFreedMemory();
+        state.counters["rss_edits_trimmed_mb"] = bench_memory::ResidentMiB();
+    }
+}
+
+// `entities` entities alone (an identifier and two attributes each) pasted with Ctrl+V into
+// the window of an empty model, from the copy the clipboard holds, until the LDD pane shows
+// their tables: the paste, its commit and the regeneration (`paste_ldd_ms`, the longest freeze
+// `paste_freeze_ms`). `exponent`: the growth from the smallest size run before, in
+// log(time ratio) / log(size ratio) of the time until the LDD pane shows the result.
+void BM_PasteIntoWindow(benchmark::State& state)
+{
+    static std::map<int, double> lddBySize;
+    const int count = int(state.range(0));
+    QByteArray stream;
+    {
+        CZizarirDoc source;
+        source.ResetSettings();
+        // In rows of 400, within the positions a model file may hold.
+        for (int i = 0; i < count; ++i) {
+            CDrawEntite* e = bench_model::AddEntity(source, i);
+            e->m_rcEntite = CRect(i % 400 * 240, i / 400 * 240, i % 400 * 240 + 120, i / 400 * 240 + 100);
+        }
+        source.CommitEdit(CZizarirDoc::Commit::Snapshot);
+        stream = source.m_undoStack.last().bytes;
+    }
+    double ldd = 0;
+    for (auto _ : state) {
+        Workbench bench(0);
+        auto data = std::make_unique<QMimeData>();
+        data->setData(CLIPBOARD_MIME_TYPE, stream);
+        QGuiApplication::clipboard()->setMimeData(data.release());
+        Waits waits;
+        bench.Settle();
         const int committed = bench.committed;
-        bench.Key(Qt::Key_Down);
-        bench.WaitForCommit(committed);
-        state.ResumeTiming();
-        const int before = bench.applied;
+        const int applied = bench.applied;
         const quint64 job = bench.doc->CurrentJobId();
-        const qint64 start = ThreadCpuNs();
-        bench.view->OnUndo();
-        bench.WaitForResultIfAny(before, job);
-        cpu += ThreadCpuNs() - start;
-        regenerated += bench.doc->CurrentJobId() != job ? 1 : 0;
+        bench.watch.Start();
+        bench.view->PasteClipboard();
+        if (bench.doc->m_objets.isEmpty()) {
+            state.SkipWithError("the copy was not pasted");
+            return;
+        }
+        bench.Finish(waits, "paste", committed, applied, job, true);
+        waits.Report(state);
+        ldd = state.counters["paste_ldd_ms"];
+        state.counters["elements"] = double(bench.doc->m_objets.size());
     }
-    state.counters["ui_thread_ms"] = benchmark::Counter(double(cpu) / 1e6, benchmark::Counter::kAvgIterations);
-    state.counters["regenerated"] = benchmark::Counter(regenerated, benchmark::Counter::kAvgIterations);
-}
-
-// One selected entity deleted (with its links) until the panes show the result. The undo
-// that puts it back regenerates the tables: it is timed apart (`undo_ms`), as the undo of an
-// edit that changed the tables.
-void BM_DeleteInterfaceThread(benchmark::State& state)
-{
-    Workbench bench(int(state.range(0)));
-    qint64 cpu = 0;
-    qint64 undoCpu = 0;
-    for (auto _ : state) {
-        bench.view->Select(bench.EntityAt(3), false);
-        int before = bench.applied;
-        qint64 start = ThreadCpuNs();
-        bench.view->DeleteSelection();
-        bench.WaitForResult(before);
-        cpu += ThreadCpuNs() - start;
-        state.PauseTiming();
-        before = bench.applied;
-        start = ThreadCpuNs();
-        bench.view->OnUndo();
-        bench.WaitForResult(before);
-        undoCpu += ThreadCpuNs() - start;
-        state.ResumeTiming();
-    }
-    state.counters["ui_thread_ms"] = benchmark::Counter(double(cpu) / 1e6, benchmark::Counter::kAvgIterations);
-    state.counters["undo_ms"] = benchmark::Counter(double(undoCpu) / 1e6, benchmark::Counter::kAvgIterations);
-}
-
-// One attribute renamed in the "Entité" dialog and confirmed, until the panes show the
-// result: the dialog's OK, the window's refresh after it, the commit and the result applied.
-// Building the dialog's widgets is left out.
-void BM_RenameAttributeInterfaceThread(benchmark::State& state)
-{
-    Workbench bench(int(state.range(0)));
-    CDrawEntite* entity = bench.EntityAt(3);
-    int round = 0;
-    qint64 okStart = 0;
-    RegisterElementDialog(DrawType::Entite, [&](const ElementDialogRequest& r) {
-        CEntiteDlg dialog(r.view, r.element, nullptr);
-        dialog.InitDialog();
-        CUnParametre* attribute = dialog.Rubriques().value(1);
-        if (!attribute)
-            return false;
-        attribute->strNom = QStringLiteral("renomme_%1").arg(++round);
-        okStart = ThreadCpuNs();
-        dialog.accept();
-        return dialog.result() == QDialog::Accepted;
-    });
-    const auto rename = [&] {
-        bench.view->Select(entity, false);
-        const int before = bench.applied;
-        bench.view->EditObject(entity->GetRect(bench.view.get()).CenterPoint(), entity, true);
-        bench.WaitForResult(before);
-    };
-    // The first edit after the open maps the memory that the next ones reuse.
-    rename();
-    qint64 cpu = 0;
-    for (auto _ : state) {
-        rename();
-        cpu += ThreadCpuNs() - okStart;
-    }
-    RegisterElementDialogs();
-    state.counters["ui_thread_ms"] = benchmark::Counter(double(cpu) / 1e6, benchmark::Counter::kAvgIterations);
+    lddBySize[count] = ldd;
+    const auto smallest = lddBySize.begin();
+    if (smallest->first < count && smallest->second > 0)
+        state.counters["exponent"] = std::log(ldd / smallest->second) / std::log(double(count) / smallest->first);
 }
 
 } // namespace
 
-// The first edits after a model is opened also map the memory that the undo states and the
-// job's copies then keep using: each benchmark runs long enough for its mean to be mostly that
-// of the edits that follow.
-BENCHMARK(BM_RenameAttributeInterfaceThread)->ArgName("entities")->Arg(5000)->MinTime(8)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_EditInterfaceThread)->ArgName("entities")->Arg(1000)->Arg(5000)->MinTime(4)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_UndoInterfaceThread)->ArgName("entities")->Arg(1000)->Arg(5000)->MinTime(8)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_DeleteInterfaceThread)->ArgName("entities")->Arg(1000)->Arg(5000)->MinTime(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+// First: the memory figures count the whole process, which the benchmarks run before would
+// leave holding memory of their own.
+BENCHMARK(BM_MemoryAfterEdits)->ArgName("entities")->Arg(5000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_EditUndoRedo)
+    ->ArgNames({"entities", "edit"})
+    ->Args({1000, Move})
+    ->Args({5000, Move})
+    ->Args({5000, Rename})
+    ->Args({5000, Delete})
+    ->Iterations(8)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_DragRelease)->ArgName("entities")->Arg(5000)->Iterations(8)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PasteIntoWindow)->ArgName("entities")->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -6,23 +6,27 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QMainWindow>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <memory>
 
+#include "app/main_frame.h"
 #include "app/open_progress.h"
 #include "app/output_edit_mld.h"
 #include "app/output_edit_sql.h"
 #include "app/output_panes.h"
 #include "app/output_wnd_mld.h"
 #include "app/output_wnd_sql.h"
+#include "app/zizarir_doc_manager.h"
 #include "elements/serial_classes.h"
 #include "mld/generation_runner.h"
 #include "mld/generation_service.h"
 #include "sql_rules/sql_types.h"
 #include "support/generated_mcd.h"
+#include "support/event_loop_watch.h"
 #include "support/process_memory.h"
+#include "view/zizarir_view.h"
 
 namespace {
 
@@ -154,35 +158,50 @@ BENCHMARK(BM_OpenToPanes)
 
 namespace {
 
-// Counts the paints of every window of the program, and the longest time the screen went
-// without one, from `start` on.
-class PaintWatch : public QObject {
+// The output panes of the main window, telling when they were last filled.
+class TimedPanes : public OutputPanes {
 public:
-    explicit PaintWatch(const QElapsedTimer& start) : m_start(start) { qApp->installEventFilter(this); }
-    ~PaintWatch() override { qApp->removeEventFilter(this); }
+    using OutputPanes::OutputPanes;
+    void ShowOutputs(CZizarirDoc* doc, const StyledText& mld, const StyledText& sql) override
+    {
+        OutputPanes::ShowOutputs(doc, mld, sql);
+        ++shown;
+    }
+    int shown = 0;
+};
+
+// Tells when the first paint of a model's window is over: at the turn of the event loop that
+// follows it.
+class ModelPaintWatch : public QObject {
+public:
+    explicit ModelPaintWatch(const QElapsedTimer& start) : m_start(start) { qApp->installEventFilter(this); }
+    ~ModelPaintWatch() override { qApp->removeEventFilter(this); }
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint) {
-            const qint64 now = m_start.nsecsElapsed();
-            if (firstNs < 0)
-                firstNs = now;
-            longestGapNs = std::max(longestGapNs, now - lastNs);
-            lastNs = now;
+        if (event->type() == QEvent::Paint && paintedNs < 0 && !m_seen) {
+            for (QObject* o = watched; o; o = o->parent()) {
+                if (qobject_cast<CZizarirView*>(o)) {
+                    m_seen = true;
+                    QTimer::singleShot(0, this, [this] { paintedNs = m_start.nsecsElapsed(); });
+                    break;
+                }
+            }
         }
         return QObject::eventFilter(watched, event);
     }
-    qint64 firstNs = -1;
-    qint64 lastNs = 0;
-    qint64 longestGapNs = 0;
+    qint64 paintedNs = -1;
 
 private:
     const QElapsedTimer& m_start;
+    bool m_seen = false;
 };
 
-// A large model opened as the program opens it, its progress window over the main window:
-// how soon the screen shows the open under way (`first_paint_ms`, target under 300 ms at
-// 5,000 entities) and the longest the screen stays as it was while the file is read and the
-// model derived (`longest_gap_ms`).
+// A large model opened as the program opens it, through the document manager into the main
+// window of 1366 x 768 with its panes, behind its progress window: the time until its model
+// window has painted the model (`painted_ms`, target under 3 s at 5,000 entities), until both
+// panes show the result (`panes_ms`, under 5 s), and the longest stretch the interface thread
+// spent away from its event loop meanwhile (`freeze_ms`; the progress window is painted
+// within those stretches).
 void BM_OpenToFirstPaint(benchmark::State& state)
 {
     QTemporaryDir dir;
@@ -191,41 +210,50 @@ void BM_OpenToFirstPaint(benchmark::State& state)
         state.SkipWithError("the model could not be written");
         return;
     }
-    QMainWindow frame;
+    CMainFrame frame(nullptr);
     frame.resize(1366, 768);
+    TimedPanes panes(frame.OutputMLD(), frame.OutputSQL());
+    DocumentServices services;
+    services.output = &panes;
+    CZizarirDocManager docs(&frame, services, nullptr, nullptr);
     frame.show();
     ShowPaintedNow(&frame);
 
-    double firstPaint = 0;
-    double longestGap = 0;
+    double painted = 0;
+    double filled = 0;
+    double freeze = 0;
+    double freezeMax = 0;
+    bench_wait::EventLoopWatch watch;
     for (auto _ : state) {
-        GenerationService service(RunGenerationJob, [](GenerationResult&) {});
-        DocumentServices services;
-        services.generation = &service;
-        auto doc = std::make_unique<CZizarirDoc>(services);
+        bench_memory::ReleaseFreedMemory();
         QElapsedTimer start;
         start.start();
-        {
-            PaintWatch watch(start);
-            OpenProgress progress(&frame, path);
-            if (!doc->OnOpenDocument(path, progress.Report())) {
-                state.SkipWithError("the model could not be read");
-                return;
-            }
-            progress.Begin(3);
-            doc->CheckpointOpened();
-            progress.End(3);
-            firstPaint += double(watch.firstNs) / 1e6;
-            longestGap += double(std::max(watch.longestGapNs, start.nsecsElapsed() - watch.lastNs)) / 1e6;
+        ModelPaintWatch paint(start);
+        const int shownBefore = panes.shown;
+        watch.Start();
+        CZizarirDoc* doc = docs.OpenDocumentFile(path);
+        if (!doc) {
+            state.SkipWithError("the model could not be read");
+            return;
         }
+        while (paint.paintedNs < 0 || panes.shown == shownBefore)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        const qint64 filledNs = start.nsecsElapsed();
+        const bench_wait::Wait wait = watch.Stop();
+        painted += double(paint.paintedNs) / 1e6;
+        filled += double(filledNs) / 1e6;
+        freeze += wait.freezeMs;
+        freezeMax = std::max(freezeMax, wait.freezeMs);
         state.PauseTiming();
-        service.StopAndWait(doc.get());
-        doc->OnCloseDocument();
-        doc.reset();
+        docs.CloseDocument(doc);
+        QCoreApplication::processEvents();
         state.ResumeTiming();
     }
-    state.counters["first_paint_ms"] = benchmark::Counter(firstPaint, benchmark::Counter::kAvgIterations);
-    state.counters["longest_gap_ms"] = benchmark::Counter(longestGap, benchmark::Counter::kAvgIterations);
+    state.counters["painted_ms"] = benchmark::Counter(painted, benchmark::Counter::kAvgIterations);
+    state.counters["panes_ms"] = benchmark::Counter(filled, benchmark::Counter::kAvgIterations);
+    state.counters["freeze_ms"] = benchmark::Counter(freeze, benchmark::Counter::kAvgIterations);
+    state.counters["freeze_max_ms"] = freezeMax;
+    state.counters["rss_mb"] = bench_memory::ResidentMiB();
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 // Reverse engineering into the model: a script analysed and its conceptual model built in a
 // new document, for the three 2,000-table sample scripts (target: under 500 ms each), and
 // the growth with the number of tables (target: linear). Then the generation job of the
-// models so built, whose tables receive their keys along chains of foreign keys.
+// models so built, whose tables receive their keys along chains of foreign keys. Last, a
+// 50 MB dump of rows, one INSERT each, read from its bytes to its model and its undo step
+// (target: under 15 s, under 600 MB more memory).
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QFile>
 
 #include <atomic>
@@ -16,6 +19,9 @@
 #include "sql_rules/sql_types.h"
 #include "model/generation_job.h"
 #include "model/services/document_services.h"
+#include "common/text_helpers.h"
+#include "common/text_measurer.h"
+#include "model/draw_texte.h"
 #include "model/services/view_context.h"
 #include "model/zizarir_doc.h"
 #include "retro/analyseur_ldd.h"
@@ -233,5 +239,85 @@ BENCHMARK(BM_RetroModelJobGrowth)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(2)
     ->Complexity(benchmark::oN);
+
+// A dump as pg_dump --inserts or mysqldump --skip-extended-insert writes one: a small
+// schema, then its rows, one INSERT statement each; 417,866 statements, about 50 MB.
+QByteArray LargeDump()
+{
+    QByteArray dump;
+    dump.reserve(52 << 20);
+    dump += "-- Dump of the orders database\n"
+            "CREATE TABLE client (id INT NOT NULL, nom VARCHAR(80) NOT NULL, ville VARCHAR(60), PRIMARY KEY (id));\n"
+            "CREATE TABLE commande (id INT NOT NULL, client_id INT NOT NULL, montant DECIMAL(10,2),"
+            " note VARCHAR(200), PRIMARY KEY (id), FOREIGN KEY (client_id) REFERENCES client (id));\n";
+    for (int i = 0; i < 417866; ++i) {
+        if (i % 4 == 0)
+            dump += QStringLiteral("INSERT INTO client (id, nom, ville) VALUES (%1, 'Client numéro %1, dit ''le %1''',"
+                                   " 'Ville %2');\n")
+                        .arg(i)
+                        .arg(i % 977)
+                        .toUtf8();
+        else
+            dump += QStringLiteral("INSERT INTO commande (id, client_id, montant, note) VALUES (%1, %2, %3.%4,"
+                                   " 'Commande %1 du client, livrée');\n")
+                        .arg(i)
+                        .arg(i - i % 4)
+                        .arg(i % 10000)
+                        .arg(i % 100, 2, 10, QLatin1Char('0'))
+                        .toUtf8();
+    }
+    return dump;
+}
+
+// A window that measures its texts with the fonts, as the diagram view does.
+class FontView : public ViewContext, public TextMeasuringView {
+public:
+    FontView() { m_bAfficherRubrique = 1; }
+    const TextMeasurer& GetTextMeasurer() const override { return measurer; }
+    QtTextMeasurer measurer;
+};
+
+// From the file's bytes to the model: the text decoded as the import does, analysed, the
+// model built with its undo step. Counters: the dump's size, the statements left
+// untreated, and the peak of the resident memory above what the process held before.
+void BM_RetroLargeDump(benchmark::State& state)
+{
+    const QByteArray bytes = LargeDump();
+    double extraMiB = 0;
+    qsizetype untreated = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        KeepJob launcher;
+        FontView view;
+        auto doc = NewDocument(SGBD_POSTGRESQL, "\"", view, launcher);
+        bench_memory::ResetPeakResident();
+        const double before = bench_memory::ResidentMiB();
+        state.ResumeTiming();
+        const QString script = ToCrLfLineEnds(QString::fromUtf8(bytes));
+        CAnalyseurLDD analyser(script, doc->m_settings, doc->m_sgbdPerso);
+        if (!analyser.Run()) {
+            state.SkipWithError("the dump was refused");
+            return;
+        }
+        doc->m_strScriptRetro = script;
+        doc->RequestCommit(CZizarirDoc::Commit::Snapshot);
+        {
+            McdBuilder builder(*doc, &view);
+            GenerateMcd(analyser, builder);
+        }
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        untreated = analyser.strNonTraite.count(QStringLiteral("INSERT INTO"));
+        extraMiB = bench_memory::PeakResidentMiB() - before;
+        doc->DetachView(&view);
+        launcher.last.reset();
+        doc.reset();
+        state.ResumeTiming();
+    }
+    state.counters["mb"] = double(bytes.size()) / 1e6;
+    state.counters["untreated_inserts"] = double(untreated);
+    state.counters["extra_peak_mib"] = extraMiB;
+}
+BENCHMARK(BM_RetroLargeDump)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace

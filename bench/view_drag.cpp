@@ -30,17 +30,7 @@ void BM_ViewDrag(benchmark::State& state)
     view.ScrollToPosition(CPoint(0, 0));
     QCoreApplication::processEvents();
 
-    // The entities nearest to the sheet's corner: a block the window shows.
-    std::vector<CDrawEntite*> entities;
-    for (CDrawObj* e : doc.m_objets)
-        if (auto* entity = dynamic_cast<CDrawEntite*>(e))
-            entities.push_back(entity);
-    const auto corner = [](CDrawEntite* e) {
-        const CRect r = e->m_rcEntite;
-        return qint64(r.left) * r.left + qint64(r.top) * r.top;
-    };
-    std::sort(entities.begin(), entities.end(), [&](CDrawEntite* a, CDrawEntite* b) { return corner(a) < corner(b); });
-    entities.resize(std::min<std::size_t>(entities.size(), std::size_t(state.range(1))));
+    const std::vector<CDrawEntite*> entities = bench_view::EntitiesNearestTheCorner(doc, std::size_t(state.range(1)));
     view.Select(nullptr, false);
     for (CDrawEntite* e : entities)
         view.Select(e, true, false, false);

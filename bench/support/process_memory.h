@@ -55,6 +55,14 @@ inline double HeapInUseMiB()
     return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
 }
 
+// Bytes the allocator holds free in its heaps, kept for later allocations rather than given
+// back to the system.
+inline double HeapFreeMiB()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.fordblks) / (1024.0 * 1024.0);
+}
+
 // Page faults of the process so far that found their page in memory: on a virtual machine
 // each costs tens of microseconds, mostly for memory the process touches for the first time.
 inline long MinorPageFaults()

@@ -4,6 +4,7 @@
 #include <QMoveEvent>
 #include <QResizeEvent>
 
+#include "app/desktop_integration.h"
 #include "app/window_placement_record.h"
 
 #include "model/une_vue_urbanisme.h"
@@ -21,6 +22,7 @@ CChildFrame::CChildFrame(CZizarirDoc* doc, QWidget* parent)
     , m_pView(new CZizarirView(doc, this))
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    setWindowIcon(DesktopIntegration::WindowIcon());
     setWidget(m_pView);
     m_pView->SetPlacementSource([this] { return PlacementRecord(); });
 }

@@ -1,8 +1,11 @@
 #include "app/desktop_integration.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
+#include <QPixmap>
 #include <QProcess>
 #include <QSaveFile>
 #include <QStandardPaths>
@@ -115,6 +118,25 @@ QByteArray DesktopIntegration::Icon()
         "  <ellipse cx=\"32\" cy=\"46\" rx=\"14\" ry=\"9\" fill=\"#ffffff\"/>\n"
         "  <ellipse cx=\"32\" cy=\"46\" rx=\"14\" ry=\"9\" fill=\"none\" stroke=\"#f2b134\" stroke-width=\"2\"/>\n"
         "</svg>\n");
+}
+
+QIcon DesktopIntegration::WindowIcon()
+{
+    // Drawn at each size a title bar or a task list asks for, rather than scaled down.
+    static const QIcon icon = [] {
+        QIcon drawn;
+        QByteArray bytes = Icon();
+        for (const int side : {16, 24, 32, 48, 64}) {
+            QBuffer buffer(&bytes);
+            QImageReader reader(&buffer, "svg");
+            reader.setScaledSize(QSize(side, side));
+            const QImage image = reader.read();
+            if (!image.isNull())
+                drawn.addPixmap(QPixmap::fromImage(image));
+        }
+        return drawn;
+    }();
+    return icon;
 }
 
 bool DesktopIntegration::Repair(bool force)

@@ -4,6 +4,7 @@
 // (freedesktop layout) at every start when missing or stale, and the desktop's caches
 // refreshed with the tools present on the machine. Nothing else is started or stopped.
 #include <QByteArray>
+#include <QIcon>
 #include <QString>
 #include <QStringList>
 
@@ -33,6 +34,8 @@ public:
     static QByteArray MimePackage();
     QByteArray DesktopEntry() const;
     static QByteArray Icon();
+    // The same picture as the icon of the program's windows.
+    static QIcon WindowIcon();
 
 private:
     QString m_dataHome;

@@ -142,41 +142,19 @@ bool COutputEditBase::ReplaceChangedPart(QTextDocument& document, const StyledTe
         return false;
     if (document.characterCount() - 1 != before.size())
         return false;
-    const StyledTextCommonEnds ends = CommonEnds(shownText, text);
-    // The parts to replace, as [start, end) in the shown text and in the new one: what lies
-    // between the common ends, or the two sides of a long stretch the two share in there (an
-    // edit that changes a line near the top and another far below).
-    struct Part {
-        int shownStart, shownEnd, newStart, newEnd;
-    };
-    std::vector<Part> parts{{ends.prefix, int(before.size()) - ends.suffix, ends.prefix, int(after.size()) - ends.suffix}};
-    const auto changed = [&parts] {
-        qsizetype count = 0;
-        for (const Part& part : parts)
-            count += part.shownEnd - part.shownStart + part.newEnd - part.newStart;
-        return count;
-    };
-    // A text mostly new is as quick to build afresh.
-    const qsizetype whole = before.size() + after.size();
-    if (2 * changed() > whole) {
-        const Part middle = parts.front();
-        const StyledTextStretch same = CommonStretch(shownText, text, middle.shownStart, middle.shownEnd, middle.newEnd);
-        if (same.length == 0)
-            return false;
-        parts = {{middle.shownStart, same.aStart, middle.newStart, same.bStart},
-                 {same.aStart + same.length, middle.shownEnd, same.bStart + same.length, middle.newEnd}};
-        if (2 * changed() > whole)
-            return false;
-    }
+    // The parts to replace: a text mostly new is as quick to build afresh.
+    const std::optional<std::vector<StyledTextChange>> parts = ChangedParts(shownText, text);
+    if (!parts)
+        return false;
     // One edit, laid out once; the reader's selection moves with the text around it. The
     // part further down goes first, so that the shown positions above it still hold.
     QTextCursor cursor(&document);
     cursor.beginEditBlock();
-    for (auto part = parts.rbegin(); part != parts.rend(); ++part) {
-        cursor.setPosition(part->shownStart);
-        cursor.setPosition(part->shownEnd, QTextCursor::KeepAnchor);
+    for (auto part = parts->rbegin(); part != parts->rend(); ++part) {
+        cursor.setPosition(part->aStart);
+        cursor.setPosition(part->aEnd, QTextCursor::KeepAnchor);
         cursor.removeSelectedText();
-        InsertStyledText(cursor, text, part->newStart, part->newEnd, m_pDoc->m_settings, m_nZoomAffiche);
+        InsertStyledText(cursor, text, part->bStart, part->bEnd, m_pDoc->m_settings, m_nZoomAffiche);
     }
     cursor.endEditBlock();
     return true;

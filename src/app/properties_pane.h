@@ -10,7 +10,7 @@
 #include <array>
 #include <vector>
 
-#include "model/services/properties_pane.h"
+#include "model/services/settings_editor.h"
 #include "model/zizarir_doc.h"
 
 class PropertyGrid;
@@ -18,7 +18,7 @@ class PropertyGridItem;
 class QStatusBar;
 class QTreeWidgetItem;
 
-class CPropertiesWnd : public QWidget, public PropertiesPane {
+class CPropertiesWnd : public QWidget, public SettingsEditor {
     Q_OBJECT
 public:
     static constexpr int kGroupCount = 6;
@@ -35,7 +35,7 @@ public:
     // without a document. Stores nothing back.
     void RestoreGroupState(CZizarirDoc* doc);
 
-    // PropertiesPane
+    // SettingsEditor
     void SaveGroupState(CZizarirDoc* doc) override;
     void ShowDocument(CZizarirDoc* doc) override;
     void ForgetDocument(CZizarirDoc* doc) override;

@@ -291,6 +291,8 @@ QWidgetAction* CMFCRibbonBarZizarir::ZoomRowAction(QMenu* menu)
 {
     auto* action = new QWidgetAction(menu);
     action->setObjectName(QStringLiteral("foldZoom"));
+    // Read as the item that holds the zoom's controls; the menu shows the controls only.
+    action->setText(QStringLiteral("Zoom"));
     auto* row = new QWidget(menu);
     auto* box = new QHBoxLayout(row);
     box->setContentsMargins(6, 2, 6, 2);

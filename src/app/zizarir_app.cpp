@@ -25,6 +25,7 @@
 #include "app/output_panes.h"
 #include "app/placement_store.h"
 #include "app/properties_pane.h"
+#include "app/qt_french_translator.h"
 #include "app/recent_file_list.h"
 #include "app/ribbon_bar.h"
 #include "app/settings_profile.h"
@@ -82,8 +83,10 @@ bool CZizarirApp::ShouldStartNetwork(const QString& startFolder, const QString& 
 
 QTranslator* CZizarirApp::InstallQtTranslations()
 {
-    auto* translator = new QTranslator(QCoreApplication::instance());
-    // The interface is French whatever the session's language.
+    // The interface is French whatever the session's language: Qt's texts, and the numbers,
+    // sizes and file types that Qt writes in the program's language.
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    auto* translator = new QtFrenchTranslator(QCoreApplication::instance());
     if (!translator->load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qt"), QStringLiteral("_"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))
         || !QCoreApplication::installTranslator(translator)) {
@@ -126,6 +129,8 @@ bool CZizarirApp::InitInstance(const QStringList& arguments, const QString& star
     m_pPlacements = std::make_unique<PlacementStore>();
     m_pRecentFiles = std::make_unique<RecentFileList>();
 
+    // The windows and dialogs show the picture of the program's desktop entry.
+    QApplication::setWindowIcon(DesktopIntegration::WindowIcon());
     m_pMainFrame = std::make_unique<CMainFrame>(m_pProfile.get());
     m_nAppLook = unsigned(m_pMainFrame->AppLook());
     m_pPrompt->SetParent(m_pMainFrame.get());

@@ -40,8 +40,9 @@ public:
     static bool ShouldStartNetwork(const QString& startFolder, const QString& serverAddress);
 
     // Qt's own texts (file chooser, print and font dialogs, standard buttons, the docks'
-    // buttons) in French, from the catalogues of the Qt installation. The translator belongs
-    // to the running application; nullptr when no catalogue is found.
+    // buttons) in French, from the catalogues of the Qt installation and the few texts they
+    // lack; the default locale becomes French. The translator belongs to the running
+    // application; nullptr when no catalogue is found.
     static QTranslator* InstallQtTranslations();
 
     explicit CZizarirApp(QObject* parent = nullptr);

@@ -26,7 +26,7 @@
 #include "mld/generation_service.h"
 #include "common/services/file_chooser.h"
 #include "model/services/output_sink.h"
-#include "model/services/properties_pane.h"
+#include "model/services/settings_editor.h"
 #include "model/services/user_prompt.h"
 #include "model/zizarir_doc.h"
 #include "view/print_setup.h"
@@ -273,6 +273,8 @@ CZizarirDocManager::Entry* CZizarirDocManager::NewEntry()
         RunGenerationJob, [doc](GenerationResult& result) { ApplyGenerationResult(*doc, result); });
     DocumentServices services = m_services;
     services.generation = entry->generation.get();
+    if (!services.tools)
+        services.tools = &m_tool;
     doc->SetServices(services);
     m_entries.push_back(std::move(entry));
     return m_entries.back().get();
@@ -543,8 +545,8 @@ CChildFrame* CZizarirDocManager::CreateFrame(CZizarirDoc* doc)
         });
     }
     RetitleFrames(doc);
-    // Three quarters of the area, as much as a window of a model needs at the least.
-    frame->resize(m_pFrame->MdiArea()->size().expandedTo(QSize(640, 440)) * 3 / 4);
+    // The whole area, unless the model's record places the window below.
+    frame->setGeometry(m_pFrame->MdiArea()->viewport()->rect());
     frame->show();
     view->OnInitialUpdate();
     // The n-th window opened on a file takes the n-th record kept of it.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/services/document_services.h"
+#include "model/tool_choice.h"
 
 class CChildFrame;
 class CMainFrame;
@@ -23,7 +24,7 @@ class CZizarirDocManager : public QObject {
     Q_OBJECT
 public:
     // `services` holds what every document shares (prompt, files, profile…); the manager
-    // adds each document's generation service.
+    // adds each document's generation service, and the one current tool of all models.
     CZizarirDocManager(CMainFrame* frame, const DocumentServices& services, PlacementStore* placements,
                        RecentFileList* recentFiles, QObject* parent = nullptr);
     ~CZizarirDocManager() override;
@@ -95,6 +96,7 @@ private:
 
     CMainFrame* m_pFrame;
     DocumentServices m_services;
+    ToolChoice m_tool;
     PlacementStore* m_pPlacements;
     RecentFileList* m_pRecentFiles;
     std::vector<std::unique_ptr<Entry>> m_entries;

@@ -226,12 +226,15 @@ QString ToCrLfLineEnds(const QString& text)
     // Counted, then copied line by line: both loops are tight (scripts run to megabytes).
     qsizetype lineFeeds = 0;
     qsizetype returns = 0;
+    qsizetype pairs = 0;
     for (qsizetype i = 0; i < n; ++i) {
         lineFeeds += in[i] == u'\n';
         returns += in[i] == u'\r';
+        pairs += in[i] == u'\n' && i > 0 && in[i - 1] == u'\r';
     }
     const qsizetype lineEnds = lineFeeds + returns;
-    if (lineEnds == 0)
+    // A text with CR LF line ends only is shared, not copied.
+    if (lineEnds == 0 || (pairs == lineFeeds && pairs == returns))
         return text;
     const QStringView view(text);
     // Written in place: each CR or LF adds one character at most.

@@ -6,6 +6,7 @@
 
 #include "platform/gdi_qt.h"
 #include "widgets/color_popup_menu.h"
+#include "widgets/popup_accessibility.h"
 
 namespace {
 
@@ -37,6 +38,8 @@ void DrawPaletteMark(QPainter& painter, const QRect& r)
 CMFCColorButtonZizarir::CMFCColorButtonZizarir(QWidget* parent)
     : QToolButton(parent)
 {
+    // First: a change of name already asks for the button's accessibility.
+    ShowPopupsUnderButton(this);
     setObjectName(QStringLiteral("couleurs"));
     setAccessibleName(QStringLiteral("Couleurs"));
     setCursor(Qt::PointingHandCursor);

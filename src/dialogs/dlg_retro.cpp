@@ -1,6 +1,8 @@
 #include "dialogs/dlg_retro.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -8,10 +10,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStringDecoder>
+#include <QThread>
 #include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <atomic>
 #include <memory>
 
 #include "common/services/file_chooser.h"
@@ -34,6 +39,38 @@ QString DecodeScript(const QByteArray& bytes)
         text = QString::fromLatin1(bytes);
     return text;
 }
+
+// Progress reported from the analysis thread, shown by the window on the user-interface
+// thread: each report is queued to it (and dropped once the window is gone).
+class QueuedProgress : public RetroProgress {
+public:
+    explicit QueuedProgress(CBargraph* window) : m_window(window) {}
+    void Open(const QString& caption) override
+    {
+        Queue([caption](CBargraph* w) { w->Open(caption); });
+    }
+    void SetLabel(int bar, const QString& label) override
+    {
+        Queue([bar, label](CBargraph* w) { w->SetLabel(bar, label); });
+    }
+    void SetTotal(int bar, qint64 total) override
+    {
+        Queue([bar, total](CBargraph* w) { w->SetTotal(bar, total); });
+    }
+    void SetValue(int bar, qint64 value) override
+    {
+        Queue([bar, value](CBargraph* w) { w->SetValue(bar, value); });
+    }
+
+private:
+    template <typename F>
+    void Queue(F f)
+    {
+        CBargraph* window = m_window;
+        QMetaObject::invokeMethod(window, [window, f] { f(window); }, Qt::QueuedConnection);
+    }
+    CBargraph* m_window;
+};
 
 } // namespace
 
@@ -108,27 +145,37 @@ void CDlgRetro::OnImporter()
         return;
     }
     // A file that cannot be read, or holds nothing, is said so; the script stays as it is.
+    // A long file is read and decoded on a worker thread, and inserted in slices.
     QFile file(path);
     const bool opened = file.open(QIODevice::ReadOnly);
-    const QByteArray bytes = opened ? file.readAll() : QByteArray();
+    bool empty = true;
+    QString text;
+    const auto read = [&file, &empty, &text] {
+        const QByteArray bytes = file.readAll();
+        empty = bytes.isEmpty();
+        text = ToLfLineEnds(DecodeScript(bytes));
+    };
+    if (opened && file.size() > kLongScript)
+        WhileWindowsAnswer(read);
+    else if (opened)
+        read();
     const QString name = QFileInfo(path).fileName();
     const QString refusal = !opened || file.error() != QFileDevice::NoError
                                 ? QStringLiteral("Impossible de lire le fichier « %1 ».").arg(name)
-                            : bytes.isEmpty() ? QStringLiteral("Le fichier « %1 » est vide.").arg(name)
-                                              : QString();
+                            : empty ? QStringLiteral("Le fichier « %1 » est vide.").arg(name)
+                                    : QString();
     if (!refusal.isEmpty()) {
         if (UserPrompt* prompt = doc->Services().prompt)
             prompt->ShowMessage(refusal, UserPrompt::Icon::Warning);
         m_editScript->ensureCursorVisible();
         return;
     }
-    QString text = ToLfLineEnds(DecodeScript(bytes));
     // Every line read ends with a line end, the last one too.
     if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n')))
         text += QLatin1Char('\n');
     QTextCursor cursor = m_editScript->textCursor();
     if (!text.isEmpty())
-        cursor.insertText(text); // replaces the selection
+        InsertText(cursor, text); // replaces the selection
     m_editScript->setTextCursor(cursor);
     m_editScript->ensureCursorVisible();
 }
@@ -141,11 +188,16 @@ void CDlgRetro::OnGenerer()
     const QString script = Script();
     CAnalyseurLDD analyser(script, doc->m_settings, doc->m_sgbdPerso);
     std::unique_ptr<CBargraph> progress;
+    int read = 0;
     if (script.size() > kLongScript) {
         progress = std::make_unique<CBargraph>(this);
+        read = ReadBehindProgress(analyser, *progress);
+        // The model is built here, into the document, with the window's third bar.
         analyser.SetProgress(progress.get());
+    } else {
+        read = analyser.Run();
     }
-    if (!analyser.Run()) {
+    if (!read) {
         progress.reset();
         if (UserPrompt* prompt = doc->Services().prompt)
             prompt->ShowMessage(analyser.ErrorText(), UserPrompt::Icon::Error);
@@ -166,8 +218,70 @@ void CDlgRetro::OnGenerer()
     QDialog::accept();
 }
 
+void CDlgRetro::WhileWindowsAnswer(const std::function<void()>& work)
+{
+    m_bLecture = true;
+    QList<QWidget*> inputs;
+    for (QWidget* w : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!w->isWindow() && w->isEnabled()) {
+            w->setEnabled(false);
+            inputs.append(w);
+        }
+    QEventLoop loop;
+    std::unique_ptr<QThread> worker(QThread::create(work));
+    connect(worker.get(), &QThread::finished, &loop, &QEventLoop::quit);
+    worker->start();
+    loop.exec();
+    worker->wait();
+    for (QWidget* w : inputs)
+        w->setEnabled(true);
+    m_bLecture = false;
+}
+
+void CDlgRetro::InsertText(QTextCursor& cursor, const QString& text)
+{
+    if (text.size() <= kLongScript) {
+        cursor.insertText(text);
+        return;
+    }
+    // Slices of a long text, the windows answering between them; one step to undo.
+    constexpr qsizetype kSlice = 1 << 20;
+    m_bLecture = true;
+    m_editScript->setEnabled(false);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    cursor.beginEditBlock();
+    for (qsizetype at = 0; at < text.size();) {
+        qsizetype end = std::min(text.size(), at + kSlice);
+        if (end < text.size() && text.at(end - 1).isHighSurrogate())
+            --end;
+        cursor.insertText(text.sliced(at, end - at));
+        at = end;
+        QCoreApplication::processEvents();
+    }
+    cursor.endEditBlock();
+    QApplication::restoreOverrideCursor();
+    m_editScript->setEnabled(true);
+    m_editScript->setFocus();
+    m_bLecture = false;
+}
+
+int CDlgRetro::ReadBehindProgress(CAnalyseurLDD& analyser, CBargraph& progress)
+{
+    QueuedProgress queued(&progress);
+    analyser.SetProgress(&queued);
+    std::atomic<int> result{0};
+    WhileWindowsAnswer([&analyser, &result] { result = analyser.Run(); });
+    // The last reports reach the window before the model is built.
+    QCoreApplication::sendPostedEvents(&progress);
+    analyser.SetProgress(nullptr);
+    return result;
+}
+
 void CDlgRetro::accept()
 {
+    // Nothing closes the dialog while a script is read.
+    if (m_bLecture)
+        return;
     if (CZizarirDoc* doc = m_window.doc) {
         doc->m_strScriptRetro = Script();
         doc->SetModifiedFlag();
@@ -177,6 +291,8 @@ void CDlgRetro::accept()
 
 void CDlgRetro::reject()
 {
+    if (m_bLecture)
+        return;
     CZizarirDoc* doc = m_window.doc;
     if (doc && Script() != ToCrLfLineEnds(doc->m_strScriptRetro)) {
         UserPrompt* prompt = doc->Services().prompt;

@@ -8,9 +8,12 @@
 
 #include <functional>
 
+class CAnalyseurLDD;
+class CBargraph;
 class CZizarirDoc;
 class QPlainTextEdit;
 class QPushButton;
+class QTextCursor;
 class ViewContext;
 
 // The window the model is built in: its document, its state that the new elements are laid
@@ -42,7 +45,16 @@ public:
     void reject() override;
 
 private:
+    // Runs `work` on a worker thread while this thread keeps the windows alive (the progress
+    // window moves and repaints); the dialog takes no input and stays open meanwhile.
+    void WhileWindowsAnswer(const std::function<void()>& work);
+    // Inserts at the cursor; a long text in slices between which the windows answer.
+    void InsertText(QTextCursor& cursor, const QString& text);
+    // The analysis, behind the progress window: what it answered.
+    int ReadBehindProgress(CAnalyseurLDD& analyser, CBargraph& progress);
+
     RetroWindow m_window;
+    bool m_bLecture = false; // a script is being read
     QPlainTextEdit* m_editScript = nullptr;
     QPushButton* m_btnImporter = nullptr;
     QPushButton* m_btnGenerer = nullptr;

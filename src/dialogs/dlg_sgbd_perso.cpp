@@ -12,7 +12,7 @@
 #include "dialogs/dialog_buttons.h"
 #include "mld/sgbd_perso_base.h"
 #include "sql_rules/sql_types.h"
-#include "model/services/properties_pane.h"
+#include "model/services/settings_editor.h"
 #include "model/services/user_prompt.h"
 #include "model/zizarir_doc.h"
 
@@ -137,7 +137,7 @@ void AfterSgbdPersoEdited(CZizarirDoc& doc)
         if (prompt && prompt->AskYesNo(QStringLiteral("Souhaitez-vous que ce SGBD personnalisé soit le SGBD cible ? "))) {
             doc.m_settings.FormatSGBD = SGBD_PERSO;
             // The pane shows the new target at once, its groups as the user left them.
-            if (PropertiesPane* pane = doc.Services().properties) {
+            if (SettingsEditor* pane = doc.Services().properties) {
                 pane->SaveGroupState(&doc);
                 pane->ShowDocument(&doc);
             }

@@ -241,6 +241,8 @@ void CDlgTexteForme::accept()
         const ObjectList edited = settingsChanged || !m_pObjet ? doc->m_objets : LayoutNeighbourhood(*doc, {m_pObjet});
         for (CDrawObj* e : edited)
             e->ResetLayoutCache(true);
+        // The boxes take their new texts before the step is recorded: the step holds them.
+        doc->MeasureAgain(edited, doc->Views().contains(m_pView) ? m_pView : doc->GetActiveView());
         if (m_pView && !doc->Views().contains(m_pView))
             m_pView->InvalidateElements(edited);
         doc->UpdateViewsOf(edited);

@@ -58,6 +58,7 @@ CTitreDlg::CTitreDlg(ViewContext* view, CDrawObj* element, QWidget* parent)
 
     m_editTexte = new QPlainTextEdit(this);
     m_editTexte->setObjectName(QStringLiteral("texte"));
+    m_editTexte->setAccessibleName(QStringLiteral("Texte"));
     layout->addWidget(m_editTexte);
     connect(m_editTexte, &QPlainTextEdit::textChanged, this, [this] {
         if (m_bInitialise)

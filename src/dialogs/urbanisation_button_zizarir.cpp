@@ -6,10 +6,13 @@
 
 #include "model/une_vue_urbanisme.h"
 #include "model/zizarir_doc.h"
+#include "widgets/popup_accessibility.h"
 
 CMFCUrbanisationButtonZizarir::CMFCUrbanisationButtonZizarir(QWidget* parent)
     : QToolButton(parent)
 {
+    // First: a change of name already asks for the button's accessibility.
+    ShowPopupsUnderButton(this);
     setObjectName(QStringLiteral("urbanisation"));
     setAccessibleName(QStringLiteral("Urbanisation"));
     setCursor(Qt::PointingHandCursor);
@@ -45,6 +48,7 @@ void CMFCUrbanisationButtonZizarir::ShowMenu()
     if (!m_pMenu) {
         m_pMenu = new QMenu(this);
         m_pMenu->setObjectName(QStringLiteral("vuesUrbanisation"));
+        m_pMenu->setAccessibleName(QStringLiteral("Vues d'urbanisation"));
     }
     QMenu* menu = m_pMenu;
     menu->clear();

@@ -49,6 +49,7 @@ CVuesUrbanismeDlg::CVuesUrbanismeDlg(CZizarirDoc* doc, ViewContext* view, QWidge
     auto* layout = new QGridLayout(this);
     m_listeVues = new CListCtrlZizarir(this);
     m_listeVues->setObjectName(QStringLiteral("vues"));
+    m_listeVues->setAccessibleName(QStringLiteral("Vues d'urbanisation"));
     m_listeVues->SetUp();
     m_listeVues->setHeaderLabels({QStringLiteral("Nom de la vue")});
     m_listeVues->setColumnWidth(0, 415);
@@ -66,9 +67,11 @@ CVuesUrbanismeDlg::CVuesUrbanismeDlg(CZizarirDoc* doc, ViewContext* view, QWidge
     m_boutonMonter = new QToolButton(this);
     m_boutonMonter->setObjectName(QStringLiteral("monter"));
     m_boutonMonter->setArrowType(Qt::UpArrow);
+    m_boutonMonter->setAccessibleName(QStringLiteral("Monter"));
     m_boutonDescendre = new QToolButton(this);
     m_boutonDescendre->setObjectName(QStringLiteral("descendre"));
     m_boutonDescendre->setArrowType(Qt::DownArrow);
+    m_boutonDescendre->setAccessibleName(QStringLiteral("Descendre"));
     layout->addWidget(m_boutonAjouter, 0, 1);
     layout->addWidget(m_boutonModifier, 1, 1);
     layout->addWidget(m_boutonSupprimer, 2, 1);

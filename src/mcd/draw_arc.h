@@ -220,6 +220,9 @@ public:
     // alignments the UML rule chooses.
     int CalcSize(ViewContext* view, int textKind, TextAlignments& alignments, TextAnchors& anchors,
                  CDrawObj* excluded = nullptr) override;
+    // Before this node goes: when the labels' anchors without it differ from those with
+    // it, the head's texts are laid out again.
+    void OnBeforeDelete(ViewContext* view) override;
     // The anchor of the link's label in the presentation given (neither flag: MCD), with
     // or without data types: on the first segment, from the end the label belongs to
     // (forced: the end that is not an association), that leaves the end elements for

@@ -401,6 +401,23 @@ int CDrawArc::CalcSize(ViewContext* view, int, TextAlignments& alignments, TextA
     return 0;
 }
 
+void CDrawArc::OnBeforeDelete(ViewContext* view)
+{
+    const auto anchorsWithout = [this, view](CDrawObj* excluded) {
+        TextAlignments alignments;
+        alignments.fill(6);
+        TextAnchors anchors;
+        anchors.fill(CPoint(0, 0));
+        CalcSize(view, TEXT_BODY, alignments, anchors, excluded);
+        return anchors;
+    };
+    if (anchorsWithout(nullptr) == anchorsWithout(this))
+        return;
+    for (CDrawTexte* text : {GetTitleText(), GetBodyText(), GetCommentText()})
+        if (text)
+            text->ResetLayoutCache(true);
+}
+
 bool CDrawArc::ComputeLabelPoint(ViewContext* view, CPoint& point, int& horizontal, int& vertical, bool uml,
                                  bool mld, bool types, bool force, CDrawObj* excluded)
 {

@@ -520,8 +520,6 @@ bool CDrawEntite::OnDoubleClick(ViewContext* view, const CPoint&)
     DialogService* dialogs = m_pDoc ? m_pDoc->Services().dialogs : nullptr;
     if (!dialogs)
         return false;
-    if (view)
-        view->m_pObjetEdite = this;
     if (dialogs->EditColoursAndViews(view, this, DrawType::Entite, kColoursDialogTemplate)) {
         CZizarirDoc* doc = m_pDoc;
         for (CDrawObj* e : doc->m_objets)

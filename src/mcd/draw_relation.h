@@ -167,4 +167,7 @@ private:
     // The half sizes of the form drawn in the window (the radius twice for the circle).
     CSize HalfSizes(ViewContext* view);
     void ResizeAsTable(int handle, const CPoint& point, ViewContext* view);
+    // Where the UML name of a binary association goes: below its centre when the line
+    // leaves that place free, else beside or above it, clear of the legs that meet there.
+    void PlaceUmlName(ViewContext* view, CPoint& anchor, int& horizontal, int& vertical);
 };

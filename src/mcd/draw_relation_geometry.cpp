@@ -8,8 +8,12 @@
 #include <cstdlib>
 #include <limits>
 
+#include <QLineF>
+#include <QRectF>
+
 #include "common/geometry_helpers.h"
 #include "mcd/draw_entite_uml.h"
+#include "model/chain_walk.h"
 #include "model/draw_texte.h"
 #include "model/zizarir_doc.h"
 
@@ -423,7 +427,11 @@ int CDrawRelation::CalcSize(ViewContext* view, int textKind, TextAlignments& ali
         }
         alignments[3] = 0;
         firstThree(PRESENTATION_MCD) = CPoint(mcd.x, mcd.y - GetTextMargins(view, PRESENTATION_MCD, true).top);
-        firstThree(PRESENTATION_UML) = CPoint(uml.x, uml.y - GetTextMargins(view, PRESENTATION_UML, true).top);
+        // In UML the name hangs by the centre, where the line runs: the room the box
+        // takes for it must not lift it onto that line.
+        if (!IsNaire())
+            PlaceUmlName(view, uml, alignments[2], alignments[3]);
+        firstThree(PRESENTATION_UML) = uml;
         firstThree(PRESENTATION_MLD) = CPoint(mld.x, mld.y - GetTextMargins(view, PRESENTATION_MLD, true).top);
         copyToWithoutTypes();
         break;
@@ -445,6 +453,72 @@ int CDrawRelation::CalcSize(ViewContext* view, int textKind, TextAlignments& ali
         break;
     }
     return 0;
+}
+
+void CDrawRelation::PlaceUmlName(ViewContext* view, CPoint& anchor, int& horizontal, int& vertical)
+{
+    if (!m_pTitre || !m_pDoc)
+        return;
+    // The legs leave the centre towards their next nodes.
+    QList<QLineF> legs;
+    ObjectList heads;
+    GetLiens(heads);
+    for (CDrawObj* head : heads) {
+        CDrawObj* tail = ChainTail(head);
+        CDrawObj* next = head->m_pProprietaire == this ? head->m_pSuivant
+                         : tail->m_pProprietaire == this ? tail->m_pPrecedent
+                                                         : nullptr;
+        if (next) {
+            const CPoint to = next->GetCentre(view);
+            legs.append(QLineF(ptCentre.x, ptCentre.y, to.x, to.y));
+        }
+    }
+    // The text's box at each place, as the text lays itself out from its anchor, kept
+    // half a line's width away from the legs.
+    const CSize size = m_pTitre->GetTextSize(view, PRESENTATION_UML, true);
+    const int pen = std::max(1, int(m_pDoc->m_settings.EpaisseurLien));
+    const int clearance = (pen + 1) / 2;
+    const auto box = [&](CPoint at, int h, int v) {
+        const int left = h == 2 ? at.x - size.cx : h == 6 ? at.x - size.cx / 2 : at.x;
+        const int top = v == 0 ? at.y + 1 : v == 6 ? at.y - size.cy / 2 : at.y - size.cy - 1;
+        return QRectF(left - clearance, top - clearance, size.cx + 4 + 2 * clearance, size.cy + 2 * clearance);
+    };
+    const auto crossed = [&legs](const QRectF& r) {
+        const QLineF edges[] = {QLineF(r.topLeft(), r.topRight()), QLineF(r.topRight(), r.bottomRight()),
+                                QLineF(r.bottomRight(), r.bottomLeft()), QLineF(r.bottomLeft(), r.topLeft())};
+        for (const QLineF& leg : legs) {
+            if (r.contains(leg.p1()) || r.contains(leg.p2()))
+                return true;
+            for (const QLineF& edge : edges)
+                if (leg.intersects(edge, nullptr) == QLineF::BoundedIntersection)
+                    return true;
+        }
+        return false;
+    };
+    const int below = anchor.y - ptCentre.y;
+    const int aside = below + pen + 1;
+    const int cx = ptCentre.x, cy = ptCentre.y;
+    struct Place {
+        CPoint at;
+        int horizontal, vertical;
+    };
+    const Place places[] = {
+        {CPoint(cx, cy + below), 6, 0},         {CPoint(cx + aside, cy), 0, 6},
+        {CPoint(cx, cy - below), 6, 8},         {CPoint(cx - aside, cy), 2, 6},
+        {CPoint(cx + aside, cy + aside), 0, 0}, {CPoint(cx + aside, cy - aside), 0, 8},
+        {CPoint(cx - aside, cy + aside), 2, 0}, {CPoint(cx - aside, cy - aside), 2, 8},
+    };
+    for (const Place& place : places) {
+        if (!crossed(box(place.at, place.horizontal, place.vertical))) {
+            anchor = place.at;
+            horizontal = place.horizontal;
+            vertical = place.vertical;
+            return;
+        }
+    }
+    // No side is free of every leg: below the centre, as ever.
+    horizontal = 6;
+    vertical = 0;
 }
 
 void CDrawRelation::OnDisplayChanged(ViewContext* view, int handle) { AdjustSize(view, handle); }

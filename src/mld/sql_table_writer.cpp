@@ -5,6 +5,7 @@
 #include "tables/mld_table_content.h"
 #include "mld/sql_key_writer.h"
 #include "sql_rules/sql_names.h"
+#include "sql_rules/sql_types.h"
 #include "mld/sql_script_form.h"
 #include "mld/sql_write_context.h"
 #include "mld/sql_xml_output.h"
@@ -63,10 +64,12 @@ void WriteColumnsPass(MldTableContent& content, SqlWriteContext& ctx, const MldW
                       bool premiereListe, const QString& tableName, SqlXmlOutput* xml)
 {
     auto& groups = premiereListe ? content.lstSousTables : content.lstSousTables2;
+    // The primary key makes its columns mandatory, except in SQLite, whose keys accept NULL
+    // unless NOT NULL is written (its INTEGER PRIMARY KEY, the row's number, excepted).
+    const bool keyNotNull = premiereListe && options.nSgbd == SGBD_SQLITE;
     for (const auto& group : groups) {
         CollectColonnes(*group, group->lstColonnesAplaties, 0);
-        // Key columns are never marked NOT NULL: the primary key makes them mandatory.
-        const bool notNull = !premiereListe && group->bNotNull != 0;
+        const bool notNull = keyNotNull || (!premiereListe && group->bNotNull != 0);
         for (MldColonne* col : group->lstColonnesAplaties) {
             BeginColumn(ctx);
             ctx.AppendText(OutputStyle::Sql,
@@ -89,7 +92,8 @@ void WriteColumnsPass(MldTableContent& content, SqlWriteContext& ctx, const MldW
         QString typeSql = col->strTypeSQL;
         if (inlineKey)
             typeSql += QLatin1Char(' ') + InlineCounterKey(ctx, options, tableName);
-        ctx.AppendText(OutputStyle::Sql, ColumnDefinition(options, col->strNom, typeSql, false, col->strComplement));
+        ctx.AppendText(OutputStyle::Sql,
+                       ColumnDefinition(options, col->strNom, typeSql, keyNotNull && !inlineKey, col->strComplement));
         if (ctx.bCommentairesEnLigne)
             ctx.Commentaire() = SqlCommentText(col->strCommentaire, options);
         ctx.EnAttente() = 1;

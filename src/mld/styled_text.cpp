@@ -326,48 +326,89 @@ StyledTextCommonEnds CommonEnds(const StyledText& a, const StyledText& b)
     return {prefix, suffix};
 }
 
-StyledTextStretch CommonStretch(const StyledText& a, const StyledText& b, int from, int aEnd, int bEnd)
+namespace {
+
+struct StyledTextStretch {
+    int aStart = 0;
+    int bStart = 0;
+    int length = 0;
+};
+
+// A line of x's part [xFrom, xEnd) found whole in y's part [yFrom, yEnd): x's [xStart,
+// xStop) is y's [yStart, yStart + xStop - xStart).
+struct FoundLine {
+    int xStart = 0;
+    int xStop = 0;
+    int yStart = -1;
+};
+
+FoundLine FindLine(const QString& x, int xFrom, int xEnd, const QString& y, int yFrom, int yEnd)
 {
-    const QString& textA = a.Text();
-    const QString& textB = b.Text();
-    aEnd = std::clamp(aEnd, 0, Length(textA));
-    bEnd = std::clamp(bEnd, 0, Length(textB));
-    if (from < 0 || from >= aEnd || from >= bEnd)
-        return {};
-    // A whole line of a, short enough to be found quickly, long enough to be found once. The
-    // first lines may have their start in the common prefix already: a few are tried.
+    // A whole line, short enough to be found quickly, long enough to be found once. The first
+    // lines of the part may still be the change: a few are tried, from the line that follows
+    // the part's first line end.
     constexpr int kProbe = 64;
     constexpr int kShortestProbe = 16;
     constexpr int kProbeLines = 4;
-    const QStringView partB(textB.constData() + from, bEnd - from);
-    int probeStart = from;
-    int probeEnd = 0;
-    qsizetype found = -1;
-    for (int tried = 0; tried < kProbeLines && found < 0; ++tried) {
-        const qsizetype lineEnd = textA.indexOf(u'\n', probeStart);
-        if (lineEnd < 0 || lineEnd + 1 >= aEnd)
+    const QStringView partY(y.constData() + yFrom, yEnd - yFrom);
+    FoundLine line;
+    line.xStart = xFrom;
+    for (int tried = 0; tried < kProbeLines; ++tried) {
+        const qsizetype lineEnd = x.indexOf(u'\n', line.xStart);
+        if (lineEnd < 0 || lineEnd + 1 >= xEnd)
             return {};
-        probeStart = int(lineEnd + 1);
-        const qsizetype nextEnd = textA.indexOf(u'\n', probeStart);
-        probeEnd = int(std::min<qsizetype>(nextEnd < 0 ? aEnd : nextEnd + 1, std::min(aEnd, probeStart + kProbe)));
-        if (probeEnd - probeStart >= kShortestProbe)
-            found = partB.indexOf(QStringView(textA.constData() + probeStart, probeEnd - probeStart));
+        line.xStart = int(lineEnd + 1);
+        const qsizetype nextEnd = x.indexOf(u'\n', line.xStart);
+        line.xStop = int(std::min<qsizetype>(nextEnd < 0 ? xEnd : nextEnd + 1, std::min(xEnd, line.xStart + kProbe)));
+        if (line.xStop - line.xStart < kShortestProbe)
+            continue;
+        const qsizetype found = partY.indexOf(QStringView(x.constData() + line.xStart, line.xStop - line.xStart));
+        if (found >= 0) {
+            line.yStart = int(yFrom + found);
+            return line;
+        }
     }
-    if (found < 0)
+    return {};
+}
+
+// A stretch the two texts share within a part where they differ: a's characters
+// [aStart, aStart + length) are b's [bStart, bStart + length), in the same styles; none
+// (length 0) when no line of either side's first lines is found whole in the other side.
+StyledTextStretch CommonStretch(const StyledText& a, const StyledText& b, const std::vector<StyledRun>& spansA,
+                                const std::vector<StyledRun>& spansB, const StyledTextChange& part)
+{
+    const QString& textA = a.Text();
+    const QString& textB = b.Text();
+    if (part.aStart >= part.aEnd || part.bStart >= part.bEnd)
         return {};
-    const int shift = int(from + found) - probeStart; // b's position of a character of a, less its own
+    // A line of a found in b (b's part begins with text added, or a's part with text changed),
+    // else one of b found in a (a's part begins with text removed).
+    int probeStart = 0;
+    int probeEnd = 0;
+    int shift = 0; // b's position of a character of a, less its own
+    if (const FoundLine line = FindLine(textA, part.aStart, part.aEnd, textB, part.bStart, part.bEnd);
+        line.yStart >= 0) {
+        probeStart = line.xStart;
+        probeEnd = line.xStop;
+        shift = line.yStart - line.xStart;
+    } else if (const FoundLine other = FindLine(textB, part.bStart, part.bEnd, textA, part.aStart, part.aEnd);
+               other.yStart >= 0) {
+        probeStart = other.yStart;
+        probeEnd = other.yStart + other.xStop - other.xStart;
+        shift = other.xStart - other.yStart;
+    } else {
+        return {};
+    }
 
     // The same characters on either side of the line found.
     int start = probeStart;
-    while (start > from && start + shift > from && textA[start - 1] == textB[start - 1 + shift])
+    while (start > part.aStart && start + shift > part.bStart && textA[start - 1] == textB[start - 1 + shift])
         --start;
     int end = probeEnd;
-    while (end < aEnd && end + shift < bEnd && textA[end] == textB[end + shift])
+    while (end < part.aEnd && end + shift < part.bEnd && textA[end] == textB[end + shift])
         ++end;
 
     // Cut to the part around the line found where the styles are the same too.
-    const std::vector<StyledRun> spansA = StyleSpans(a);
-    const std::vector<StyledRun> spansB = StyleSpans(b);
     const auto spanAt = [](const std::vector<StyledRun>& spans, int position) {
         return std::partition_point(spans.begin(), spans.end(),
                                     [position](const StyledRun& span) { return span.end <= position; });
@@ -393,4 +434,66 @@ StyledTextStretch CommonStretch(const StyledText& a, const StyledText& b, int fr
             ++spanB;
     }
     return {start, start + shift, end - start};
+}
+
+} // namespace
+
+std::optional<std::vector<StyledTextChange>> ChangedParts(const StyledText& a, const StyledText& b)
+{
+    const int lengthA = Length(a.Text());
+    const int lengthB = Length(b.Text());
+    const StyledTextCommonEnds ends = CommonEnds(a, b);
+    std::vector<StyledTextChange> parts;
+    if (ends.prefix < lengthA - ends.suffix || ends.prefix < lengthB - ends.suffix)
+        parts.push_back({ends.prefix, lengthA - ends.suffix, ends.prefix, lengthB - ends.suffix});
+    const auto size = [](const StyledTextChange& part) {
+        return qsizetype(part.aEnd - part.aStart) + (part.bEnd - part.bStart);
+    };
+    // The largest part is split around a stretch the two share, again and again, while it
+    // is worth it: a few tables changed far apart leave as many small parts. A part of a few
+    // thousand characters is replaced in less time than a stretch is looked for; smaller
+    // ones are split too while the parts hold most of the text, which would else be built
+    // afresh.
+    constexpr qsizetype kSmallPart = 4096;
+    constexpr int kMostSplits = 64;
+    const qsizetype bothTexts = qsizetype(lengthA) + lengthB;
+    const auto changed = [&] {
+        qsizetype count = 0;
+        for (const StyledTextChange& part : parts)
+            count += size(part);
+        return count;
+    };
+    const std::vector<StyledRun> spansA = StyleSpans(a);
+    const std::vector<StyledRun> spansB = StyleSpans(b);
+    std::vector<bool> whole(parts.size(), false); // no stretch found in the part
+    for (int split = 0; split < kMostSplits; ++split) {
+        const qsizetype smallest = 2 * changed() > bothTexts ? 0 : kSmallPart;
+        std::size_t largest = parts.size();
+        for (std::size_t i = 0; i < parts.size(); ++i)
+            if (!whole[i] && size(parts[i]) > smallest && (largest == parts.size() || size(parts[i]) > size(parts[largest])))
+                largest = i;
+        if (largest == parts.size())
+            break;
+        const StyledTextChange part = parts[largest];
+        const StyledTextStretch same = CommonStretch(a, b, spansA, spansB, part);
+        if (same.length == 0) {
+            whole[largest] = true;
+            continue;
+        }
+        parts[largest] = {part.aStart, same.aStart, part.bStart, same.bStart};
+        parts.insert(parts.begin() + std::ptrdiff_t(largest) + 1,
+                     {same.aStart + same.length, part.aEnd, same.bStart + same.length, part.bEnd});
+        whole.insert(whole.begin() + std::ptrdiff_t(largest) + 1, false);
+        // A stretch that reaches a part's end leaves nothing to replace on that side.
+        for (std::size_t i : {largest + 1, largest}) {
+            if (size(parts[i]) == 0) {
+                parts.erase(parts.begin() + std::ptrdiff_t(i));
+                whole.erase(whole.begin() + std::ptrdiff_t(i));
+            }
+        }
+    }
+    // A text mostly new is as quick to build afresh.
+    if (2 * changed() > bothTexts)
+        return std::nullopt;
+    return parts;
 }

@@ -112,13 +112,20 @@ struct StyledTextCommonEnds {
 };
 StyledTextCommonEnds CommonEnds(const StyledText& a, const StyledText& b);
 
-// A stretch two styled texts share between their common ends: a's characters
-// [aStart, aStart + length) are b's [bStart, bStart + length), in the same styles. It is
-// looked for from the line that follows the first line end of a's part [from, aEnd), within
-// b's part [from, bEnd); none (length 0) when that line is not found whole in b's part.
-struct StyledTextStretch {
+// A part in which two styled texts differ: a's characters [aStart, aEnd) are b's
+// [bStart, bEnd).
+struct StyledTextChange {
     int aStart = 0;
+    int aEnd = 0;
     int bStart = 0;
-    int length = 0;
+    int bEnd = 0;
+
+    bool operator==(const StyledTextChange&) const = default;
 };
-StyledTextStretch CommonStretch(const StyledText& a, const StyledText& b, int from, int aEnd, int bEnd);
+
+// The parts in which b differs from a, in text order: what lies between their common ends,
+// less the long stretches the two share in there (the same characters in the same styles,
+// each anchored on a whole line found in both), so that a few changes far apart give a few
+// small parts. Empty when the two are the same; nothing when the parts would hold more than
+// half of the two texts' characters.
+std::optional<std::vector<StyledTextChange>> ChangedParts(const StyledText& a, const StyledText& b);

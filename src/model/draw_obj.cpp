@@ -247,6 +247,8 @@ int CDrawObj::InitLinkAnchor(const CPoint&, CRattach&) { return 0; }
 
 void CDrawObj::OnDisplayChanged(ViewContext* view, int) { ResetTextLayout(view); }
 
+void CDrawObj::OnBeforeDelete(ViewContext*) {}
+
 bool CDrawObj::IsSingleSegment() { return false; }
 
 void CDrawObj::SeparateFromParallel(ViewContext*, bool) {}

@@ -218,6 +218,9 @@ public:
     virtual bool IsSingleSegment();
     virtual void Delete();
     virtual bool MustBeRemovedWith(ViewContext* view, CDrawObj* origin, CDrawObj* other);
+    // The window is about to delete the element among its selection. The base does nothing;
+    // a link node lets the texts it places find their places again without it.
+    virtual void OnBeforeDelete(ViewContext* view);
     virtual void RemoveFromModel(ViewContext* view, CDrawObj* origin, CDrawObj* cause, ObjectList& removed);
     virtual void DetachChain();
     // Moves a link drawn on top of a parallel one aside by three grid steps, down or right

@@ -87,7 +87,8 @@ void CDrawObj::InvalidateInView(ViewContext* view)
     CRect r = GetVisibleRect(view);
     if (IsSentinel(r))
         return;
-    if (view->m_bAfficherPoignees && view->IsSelected(this)) {
+    // A selected element shows its handles around it.
+    if (view->IsSelected(this)) {
         r.left -= 4;
         r.top -= 5;
         r.right += 5;

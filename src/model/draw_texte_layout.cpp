@@ -420,7 +420,7 @@ bool CDrawTexte::IsDrawnIn(ViewContext* view) const
 
 bool CDrawTexte::IsShownInView(ViewContext* view)
 {
-    if ((view && !view->m_bTextesVisibles) || !m_pProprietaire)
+    if (!m_pProprietaire)
         return false;
     return m_pProprietaire->IsShownInView(view);
 }
@@ -438,7 +438,7 @@ bool CDrawTexte::IsInActiveView(ViewContext* view)
 bool CDrawTexte::IsVisible(ViewContext* view)
 {
     // Without an owner a text has no place to be shown at.
-    if ((view && !view->m_bTextesVisibles) || !m_pProprietaire)
+    if (!m_pProprietaire)
         return false;
     if (CDrawObj* segment = m_pProprietaire->GetDisplayedSegment(view))
         return IsInActiveView(view) && segment->IsVisible(view) && segment->IsShownInMld(view);

@@ -345,7 +345,7 @@ CSize CZizarirDoc::SnapOffset(CSize offset) const
 
 void CZizarirDoc::SetToolKind(int kind, bool force)
 {
-    m_nToolKind = kind;
+    Tool().kind = kind;
     if (m_curseur.bVerrou)
         return;
     const int resource = CursorResourceOf(kind);

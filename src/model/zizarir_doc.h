@@ -21,6 +21,7 @@
 #include "model/draw_obj.h"
 #include "model/model_settings.h"
 #include "model/services/document_services.h"
+#include "model/tool_choice.h"
 #include "model/complements_script.h"
 #include "model/sgbd_perso.h"
 #include "model/types_libres.h"
@@ -146,12 +147,14 @@ public:
     int GetGridStep() const;
     // A snapping offset: each component loses its remainder modulo the grid step.
     CSize SnapOffset(CSize offset) const;
-    // The current tool of the document's windows: an element `DrawType`, or TOOL_SELECT,
+    // The current tool of the document's windows, which the program's other models share
+    // when its owner hands one choice to them all: an element `DrawType`, or TOOL_SELECT,
     // TOOL_CASSER_ARC, TOOL_VIGNETTE. SetToolKind shows its cursor too; StoreToolKind only
     // records it.
-    int ToolKind() const { return m_nToolKind; }
+    ToolChoice& Tool() { return m_services.tools ? *m_services.tools : m_ownTool; }
+    int ToolKind() const { return m_services.tools ? m_services.tools->kind : m_ownTool.kind; }
     void SetToolKind(int kind, bool force);
-    void StoreToolKind(int kind) { m_nToolKind = kind; }
+    void StoreToolKind(int kind) { Tool().kind = kind; }
     void RefreshViews();
     void UpdateAllViews(ViewContext* sender = nullptr);
     // The sizes or places of `changed` may have changed: every window measures them again
@@ -555,7 +558,7 @@ private:
     static QByteArray Expanded(const UndoEntry& entry);
 
     DocumentServices m_services;
-    int m_nToolKind = TOOL_SELECT;
+    ToolChoice m_ownTool;
     Commit m_pendingCommit = Commit::None;
     // One helper thread, made at first use, behind everything else: it compresses the older
     // undo states and destroys what left the model (the elements a restored state replaced,

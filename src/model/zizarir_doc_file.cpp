@@ -12,7 +12,7 @@
 #include "common/text_helpers.h"
 #include "model/draw_texte.h"
 #include "model/services/keyboard_modifiers.h"
-#include "model/services/properties_pane.h"
+#include "model/services/settings_editor.h"
 #include "model/services/user_prompt.h"
 #include "model/services/view_context.h"
 #include "model/une_vue_urbanisme.h"

@@ -41,7 +41,7 @@ void CZizarirDoc::ResetSettings()
     m_strScriptRetro.clear();
     m_metriques = DrawingMetrics();
     m_nVueMax = 0;
-    m_nToolKind = TOOL_SELECT;
+    Tool().kind = TOOL_SELECT;
     if (!m_curseur.bVerrou) {
         m_curseur.bSysteme = 1;
         m_curseur.strSysteme = QStringLiteral("IDC_ARROW");

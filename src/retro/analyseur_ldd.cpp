@@ -286,6 +286,8 @@ int CAnalyseurLDD::ScanTo(const QStringList& keywords, unsigned options)
     }
     if (options & SCAN_LOT)
         mayStop[u'G'] = mayStop[u'g'] = true;
+    if (options & SCAN_LIGNE_INSTRUCTION)
+        mayStop[u'\n'] = true;
     for (const QString& keyword : keywords) {
         if (keyword.isEmpty())
             continue;
@@ -314,6 +316,8 @@ int CAnalyseurLDD::ScanTo(const QStringList& keywords, unsigned options)
         }
         if ((options & SCAN_ARRET_POINT_VIRGULE) && strTravail.at(pos) == u';')
             return SCAN_POINT_VIRGULE;
+        if ((options & SCAN_LIGNE_INSTRUCTION) && IsStatementLineAt(strTravail, pos))
+            return SCAN_INSTRUCTION;
         if ((options & SCAN_LOT) && IsBatchSeparatorAt(strTravail, pos)) {
             if (options & SCAN_ARRET_POINT_VIRGULE)
                 return SCAN_POINT_VIRGULE;
@@ -328,6 +332,11 @@ int CAnalyseurLDD::ScanTo(const QStringList& keywords, unsigned options)
         if (found >= 0)
             return found;
         const int next = SkipAt(pos, options);
+        // A line comment ends with its line.
+        if (next > 0 && (options & SCAN_LIGNE_INSTRUCTION) && IsStatementLineAt(strTravail, next - 1)) {
+            nCurseur = next - 1;
+            return SCAN_INSTRUCTION;
+        }
         nCurseur = next >= 0 ? next : pos + 1;
         Tick();
     }

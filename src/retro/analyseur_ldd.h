@@ -44,10 +44,14 @@ public:
         SCAN_PARENTHESES = 0x10,
         SCAN_ARRET_POINT_VIRGULE = 0x20,
         SCAN_LOT = 0x40,
+        // A line that begins with a statement's key word (IsStatementLineAt) ends the scan
+        // before it: SQL Server's and Sybase's statements need no ";" between them.
+        SCAN_LIGNE_INSTRUCTION = 0x80,
     };
     // Results of ScanTo besides the index of the keyword found.
     static constexpr int SCAN_FIN = -1;          // the text (or the analysis) ended first
     static constexpr int SCAN_POINT_VIRGULE = -2; // stopped on a ";" (cursor on it)
+    static constexpr int SCAN_INSTRUCTION = -3;   // stopped before a statement's line (cursor on its line feed)
 
     // The script, with the document's database code (ModelSettings::FormatSGBD), identifier
     // quotes (ModelSettings::CaracteresProtection) and custom profile.
@@ -203,6 +207,11 @@ private:
     // and storage options ("WITH (...)"), which say nothing of the model, are stepped over.
     void SkipStorageClauses();
     void ReadAlterTable();
+    // The scan options that end a statement where the document's system ends it without
+    // ";": SCAN_LIGNE_INSTRUCTION for SQL Server and Sybase, nothing else.
+    unsigned StatementEndOptions() const;
+    // Whether a statement body scanned with those options ended where the system ends one.
+    bool EndsStatement(int found) const;
     void LeaveUntreated();
     CInstructionLDD* AddInstruction(int type, int line, int bodyLine);
     bool AddContrainte();

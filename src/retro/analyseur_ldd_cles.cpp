@@ -259,21 +259,9 @@ void CAnalyseurLDD::SplitColumnList(const QString& list,
     int i = 0;
     while (i <= n && !HasError()) {
         if (i == n || strTravail.at(i) == u',') {
-            QString name = TrimSqlBlanks(strTravail.sliced(start, i - start));
-            // The order of an index column says nothing of the key.
-            for (const QLatin1StringView order : {QLatin1StringView(" ASC"), QLatin1StringView(" DESC")}) {
-                if (name.endsWith(order, Qt::CaseInsensitive)) {
-                    name.chop(order.size());
-                    break;
-                }
-            }
-            // Nor does the length of the prefix that MySQL indexes ("name(70)").
-            if (name.endsWith(u')')) {
-                const qsizetype open = name.lastIndexOf(u'(');
-                if (open > 0 && open + 2 < name.size()
-                    && std::all_of(name.constBegin() + open + 1, name.constEnd() - 1, [](QChar c) { return c.isDigit(); }))
-                    name = TrimSqlBlanks(name.left(open));
-            }
+            // The order of an index column and the length of an indexed prefix say nothing
+            // of the key.
+            QString name = IndexedColumn(strTravail.sliced(start, i - start));
             const bool quoted = UnquoteName(name);
             if (!name.isEmpty())
                 add(name, quoted);

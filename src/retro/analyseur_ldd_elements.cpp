@@ -143,6 +143,30 @@ QString RewriteKeyClause(const QString& text, bool alter, const SqlQuotes& quote
     return TrimSqlBlanks(text.left(clauseStart));
 }
 
+// Whether every item of an index's column list names a column, with at most its order
+// (ASC, DESC) and the length of an indexed prefix ("name(10)"): an expression such as
+// "LOWER(name)" makes no unique key of the table's columns.
+bool IndexesColumnsOnly(const QString& list, const SqlQuotes& quotes)
+{
+    const int n = int(list.size());
+    int start = 0;
+    for (int i = 0; i <= n; ++i) {
+        if (i < n && list.at(i) != u',') {
+            const SqlSpan span = SqlSpanAt(list, i, quotes, SPAN_TOUS);
+            if (span.kind != SqlSpanKind::Aucun)
+                i = span.end - 1;
+            else if (list.at(i) == u'(')
+                i = SqlGroupEndAt(list, i, quotes).end - 1;
+            continue;
+        }
+        const QString item = IndexedColumn(list.sliced(start, i - start));
+        start = i + 1;
+        if (!IsSingleSqlName(item, quotes))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 // ---- Elements of a body ----------------------------------------------------------------------
@@ -516,6 +540,9 @@ void CAnalyseurLDD::ParseElement()
             if (method >= 0 && method < paren)
                 Blank(method, paren);
             ParseReferences();
+            // An index on an expression is kept as untreated text.
+            if (!HasError() && pContrainte && !IndexesColumnsOnly(pContrainte->strColonnesRef, guillemets))
+                pInstruction->bNonTraitee = true;
             // A partial index makes its columns unique only where its condition holds: no
             // unique key of the table.
             if (!HasError() && FindSqlKeyword(strTravail, QStringLiteral("WHERE"), guillemets) >= 0)

@@ -1,6 +1,8 @@
 // First pass of the analyser: the statements and comments of the whole script.
 #include "retro/analyseur_ldd.h"
 
+#include "sql_rules/sql_types.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -25,12 +27,13 @@ const QStringList& StatementKeywords()
 
 // What the first pass left of the script, tidied: outside quoted names, strings and
 // comments, a run of white space becomes one blank, or one line end when it held one; no
-// white space at either end.
-QString TidyUntreated(const QString& text, const SqlQuotes& quotes)
+// white space at either end. Written over the text itself, which it never outgrows: a
+// dump's rows make it as long as the script, which it should not take twice over.
+QString TidyUntreated(QString text, const SqlQuotes& quotes)
 {
     const int n = int(text.size());
-    const char16_t* data = reinterpret_cast<const char16_t*>(text.constData());
-    QString result;
+    char16_t* data = reinterpret_cast<char16_t*>(text.data());
+    int w = 0; // what is written stands before what is read
     int i = 0;
     while (i < n) {
         if (IsSqlBlank(data[i])) {
@@ -48,23 +51,27 @@ QString TidyUntreated(const QString& text, const SqlQuotes& quotes)
                 lineEnd = lineEnd || c == u'\n';
                 ++i;
             }
-            if (!result.isEmpty() && i < n)
-                result += lineEnd ? QStringLiteral("\r\n") : QStringLiteral(" ");
+            if (w > 0 && i < n) {
+                // The line ends are CR LF: a run that holds one has room for it.
+                if (lineEnd && w + 2 <= i)
+                    data[w++] = u'\r';
+                data[w++] = lineEnd ? u'\n' : u' ';
+            }
             continue;
         }
         const SqlSpan span = SqlSpanAt(text, i, quotes, SPAN_TOUS);
+        int end = span.end;
         if (span.kind == SqlSpanKind::Aucun) {
-            int end = i + 1;
+            end = i + 1;
             while (end < n && !IsSqlBlank(data[end]) && SqlSpanAt(text, end, quotes, SPAN_TOUS).kind == SqlSpanKind::Aucun)
                 ++end;
-            result += QStringView(text).sliced(i, end - i);
-            i = end;
-        } else {
-            result += QStringView(text).sliced(i, span.end - i);
-            i = span.end;
         }
+        std::memmove(data + w, data + i, std::size_t(end - i) * sizeof(char16_t));
+        w += end - i;
+        i = end;
     }
-    return TrimSqlBlanks(result);
+    text.truncate(w);
+    return TrimSqlBlanks(text);
 }
 
 } // namespace
@@ -100,6 +107,13 @@ void CAnalyseurLDD::ReadStatements()
             continue;
         }
         const QChar next = pos + 1 < n ? strTravail.at(pos + 1) : QChar();
+        if (c == u'/' && next == u'*' && pos + 2 < n && strTravail.at(pos + 2) == u'!') {
+            // MySQL runs what it writes in "/*!40101 ... */": a statement the model does not
+            // hold, kept whole with its ";".
+            strCommentaireEnAttente.clear();
+            nCurseur = SkipAt(pos, SCAN_SPANS);
+            continue;
+        }
         if (c == u'/' && next == u'*') {
             static const QStringList opener = {QStringLiteral("/*")};
             MatchHere(opener, pos);
@@ -150,7 +164,19 @@ void CAnalyseurLDD::ReadStatements()
     }
     m_bPremierePasse = false;
     pInstruction = nullptr;
-    strNonTraite = TidyUntreated(strTravail, guillemets);
+    strNonTraite = TidyUntreated(std::move(strTravail), guillemets);
+    strTravail.clear();
+}
+
+unsigned CAnalyseurLDD::StatementEndOptions() const
+{
+    return m_nFormatSgbd == SGBD_SQLSERVER || m_nFormatSgbd == SGBD_SYBASE ? SCAN_LIGNE_INSTRUCTION : SCAN_RIEN;
+}
+
+bool CAnalyseurLDD::EndsStatement(int found) const
+{
+    // The end of the script ends the last statement of a batch too.
+    return StatementEndOptions() != SCAN_RIEN && (found == SCAN_INSTRUCTION || found == SCAN_FIN) && !HasError();
 }
 
 void CAnalyseurLDD::LeaveUntreated()
@@ -251,10 +277,18 @@ void CAnalyseurLDD::ReadNamedStatement(int kind, const QString& nameEnd, const Q
         return;
     }
     const bool quoted = UnquoteName(name);
+    // SQLite keeps its own tables under names beginning with "sqlite_" (sqlite_sequence,
+    // which .schema shows beside the tables that use AUTOINCREMENT) and refuses them to
+    // users: none is a table of the model.
+    if (kind == INSTRUCTION_CREATE_TABLE && name.startsWith(QLatin1StringView("sqlite_"), Qt::CaseInsensitive)) {
+        LeaveUntreated();
+        return;
+    }
     const int line = LineAt(m_nDebutInstruction);
 
     MarkSpanStart();
-    found = ScanTo({bodyEnd}, SCAN_SPANS | SCAN_PARENTHESES | (bodyEnd == u';' ? SCAN_LOT : SCAN_RIEN));
+    const bool semicolon = bodyEnd == u';';
+    found = ScanTo({bodyEnd}, SCAN_SPANS | SCAN_PARENTHESES | (semicolon ? SCAN_LOT | StatementEndOptions() : SCAN_RIEN));
     MarkSpanEnd();
     // The body is taken without its leading white space: its line is that of its first word.
     int bodyStart = nDebut;
@@ -262,7 +296,7 @@ void CAnalyseurLDD::ReadNamedStatement(int kind, const QString& nameEnd, const Q
         ++bodyStart;
     const int bodyLine = LineAt(bodyStart);
     const QString body = TakeToken();
-    if (found < 0)
+    if (found < 0 && !(semicolon && EndsStatement(found)))
         ErrorHere(noBodyEnd.arg(name));
     if (HasError())
         return;
@@ -337,7 +371,9 @@ void CAnalyseurLDD::ReadAlterTable()
                         QStringLiteral("DROP")},
                        SCAN_SPANS | SCAN_PARENTHESES | SCAN_ARRET_POINT_VIRGULE | SCAN_LOT);
     MarkSpanEnd();
-    if (found == SCAN_POINT_VIRGULE) {
+    // A statement without an operation the analyser reads (SQL Server's "ALTER TABLE t
+    // CHECK CONSTRAINT c", last in its batch) is left whole.
+    if (found == SCAN_POINT_VIRGULE || (found == SCAN_FIN && EndsStatement(found))) {
         LeaveUntreated();
         return;
     }
@@ -369,10 +405,10 @@ void CAnalyseurLDD::ReadAlterTable()
 
     MarkSpanStart();
     const int bodyLine = LineAt(nDebut);
-    found = ScanTo(kPointVirgule, SCAN_SPANS | SCAN_PARENTHESES | SCAN_LOT);
+    found = ScanTo(kPointVirgule, SCAN_SPANS | SCAN_PARENTHESES | SCAN_LOT | StatementEndOptions());
     MarkSpanEnd();
     const QString body = TakeToken();
-    if (found < 0)
+    if (found < 0 && !EndsStatement(found))
         ErrorHere(QStringLiteral("Point virgule manquant à la fin de ALTER TABLE ") + name);
     if (HasError())
         return;

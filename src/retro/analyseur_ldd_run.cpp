@@ -4,6 +4,7 @@
 
 #include "common/text_helpers.h"
 #include "platform/memory_policy.h"
+#include "retro/clause_scan.h"
 #include "retro/sql_text_scan.h"
 
 #include <QRegularExpression>
@@ -30,6 +31,18 @@ bool IsPlainBodyChar(char16_t c)
     return IsAsciiNameChar(c) || c == u' ';
 }
 
+// Takes `word` (any letter case) off the end of `text` when it ends the text as a word of
+// its own after something else.
+bool TakeTrailingWord(QString& text, QLatin1StringView word)
+{
+    const QString trimmed = TrimSqlBlanks(text);
+    const qsizetype start = trimmed.size() - word.size();
+    if (start < 1 || !trimmed.endsWith(word, Qt::CaseInsensitive) || IsSqlNameChar(trimmed.at(start - 1)))
+        return false;
+    text = TrimSqlBlanks(trimmed.first(start));
+    return true;
+}
+
 bool HoldsIndex(const std::vector<CRefIndexLDD>& refs, const QString& name)
 {
     return std::any_of(refs.begin(), refs.end(),
@@ -42,8 +55,6 @@ int CAnalyseurLDD::Run()
 {
     m_horloge.start();
     m_dernierRapport = -1;
-    // The statements' records take 30 to 40 bytes for each character of the script.
-    ReserveMemory(std::size_t(strScript.size()) * 40);
     if (m_progress) {
         m_progress->Open(QStringLiteral("Rétroconception"));
         m_progress->SetLabel(1, QStringLiteral("Analyse LDD :"));
@@ -53,6 +64,12 @@ int CAnalyseurLDD::Run()
     ReadStatements();
     ReportProgress(1, strScript.size(), true);
     if (!HasError()) {
+        // The records take 30 to 40 bytes for each character of the statements read; what
+        // was left untreated (a dump's rows) takes none.
+        qsizetype read = 0;
+        for (const auto& statement : lstInstructions)
+            read += statement->strCorps.size();
+        ReserveMemory(std::size_t(read) * 40);
         pInstruction = nullptr;
         pElement = nullptr;
         if (m_progress) {
@@ -200,6 +217,7 @@ void CAnalyseurLDD::SplitBodies()
             std::unique_ptr<CElementLDD> columnKey = std::move(m_fkColonne);
             for (const auto& key : element->lstCles) {
                 pCle = key.get();
+                key->bAutoIncrement = TakeTrailingWord(key->strColonnes, QLatin1StringView("AUTOINCREMENT"));
                 SplitColumnList(key->strColonnes,
                                 [key = key.get()](const QString& name, bool quoted) { key->AddColonne(name, quoted); });
             }
@@ -584,6 +602,9 @@ void CAnalyseurLDD::CompleteTables()
                     }
                     column->parametre.bIdentifiant = 1;
                     column->nPlaceCle = ++position;
+                    // Read as the column's own AUTOINCREMENT: the model makes it a counter.
+                    if (key->bAutoIncrement)
+                        clause_scan::AppendWithBlank(column->parametre.strComplement, QStringLiteral("AUTOINCREMENT"));
                 }
             }
         }

@@ -5,6 +5,7 @@
 #include "common/text_helpers.h"
 #include "retro/clause_scan.h"
 #include "retro/sql_text_scan.h"
+#include "sql_rules/sql_types.h"
 
 #include <QVarLengthArray>
 
@@ -77,10 +78,59 @@ int WrittenTypeEnd(const QString& text, int pos, const SqlQuotes& quotes)
     return end;
 }
 
-TypeAttributes ReadTypeAttributes(const QString& text, int pos, const CTypeLDD& type, const SqlQuotes& quotes)
+// The fractional-second precision that a date-time type of `sgbd` has when the script
+// writes none: written, it says nothing; -1 when the type takes none or has no such default.
+int DefaultSecondsPrecision(int sgbd, QStringView typeName)
+{
+    const auto is = [&typeName](const char* name) { return typeName.compare(QLatin1StringView(name), Qt::CaseInsensitive) == 0; };
+    switch (sgbd) {
+    case SGBD_ORACLE:
+    case SGBD_DB2:
+        return is("TIMESTAMP") ? 6 : -1;
+    case SGBD_POSTGRESQL:
+        return is("TIMESTAMP") || is("TIMESTAMPTZ") || is("TIME") ? 6 : -1;
+    case SGBD_SQLSERVER:
+        return is("DATETIME2") || is("DATETIMEOFFSET") || is("TIME") ? 7 : -1;
+    case SGBD_MYSQL:
+    case SGBD_MARIADB:
+        return is("TIMESTAMP") || is("DATETIME") || is("TIME") ? 0 : -1;
+    default:
+        return -1;
+    }
+}
+
+// `typeName`: the type's name as written; `sgbd`: the document's system.
+TypeAttributes ReadTypeAttributes(const QString& text, int pos, const CTypeLDD& type, const SqlQuotes& quotes,
+                                  QStringView typeName, int sgbd)
 {
     TypeAttributes result;
     result.end = pos;
+    // A date-time or time type may take its fractional-second precision ("TIMESTAMP (6)",
+    // "datetime2(7)"), which the model does not hold: the type is then kept as written,
+    // with its time zone words, unless the precision is the system's default.
+    const bool timeType = type.nFamille == TYPE_DATE && type.nGenreDate != DATE_DATE;
+    if (timeType) {
+        const int open = SkipBlanks(text, pos);
+        if (open < text.size() && text.at(open) == u'(') {
+            const SqlGroupEnd group = SqlGroupEndAt(text, open, quotes);
+            const QString inside = group.closed ? TrimSqlBlanks(text.sliced(open + 1, group.end - open - 2)) : QString();
+            if (!inside.isEmpty() && std::all_of(inside.begin(), inside.end(), [](QChar d) { return d.isDigit(); })) {
+                result.end = group.end;
+                for (const QString& zone : {QStringLiteral("WITH TIME ZONE"), QStringLiteral("WITH LOCAL TIME ZONE"),
+                                            QStringLiteral("WITHOUT TIME ZONE")}) {
+                    const int end = SqlKeywordAt(text, SkipBlanks(text, result.end), zone, quotes);
+                    if (end >= 0) {
+                        result.end = end;
+                        result.inType = true;
+                        break;
+                    }
+                }
+                if (inside.toInt() != DefaultSecondsPrecision(sgbd, typeName))
+                    result.inType = true;
+                return result;
+            }
+        }
+    }
     const bool integer = type.nFamille == TYPE_NUMERIQUE
                          && (type.nGenreNumerique == NUMERIQUE_ENTIER || type.nGenreNumerique == NUMERIQUE_COMPTEUR);
     const bool numeric = type.nFamille == TYPE_NUMERIQUE;
@@ -195,6 +245,39 @@ int ColumnClauseStart(const QString& text, const SqlQuotes& quotes)
     return -1;
 }
 
+// Whether the word DEFAULT stands at `pos`.
+bool IsDefaultAt(const QString& text, int pos, const SqlQuotes& quotes)
+{
+    return SqlKeywordAt(text, pos, QStringLiteral("DEFAULT"), quotes) >= 0;
+}
+
+// The end of the value that follows a DEFAULT ending at `pos`: a string, a group, or a word
+// with its arguments ("now()"), two words for DB2's special registers ("CURRENT DATE").
+int DefaultValueEnd(const QString& text, int pos, const SqlQuotes& quotes)
+{
+    int at = SkipBlanks(text, pos);
+    if (at >= text.size())
+        return int(text.size());
+    const SqlSpan span = SqlSpanAt(text, at, quotes, SPAN_TOUS);
+    if (span.kind != SqlSpanKind::Aucun)
+        return span.end;
+    int end = at;
+    while (end < text.size() && IsSqlNameChar(text.at(end)))
+        ++end;
+    if (end > at && end < text.size() && IsSqlBlank(text.at(end))
+        && SqlKeywordAt(text, at, QStringLiteral("CURRENT"), quotes) == end) {
+        const int second = SkipBlanks(text, end);
+        int secondEnd = second;
+        while (secondEnd < text.size() && IsSqlNameChar(text.at(secondEnd)))
+            ++secondEnd;
+        end = secondEnd;
+    }
+    const int open = SkipBlanks(text, end);
+    if (open < text.size() && text.at(open) == u'(')
+        return SqlGroupEndAt(text, open, quotes).end;
+    return end == at ? at + 1 : end;
+}
+
 } // namespace
 
 // ---- Column names and types ------------------------------------------------------------
@@ -225,6 +308,13 @@ QString CAnalyseurLDD::TakeReservedWords(QString& text) const
         for (int k = i; k < end; ++k) {
             const char16_t c = text.at(k).unicode();
             upper[k - i] = c >= u'a' && c <= u'z' ? char16_t(c - 0x20) : c;
+        }
+        const QStringView upperWord(upper.constData(), upper.size());
+        if (upperWord == u"DEFAULT" || (upperWord == u"WITH" && IsDefaultAt(text, SkipBlanks(text, end), guillemets))) {
+            // A default value stays right after its DEFAULT (DB2's "WITH DEFAULT" whole),
+            // whatever words it is made of: "DEFAULT NULL", "DEFAULT CURRENT TIMESTAMP".
+            i = upperWord == u"DEFAULT" ? DefaultValueEnd(text, end, guillemets) : end;
+            continue;
         }
         if (!IsSqlBoundaryAfter(text, end, guillemets)
             || !m_motsReserves.contains(QString::fromRawData(reinterpret_cast<const QChar*>(upper.constData()), upper.size()))) {
@@ -365,7 +455,8 @@ void CAnalyseurLDD::ParseColumnType()
             type.strComplement = TrimSqlBlanks(rest.sliced(written));
         } else if (RecogniseType(rest, type, start, end)) {
             int kept = end;
-            const TypeAttributes attributes = ReadTypeAttributes(rest, end, type, guillemets);
+            const TypeAttributes attributes = ReadTypeAttributes(rest, end, type, guillemets,
+                                                                 QStringView(rest).sliced(start, end - start), m_nFormatSgbd);
             const bool decimalWithoutSize = type.nFamille == TYPE_NUMERIQUE && type.nGenreNumerique == NUMERIQUE_DECIMAL
                                             && !QStringView(rest).sliced(start, end - start).contains(u'(');
             if (attributes.inType || decimalWithoutSize) {

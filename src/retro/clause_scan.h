@@ -23,6 +23,26 @@ inline void AppendWithBlank(QString& target, const QString& text)
     target += text;
 }
 
+// An item of an index's or a key's column list without what says nothing of which column
+// it is: its order (ASC, DESC) and the length of an indexed prefix (MySQL's "name(70)").
+inline QString IndexedColumn(const QString& item)
+{
+    QString name = TrimSqlBlanks(item);
+    for (const QLatin1StringView order : {QLatin1StringView(" ASC"), QLatin1StringView(" DESC")}) {
+        if (name.endsWith(order, Qt::CaseInsensitive)) {
+            name = TrimSqlBlanks(name.chopped(order.size()));
+            break;
+        }
+    }
+    if (name.endsWith(u')')) {
+        const qsizetype open = name.lastIndexOf(u'(');
+        if (open > 0 && open + 2 < name.size()
+            && std::all_of(name.constBegin() + open + 1, name.constEnd() - 1, [](QChar c) { return c.isDigit(); }))
+            name = TrimSqlBlanks(name.left(open));
+    }
+    return name;
+}
+
 // Whether `word` (ASCII) stands in `text` at `pos`, letter case ignored.
 inline bool AsciiWordAt(QStringView text, qsizetype pos, QLatin1StringView word)
 {

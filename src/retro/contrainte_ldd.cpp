@@ -50,12 +50,65 @@ QString IndexLabel(const std::vector<CRefIndexLDD>& refs, const CInstructionLDD&
 
 } // namespace
 
+namespace {
+
+// The role of a key of several columns, which always suffixes the referenced columns' names:
+// one name for all the columns (a renaming) would give each of them the same name. What
+// every column adds to the name of the column it refers to, after it ("no_req" for "no") or
+// before it ("req_no"); else what the columns' names begin with alike; else the first name.
+QString CompositeRole(const QStringList& columns, const QStringList& referenced)
+{
+    const auto trimmed = [](QString text) {
+        while (text.startsWith(u'_'))
+            text.remove(0, 1);
+        while (text.endsWith(u'_'))
+            text.chop(1);
+        return text;
+    };
+    if (columns == referenced.first(columns.size()))
+        return QString();
+    QString after;
+    QString before;
+    bool sameAfter = true;
+    bool sameBefore = true;
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const QString& column = columns.at(i);
+        const QString& ref = referenced.at(i);
+        const QString a = column.startsWith(ref) ? trimmed(column.mid(ref.size())) : QString();
+        const QString b = column.endsWith(ref) ? trimmed(column.chopped(ref.size())) : QString();
+        if (i == 0) {
+            after = a;
+            before = b;
+        }
+        sameAfter = sameAfter && a == after;
+        sameBefore = sameBefore && b == before;
+    }
+    if (sameAfter && !after.isEmpty())
+        return after;
+    if (sameBefore && !before.isEmpty())
+        return before;
+    QString common = columns.first();
+    for (const QString& column : columns) {
+        qsizetype same = 0;
+        while (same < common.size() && same < column.size() && common.at(same) == column.at(same))
+            ++same;
+        common.truncate(same);
+    }
+    common = trimmed(common);
+    return common.isEmpty() ? columns.first() : common;
+}
+
+} // namespace
+
 QString CContrainteLDD::GetRole(int* derived, int* own) const
 {
     int derivedFlag = 0;
     int ownFlag = 0;
     QString role;
-    if (!lstColonnes.isEmpty() && !lstColonnesRef.isEmpty()) {
+    if (lstColonnes.size() >= 2 && lstColonnesRef.size() >= lstColonnes.size()) {
+        role = CompositeRole(lstColonnes, lstColonnesRef);
+        derivedFlag = role.isEmpty() ? 0 : 1;
+    } else if (!lstColonnes.isEmpty() && !lstColonnesRef.isEmpty()) {
         const QString& column = lstColonnes.first();
         const QString& referenced = lstColonnesRef.first();
         if (column != referenced) {

@@ -50,7 +50,9 @@ public:
     // The role of the leg of this key: empty when a list is empty or when the first
     // foreign-key column is the first referenced column; the column name without the
     // referenced name in front (and one "_" after it) when it begins with it (`derived`);
-    // else the whole column name (`own`). Names compared exactly.
+    // else the whole column name (`own`). Names compared exactly. A key of several columns
+    // gets a role that suffixes their referenced names (`derived`), none when its columns
+    // are the referenced ones.
     QString GetRole(int* derived, int* own) const;
 
     // The index label of the leg of this key in `table`: its index names joined with " | ",

@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+
 #include "common/font_helpers.h"
 #include "common/number_helpers.h"
 #include "common/text_helpers.h"
@@ -172,6 +174,28 @@ namespace mcd_generation {
 
 namespace {
 
+// A block of untreated statements shows their first lines only: the rows of a dump would
+// make it millions of units high, and lay out and draw every line each time. The whole
+// script stays in the document, in the reverse-engineering window.
+constexpr qsizetype kUntreatedLines = 2000;
+
+QString ShownUntreated(const QString& text)
+{
+    qsizetype end = 0;
+    for (qsizetype lines = 0; lines < kUntreatedLines; ++lines) {
+        end = text.indexOf(u'\n', end);
+        if (end < 0)
+            return text;
+        ++end;
+    }
+    const QStringView rest = QStringView(text).sliced(end);
+    if (rest.isEmpty())
+        return text;
+    const qsizetype more = rest.count(u'\n') + (rest.endsWith(u'\n') ? 0 : 1);
+    return text.left(end)
+        + QStringLiteral("[… %1 lignes de plus : le script entier reste dans la fenêtre Rétroconception]").arg(more);
+}
+
 // Elements holding foreign-key records (any record, as the classification counts them).
 int ForeignKeyElementCount(const CInstructionLDD& t)
 {
@@ -221,13 +245,15 @@ void Generation::Run()
         m_progress->SetLabel(3, QStringLiteral("Génération du MCD :"));
     }
     PlaceWalked();
-    Spread();
     PlaceOthers();
+    PlanKeys();
+    Spread();
     m_doc.m_bMagnetisme = snap;
     SnapToGrid();
     Align();
     KeepVisible();
-    ClearOthers();
+    PlaceBesideOwners();
+    MeasureChannels();
     Links();
     Finish();
 }
@@ -254,6 +280,11 @@ void Generation::Classify()
         for (const auto& e : t->lstElements)
             if (e->bRubrique == 1 && e->parametre.bIdentifiant)
                 ownId = true;
+        int keyColumns = 0;
+        for (const auto& e : t->lstElements)
+            for (const auto& key : e->lstCles)
+                keyColumns += int(std::count_if(key->lstColonnes.cbegin(), key->lstColonnes.cend(),
+                                                [](const QString& c) { return !c.isEmpty(); }));
         const int k = ForeignKeyElementCount(*t);
         bool allInKey = true;
         int identifying = 0;
@@ -307,7 +338,9 @@ void Generation::Classify()
                 }
                 if (u == d && !spansTables)
                     f->nCardinaliteCible = CARD_0_1;
-                if (g == d && !ownId)
+                // Only a key that is the whole primary key identifies one row of its
+                // table for each row it refers to; one of several in the key does not.
+                if (g == d && !ownId && d == keyColumns)
                     f->nCardinaliteCible = CARD_0_1;
             }
         }
@@ -466,12 +499,11 @@ void Generation::KeepLinksBetweenAssociationsUntreated()
 // Step 5.
 void Generation::UntreatedBlock()
 {
-    QString text = m_a.strNonTraite;
-    text.remove(QStringLiteral("\r\n"));
-    if (TrimSpaces(text).isEmpty())
+    const QString& text = m_a.strNonTraite;
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c == u' ' || c == u'\r' || c == u'\n'; }))
         return;
     auto* block = dynamic_cast<CDrawTitre*>(
-        m_b.CreateTitre(CRect(10, 10, 300, 200), RETRO_UNTREATED_HEADER + m_a.strNonTraite));
+        m_b.CreateTitre(CRect(10, 10, 300, 200), RETRO_UNTREATED_HEADER + ShownUntreated(text)));
     if (!block)
         return;
     m_block = block;

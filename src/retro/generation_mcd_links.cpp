@@ -9,7 +9,9 @@
 
 #include "common/number_helpers.h"
 #include "common/text_helpers.h"
+#include "mcd/draw_entite.h"
 #include "mcd/draw_relation.h"
+#include "mcd/link_breaking.h"
 #include "sql_rules/sql_types.h"
 #include "model/draw_texte.h"
 #include "model/zizarir_doc.h"
@@ -208,16 +210,16 @@ void Generation::SetRole(CDrawObj* head, const CContrainteLDD& f)
             arc->SetRole(role, 1, derived, own);
 }
 
-// Step 11.
-void Generation::Links()
+// Before the layout, what the legs pass will need beside the tables' elements: an
+// association for each key between two entities (numbered over the whole generation), a
+// CIF for each key whose leg a CIF targets; and how many legs will leave each entity for
+// the channels.
+void Generation::PlanKeys()
 {
     int associations = 0;
     for (CInstructionLDD* t : m_tables) {
-        if (!t->pObjet) {
-            Advance();
+        if (!t->pObjet)
             continue;
-        }
-        int cifs = 0;
         for (const auto& e : t->lstElements) {
             if (e->bRubrique != 1 || e->lstContraintes.empty())
                 continue;
@@ -229,67 +231,152 @@ void Generation::Links()
                     CInstructionLDD* p = m_tables[std::size_t(pi)];
                     if (!p->pObjet)
                         continue;
+                    PlannedKey key{t, &f, p};
                     if (IsEntity(t->pObjet) && IsEntity(p->pObjet)) {
                         ++associations;
-                        const CPoint a = ElementCentre(t->pObjet);
-                        const CPoint b = ElementCentre(p->pObjet);
-                        CDrawObj* relation = m_b.CreateRelation(CPoint((a.x + b.x) / 2, (a.y + b.y) / 2),
-                                                                QStringLiteral("Asso_%1").arg(associations));
-                        if (!relation)
+                        key.relation = m_b.CreateRelation(ElementCentre(t->pObjet),
+                                                          QStringLiteral("Asso_%1").arg(associations));
+                        if (!key.relation)
                             continue;
-                        // Between its two entities unless something stands there (a
-                        // table's reference to itself would put it on its entity).
-                        Clear(relation);
-                        CDrawObj* own = m_b.CreateLien(t->pObjet, relation);
-                        if (own)
-                            SetCardinalite(own, f.nCardinaliteSource, f.bIdentifiant);
-                        CDrawObj* referenced = m_b.CreateLien(p->pObjet, relation);
-                        if (referenced) {
-                            SetCardinalite(referenced, f.nCardinaliteCible, 0);
-                            SetRole(referenced, f);
-                            if (f.nCardinaliteCible == CARD_0_N)
-                                KeyDetails(referenced, f, *t, true);
-                            else
-                                TakeClauses(referenced, f);
-                        }
-                        // A nullable unique foreign key gives two (0,1) legs: the key
-                        // must come back to the table that held it, not to the one it
-                        // refers to.
-                        if (f.nCardinaliteSource == CARD_0_1 && f.nCardinaliteCible == CARD_0_1)
-                            KeepKeyOn(own, referenced);
+                        m_beside[t->pObjet].push_back(key.relation);
+                        m_ownerOf.insert(key.relation, t->pObjet);
+                        ++m_exits[p->pObjet];
                     } else if (IsEntity(t->pObjet)) {
-                        if (CDrawObj* leg = m_b.CreateLien(t->pObjet, p->pObjet))
-                            SetCardinalite(leg, CARD_0_N, 0);
+                        ++m_exits[t->pObjet];
                     } else if (IsEntity(p->pObjet)) {
-                        CDrawObj* leg = m_b.CreateLien(p->pObjet, t->pObjet);
-                        if (leg) {
-                            SetCardinalite(leg, CARD_0_N, 0);
-                            SetRole(leg, f);
-                            KeyDetails(leg, f, *t, !f.bCibleCifUnique);
-                        }
+                        ++m_exits[p->pObjet];
                         if (f.bCibleCif || f.bCibleCifUnique) {
-                            ++cifs;
-                            auto* relation = static_cast<CDrawRelation*>(t->pObjet);
-                            CDrawObj* cif = m_b.CreateCif(
-                                CPoint(relation->ptCentre.x + relation->nDemiLargeur + 30 * cifs,
-                                       relation->ptCentre.y),
-                                QString());
-                            if (cif) {
-                                Clear(cif);
-                                m_b.CreateLienCif(cif, t->pObjet);
-                                if (auto* link = dynamic_cast<CDrawArcCif*>(m_b.CreateLienCif(cif, p->pObjet)))
-                                    link->SetCible(1);
+                            key.cif = m_b.CreateCif(ElementCentre(t->pObjet), QString());
+                            if (key.cif) {
+                                m_below[t->pObjet].push_back(key.cif);
+                                m_ownerOf.insert(key.cif, t->pObjet);
                             }
                         }
+                    } else {
+                        // Two associations: no leg can join them; the key went to the
+                        // untreated statements.
+                        continue;
                     }
-                    // Two associations: no leg can join them; the key went to the
-                    // untreated statements.
+                    m_keys.push_back(key);
+                }
+            }
+        }
+    }
+}
+
+// Step 11.
+void Generation::Links()
+{
+    std::size_t k = 0;
+    for (CInstructionLDD* t : m_tables) {
+        if (!t->pObjet) {
+            Advance();
+            continue;
+        }
+        for (; k < m_keys.size() && m_keys[k].t == t; ++k) {
+            const PlannedKey& key = m_keys[k];
+            const CContrainteLDD& f = *key.f;
+            CDrawObj* p = key.p->pObjet;
+            if (key.relation) {
+                CDrawObj* own = m_b.CreateLien(t->pObjet, key.relation);
+                if (own) {
+                    SetCardinalite(own, f.nCardinaliteSource, f.bIdentifiant);
+                    Route(own, t->pObjet, key.relation);
+                }
+                CDrawObj* referenced = m_b.CreateLien(p, key.relation);
+                if (referenced) {
+                    SetCardinalite(referenced, f.nCardinaliteCible, 0);
+                    SetRole(referenced, f);
+                    if (f.nCardinaliteCible == CARD_0_N)
+                        KeyDetails(referenced, f, *t, true);
+                    else
+                        TakeClauses(referenced, f);
+                    Route(referenced, p, key.relation);
+                }
+                // A nullable unique foreign key gives two (0,1) legs: the key must come
+                // back to the table that held it, not to the one it refers to.
+                if (f.nCardinaliteSource == CARD_0_1 && f.nCardinaliteCible == CARD_0_1)
+                    KeepKeyOn(own, referenced);
+            } else if (IsEntity(t->pObjet)) {
+                if (CDrawObj* leg = m_b.CreateLien(t->pObjet, p)) {
+                    SetCardinalite(leg, CARD_0_N, 0);
+                    Route(leg, t->pObjet, p);
+                }
+            } else {
+                CDrawObj* leg = m_b.CreateLien(p, t->pObjet);
+                if (leg) {
+                    SetCardinalite(leg, CARD_0_N, 0);
+                    SetRole(leg, f);
+                    KeyDetails(leg, f, *t, !f.bCibleCifUnique);
+                    Route(leg, p, t->pObjet);
+                }
+                if (key.cif) {
+                    m_b.CreateLienCif(key.cif, t->pObjet);
+                    if (auto* link = dynamic_cast<CDrawArcCif*>(m_b.CreateLienCif(key.cif, p)))
+                        link->SetCible(1);
                 }
             }
         }
         RedoTextLayout(t->pObjet, m_view);
         Advance();
     }
+}
+
+// The bends of a leg from `entity` to `relation`. To an association beside the entity, one
+// bend before the association's line keeps the leg and its label in the room between them.
+// Any other leg leaves its entity downwards, at its own place along the entity's bottom,
+// for the channel under the entity's row, follows it to the channel right of the column
+// where the association stands, and that channel to the association's height: channels
+// hold no element, and each leg takes a lane of its own across them.
+void Generation::Route(CDrawObj* leg, CDrawObj* entity, CDrawObj* relation)
+{
+    CInstructionLDD* own = m_tableOf.value(entity);
+    CInstructionLDD* cell = m_tableOf.value(m_ownerOf.value(relation, relation));
+    if (!own || !cell || own->nColonne < 0 || cell->nColonne < 0)
+        return;
+    const CPoint target = ElementCentre(relation);
+    const auto lane = [](int& uses) { return (uses++ % 7 - 3) * 8; };
+    if (m_ownerOf.value(relation) == entity) {
+        const auto& beside = m_beside.value(entity);
+        const int k = int(std::find(beside.begin(), beside.end(), relation) - beside.begin());
+        // The second leg of a table's reference to itself bends apart from the first.
+        const int second = m_localLegs[relation]++ > 0 ? 1 : 0;
+        AddBends(leg, {CPoint(m_besideLeft[std::size_t(own->nColonne)] - 70 - (k % 3) * 10,
+                              target.y + 40 * second)});
+        return;
+    }
+    CRect box = BoundsOf(entity, m_view);
+    if (auto* e = dynamic_cast<CDrawEntite*>(entity))
+        box = e->m_rcEntite;
+    box.NormalizeRect();
+    const int exits = std::max(1, m_exits.value(entity));
+    const int exit = m_exitsUsed[entity]++ % exits;
+    const int x0 = box.left + int(qint64(exit + 1) * box.Width() / (exits + 1));
+    const int y = m_channelY[std::size_t(own->nLigne)] + lane(m_usesY[std::size_t(own->nLigne)]);
+    const int x = m_channelX[std::size_t(cell->nColonne)] + lane(m_usesX[std::size_t(cell->nColonne)]);
+    AddBends(leg, {CPoint(x0, y), CPoint(x, y), CPoint(x, target.y)});
+}
+
+// Bend nodes chained after the head of a new leg, in order towards its tail.
+void Generation::AddBends(CDrawObj* head, const std::vector<CPoint>& points)
+{
+    auto* a = dynamic_cast<CDrawArc*>(head);
+    if (!a || !a->m_pSuivant)
+        return;
+    CDrawObj* tail = a->m_pSuivant;
+    for (const CPoint& point : points) {
+        CDrawArc* node = MakeLinkNode(&m_doc, a->m_nKind);
+        m_doc.AddObject(node);
+        node->rattach.nAncre = 0;
+        node->rattach.pt = point;
+        a->SetNext(node);
+        node->SetPrevious(a);
+        node->SetNext(tail);
+        tail->SetPrevious(node);
+        a = node;
+    }
+    for (CDrawObj* n = head; n; n = n->m_pSuivant)
+        n->InvalidateCaches();
 }
 
 void Generation::KeepKeyOn(CDrawObj* own, CDrawObj* referenced)

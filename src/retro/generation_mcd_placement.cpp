@@ -1,11 +1,16 @@
-// The layout of a generated model: the walked tables on a grid, spread apart, the others
-// around them, snapped, aligned and kept in sight.
+// The layout of a generated model: every table in a cell of the serpentine grid, the walked
+// ones first; the associations made for the keys between two entities beside the entity of
+// the referring table, the CIFs under their association; the cells spread apart so that
+// free channels run between the columns and between the rows, where the legs between
+// distant cells go.
 #include "retro/generation_mcd.h"
 
 #include <QSet>
 
 #include <algorithm>
+#include <limits>
 
+#include "mcd/clear_placement.h"
 #include "mcd/draw_cercle.h"
 #include "mcd/draw_cif.h"
 #include "mcd/draw_entite.h"
@@ -20,13 +25,28 @@ namespace mcd_generation {
 namespace {
 
 constexpr int kCell = 300;
+// The free channels between two columns and between two rows of cells.
+constexpr int kChannelX = 120;
+constexpr int kChannelY = 100;
+// From the widest element of a column to the associations beside its entities: room for
+// the bends and the labels of the entities' own legs.
+constexpr int kBesideGap = 200;
+// Between two associations beside an entity, and between two CIFs.
+constexpr int kStackGap = 30;
+// Under an entity, before the channel: the labels of the legs that leave it downwards.
+constexpr int kBelowGap = 90;
+constexpr int kUnset = std::numeric_limits<int>::min();
+
+} // namespace
 
 CRect BoundsOf(CDrawObj* e, ViewContext* view)
 {
-    CRect r = e->GetBoundsRect(view);
+    CRect r = ShownBounds(e, view);
     r.NormalizeRect();
     return r;
 }
+
+namespace {
 
 // Moves a generated entity, association or CIF, its texts laid out again.
 void MoveElement(CDrawObj* e, CSize offset, ViewContext* view)
@@ -55,168 +75,208 @@ CRect Generation::CellRect(int column, int row) const
                  topLeft.y + m_doc.m_settings.HauteurMiniEntite);
 }
 
-// Step 7, pass 1: the walked tables on the serpentine grid.
-void Generation::PlaceWalked()
+// The next cell of the serpentine: to the right along the even rows, to the left along
+// the odd ones, down one row at either end.
+void Generation::NextCell()
 {
-    int column = 0, row = 0;
-    bool right = true;
-    for (CInstructionLDD* t : m_tables) {
-        if (!t->bPlace)
-            continue;
-        t->nColonne = column;
-        t->nLigne = row;
-        m_rows = std::max(m_rows, row);
-        const CRect r = CellRect(column, row);
-        if (t->bEntite)
-            t->pObjet = m_b.CreateEntite(r, t->strTable);
-        else
-            t->pObjet = m_b.CreateRelation(CPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2), t->strTable);
-        FillAttributes(*t);
-        if (right) {
-            if (column + 1 >= m_width) {
-                ++row;
-                right = false;
-            } else {
-                ++column;
-            }
+    if (m_right) {
+        if (m_column + 1 >= m_width) {
+            ++m_row;
+            m_right = false;
         } else {
-            if (column - 1 < 0) {
-                ++row;
-                right = true;
-            } else {
-                --column;
-            }
+            ++m_column;
         }
-        Advance();
+    } else {
+        if (m_column - 1 < 0) {
+            ++m_row;
+            m_right = true;
+        } else {
+            --m_column;
+        }
     }
 }
 
-// The grid's cells are 300 units apart, wider or higher where the elements of a column
-// or a row need it to leave room for an association between two neighbours, and the
-// grid starts to the right of the block of untreated statements. Each element is
-// centred in its cell's column and row.
+void Generation::PlaceInNextCell(CInstructionLDD& t)
+{
+    t.nColonne = m_column;
+    t.nLigne = m_row;
+    m_rows = std::max(m_rows, m_row);
+    const CRect r = CellRect(m_column, m_row);
+    if (t.bEntite)
+        t.pObjet = m_b.CreateEntite(r, t.strTable);
+    else
+        t.pObjet = m_b.CreateRelation(CPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2), t.strTable);
+    if (t.pObjet)
+        m_tableOf.insert(t.pObjet, &t);
+    FillAttributes(t);
+    NextCell();
+    Advance();
+}
+
+// Step 7, pass 1: the walked tables on the serpentine grid.
+void Generation::PlaceWalked()
+{
+    for (CInstructionLDD* t : m_tables)
+        if (t->bPlace)
+            PlaceInNextCell(*t);
+}
+
+// Step 7, pass 2: the associations the walk did not reach, in the cells after them.
+void Generation::PlaceOthers()
+{
+    for (CInstructionLDD* t : m_tables)
+        if (!t->bPlace)
+            PlaceInNextCell(*t);
+}
+
+CSize Generation::BesideSize(CDrawObj* e) const
+{
+    CSize size;
+    for (CDrawObj* a : m_beside.value(e)) {
+        const CRect r = BoundsOf(a, m_view);
+        size.cx = std::max(size.cx, r.Width());
+        size.cy += (size.cy > 0 ? kStackGap : 0) + r.Height();
+    }
+    return size;
+}
+
+CSize Generation::BelowSize(CDrawObj* e) const
+{
+    CSize size;
+    for (CDrawObj* c : m_below.value(e)) {
+        const CRect r = BoundsOf(c, m_view);
+        size.cx += (size.cx > 0 ? kStackGap : 0) + r.Width();
+        size.cy = std::max(size.cy, r.Height());
+    }
+    return size;
+}
+
+// The cells are 300 units apart, wider or higher where what a cell holds needs it: its
+// table's element, the associations beside an entity, the CIFs under an association, the
+// room under an entity, and a free channel to the next column and row. The grid starts to
+// the right of the block of untreated statements. Each table's element is centred on its
+// column's and its row's line.
 void Generation::Spread()
 {
-    constexpr int kGapX = 160;
-    constexpr int kGapY = 140;
-    std::vector<int> widths(std::size_t(std::max(m_width, 1)), 0);
-    std::vector<int> heights(std::size_t(m_rows + 1), 0);
+    const std::size_t columns = std::size_t(std::max(m_width, 1));
+    const std::size_t rows = std::size_t(m_rows + 1);
+    std::vector<int> mainWidths(columns, 0), besideWidths(columns, 0), mainHeights(rows, 0), heights(rows, 0);
     for (CInstructionLDD* t : m_tables) {
-        if (!t->bPlace || !t->pObjet)
+        if (!t->pObjet || t->nColonne < 0)
             continue;
         const CRect r = BoundsOf(t->pObjet, m_view);
-        int& w = widths[std::size_t(t->nColonne)];
-        int& h = heights[std::size_t(t->nLigne)];
-        w = std::max(w, r.Width());
+        const std::size_t c = std::size_t(t->nColonne);
+        mainWidths[c] = std::max({mainWidths[c], r.Width(), int(BelowSize(t->pObjet).cx)});
+        besideWidths[c] = std::max(besideWidths[c], int(BesideSize(t->pObjet).cx));
+        int& h = mainHeights[std::size_t(t->nLigne)];
         h = std::max(h, r.Height());
+    }
+    for (CInstructionLDD* t : m_tables) {
+        if (!t->pObjet || t->nLigne < 0)
+            continue;
+        const std::size_t row = std::size_t(t->nLigne);
+        const CRect r = BoundsOf(t->pObjet, m_view);
+        const int top = (mainHeights[row] - r.Height()) / 2;
+        int need = mainHeights[row];
+        if (t->bEntite)
+            need = std::max(need + kBelowGap, top + int(BesideSize(t->pObjet).cy));
+        else if (const CSize below = BelowSize(t->pObjet); below.cy > 0)
+            need = std::max(need, top + r.Height() + kStackGap + int(below.cy));
+        heights[row] = std::max(heights[row], need);
     }
     int left = 40;
     if (m_block)
-        left = std::max(left, BoundsOf(m_block, m_view).right + 40);
-    std::vector<int> xs(widths.size()), ys(heights.size());
-    for (std::size_t c = 0; c < widths.size(); ++c)
-        xs[c] = (c == 0 ? left : xs[c - 1] + std::max(kCell, widths[c - 1] + kGapX));
-    for (std::size_t r = 0; r < heights.size(); ++r)
-        ys[r] = (r == 0 ? 20 : ys[r - 1] + std::max(kCell, heights[r - 1] + kGapY));
+        left = std::max(left, BoundsOf(m_block, m_view).right + kChannelX + 40);
+    std::vector<int> xs(columns, left), ys(rows, 20);
+    for (std::size_t c = 0; c + 1 < columns; ++c) {
+        const int width = mainWidths[c] + (besideWidths[c] > 0 ? kBesideGap + besideWidths[c] : 0);
+        xs[c + 1] = xs[c] + std::max(kCell, width + kChannelX);
+    }
+    for (std::size_t r = 0; r + 1 < rows; ++r)
+        ys[r + 1] = ys[r] + std::max(kCell, heights[r] + kChannelY);
     for (CInstructionLDD* t : m_tables) {
-        if (!t->bPlace || !t->pObjet)
+        if (!t->pObjet || t->nColonne < 0)
             continue;
         const CRect r = BoundsOf(t->pObjet, m_view);
-        // Where the element's bounds stand in its cell: left and top, or centred in a
-        // column or row that a larger element widens.
-        const int x = xs[std::size_t(t->nColonne)] + (widths[std::size_t(t->nColonne)] - r.Width()) / 2;
-        const int y = ys[std::size_t(t->nLigne)] + (heights[std::size_t(t->nLigne)] - r.Height()) / 2;
+        const int x = xs[std::size_t(t->nColonne)] + (mainWidths[std::size_t(t->nColonne)] - r.Width()) / 2;
+        const int y = ys[std::size_t(t->nLigne)] + (mainHeights[std::size_t(t->nLigne)] - r.Height()) / 2;
         MoveElement(t->pObjet, CSize(x - r.left, y - r.top), m_view);
     }
 }
 
-// Keeps a new association or CIF clear of the elements laid out so far: when its
-// bounds (with a margin) meet one of them, it moves to the nearest free place around,
-// looked for on square rings of growing size, never left of or above the drawing's
-// corner. It then counts among the elements laid out.
-void Generation::Clear(CDrawObj* e)
+// Once the tables' elements stand where they stay: the associations of an entity one under
+// the other from its top, on the column's line beside its widest element; the CIFs of an
+// association in a row under it.
+void Generation::PlaceBesideOwners()
 {
-    if (!e)
-        return;
-    constexpr int kMargin = 10;
-    constexpr int kStep = 20;
-    constexpr int kRings = 40;
-    CRect r = BoundsOf(e, m_view);
-    auto freeAt = [&](CSize d) {
-        CRect probe = r;
-        probe.OffsetRect(d.cx, d.cy);
-        if (probe.left < 5 || probe.top < 5)
-            return false;
-        probe.InflateRect(kMargin, kMargin);
-        return !m_occupied.Intersects(probe);
-    };
-    if (!freeAt(CSize())) {
-        bool found = false;
-        for (int ring = 1; ring <= kRings && !found; ++ring) {
-            std::vector<CSize> ringPoints;
-            for (int i = -ring; i <= ring; ++i)
-                for (int j = -ring; j <= ring; ++j)
-                    if (std::max(std::abs(i), std::abs(j)) == ring)
-                        ringPoints.emplace_back(i * kStep, j * kStep);
-            std::stable_sort(ringPoints.begin(), ringPoints.end(), [](CSize a, CSize b) {
-                return a.cx * a.cx + a.cy * a.cy < b.cx * b.cx + b.cy * b.cy;
-            });
-            for (CSize d : ringPoints) {
-                if (freeAt(d)) {
-                    MoveElement(e, d, m_view);
-                    r = BoundsOf(e, m_view);
-                    found = true;
-                    break;
-                }
-            }
+    std::vector<int> mainRights(std::size_t(std::max(m_width, 1)), kUnset);
+    for (CInstructionLDD* t : m_tables)
+        if (t->pObjet && t->nColonne >= 0) {
+            int& right = mainRights[std::size_t(t->nColonne)];
+            right = std::max(right, BoundsOf(t->pObjet, m_view).right);
         }
-    }
-    m_occupied.Add(r);
-}
-
-// Before the links: what the grid holds, then the associations placed between their
-// tables kept clear of it.
-void Generation::ClearOthers()
-{
-    if (m_block)
-        m_occupied.Add(BoundsOf(m_block, m_view));
-    for (CInstructionLDD* t : m_tables)
-        if (t->bPlace && t->pObjet)
-            m_occupied.Add(BoundsOf(t->pObjet, m_view));
-    for (CInstructionLDD* t : m_tables)
-        if (!t->bPlace && t->pObjet)
-            Clear(t->pObjet);
-}
-
-// Step 7, pass 2: the associations the walk did not reach, between their tables.
-void Generation::PlaceOthers()
-{
+    m_besideLeft.assign(mainRights.size(), 0);
+    for (std::size_t c = 0; c < mainRights.size(); ++c)
+        m_besideLeft[c] = (mainRights[c] == kUnset ? 0 : mainRights[c]) + kBesideGap;
     for (CInstructionLDD* t : m_tables) {
-        if (t->bPlace)
+        if (!t->pObjet || t->nColonne < 0)
             continue;
-        QString a, b;
-        for (const auto& e : t->lstElements)
-            for (const auto& f : e->lstContraintes) {
-                if (f->strTableRef.isEmpty())
-                    continue;
-                if (a.isNull())
-                    a = f->strTableRef;
-                else
-                    b = f->strTableRef;
-            }
-        CPoint pa(20, 20), pb(20, 20);
-        for (CInstructionLDD* other : m_tables) {
-            if (other == t || !other->pObjet)
-                continue;
-            if (other->strTable == a)
-                pa = ElementCentre(other->pObjet);
-            else if (!b.isNull() && other->strTable == b)
-                pb = ElementCentre(other->pObjet);
+        const CRect owner = BoundsOf(t->pObjet, m_view);
+        int top = owner.top;
+        for (CDrawObj* a : m_beside.value(t->pObjet)) {
+            const CRect r = BoundsOf(a, m_view);
+            MoveElement(a, CSize(m_besideLeft[std::size_t(t->nColonne)] - r.left, top - r.top), m_view);
+            top = BoundsOf(a, m_view).bottom + kStackGap;
         }
-        t->pObjet = m_b.CreateRelation(CPoint((pa.x + pb.x) / 2, (pa.y + pb.y) / 2), t->strTable);
-        FillAttributes(*t);
-        Advance();
+        int left = owner.left;
+        for (CDrawObj* c : m_below.value(t->pObjet)) {
+            const CRect r = BoundsOf(c, m_view);
+            MoveElement(c, CSize(left - r.left, owner.bottom + kStackGap - r.top), m_view);
+            left = BoundsOf(c, m_view).right + kStackGap;
+        }
     }
+}
+
+// The middles of the channels, from where everything of each column and row finally
+// stands.
+void Generation::MeasureChannels()
+{
+    const std::size_t columns = std::size_t(std::max(m_width, 1));
+    const std::size_t rows = std::size_t(m_rows + 1);
+    std::vector<int> lefts(columns, std::numeric_limits<int>::max()), rights(columns, kUnset);
+    std::vector<int> tops(rows, std::numeric_limits<int>::max()), bottoms(rows, kUnset);
+    for (CInstructionLDD* t : m_tables) {
+        if (!t->pObjet || t->nColonne < 0)
+            continue;
+        std::vector<CDrawObj*> cell{t->pObjet};
+        for (CDrawObj* e : m_beside.value(t->pObjet))
+            cell.push_back(e);
+        for (CDrawObj* e : m_below.value(t->pObjet))
+            cell.push_back(e);
+        const std::size_t c = std::size_t(t->nColonne);
+        const std::size_t row = std::size_t(t->nLigne);
+        for (CDrawObj* e : cell) {
+            const CRect r = BoundsOf(e, m_view);
+            lefts[c] = std::min(lefts[c], r.left);
+            rights[c] = std::max(rights[c], r.right);
+            tops[row] = std::min(tops[row], r.top);
+            bottoms[row] = std::max(bottoms[row], r.bottom);
+        }
+    }
+    // Halfway to the next column or row, or half a channel past the last one.
+    auto middles = [](const std::vector<int>& starts, const std::vector<int>& ends, int channel) {
+        std::vector<int> out(ends.size(), 0);
+        for (std::size_t i = 0; i < ends.size(); ++i) {
+            const int end = ends[i] != kUnset ? ends[i] : (i > 0 ? out[i - 1] : 0);
+            const bool next = i + 1 < ends.size() && ends[i + 1] != kUnset && starts[i + 1] > end;
+            out[i] = next ? (end + starts[i + 1]) / 2 : end + channel / 2;
+        }
+        return out;
+    };
+    m_channelX = middles(lefts, rights, kChannelX);
+    m_channelY = middles(tops, bottoms, kChannelY);
+    m_usesX.assign(columns, 0);
+    m_usesY.assign(rows, 0);
 }
 
 // Step 8.

@@ -24,54 +24,18 @@ namespace mcd_generation {
 void RedoTextLayout(CDrawObj* e, ViewContext* view);
 // The centre of an entity, an association or any other element.
 CPoint ElementCentre(CDrawObj* e);
+// An element with the texts it shows, in `view`.
+CRect BoundsOf(CDrawObj* e, ViewContext* view);
 
-// The bounds of the elements already laid out, in square buckets of the drawing, so that
-// a new element can be kept clear of them.
-class Occupied {
-public:
-    void Add(const CRect& r)
-    {
-        const int index = int(m_rects.size());
-        m_rects.push_back(r);
-        ForBuckets(r, [&](qint64 key) {
-            m_buckets[key].append(index);
-            return false;
-        });
-    }
-
-    bool Intersects(const CRect& r) const
-    {
-        return ForBuckets(r, [&](qint64 key) {
-            const auto it = m_buckets.constFind(key);
-            if (it == m_buckets.cend())
-                return false;
-            for (int i : *it) {
-                const CRect& o = m_rects[std::size_t(i)];
-                if (r.left < o.right && o.left < r.right && r.top < o.bottom && o.top < r.bottom)
-                    return true;
-            }
-            return false;
-        });
-    }
-
-private:
-    static constexpr int kBucket = 256;
-
-    static int BucketOf(int v) { return v >= 0 ? v / kBucket : -((-v + kBucket - 1) / kBucket); }
-
-    // Calls `f` with the key of every bucket `r` touches, until it answers true.
-    template <typename F>
-    static bool ForBuckets(const CRect& r, F f)
-    {
-        for (int bx = BucketOf(r.left); bx <= BucketOf(r.right); ++bx)
-            for (int by = BucketOf(r.top); by <= BucketOf(r.bottom); ++by)
-                if (f((qint64(bx) << 32) ^ qint64(quint32(by))))
-                    return true;
-        return false;
-    }
-
-    std::vector<CRect> m_rects;
-    QHash<qint64, QList<int>> m_buckets;
+// One foreign key as the legs pass makes it: between two entities an association
+// ("Asso_n") that stands beside the referring table's entity; from an entity to a table
+// that became an association, one leg (with a CIF for the target of a CIF).
+struct PlannedKey {
+    CInstructionLDD* t = nullptr; // the referring table
+    CContrainteLDD* f = nullptr;  // its key
+    CInstructionLDD* p = nullptr; // the referenced table
+    CDrawObj* relation = nullptr; // the association made for a key between two entities
+    CDrawObj* cif = nullptr;      // the CIF the key's leg is the target of
 };
 
 class Generation {
@@ -94,14 +58,20 @@ private:
 
     // The layout.
     CRect CellRect(int column, int row) const;
+    void NextCell();
+    void PlaceInNextCell(CInstructionLDD& t);
     void PlaceWalked();
-    void Spread();
-    void Clear(CDrawObj* e);
-    void ClearOthers();
     void PlaceOthers();
+    void PlanKeys();
+    CSize BesideSize(CDrawObj* e) const;
+    CSize BelowSize(CDrawObj* e) const;
+    void Spread();
     void SnapToGrid();
     void Align();
     void KeepVisible();
+    void PlaceBesideOwners();
+    void MeasureChannels();
+    void Route(CDrawObj* leg, CDrawObj* entity, CDrawObj* relation);
 
     // The attributes and the legs.
     QString WithOwnUniqueGroup(const QString& label, const CElementLDD& column, const CInstructionLDD& t) const;
@@ -111,6 +81,7 @@ private:
     void FillAttributes(CInstructionLDD& t);
     void SetRole(CDrawObj* head, const CContrainteLDD& f);
     void Links();
+    void AddBends(CDrawObj* head, const std::vector<CPoint>& points);
     static void KeepKeyOn(CDrawObj* own, CDrawObj* referenced);
     void TakeClauses(CDrawObj* leg, const CContrainteLDD& f);
     void KeyDetails(CDrawObj* leg, const CContrainteLDD& f, const CInstructionLDD& t, bool indexName);
@@ -126,9 +97,24 @@ private:
     bool m_bClauses = false;                      // a foreign key came with its clauses
     CUnParametre m_vierge;
     CDrawObj* m_block = nullptr; // the block of untreated statements
-    Occupied m_occupied;          // what the links pass keeps new elements clear of
+    std::vector<PlannedKey> m_keys;
+    // The associations made for the keys of an entity, one under the other on its right,
+    // and the CIFs of an association, in a row under it.
+    QHash<CDrawObj*, std::vector<CDrawObj*>> m_beside;
+    QHash<CDrawObj*, std::vector<CDrawObj*>> m_below;
+    QHash<CDrawObj*, CDrawObj*> m_ownerOf;   // an element of m_beside or m_below -> its table's element
+    QHash<CDrawObj*, CInstructionLDD*> m_tableOf; // a table's element -> its table
+    // The free lanes between the cells: the middle of the channel right of each column
+    // and under each row, and how many legs each already carries.
+    std::vector<int> m_channelX, m_channelY, m_usesX, m_usesY;
+    std::vector<int> m_besideLeft;           // where the associations beside the entities of a column start
+    QHash<CDrawObj*, int> m_exits, m_exitsUsed; // legs leaving each entity for a channel
+    QHash<CDrawObj*, int> m_localLegs;          // legs routed to each association beside its entity
     int m_width = 0;
     int m_rows = 0;
+    int m_column = 0; // the next cell of the serpentine
+    int m_row = 0;
+    bool m_right = true;
     qint64 m_step = 0;
 };
 

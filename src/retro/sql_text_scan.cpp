@@ -426,6 +426,34 @@ bool IsBatchSeparatorAt(const QString& text, int pos)
     return true;
 }
 
+bool IsStatementLineAt(const QString& text, int pos)
+{
+    const int n = int(text.size());
+    if (pos < 0 || pos >= n || text.at(pos) != u'\n')
+        return false;
+    int start = pos + 1;
+    while (start < n && (text.at(start) == u' ' || text.at(start) == u'\t'))
+        ++start;
+    int end = start;
+    while (end < n && IsAsciiNameChar(text.at(end).unicode()))
+        ++end;
+    if (end == start || (end < n && IsSqlNameChar(text.at(end))))
+        return false;
+    static const QLatin1StringView statements[] = {
+        QLatin1StringView("ALTER"),    QLatin1StringView("BEGIN"),    QLatin1StringView("COMMIT"),
+        QLatin1StringView("CREATE"),   QLatin1StringView("DECLARE"),  QLatin1StringView("DELETE"),
+        QLatin1StringView("DENY"),     QLatin1StringView("DROP"),     QLatin1StringView("EXEC"),
+        QLatin1StringView("EXECUTE"),  QLatin1StringView("GRANT"),    QLatin1StringView("IF"),
+        QLatin1StringView("INSERT"),   QLatin1StringView("PRINT"),    QLatin1StringView("REVOKE"),
+        QLatin1StringView("ROLLBACK"), QLatin1StringView("SELECT"),   QLatin1StringView("SET"),
+        QLatin1StringView("TRUNCATE"), QLatin1StringView("UPDATE"),   QLatin1StringView("USE"),
+    };
+    const QStringView word = QStringView(text).sliced(start, end - start);
+    return std::any_of(std::begin(statements), std::end(statements), [&word](QLatin1StringView statement) {
+        return word.compare(statement, Qt::CaseInsensitive) == 0;
+    });
+}
+
 int LineOfPosition(const QString& text, int pos)
 {
     const int end = qBound(0, pos, int(text.size()));

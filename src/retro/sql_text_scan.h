@@ -193,6 +193,11 @@ bool IsSingleSqlName(const QString& text, const SqlQuotes& quotes);
 // space around it) begins at `pos`, on the "G".
 bool IsBatchSeparatorAt(const QString& text, int pos);
 
+// Whether the line that begins after the line feed at `pos` begins, after its blanks, with
+// the key word of a statement (CREATE, ALTER, DROP, INSERT, EXEC, SET...): SQL Server and
+// Sybase need neither ";" nor GO between the statements of a batch.
+bool IsStatementLineAt(const QString& text, int pos);
+
 // The number of line feeds in `text` (a loop the compiler vectorises).
 inline int CountLineFeeds(QStringView text)
 {

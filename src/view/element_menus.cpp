@@ -107,12 +107,14 @@ void CZizarirView::OnLinkMenuCommand(int commandId)
         // Only a free bend goes; a node attached to an element is an end of the link.
         if (!arc || arc->rattach.nAncre != 0)
             return;
+        // The bend alone is selected and deleted, as the Delete key deletes it: the link's
+        // labels find their places without it.
         InvalidateAllElements();
         ClearSelectionLists();
-        m_pDoc->RemoveObject(this, arc, false);
-        m_pDoc->ArrangeObjects();
-        m_pDoc->UpdateAllViews();
-        m_pDoc->RequestCommit(CZizarirDoc::Commit::Regenerate);
+        ClearAttributeState();
+        if (arc->AcceptsLinkedSelection(this, nullptr, nullptr))
+            Select(arc, false);
+        DeleteSelection();
         return;
     }
     case ID_ARC_CARD_01:

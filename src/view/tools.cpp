@@ -98,7 +98,7 @@ void ReturnToSelect(CZizarirView* view)
     const bool back = setting == 0 || (setting == 1 && kind != DrawType::Arc);
     if (!back || kind == TOOL_SELECT)
         return;
-    view->Tools().previousKind = kind;
+    doc->Tool().previousKind = kind;
     doc->StoreToolKind(TOOL_SELECT);
     if (ViewContext* active = doc->GetActiveView())
         active->SetCursorSystem(QStringLiteral("IDC_ARROW"), true);
@@ -110,10 +110,10 @@ void ToggleSelectTool(CZizarirView* view)
     if (!doc)
         return;
     if (doc->ToolKind() == TOOL_SELECT) {
-        doc->SetToolKind(view->Tools().previousKind, true);
+        doc->SetToolKind(doc->Tool().previousKind, true);
         return;
     }
-    view->Tools().previousKind = doc->ToolKind();
+    doc->Tool().previousKind = doc->ToolKind();
     doc->StoreToolKind(TOOL_SELECT);
     if (ViewContext* active = doc->GetActiveView())
         active->SetCursorSystem(QStringLiteral("IDC_ARROW"), true);

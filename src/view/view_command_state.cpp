@@ -30,6 +30,7 @@ bool ViewCommandEnabled(int commandId, const ViewContext* view, const CZizarirDo
     case ID_ALIGN_HAUT: case ID_ALIGN_CENTRE_Y: case ID_ALIGN_BAS:
         return view->m_lstSelection.size() >= 2;
     case ID_PREMIER: case ID_DERNIER: case ID_DEVANT: case ID_DERRIERE:
+    case ID_SELECT_INVERT:
         return !view->m_lstSelection.isEmpty();
     case ID_EDIT_ANNULER_ZIZARIR: return doc->CanUndo();
     case ID_EDIT_RETABLIR_ZIZARIR: return doc->CanRedo();

@@ -11,8 +11,6 @@ public:
 
     // The gesture of the window's mouse: its points, mode and the elements it handles.
     ToolGesture gesture;
-    // The kind in force before the last switch to the select tool.
-    int previousKind = TOOL_SELECT;
 
     CToolSelect& Select() { return m_select; }
     CToolArc& Link() { return m_link; }

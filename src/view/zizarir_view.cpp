@@ -629,11 +629,12 @@ void CZizarirView::GestureRelease(CPoint logical, Qt::KeyboardModifiers keys, Qt
 
 void CZizarirView::RouteMouse(MouseStep step, Qt::MouseButton button, CPoint client, Qt::KeyboardModifiers keys)
 {
-    if (step == MouseStep::Move)
-        Q_EMIT mouseMoved(DPtoLP(client));
     CToolBase* tool = CurrentTool(this);
     if (!m_pDoc || !m_bActive || !tool)
         return;
+    // Only the active window reports where the pointer is.
+    if (step == MouseStep::Move)
+        Q_EMIT mouseMoved(DPtoLP(client));
     // Presses outside the sheet's area (on the scroll bars) start nothing; releases and
     // moves reach the tool wherever they are.
     const bool inside = viewport()->rect().contains(QPoint(client.x, client.y));

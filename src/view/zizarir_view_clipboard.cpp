@@ -109,6 +109,7 @@ void CZizarirView::DeleteSelection()
         CDrawObj* e = m_lstSelection.first();
         if (!IsKindIn(e->m_nKind, kGraphicKinds))
             allGraphic = false;
+        e->OnBeforeDelete(this);
         // The removal takes out of every window's lists whatever goes.
         doc->RemoveObject(this, e, false);
         m_lstSelection.removeAll(e);

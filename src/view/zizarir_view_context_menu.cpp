@@ -1,6 +1,7 @@
 // The sheet's "Edition" menu: cut, copy and paste, opened from the keyboard (Shift+F10, the
 // menu key). A right click stays the tools' (pan, element menus, tool toggle).
 #include <QContextMenuEvent>
+#include <QKeySequence>
 #include <QMenu>
 
 #include "model/zizarir_doc.h"
@@ -27,14 +28,21 @@ QMenu* CZizarirView::ShowEditMenu(QPoint viewportPoint)
     const bool selected = !m_lstSelection.isEmpty();
     const struct {
         const char* text;
+        const char* shortcut;
         void (CZizarirView::*command)();
         bool enabled;
-    } items[] = {{"&Couper\tCtrl+X", &CZizarirView::CutSelection, selected},
-                 {"C&opier\tCtrl+C", &CZizarirView::CopySelection, selected},
-                 {"Co&ller\tCtrl+V", &CZizarirView::PasteClipboard, CanPaste()}};
+    } items[] = {{"&Couper", "Ctrl+X", &CZizarirView::CutSelection, selected},
+                 {"C&opier", "Ctrl+C", &CZizarirView::CopySelection, selected},
+                 {"Co&ller", "Ctrl+V", &CZizarirView::PasteClipboard, CanPaste()}};
     for (const auto& item : items) {
         QAction* action = menu->addAction(QString::fromUtf8(item.text));
+        // The shortcut is shown beside the name and read as the item's accelerator, never as
+        // part of its name. Pressed while the menu is open, it chooses the item.
+        action->setShortcut(QKeySequence(QString::fromLatin1(item.shortcut)));
+        action->setShortcutContext(Qt::WidgetShortcut);
+        action->setShortcutVisibleInContextMenu(true);
         action->setEnabled(item.enabled);
+        connect(action, &QAction::triggered, menu, &QWidget::close);
         connect(action, &QAction::triggered, this, item.command);
     }
     const QPoint at = viewport()->rect().contains(viewportPoint) ? viewportPoint : viewport()->rect().center();

@@ -1,6 +1,7 @@
 // The double click on an element: what the user means to edit, its property dialog, and
 // the refresh after a confirmed edit.
 #include <QFileInfo>
+#include <QScopeGuard>
 
 #include "common/files.h"
 #include "common/text_helpers.h"
@@ -133,6 +134,9 @@ void CZizarirView::EditObject(CPoint point, CDrawObj* element, bool edit)
     // itself: the refresh takes no snapshot of its own, and when that commit derived the
     // model (the dialog's last change to it), the refresh does not check it again.
     const quint64 derivations = doc->Derivations();
+    // An entity sized by its content follows the rows the edit gives it.
+    m_bEditionEnCours = 1;
+    const auto editApplied = qScopeGuard([this] { m_bEditionEnCours = 0; });
     if (runner(request)) {
         RefreshAfterEdit(0, element, doc->Derivations() != derivations);
         if (transform)

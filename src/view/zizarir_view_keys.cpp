@@ -7,7 +7,7 @@
 #include "model/draw_kinds.h"
 #include "model/draw_texte.h"
 #include "model/layout_scope.h"
-#include "model/services/properties_pane.h"
+#include "model/services/settings_editor.h"
 #include "model/services/user_prompt.h"
 #include "model/zizarir_doc.h"
 #include "view/zizarir_view.h"
@@ -59,7 +59,7 @@ void CZizarirView::keyPressEvent(QKeyEvent* event)
 
     if (IsAltGrThree(event)) {
         m_pDoc->SetDiezeDansMLDGraphique(m_pDoc->m_settings.DiezeDansMLDGraphique ? 0 : 1);
-        if (PropertiesPane* pane = m_pDoc->Services().properties)
+        if (SettingsEditor* pane = m_pDoc->Services().properties)
             pane->ShowDocument(m_pDoc);
         m_pDoc->RequestCommit(CZizarirDoc::Commit::Regenerate);
         event->accept();
@@ -107,7 +107,7 @@ void CZizarirView::keyPressEvent(QKeyEvent* event)
         else {
             m_pDoc->SetNatureType(m_pDoc->m_settings.NatureType == 0 ? QStringLiteral("Noms index")
                                                                      : QStringLiteral("Type données"));
-            if (PropertiesPane* pane = m_pDoc->Services().properties)
+            if (SettingsEditor* pane = m_pDoc->Services().properties)
                 pane->ShowDocument(m_pDoc);
         }
         break;
@@ -274,6 +274,9 @@ void CZizarirView::ToggleGridShown()
         return;
     m_pDoc->m_bAfficherGrille = m_pDoc->m_bAfficherGrille ? 0 : 1;
     m_pDoc->SetModifiedFlag();
+    // "Affichage grille" in the properties pane shows the same switch.
+    if (SettingsEditor* pane = m_pDoc->Services().properties)
+        pane->ShowDocument(m_pDoc);
     UpdateScrollSizes();
     viewport()->update();
     Q_EMIT toolStateChanged();

@@ -48,6 +48,7 @@ CMFCColorPopupMenuZizarir::CMFCColorPopupMenuZizarir(COLORREF current, COLORREF 
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setFrameShape(QFrame::StyledPanel);
+    setAccessibleName(QStringLiteral("Couleurs"));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->setSpacing(4);

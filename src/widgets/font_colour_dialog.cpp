@@ -14,6 +14,21 @@
 #include "common/font_helpers.h"
 #include "platform/gdi_qt.h"
 
+namespace {
+
+// The font the chooser opens on: the description's, in the family that draws it here. The
+// chooser lists installed families only, so a face this machine lacks would leave it on its
+// own default instead of the stand-in named above it.
+QFont ShownFont(const LOGFONTW& font)
+{
+    QFont shown = fontFromLogFont(font);
+    if (!faceNameOf(font).trimmed().isEmpty())
+        shown.setFamilies({QFontInfo(shown).family()});
+    return shown;
+}
+
+} // namespace
+
 CFontColourDialog::CFontColourDialog(const LOGFONTW& font, COLORREF colour, QWidget* parent)
     : QDialog(parent)
     , m_font(font)
@@ -28,8 +43,8 @@ CFontColourDialog::CFontColourDialog(const LOGFONTW& font, COLORREF colour, QWid
     m_labelPolice->setWordWrap(true);
     m_labelPolice->setVisible(!m_labelPolice->text().isEmpty());
     layout->addWidget(m_labelPolice);
-    // The system chooser, embedded without its own buttons.
-    m_fonts = new QFontDialog(fontFromLogFont(font), this);
+    // The system chooser, embedded without its own buttons, opens on the face drawn.
+    m_fonts = new QFontDialog(ShownFont(font), this);
     m_fonts->setObjectName(QStringLiteral("police"));
     m_fonts->setWindowFlags(Qt::Widget);
     m_fonts->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);

@@ -44,10 +44,13 @@ QComboBox* CreateLineStyleCombo(QWidget* parent)
 QComboBox* CreateArrowCombo(QWidget* parent, const ArrowSample& sample)
 {
     auto* combo = new CComboBoxFleche(parent);
-    for (int size = 0; size < 3; ++size)
-        combo->SetHead(size, sample.longueurs[size], sample.largeurs[size]);
-    combo->SetIndent(sample.nForme);
     combo->FillItems(3);
+    for (int size = 0; size < 3; ++size) {
+        combo->SetHead(size, sample.longueurs[size], sample.largeurs[size]);
+        // Drawn as arrows, read (and found) as the value the item shows.
+        combo->setItemText(size, QString::number(size));
+    }
+    combo->SetIndent(sample.nForme);
     return combo;
 }
 

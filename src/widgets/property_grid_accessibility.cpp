@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QWindow>
 
+#include "widgets/popup_accessibility.h"
 #include "widgets/property_grid.h"
 
 namespace {
@@ -33,13 +34,16 @@ PropertyGridItem* AsItem(QTreeWidgetItem* row)
 bool HasChoices(const PropertyGridItem* item)
 {
     return item->Kind() == PropertyKind::YesNo || item->Kind() == PropertyKind::List ||
-           item->Kind() == PropertyKind::ListOrText;
+           item->Kind() == PropertyKind::ListOrText || item->Kind() == PropertyKind::ArrowSize;
 }
 
 QStringList ChoicesOf(const PropertyGridItem* item)
 {
     if (item->Kind() == PropertyKind::YesNo)
         return {QStringLiteral("Oui"), QStringLiteral("Non")};
+    // The arrow heads are drawn; they are read as the value they give.
+    if (item->Kind() == PropertyKind::ArrowSize)
+        return {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2")};
     return HasChoices(item) ? item->Choices() : QStringList();
 }
 
@@ -93,11 +97,13 @@ public:
 
 private:
     PropertyGridItem* Item() const { return AsItem(m_node.row); }
-    // The editor open in place on this item, if any.
+    // The editor open in place on this item, or the colour palette opened from it, if any.
     QWidget* Editor() const
     {
         if (!m_grid || m_node.choice >= 0 || !Item() || m_grid->currentItem() != m_node.row)
             return nullptr;
+        if (QWidget* popup = OpenPopupOf(m_grid))
+            return popup;
         for (QWidget* w : m_grid->viewport()->findChildren<QWidget*>(QString::fromLatin1(kEditorName)))
             if (w->isVisible())
                 return w;

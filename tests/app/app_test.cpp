@@ -10,6 +10,13 @@
 #include <QDockWidget>
 #include <QMdiArea>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QGroupBox>
+#include <QAbstractProxyModel>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QTest>
+#include <QTreeView>
 #include <QPushButton>
 #include <QTranslator>
 #include <QApplication>
@@ -22,6 +29,7 @@
 #include <functional>
 
 #include "app/about_dlg.h"
+#include "app/file_dialog_chooser.h"
 #include "app/action_table.h"
 #include "app/main_frame.h"
 #include "app/output_edit_mld.h"
@@ -227,6 +235,60 @@ TEST(App, QtsOwnButtonsAndDialogsSpeakFrench)
     chooser.setOption(QFileDialog::DontUseNativeDialog);
     const auto* cancel = chooser.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Cancel);
     EXPECT_EQ(cancel->text(), QStringLiteral("Annuler"));
+    QCoreApplication::removeTranslator(translator);
+    delete translator;
+}
+
+TEST(App, TheTextsQtsCatalogueLacksAndTheFileChoosersDatesAreFrenchToo)
+{
+    QTranslator* translator = CZizarirApp::InstallQtTranslations();
+    ASSERT_NE(translator, nullptr) << "Qt's French catalogue (qt6-translations-l10n) is missing";
+    {
+        // The print dialog's "Options" tab.
+        QPrinter printer;
+        QPrintDialog print(&printer);
+        const auto text = [&](const char* name) {
+            auto* button = print.findChild<QAbstractButton*>(QString::fromLatin1(name));
+            return button ? button->text() : QString();
+        };
+        auto* duplex = print.findChild<QGroupBox*>(QStringLiteral("duplex"));
+        ASSERT_NE(duplex, nullptr);
+        EXPECT_EQ(duplex->title(), QStringLiteral("Impression recto verso"));
+        EXPECT_EQ(text("noDuplex"), QStringLiteral("Désactivée"));
+        EXPECT_EQ(text("duplexLong"), QStringLiteral("Reliure bord long"));
+        EXPECT_EQ(text("duplexShort"), QStringLiteral("Reliure bord court"));
+    }
+    {
+        // The file chooser's details: a folder's type, a file's size and date.
+        QTemporaryDir dir;
+        const QString folder = QDir(dir.path()).filePath(QStringLiteral("Modèles"));
+        const QString file = QDir(dir.path()).filePath(QStringLiteral("a.duz"));
+        ASSERT_TRUE(QDir().mkdir(folder));
+        ASSERT_TRUE(WriteFile(file, QByteArray(3000, 'x')));
+        {
+            QFile dated(file);
+            ASSERT_TRUE(dated.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(dated.setFileTime(QDateTime(QDate(2026, 3, 5), QTime(14, 7)), QFileDevice::FileModificationTime));
+        }
+        QFileDialog chooser(nullptr, QStringLiteral("Ouvrir"), dir.path(), QStringLiteral("Modèles (*.duz)"));
+        chooser.setOption(QFileDialog::DontUseNativeDialog);
+        chooser.setViewMode(QFileDialog::Detail);
+        FileDialogChooser::WriteDetailsInProgramLocale(chooser);
+        chooser.show();
+        auto* files = chooser.findChild<QFileSystemModel*>();
+        ASSERT_NE(files, nullptr);
+        QAbstractItemModel* shown = chooser.findChild<QTreeView*>(QStringLiteral("treeView"))->model();
+        const auto cell = [&](const QString& path, int column) {
+            QModelIndex index = files->index(path, column);
+            if (auto* proxy = qobject_cast<QAbstractProxyModel*>(shown))
+                index = proxy->mapFromSource(index);
+            return index.data().toString();
+        };
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !cell(folder, 2).isEmpty() && !cell(file, 3).isEmpty(); }, 5000));
+        EXPECT_EQ(cell(folder, 2), QStringLiteral("Dossier"));
+        EXPECT_EQ(cell(file, 3), QStringLiteral("05/03/2026 14:07"));
+        EXPECT_EQ(cell(file, 1), QStringLiteral("2,93 Kio"));
+    }
     QCoreApplication::removeTranslator(translator);
     delete translator;
 }

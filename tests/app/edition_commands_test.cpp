@@ -27,6 +27,13 @@ QByteArray Bytes(CZizarirDoc* doc)
     return ar.TakeData();
 }
 
+// A model of two entities side by side, opened in the shell.
+CZizarirDoc* OpenClientAndProduit(ShellFixture& s)
+{
+    return s.docs->OpenDocumentFile(
+        s.WriteModel(QStringLiteral("a.duz"), {QStringLiteral("Client"), QStringLiteral("Produit")}));
+}
+
 } // namespace
 
 TEST(EditionCommands, DisplaySwitchesAreTickedAsTheActiveWindowShows)
@@ -61,8 +68,7 @@ TEST(EditionCommands, AlignThenUndoAndRedoFromTheRibbon)
 {
     using namespace cmd;
     ShellFixture s;
-    CZizarirDoc* doc = s.docs->OpenDocumentFile(
-        s.WriteModel(QStringLiteral("a.duz"), {QStringLiteral("Client"), QStringLiteral("Produit")}));
+    CZizarirDoc* doc = OpenClientAndProduit(s);
     ASSERT_NE(doc, nullptr);
     CZizarirView* view = s.docs->ActiveFrame()->View();
     QCoreApplication::processEvents();
@@ -105,6 +111,29 @@ TEST(EditionCommands, AlignThenUndoAndRedoFromTheRibbon)
     EXPECT_FALSE(s.frame->Action(ID_EDIT_RETABLIR_ZIZARIR)->isEnabled());
 }
 
+TEST(EditionCommands, InvertSelectionIsEnabledOnlyWithASelection)
+{
+    using namespace cmd;
+    ShellFixture s;
+    CZizarirDoc* doc = OpenClientAndProduit(s);
+    ASSERT_NE(doc, nullptr);
+    CZizarirView* view = s.docs->ActiveFrame()->View();
+    QAction* invert = s.frame->Action(ID_SELECT_INVERT);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(invert->isEnabled()) << "nothing is selected";
+
+    s.frame->Action(ID_SELECT_ALL)->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(view->m_lstSelection.size(), 2);
+    EXPECT_TRUE(invert->isEnabled());
+
+    // Inverting everything selects nothing, and the command is off again.
+    invert->trigger();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(view->m_lstSelection.isEmpty());
+    EXPECT_FALSE(invert->isEnabled());
+}
+
 TEST(EditionCommands, UndoFollowsAChangeTakenWithoutAGestureInTheWindow)
 {
     using namespace cmd;
@@ -128,8 +157,7 @@ TEST(EditionCommands, TheOtherClipboardKeysThePaneKeysAndTheEditionMenu)
 {
     using namespace cmd;
     ShellFixture s;
-    CZizarirDoc* doc = s.docs->OpenDocumentFile(
-        s.WriteModel(QStringLiteral("a.duz"), {QStringLiteral("Client"), QStringLiteral("Produit")}));
+    CZizarirDoc* doc = OpenClientAndProduit(s);
     ASSERT_NE(doc, nullptr);
     CZizarirView* view = s.docs->ActiveFrame()->View();
     s.frame->show();
@@ -190,7 +218,8 @@ TEST(EditionCommands, TheOtherClipboardKeysThePaneKeysAndTheEditionMenu)
     QMenu* menu = menus().first();
     QStringList texts;
     for (QAction* a : menu->actions())
-        texts.append(a->text() + (a->isEnabled() ? QString() : QStringLiteral(" (grisé)")));
+        texts.append(a->text() + QLatin1Char('\t') + a->shortcut().toString() +
+                     (a->isEnabled() ? QString() : QStringLiteral(" (grisé)")));
     EXPECT_EQ(texts, (QStringList{QStringLiteral("&Couper\tCtrl+X"), QStringLiteral("C&opier\tCtrl+C"),
                                   QStringLiteral("Co&ller\tCtrl+V")}));
     menu->actions().at(0)->trigger(); // Couper

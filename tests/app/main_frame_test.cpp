@@ -9,6 +9,9 @@
 #include <QDockWidget>
 #include <QLabel>
 #include <QLayout>
+#include <QMouseEvent>
+#include <QMdiArea>
+#include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
 #include <QGuiApplication>
@@ -20,6 +23,7 @@
 #include <QTreeWidget>
 #include <QWidgetAction>
 
+#include <algorithm>
 #include <functional>
 
 #include "app/action_table.h"
@@ -297,6 +301,35 @@ TEST(MainFrame, ToolButtonsFollowTheModelThePresentationAndTheCurrentTool)
     EXPECT_FALSE(enabled(ID_DRAW_SELECT));
 }
 
+TEST(MainFrame, AToolChosenInOneModelsWindowAppliesInAnothers)
+{
+    using namespace cmd;
+    ShellFixture s;
+    s.frame->resize(1600, 1100);
+    CZizarirDoc* a = s.docs->OpenDocumentFile(s.WriteModel(QStringLiteral("a.duz")));
+    CZizarirDoc* b = s.docs->OpenDocumentFile(s.WriteModel(QStringLiteral("b.duz")));
+    ASSERT_TRUE(a && b);
+    s.frame->MdiArea()->setActiveSubWindow(s.docs->FramesOf(a).at(0));
+    s.frame->Action(ID_DRAW_ENTITE)->trigger();
+    CChildFrame* second = s.docs->FramesOf(b).at(0);
+    s.frame->MdiArea()->setActiveSubWindow(second);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(s.docs->ActiveDocument(), b);
+    EXPECT_TRUE(s.frame->Action(ID_DRAW_ENTITE)->isChecked());
+    EXPECT_FALSE(s.frame->Action(ID_DRAW_SELECT)->isChecked());
+
+    // A click on the second model's sheet makes an entity there, and only there.
+    const auto entities = [](const CZizarirDoc* doc) {
+        return std::count_if(doc->m_objets.cbegin(), doc->m_objets.cend(),
+                             [](const CDrawObj* e) { return e->GetType() == DrawType::Entite; });
+    };
+    QWidget* sheet = second->View()->viewport();
+    QTest::mousePress(sheet, Qt::LeftButton, {}, QPoint(40, 30));
+    QTest::mouseRelease(sheet, Qt::LeftButton, {}, QPoint(40, 30));
+    EXPECT_EQ(entities(b), 2);
+    EXPECT_EQ(entities(a), 1);
+}
+
 TEST(MainFrame, FileMenuListsTheCommandsAndTheRecentDocuments)
 {
     ShellFixture s;
@@ -376,6 +409,40 @@ TEST(MainFrame, StatusBarSaysReadyAndShowsThePointer)
     EXPECT_EQ(s.frame->PositionText()->text(), QStringLiteral("x=-12  y=5"));
     s.frame->ShowMousePosition(CPoint(1234, 0));
     EXPECT_EQ(s.frame->PositionText()->text(), QStringLiteral("x=1234  y=0"));
+}
+
+TEST(MainFrame, OnlyTheActiveWindowShowsWhereThePointerIs)
+{
+    ShellFixture s;
+    s.frame->resize(1600, 1100);
+    CZizarirDoc* a = s.docs->OpenDocumentFile(s.WriteModel(QStringLiteral("a.duz")));
+    CZizarirDoc* b = s.docs->OpenDocumentFile(s.WriteModel(QStringLiteral("b.duz")));
+    ASSERT_TRUE(a && b);
+    s.frame->MdiArea()->tileSubWindows();
+    ASSERT_EQ(s.docs->ActiveDocument(), b);
+    const auto move = [](CChildFrame* frame, QPoint at) {
+        QWidget* sheet = frame->View()->viewport();
+        QMouseEvent event(QEvent::MouseMove, QPointF(at), QPointF(sheet->mapToGlobal(at)), Qt::NoButton,
+                          Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(sheet, &event);
+    };
+    move(s.docs->FramesOf(b).at(0), QPoint(30, 40));
+    EXPECT_EQ(s.frame->PositionText()->text(), QStringLiteral("x=30  y=40"));
+    move(s.docs->FramesOf(a).at(0), QPoint(50, 60));
+    EXPECT_EQ(s.frame->PositionText()->text(), QStringLiteral("x=30  y=40"));
+}
+
+TEST(MainFrame, ModelWindowsShowTheProgramsIcon)
+{
+    ShellFixture s;
+    ASSERT_NE(s.docs->OpenDocumentFile(s.WriteModel(QStringLiteral("a.duz"))), nullptr);
+    const QIcon icon = s.docs->ActiveFrame()->windowIcon();
+    ASSERT_FALSE(icon.isNull());
+    // The desktop entry's picture: a dark blue tile, the white boxes of two entities on it.
+    const QImage small = icon.pixmap(QSize(32, 32)).toImage();
+    ASSERT_EQ(small.size(), QSize(32, 32));
+    EXPECT_EQ(small.pixelColor(2, 16).name(), QStringLiteral("#1f4e79"));
+    EXPECT_EQ(small.pixelColor(8, 10).name(), QStringLiteral("#ffffff"));
 }
 
 TEST(MainFrame, DocksSitOnTheirSidesAndTheirCheckBoxesToggleThem)

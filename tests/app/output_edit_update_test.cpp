@@ -196,6 +196,33 @@ TEST_F(OutputEditUpdateTest, AChangedResultShowsAsIfShownAlone)
              l[95].table = QStringLiteral("Renommee");
          }),
          true},
+        // Changes in more places than two, or a block of lines removed, as a deletion or
+        // its undo gives: the text between each two of them is kept.
+        {"three tables removed far apart", unchanged, changed([](Lines& l) {
+             l.erase(l.begin() + 95);
+             l.erase(l.begin() + 50);
+             l.erase(l.begin() + 3);
+         }),
+         true},
+        {"three tables added far apart", changed([](Lines& l) {
+             l.erase(l.begin() + 95);
+             l.erase(l.begin() + 50);
+             l.erase(l.begin() + 3);
+         }),
+         unchanged, true},
+        {"five lines removed near the top and a table renamed near the end", unchanged, changed([](Lines& l) {
+             l.erase(l.begin() + 3, l.begin() + 8);
+             l[90].table = QStringLiteral("Renommee");
+         }),
+         true},
+        {"a table renamed, a run restyled and lines added, far apart", unchanged, changed([](Lines& l) {
+             l[2].table = QStringLiteral("Renommee");
+             l[30].columnStyle = OutputStyle::ColumnUnique;
+             const Lines added = Model(6);
+             l.insert(l.begin() + 60, added.begin(), added.end());
+             l[97].columns = QStringLiteral(", libelle_97");
+         }),
+         true},
         // A carriage return and its line feed make one line end in the pane.
         {"carriage returns before line feeds", unchanged, withText(Model(100), [](StyledText& t, int i) {
              if (i == 50)

@@ -129,6 +129,29 @@ TEST(Placement, AModelClosedWithThreeWindowsReopensWithThemAsTheyWere)
     EXPECT_EQ(alone->geometry(), QRect(50, 60, 400, 300));
 }
 
+TEST(Placement, AtALaptopsScreenAModelWindowOpensFillingItsArea)
+{
+    // The main window as it opens on a screen of 1366 x 768, with its panes docked.
+    ShellFixture s;
+    s.frame->setGeometry(CMainFrame::FrameRectForWorkArea(QRect(0, 0, 1366, 768)));
+    QCoreApplication::processEvents();
+    const QRect area = s.frame->MdiArea()->viewport()->rect();
+    ASSERT_GT(area.width(), 300);
+    ASSERT_GT(area.height(), 200);
+
+    s.prompt.yes = false;
+    CZizarirDoc* created = s.docs->OnFileNew();
+    ASSERT_NE(created, nullptr);
+    EXPECT_EQ(s.docs->ActiveFrame()->geometry(), area) << "a new model";
+    ASSERT_TRUE(s.docs->CloseDocument(created));
+
+    CZizarirDoc* opened = s.docs->OpenDocumentFile(s.WriteModel(QStringLiteral("a.duz")));
+    ASSERT_NE(opened, nullptr);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(s.docs->ActiveFrame()->geometry(), area) << "a model opened for the first time";
+    EXPECT_EQ(s.frame->MdiArea()->viewport()->rect(), area) << "no scroll bar to reach the window";
+}
+
 TEST(Placement, ADamagedRecordIsIgnored)
 {
     PlacementShell s;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QAction>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QApplication>
@@ -36,6 +37,7 @@
 #include "model/sgbd_perso.h"
 #include "platform/gdi_qt.h"
 #include "shell_fixture.h"
+#include "view/command_ids.h"
 
 namespace {
 
@@ -421,6 +423,27 @@ TEST_F(PropertiesPaneTest, AScreenReaderReachesEveryEditorAndItsActionsDoWhatACl
     EXPECT_TRUE(QTest::qWaitFor([&] { return SqlText().contains(QStringLiteral("actif BOOLEAN")); }, 20000))
         << T(SqlText());
 
+    // The arrow sizes are drawn, and read by the value they give.
+    QAccessibleInterface* arrow = Named(Named(grid, kLiens), QStringLiteral("Taille flèche"));
+    ASSERT_NE(arrow, nullptr);
+    ASSERT_EQ(arrow->childCount(), 3);
+    for (int size = 0; size < 3; ++size)
+        EXPECT_EQ(arrow->child(size)->text(QAccessible::Name), QString::number(size));
+    Press(Named(arrow, QStringLiteral("2")));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(doc->m_settings.TailleFleche, 2);
+    EXPECT_EQ(arrow->text(QAccessible::Value), QStringLiteral("2"));
+    // Its list, opened in place, reads and holds the size stored.
+    Press(arrow);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(arrow->childCount(), 4);
+    EXPECT_EQ(arrow->child(3)->role(), QAccessible::ComboBox);
+    EXPECT_EQ(arrow->child(3)->text(QAccessible::Name), QStringLiteral("2"));
+    Press(Named(arrow, QStringLiteral("2")));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(arrow->childCount(), 3);
+    EXPECT_EQ(doc->m_settings.TailleFleche, 2);
+
     // The item's own press opens its list in place, found under the item; a choice pressed
     // meanwhile closes it and is the one stored.
     QAccessibleInterface* keyNames = Named(mld, QStringLiteral("Nom contrainte clé"));
@@ -448,7 +471,9 @@ TEST_F(PropertiesPaneTest, AScreenReaderReachesEveryEditorAndItsActionsDoWhatACl
     QObject::connect(&picker, &QTimer::timeout, [&] {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* palette = qobject_cast<CMFCColorPopupMenuZizarir*>(w); palette && palette->isVisible()) {
-                paletteOpen = true;
+                // Found under its item while it is open, as the item's last child.
+                QAccessibleInterface* under = shadow->child(shadow->childCount() - 1);
+                paletteOpen = under && under->object() == palette;
                 Press(QAccessible::queryAccessibleInterface(palette->ColourButton(3)));
             }
     });
@@ -572,19 +597,24 @@ TEST_F(PropertiesPaneTest, ExpandedGroupsAreSavedWithTheModelAndComeBackWhenItOp
 }
 
 // The main window's pane follows the active diagram window.
+// The shell whose documents know the main window's "Propriétés" pane, as the program's do.
+struct PaneShell : ShellFixture {
+    PaneShell()
+    {
+        DocumentServices services;
+        services.profile = &profile;
+        services.prompt = &prompt;
+        services.files = &chooser;
+        services.output = &output;
+        services.properties = frame->Properties();
+        docs.reset();
+        docs = std::make_unique<CZizarirDocManager>(frame.get(), services, &placements, recent.get());
+    }
+};
+
 TEST(PropertiesPaneShell, EachModelGetsItsOwnGroupsBackWhenItsWindowIsActivated)
 {
-    ShellFixture shell;
-    // The fixture's documents know no pane; these two do.
-    DocumentServices services;
-    services.profile = &shell.profile;
-    services.prompt = &shell.prompt;
-    services.files = &shell.chooser;
-    services.output = &shell.output;
-    services.properties = shell.frame->Properties();
-    shell.docs.reset();
-    shell.docs = std::make_unique<CZizarirDocManager>(shell.frame.get(), services, &shell.placements, shell.recent.get());
-
+    PaneShell shell;
     const QString first = shell.Path(QStringLiteral("premier.duz"));
     const QString second = shell.Path(QStringLiteral("second.duz"));
     ASSERT_TRUE(WriteFile(first, ModelWithGroups(0x01 | 0x02)));
@@ -611,6 +641,21 @@ TEST(PropertiesPaneShell, EachModelGetsItsOwnGroupsBackWhenItsWindowIsActivated)
     ASSERT_TRUE(shell.docs->CloseDocument(b));
     PumpUntil([&] { return pane->Document() != b; }, 2000);
     EXPECT_NE(pane->Document(), b);
+}
+
+TEST(PropertiesPaneShell, TheRibbonsGridSwitchShowsInThePane)
+{
+    PaneShell shell;
+    ASSERT_NE(shell.docs->OpenDocumentFile(shell.WriteModel(QStringLiteral("a.duz"))), nullptr);
+    const CPropertiesWnd* pane = shell.frame->Properties();
+    QAction* shown = shell.frame->Action(cmd::ID_AFFICHER_GRILLE);
+    ASSERT_FALSE(pane->Item(kOptions, QStringLiteral("Affichage grille"))->BoolValue());
+    for (const bool drawn : {true, false}) {
+        shown->trigger();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(shown->isChecked(), drawn);
+        EXPECT_EQ(pane->Item(kOptions, QStringLiteral("Affichage grille"))->BoolValue(), drawn);
+    }
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -19,6 +20,7 @@
 #include "support/fake_services.h"
 #include "support/fake_shell.h"
 #include "view/zizarir_view.h"
+#include "widgets/bargraph.h"
 
 namespace {
 
@@ -219,6 +221,72 @@ TEST_F(RetroDialogTest, AnErrorKeepsTheDialogThenTheCorrectedScriptBuildsTheMode
     EXPECT_TRUE(ModelNames().isEmpty());
     doc.UndoRedo(false);
     EXPECT_EQ(ModelNames().size(), 3);
+}
+
+// A long file is read on a worker thread and inserted in slices: the windows answer
+// meanwhile, the text arrives whole in place of the selection, and one undo takes it back.
+TEST_F(RetroDialogTest, ALongFileIsImportedWhileTheWindowsAnswer)
+{
+    QByteArray bytes;
+    for (int i = 1; i <= 40000; ++i)
+        bytes += QStringLiteral("INSERT INTO t VALUES (%1, 'é');\n").arg(i, 6, 10, QLatin1Char('0')).toUtf8();
+    files.answer = WriteFile(QStringLiteral("dump.sql"), bytes);
+    CDlgRetro dialog(QStringLiteral("avant\r\nAPRES"), Window());
+    dialog.show();
+    QCoreApplication::processEvents(); // the caret goes to the start once the dialog shows
+    QTextCursor cursor = dialog.ScriptEdit()->textCursor();
+    cursor.setPosition(6);
+    cursor.setPosition(9, QTextCursor::KeepAnchor);
+    dialog.ScriptEdit()->setTextCursor(cursor);
+    int answered = 0;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        if (!dialog.ScriptEdit()->isEnabled())
+            ++answered;
+    });
+    tick.start(0);
+    Click(dialog, "importer");
+    tick.stop();
+    EXPECT_GT(answered, 0);
+    EXPECT_TRUE(dialog.ScriptEdit()->isEnabled());
+    EXPECT_EQ(dialog.ScriptEdit()->toPlainText(), QStringLiteral("avant\n") + QString::fromUtf8(bytes) + QStringLiteral("ES"));
+    dialog.ScriptEdit()->undo();
+    EXPECT_EQ(dialog.ScriptEdit()->toPlainText(), QStringLiteral("avant\nAPRES"));
+}
+
+// A long script is read on a worker thread behind the progress window: the windows answer
+// meanwhile (a timer of this thread fires while the progress window is up), the dialog
+// takes no input and cannot be closed, and the model is then built as for a short one.
+TEST_F(RetroDialogTest, ALongScriptIsReadWhileTheWindowsAnswer)
+{
+    QString script;
+    for (int t = 1; t <= 400; ++t)
+        script += QStringLiteral("CREATE TABLE t%1 (id INT NOT NULL, code VARCHAR(20) NOT NULL, label VARCHAR(200),"
+                                 " PRIMARY KEY (id));\n")
+                      .arg(t);
+    ASSERT_GT(script.size(), CDlgRetro::kLongScript);
+    CDlgRetro dialog(QString(), Window());
+    dialog.show();
+    dialog.ScriptEdit()->setPlainText(script);
+    int answered = 0;
+    bool lockedWhileReading = true;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, [&] {
+        if (!dialog.findChild<CBargraph*>())
+            return;
+        ++answered;
+        lockedWhileReading = lockedWhileReading && !dialog.ScriptEdit()->isEnabled()
+            && !dialog.GenerateButton()->isEnabled();
+        dialog.reject();
+    });
+    tick.start(0);
+    Click(dialog, "generer");
+    tick.stop();
+    EXPECT_GT(answered, 0);
+    EXPECT_TRUE(lockedWhileReading);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(ModelNames().size(), 400);
+    EXPECT_TRUE(prompt.messages.isEmpty());
 }
 
 } // namespace

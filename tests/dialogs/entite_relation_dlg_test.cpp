@@ -566,5 +566,73 @@ TEST_F(EntiteDlgTest, TheExternalModelOptionKeepsTheLogicalNameAsTyped)
     EXPECT_EQ(entite->m_pTitre->strNomLogique, QStringLiteral("Les Clients"));
 }
 
-} // namespace
+TEST_F(EntiteDlgTest, AnEntityNotSizedToAllItsRowsGrowsAfterItsDialogUpToTheAutomaticMaximum)
+{
+    RegisterElementDialogs();
+    t.doc.m_settings.HauteurTouteRubriqueEntite = 0;
+    t.doc.m_settings.HauteurAutoMaximumEntite = 120;
+    CZizarirView view(&t.doc);
+    t.doc.AttachView(&view);
+    // Attributes added in "Entité", through "Rubrique" once per name, then OK.
+    const auto addInDialog = [&](const QStringList& names) {
+        WhenModal(QStringLiteral("Entité"), [names](QDialog* dialog) {
+            for (const QString& name : names) {
+                WhenModal(QStringLiteral("Rubrique"), [name](QDialog* rubrique) {
+                    QTest::keyClicks(Edit(rubrique, "nom"), name);
+                    Click(rubrique, "typeDate");
+                    Click(rubrique, "ok");
+                });
+                Click(dialog, "ajouter");
+            }
+            Click(dialog, "ok");
+        });
+        view.m_lstSelection = {entite};
+        view.EditObject(entite->m_rcEntite.CenterPoint(), entite);
+    };
+    const auto content = [&] {
+        entite->UpdateTitleHeight(&view);
+        return entite->m_nHauteurContenu;
+    };
+    const CRect before = entite->m_rcEntite;
 
+    addInDialog({QStringLiteral("a1"), QStringLiteral("a2"), QStringLiteral("a3")});
+    const int grown = content();
+    ASSERT_GT(grown, before.Height());
+    ASSERT_LT(grown, 120);
+    EXPECT_EQ(entite->m_rcEntite, CRect(before.left, before.top, before.right, before.top + grown));
+    // The box grew within the dialog's undo step.
+    const auto entityAgain = [&] {
+        for (CDrawObj* e : t.doc.m_objets)
+            if (auto* found = dynamic_cast<CDrawEntite*>(e))
+                return found;
+        return static_cast<CDrawEntite*>(nullptr);
+    };
+    QCoreApplication::processEvents();
+    t.doc.UndoRedo(true);
+    entite = entityAgain();
+    ASSERT_NE(entite, nullptr);
+    EXPECT_EQ(entite->m_rcEntite, before);
+    t.doc.UndoRedo(false);
+    entite = entityAgain();
+    ASSERT_NE(entite, nullptr);
+    EXPECT_EQ(entite->m_rcEntite.Height(), grown);
+
+    // Up to the maximum, and not beyond.
+    addInDialog({QStringLiteral("b1"), QStringLiteral("b2"), QStringLiteral("b3"), QStringLiteral("b4")});
+    ASSERT_GT(content(), 120);
+    EXPECT_EQ(entite->m_rcEntite.Height(), 120);
+
+    // A content beyond the maximum before the edit leaves the box as the user made it.
+    entite->m_rcEntite.bottom = entite->m_rcEntite.top + 90;
+    addInDialog({QStringLiteral("c1")});
+    EXPECT_EQ(entite->m_rcEntite.Height(), 90);
+
+    // Without an edit the box keeps its size.
+    entite->m_rcEntite.bottom = entite->m_rcEntite.top + 70;
+    entite->m_nHauteurContenu = 0;
+    entite->OnDisplayChanged(&view);
+    EXPECT_EQ(entite->m_rcEntite.Height(), 70);
+    t.doc.DetachView(&view);
+}
+
+} // namespace

@@ -7,6 +7,8 @@
 
 #include "common/constants.h"
 #include "common/text_helpers.h"
+#include "model/un_parametre.h"
+#include "sql_rules/sql_types.h"
 #include "mld/sql_write_context.h"
 #include "tables/mld_context.h"
 #include "tables/mld_table.h"
@@ -224,11 +226,19 @@ Schema ExpectedSchema(const MldContext& mld, const MldWriteOptions& options, boo
             for (const MldColonne* c : KeyOrder(group))
                 table.columns.push_back(SchemaColumn{c->strNom, c->strTypeSQL, notNull, QString()});
         };
+        // SQLite's key columns are written NOT NULL, but a key that is one counter of the
+        // table's own, its INTEGER PRIMARY KEY.
+        const bool sqlite = options.nSgbd == SGBD_SQLITE;
+        const bool rowNumber = sqlite && content.lstSousTables.empty() && content.lstColonnes.size() == 1
+                               && content.lstColonnes.front()->pSource
+                               && content.lstColonnes.front()->pSource->nFamille == TYPE_NUMERIQUE
+                               && content.lstColonnes.front()->pSource->nGenreNumerique == NUMERIQUE_COMPTEUR
+                               && content.lstColonnes.front()->strTypeSQL.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0;
         for (const auto& g : content.lstSousTables)
-            addColumns(*g, false);
+            addColumns(*g, sqlite);
         for (const auto& c : content.lstColonnes) {
-            table.columns.push_back(
-                SchemaColumn{c->strNom, c->strTypeSQL, false, comments ? CommentOnForm(c->strCommentaire) : QString()});
+            table.columns.push_back(SchemaColumn{c->strNom, c->strTypeSQL, sqlite && !rowNumber,
+                                                 comments ? CommentOnForm(c->strCommentaire) : QString()});
         }
         for (const auto& index : content.lstIndex) {
             table.columns.push_back(SchemaColumn{index->strNom, index->strTypeSQL, index->bNotNull != 0,

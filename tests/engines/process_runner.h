@@ -25,7 +25,9 @@ struct ProcessOptions {
     QByteArray input;                  // written to the standard input, which is then closed
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     QString workingDirectory;          // empty: the current one
-    int timeoutMs = 60000;             // the program is killed after that
+    // The program is killed after that. A catalogue query over 2,000 tables takes MariaDB
+    // over a minute on a loaded two-core machine.
+    int timeoutMs = 180000;
 };
 
 ProcessResult RunProcess(const QString& program, const QStringList& arguments, const ProcessOptions& options = {});

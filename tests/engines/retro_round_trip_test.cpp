@@ -233,6 +233,66 @@ CREATE INDEX [IFK_AlbumArtistId] ON "album" ([ArtistId]);
 CREATE UNIQUE INDEX "track_name" ON track (name, album_id);
 )";
 
+// As sqlite3's .schema shows a database whose tables count their rows with AUTOINCREMENT:
+// the key declared after the columns with its AUTOINCREMENT, SQLite's own sqlite_sequence
+// table (which SQLite refuses to be given: the original runs without it), key columns of
+// every kind of NOT NULL.
+const char* const kSqliteAutoincrement = R"(CREATE TABLE IF NOT EXISTS "customer" (
+	"id"	INTEGER,
+	"name"	TEXT NOT NULL,
+	"email"	TEXT UNIQUE,
+	PRIMARY KEY("id" AUTOINCREMENT)
+);
+CREATE TABLE sqlite_sequence(name,seq);
+CREATE TABLE IF NOT EXISTS "country" (
+	"code"	TEXT NOT NULL,
+	"label"	TEXT,
+	PRIMARY KEY("code")
+);
+CREATE TABLE IF NOT EXISTS "orders" (
+	"id"	INTEGER NOT NULL,
+	"customer_id"	INTEGER NOT NULL,
+	"country_code"	TEXT,
+	"placed_at"	TEXT DEFAULT CURRENT_TIMESTAMP,
+	PRIMARY KEY("id" AUTOINCREMENT),
+	FOREIGN KEY("customer_id") REFERENCES "customer"("id") ON DELETE CASCADE,
+	FOREIGN KEY("country_code") REFERENCES "country"("code")
+);
+CREATE TABLE IF NOT EXISTS "order_line" (
+	"order_id"	INTEGER NOT NULL,
+	"line_no"	INTEGER NOT NULL,
+	"qty"	INTEGER NOT NULL DEFAULT 1,
+	PRIMARY KEY("order_id","line_no"),
+	FOREIGN KEY("order_id") REFERENCES "orders"("id")
+);
+)";
+
+// Courses and their sections, whose key is made of the keys of the course and of the term
+// and which enrolments refer to: many sections for a course and for a term, no unique key.
+const char* const kCourses = R"(CREATE TABLE student (id INTEGER NOT NULL PRIMARY KEY, name VARCHAR(40) NOT NULL);
+CREATE TABLE course (dept CHAR(4) NOT NULL, num SMALLINT NOT NULL, title VARCHAR(60), PRIMARY KEY (dept, num));
+CREATE TABLE term (code CHAR(6) NOT NULL PRIMARY KEY);
+CREATE TABLE section (
+  dept CHAR(4) NOT NULL,
+  num SMALLINT NOT NULL,
+  code CHAR(6) NOT NULL,
+  cap INTEGER,
+  PRIMARY KEY (dept, num, code),
+  FOREIGN KEY (dept, num) REFERENCES course (dept, num),
+  FOREIGN KEY (code) REFERENCES term (code)
+);
+CREATE TABLE enrolment (
+  id INTEGER NOT NULL,
+  dept CHAR(4) NOT NULL,
+  num SMALLINT NOT NULL,
+  code CHAR(6) NOT NULL,
+  grade CHAR(2),
+  PRIMARY KEY (id, dept, num, code),
+  FOREIGN KEY (id) REFERENCES student (id),
+  FOREIGN KEY (dept, num, code) REFERENCES section (dept, num, code)
+);
+)";
+
 // Left out: mariadb/spring_batch.sql, whose table without a primary key
 // (BATCH_JOB_EXECUTION_PARAMS) becomes an entity without an identifier: its logical model
 // marks the missing key as an error and no script is generated until the user gives the
@@ -248,13 +308,18 @@ const RoundTripCase kCases[] = {
     {"pg_dump", EngineKind::Postgres, SGBD_POSTGRESQL, "\"", kPgDump},
     {"mysqldump", EngineKind::MariaDb, SGBD_MYSQL, "`", kMysqlDump},
     {"sqlite_schema", EngineKind::Sqlite, SGBD_SQLITE, "[]", kSqliteSchema},
+    {"sqlite_autoincrement", EngineKind::Sqlite, SGBD_SQLITE, "\"", kSqliteAutoincrement},
+    {"courses_postgresql", EngineKind::Postgres, SGBD_POSTGRESQL, "\"", kCourses},
+    {"courses_mariadb", EngineKind::MariaDb, SGBD_MARIADB, "`", kCourses},
+    {"courses_sqlite", EngineKind::Sqlite, SGBD_SQLITE, "\"", kCourses},
 };
 
 // Tables sorted, each with its columns (sorted: the model orders them its own way; "!" for
-// NOT NULL, which a key column is whether the engine says so or not), its primary key, its
+// NOT NULL, which a key column is whether the engine says so or not, except in SQLite, whose
+// keys accept NULL unless they say so or are its INTEGER PRIMARY KEY), its primary key, its
 // unique keys and its foreign keys with their actions; sequences that MariaDB lists as
 // tables left out.
-QString CatalogueText(const Schema& schema, const QStringList& sequences)
+QString CatalogueText(const Schema& schema, const QStringList& sequences, EngineKind kind)
 {
     auto lower = [](QStringList names, bool sorted) {
         for (QString& c : names)
@@ -269,8 +334,12 @@ QString CatalogueText(const Schema& schema, const QStringList& sequences)
             continue;
         const QStringList primary = lower(t.primaryKey.columns, true);
         QStringList columns;
-        for (const SchemaColumn& c : t.columns)
-            columns << c.name.toLower() + (c.notNull || primary.contains(c.name.toLower()) ? QStringLiteral("!") : QString());
+        for (const SchemaColumn& c : t.columns) {
+            const bool keyNotNull = primary.contains(c.name.toLower())
+                                    && (kind != EngineKind::Sqlite
+                                        || (primary.size() == 1 && c.type.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0));
+            columns << c.name.toLower() + (c.notNull || keyNotNull ? QStringLiteral("!") : QString());
+        }
         columns.sort();
         QStringList keys;
         if (!primary.isEmpty())
@@ -374,9 +443,12 @@ TEST_P(RetroRoundTrip, GeneratedScriptCreatesTheSameTablesAndKeys)
     QString originalScript = script;
     if (c.engine == EngineKind::Postgres)
         originalScript.replace(QStringLiteral("public."), QStringLiteral("rt_orig_") + space + u'.');
+    // SQLite makes its own tables and refuses to be given them.
+    if (c.engine == EngineKind::Sqlite)
+        originalScript.remove(QRegularExpression(QStringLiteral(R"(CREATE TABLE sqlite_\w+\([^)]*\);)")));
     ASSERT_TRUE(RunAndRead(*engine, c.engine, QStringLiteral("rt_orig_") + space, originalScript, original));
     ASSERT_TRUE(RunAndRead(*engine, c.engine, QStringLiteral("rt_gen_") + space, generated, regenerated));
-    EXPECT_EQ(CatalogueText(regenerated, {}), CatalogueText(original, Sequences(script)));
+    EXPECT_EQ(CatalogueText(regenerated, {}, c.engine), CatalogueText(original, Sequences(script), c.engine));
 }
 
 INSTANTIATE_TEST_SUITE_P(Samples, RetroRoundTrip, ::testing::ValuesIn(kCases),

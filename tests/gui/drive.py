@@ -381,6 +381,17 @@ def copy_paste_delete_and_undo(spot):
     wait_for(lambda: count_colour(read_screen(), around, title) >= 300, "the copy drawn again after Ctrl+Z", 10)
     print("copy, paste, delete and undo:", before, "tables, then", tables())
 
+    # The sheet's "Edition" menu, from the keyboard: its items are read by their names, the
+    # shortcuts shown beside them are not part of the names.
+    xdo("key", "shift+F10")
+    coller = wait_for(lambda: find(app, "Coller", roles=("menu item",), showing=True), 'the "Coller" item', 10)
+    menu = coller.parent
+    names = [menu.getChildAtIndex(i).name for i in range(menu.childCount)]
+    if names != ["Couper", "Copier", "Coller"]:
+        fail("the Edition menu reads %r" % names)
+    xdo("key", "Escape")
+    wait_for(lambda: find(app, "Coller", roles=("menu item",), showing=True) is None, "the Edition menu closed", 10)
+
 
 def drag_and_undo_in_the_middle_of_a_second_drag(spot):
     """Drags the new entity to the right with the mouse, then presses Ctrl+Z in the middle
@@ -707,6 +718,21 @@ def model_a_shop(folder):
     return path, legs, boxes
 
 
+def the_model_window_fits_its_area():
+    """The window of the model opened at start lies inside the area the ribbon and the
+    panes leave it, its edges and scroll bars within reach."""
+    area = wait_for(lambda: on_screen(find(app, "Modèles", showing=True)), "the models' area", 10)
+    window = wait_for(lambda: on_screen(find(app, "exemple.duz", roles=("internal frame", "frame"), showing=True)),
+                      "the model's window on the screen", 10)
+    ax, ay, aw, ah = area
+    wx, wy, ww, wh = window
+    print("models' area at", area, "the model's window at", window)
+    if wx < ax or wy < ay or wx + ww > ax + aw or wy + wh > ay + ah:
+        fail("the model's window %s goes beyond its area %s" % (window, area))
+
+
+the_model_window_fits_its_area()
+
 ok_without_change_records_nothing()
 change_a_setting_in_the_properties_pane()
 spot = create_an_entity_with_the_ribbon_tool()
@@ -743,7 +769,8 @@ box = sheet.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
 area = (box.x, box.y, box.width, box.height)
 titles = count_colour(picture, area, (255, 223, 128))
 print("diagram at", area, "with", titles, "pixels of entity titles")
-if titles < 1500:
+# The bands less the names on them: what shows depends on the window's size.
+if titles < 1000:
     fail("the entities are not drawn in the model's window (%d title pixels)" % titles)
 
 # Quit through the menu.
@@ -770,6 +797,10 @@ def print_the_shop_and_find_its_legs(legs, boxes):
         os.remove(pdf)
     xdo("key", "ctrl+p")
     dialog = wait_for(lambda: find(app, "Imprimer", roles=("dialog",), showing=True), "the print dialog", 15)
+    # Qt's French catalogue lacks the two-sided printing choices: the program brings them.
+    for choice in ("Désactivée", "Reliure bord long", "Reliure bord court"):
+        if find(dialog, choice, roles=("radio button",)) is None:
+            fail('no "%s" choice in the print dialog' % choice)
     set_text(wait_for(lambda: find_prefix(dialog, "Fichier de sortie", ("text",)), "the output file's field", 10), pdf)
     act(wait_for(lambda: find(dialog, "Imprimer", roles=("push button",), showing=True), "Imprimer", 10), "Press")
     sizes = []

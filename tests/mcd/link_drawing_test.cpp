@@ -65,9 +65,6 @@ protected:
         McdTest::SetUp();
         RegisterTestElements();
         doc.m_bMagnetisme = 0;
-        // Only the lines of the links are painted: element bodies and texts are hidden so
-        // that each pixel checked belongs to a link.
-        view.m_bTextesVisibles = 0;
     }
 
     // Every link in the body pass, as the view paints them (elements excluded).

@@ -77,7 +77,6 @@ TEST_F(McdTest, DoubleClickOpensTheColoursDialog)
     EXPECT_EQ(t.dialogs.requests[0].view, &view);
     EXPECT_EQ(t.dialogs.requests[0].categoryMask, DrawType::Entite);
     EXPECT_EQ(t.dialogs.requests[0].dialogTemplate, 205);
-    EXPECT_EQ(view.m_pObjetEdite, e);
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(doc.PendingCommit(), CZizarirDoc::Commit::Regenerate);
     doc.FlushCommit();

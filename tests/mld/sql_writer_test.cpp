@@ -643,7 +643,8 @@ TEST(SqlTableWriter, SqliteCounterKeyIsWrittenOnItsColumn)
 {
     // SQLite keeps a counter only on a column declared INTEGER PRIMARY KEY AUTOINCREMENT:
     // a key made of one counter of the table's own takes that form and the table loses its
-    // PRIMARY KEY item; composite and borrowed keys keep theirs.
+    // PRIMARY KEY item; composite and borrowed keys keep theirs, and their columns are
+    // written NOT NULL, which SQLite's keys are not unless they say so.
     Model model(SGBD_SQLITE);
     MldTable* client = model.Table(QStringLiteral("CLIENT"));
     model.Key(client->contenu, QStringLiteral("num_client"), model.Attribute(Counter()));
@@ -664,13 +665,13 @@ TEST(SqlTableWriter, SqliteCounterKeyIsWrittenOnItsColumn)
                              ");\n"
                              "\n"
                              "CREATE TABLE LIGNE(\n"
-                             "   num_facture INTEGER,\n"
-                             "   num_ligne INTEGER,\n"
+                             "   num_facture INTEGER NOT NULL,\n"
+                             "   num_ligne INTEGER NOT NULL,\n"
                              "   CONSTRAINT PK_LIGNE PRIMARY KEY(num_facture, num_ligne)\n"
                              ");\n"
                              "\n"
                              "CREATE TABLE FICHE(\n"
-                             "   num_client INTEGER,\n"
+                             "   num_client INTEGER NOT NULL,\n"
                              "   CONSTRAINT PK_FICHE PRIMARY KEY(num_client),\n"
                              "   CONSTRAINT FK_FICHE_CLIENT FOREIGN KEY(num_client) REFERENCES CLIENT(num_client)\n"
                              ");\n"));

@@ -3,6 +3,9 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <algorithm>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "mld/styled_text.h"
@@ -85,6 +88,55 @@ TEST(StyledTextTest, AppendingAnotherTextShiftsItsRuns)
     twice.Append(twice);
     EXPECT_EQ(twice.Text(), QStringLiteral("abab"));
     EXPECT_EQ(twice.Runs(), (Runs{{0, 2, 4}, {2, 4, 4}}));
+}
+
+// A script of `tables` CREATE TABLE statements, less those of `removed`, with the columns of
+// `renamed` renamed.
+StyledText Script(int tables, const std::vector<int>& removed = {}, const std::vector<int>& renamed = {})
+{
+    StyledText text;
+    for (int i = 0; i < tables; ++i) {
+        if (std::find(removed.begin(), removed.end(), i) != removed.end())
+            continue;
+        const bool rename = std::find(renamed.begin(), renamed.end(), i) != renamed.end();
+        text.Append(23, QStringLiteral("CREATE TABLE Table_%1(").arg(i));
+        text.AppendNewline();
+        text.Append(22, QStringLiteral("   id_%1 INT,").arg(i));
+        text.AppendNewline();
+        text.Append(22, QStringLiteral("   %1_%2 VARCHAR(50),").arg(rename ? u"libelle" : u"nom").arg(i));
+        text.AppendNewline();
+        text.Append(22, QStringLiteral("   PRIMARY KEY(id_%1)").arg(i));
+        text.AppendNewline();
+        text.Append(23, QStringLiteral(");"));
+        text.AppendNewline();
+        text.AppendNewline();
+    }
+    return text;
+}
+
+TEST(StyledTextTest, TheChangedPartsOfALargeScriptAreTheTablesChanged)
+{
+    // Tables removed, put back or changed far apart, as a deletion, its undo or a rename give
+    // them: a few small parts, which made from the one text give the other.
+    const StyledText whole = Script(5000);
+    const StyledText fewer = Script(5000, {10, 11, 2000, 4990});
+    const StyledText renamed = Script(5000, {}, {3, 2500, 4999});
+    for (const auto& [before, after] : {std::pair{&whole, &fewer}, {&fewer, &whole}, {&whole, &renamed}}) {
+        const std::optional<std::vector<StyledTextChange>> parts = ChangedParts(*before, *after);
+        ASSERT_TRUE(parts.has_value());
+        EXPECT_LE(parts->size(), 4u);
+        qsizetype changed = 0;
+        QString made = before->Text();
+        for (auto part = parts->rbegin(); part != parts->rend(); ++part) {
+            changed += part->aEnd - part->aStart + part->bEnd - part->bStart;
+            made.replace(part->aStart, part->aEnd - part->aStart, after->Text().mid(part->bStart, part->bEnd - part->bStart));
+        }
+        EXPECT_LT(changed, 1000);
+        EXPECT_EQ(made, after->Text());
+    }
+    EXPECT_EQ(ChangedParts(whole, Script(5000)), std::vector<StyledTextChange>{});
+    // Mostly new: built afresh.
+    EXPECT_EQ(ChangedParts(whole, Script(1000)), std::nullopt);
 }
 
 class StyledTextFormatTest : public ::testing::Test {

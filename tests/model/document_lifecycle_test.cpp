@@ -32,7 +32,7 @@ public:
 struct LifecycleDocument {
     ThreeWayPrompt prompt;
     FakeFileChooser chooser;
-    FakePropertiesPane properties;
+    FakeSettingsEditor properties;
     FakeRecentFiles recent;
     FakePlacementStore placements;
     FakeProfile profile;

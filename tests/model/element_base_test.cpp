@@ -305,10 +305,7 @@ TEST_F(ElementBase, InvalidateInViewWidensForHandlesAndScalesToTheWindow)
     view.m_zoomNum = CSize(200, 200);
     e->ResetLayoutCache(true);
     e->InvalidateInView(&view);
-    view.m_bAfficherPoignees = 0;
-    e->InvalidateInView(&view);
-    EXPECT_EQ(view.rects, (QList<CRect>{CRect(9, 19, 111, 71), CRect(5, 14, 116, 75), CRect(10, 28, 232, 150),
-                                        CRect(18, 38, 222, 142)}));
+    EXPECT_EQ(view.rects, (QList<CRect>{CRect(9, 19, 111, 71), CRect(5, 14, 116, 75), CRect(10, 28, 232, 150)}));
 
     // Without a window every window redraws.
     e->InvalidateInView(nullptr);
@@ -368,7 +365,6 @@ TEST_F(ElementBase, RemovalCascadesThroughChainsAndEveryWindowForgets)
     other.m_lstSelection = {second};
     other.m_lstMarques = {b, a->m_pCorps, second, second};
     other.m_lstVisites = {first};
-    other.m_pObjetEdite = second;
 
     ObjectList removed;
     a->RemoveFromModel(&t.view, a, nullptr, removed);
@@ -381,7 +377,6 @@ TEST_F(ElementBase, RemovalCascadesThroughChainsAndEveryWindowForgets)
     EXPECT_TRUE(other.m_lstSelection.isEmpty());
     EXPECT_EQ(other.m_lstMarques, ObjectList{b});
     EXPECT_TRUE(other.m_lstVisites.isEmpty());
-    EXPECT_EQ(other.m_pObjetEdite, nullptr);
     // What stays links only to what stays.
     EXPECT_EQ(b->m_liens, (ObjectList{b->m_pTitre, b->m_pCorps, b->m_pCommentaire}));
     doc.DetachView(&other);

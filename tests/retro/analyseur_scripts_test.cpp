@@ -18,6 +18,7 @@ struct ScriptCase {
     QStringList tables;     // "table: column or key" lines, in script order
     const char* untreated;
     QStringList regenerated; // lines of the script generated back for the same system
+    QStringList absent = {}; // texts the script generated back must not hold
 };
 
 void PrintTo(const ScriptCase& c, std::ostream* os)
@@ -43,6 +44,8 @@ TEST_P(Script, ReadsTheConstructAsItsEngineDoes)
         lines << line.trimmed();
     for (const QString& expected : c.regenerated)
         EXPECT_TRUE(lines.contains(expected)) << expected.toStdString() << "\nin:\n" << sql.toStdString();
+    for (const QString& text : c.absent)
+        EXPECT_FALSE(sql.contains(text)) << text.toStdString() << "\nin:\n" << sql.toStdString();
 }
 
 const ScriptCase kCases[] = {
@@ -183,6 +186,101 @@ const ScriptCase kCases[] = {
      "CREATE POLICY p ON m USING (true);\r\n"
      "CREATE UNIQUE INDEX mv_id ON mv (id);\r\n"
      "CREATE UNIQUE INDEX m_2020_idx ON m_2020 (id, at);",
+     {}},
+    {"SqliteSchemaOfADatabaseWithAutoincrement", SGBD_SQLITE,
+     "CREATE TABLE IF NOT EXISTS \"c\" (\"id\" INTEGER, \"name\" TEXT NOT NULL, PRIMARY KEY(\"id\" AUTOINCREMENT));\n"
+     "CREATE TABLE sqlite_sequence(name,seq);\n"
+     "CREATE TABLE \"k\" (\"code\" TEXT NOT NULL, \"c_id\" INTEGER NOT NULL, PRIMARY KEY(\"code\"),\n"
+     "  FOREIGN KEY(\"c_id\") REFERENCES \"c\"(\"id\"));\n",
+     {"c: id : entier 8 PK1 <AUTOINCREMENT>", "c: name : texte fixe ascii 50 NN", "c: PK(id)",
+      "k: code : texte fixe ascii 50 NN PK1", "k: c_id : entier 8 NN FK", "k: PK(code)", "k: FK(c_id)->c(id)"},
+     "CREATE TABLE sqlite_sequence(name,seq);",
+     {"id INTEGER PRIMARY KEY AUTOINCREMENT,", "code TEXT NOT NULL,"}},
+    {"OracleTimestampPrecision", SGBD_ORACLE,
+     "CREATE TABLE t (id NUMBER(10) NOT NULL, c TIMESTAMP (6) NOT NULL, d TIMESTAMP(3), e TIMESTAMP (9) WITH TIME ZONE,\n"
+     "  CONSTRAINT pk_t PRIMARY KEY (id));\n",
+     {"t: id : entier 32 NN PK1", "t: c : date-heure NN", "t: d : libre 'TIMESTAMP(3)'",
+      "t: e : libre 'TIMESTAMP(9) WITH TIME ZONE'", "t: PK(id)"},
+     "", {"c TIMESTAMP NOT NULL,", "d TIMESTAMP(3),", "e TIMESTAMP(9) WITH TIME ZONE,"}},
+    {"SqlServerDatetime2Precision", SGBD_SQLSERVER,
+     "CREATE TABLE [dbo].[t]([id] [int] NOT NULL, [a] [datetime2](7) NOT NULL, [b] [datetime2](0) NULL,\n"
+     " CONSTRAINT [PK_t] PRIMARY KEY CLUSTERED ([id] ASC)) ON [PRIMARY]\nGO\n",
+     {"t: id : entier 32 NN PK1", "t: a : date-heure NN", "t: b : libre 'datetime2(0)' <NULL>", "t: PK(id)"}, "",
+     {"a DATETIME2 NOT NULL,", "b datetime2(0) NULL,"}},
+    {"Db2WithDefault", SGBD_DB2,
+     "CREATE TABLE t (id INTEGER NOT NULL, r SMALLINT WITH DEFAULT 3,\n"
+     "  ts TIMESTAMP NOT NULL WITH DEFAULT CURRENT TIMESTAMP, n VARCHAR(10) DEFAULT NULL,\n"
+     "  PRIMARY KEY (id));\n",
+     {"t: id : entier 32 NN PK1", "t: r : entier 8 <WITH DEFAULT 3>",
+      "t: ts : date-heure NN <WITH DEFAULT CURRENT TIMESTAMP>", "t: n : texte variable ascii 10 <DEFAULT NULL>",
+      "t: PK(id)"},
+     "", {"r SMALLINT WITH DEFAULT 3,", "ts TIMESTAMP NOT NULL WITH DEFAULT CURRENT TIMESTAMP,",
+          "n VARCHAR(10) DEFAULT NULL,"}},
+    {"CompositeForeignKeys", SGBD_POSTGRESQL,
+     "CREATE TABLE student (id integer PRIMARY KEY);\n"
+     "CREATE TABLE course (dept char(4), no smallint, PRIMARY KEY (dept, no));\n"
+     "CREATE TABLE prereq (dept char(4), no smallint, req_dept char(4), req_no smallint,\n"
+     "  PRIMARY KEY (dept, no, req_dept, req_no), FOREIGN KEY (dept, no) REFERENCES course,\n"
+     "  FOREIGN KEY (req_dept, req_no) REFERENCES course (dept, no));\n"
+     "CREATE TABLE term (code char(6) PRIMARY KEY);\n"
+     "CREATE TABLE section (dept char(4), no smallint, code char(6) REFERENCES term, cap integer,\n"
+     "  PRIMARY KEY (dept, no, code), FOREIGN KEY (dept, no) REFERENCES course);\n"
+     "CREATE TABLE enrolment (id integer REFERENCES student, dept char(4), no smallint, code char(6), grade char(2),\n"
+     "  PRIMARY KEY (id, dept, no, code), FOREIGN KEY (dept, no, code) REFERENCES section);\n",
+     {"student: id : entier 32 PK1", "student: PK(id)",
+      "course: dept : texte fixe ascii 4 PK1", "course: no : entier 8 PK2", "course: PK(dept,no)",
+      "prereq: dept : texte fixe ascii 4 PK1 FK", "prereq: no : entier 8 PK2 FK",
+      "prereq: req_dept : texte fixe ascii 4 PK3 FK", "prereq: req_no : entier 8 PK4 FK",
+      "prereq: PK(dept,no,req_dept,req_no)", "prereq: FK(dept,no)->course(dept,no)",
+      "prereq: FK(req_dept,req_no)->course(dept,no)",
+      "term: code : texte fixe ascii 6 PK1", "term: PK(code)",
+      "section: dept : texte fixe ascii 4 PK1 FK", "section: no : entier 8 PK2 FK",
+      "section: code : texte fixe ascii 6 PK3 FK", "section: cap : entier 32", "section: FK(code)->term(code)",
+      "section: PK(dept,no,code)", "section: FK(dept,no)->course(dept,no)",
+      "enrolment: id : entier 32 PK1 FK", "enrolment: dept : texte fixe ascii 4 PK2 FK",
+      "enrolment: no : entier 8 PK3 FK", "enrolment: code : texte fixe ascii 6 PK4 FK",
+      "enrolment: grade : texte fixe ascii 2", "enrolment: FK(id)->student(id)", "enrolment: PK(id,dept,no,code)",
+      "enrolment: FK(dept,no,code)->section(dept,no,code)"},
+     "",
+     {"dept_req CHAR(4),", "no_req SMALLINT,", "FOREIGN KEY(dept, no_) REFERENCES course(dept, no_),",
+      "FOREIGN KEY(dept_req, no_req) REFERENCES course(dept, no_)", "FOREIGN KEY(code) REFERENCES term(code)",
+      "FOREIGN KEY(dept, no_, code) REFERENCES section(dept, no_, code)"},
+     {"UNIQUE", "req_dept_1"}},
+    {"UniqueIndexOnAnExpression", SGBD_POSTGRESQL,
+     "CREATE TABLE editor (id integer PRIMARY KEY, name varchar(40) NOT NULL);\n"
+     "CREATE UNIQUE INDEX editor_idx_name ON editor (LOWER(name));\n"
+     "CREATE TABLE book (id integer PRIMARY KEY, editor_id integer NOT NULL REFERENCES editor);\n",
+     {"editor: id : entier 32 PK1", "editor: name : texte variable ascii 40 NN", "editor: PK(id)",
+      "book: id : entier 32 PK1", "book: editor_id : entier 32 NN FK", "book: FK(editor_id)->editor(id)", "book: PK(id)"},
+     "CREATE UNIQUE INDEX editor_idx_name ON editor (LOWER(name));",
+     {"name VARCHAR(40) NOT NULL,", "FOREIGN KEY(editor_id) REFERENCES editor(id)"}, {"UNIQUE"}},
+    {"SqlServerStatementsWithoutSeparators", SGBD_SQLSERVER,
+     "CREATE TABLE p (id INT NOT NULL PRIMARY KEY)\n"
+     "CREATE TABLE t (id INT NOT NULL, p_id INT NOT NULL, code VARCHAR(10) NOT NULL)\n"
+     "CREATE INDEX ix_t_p ON t (p_id)\n"
+     "CREATE UNIQUE INDEX ux_t_code ON t (code)\n"
+     "ALTER TABLE t ADD CONSTRAINT pk_t PRIMARY KEY (id)\n"
+     "ALTER TABLE t ADD CONSTRAINT fk_t_p FOREIGN KEY (p_id)\n"
+     "  REFERENCES p (id)\n"
+     "ALTER TABLE t CHECK CONSTRAINT fk_t_p\n",
+     {"p: id : entier 32 NN PK1", "p: PK(id)", "t: id : entier 32 NN PK1", "t: p_id : entier 32 NN FK",
+      "t: code : texte variable ascii 10 NN U", "t: PK(id)", "t: FK(p_id)->p(id)", "t: UQ(code)"},
+     "CREATE INDEX ix_t_p ON t (p_id)\r\nALTER TABLE t CHECK CONSTRAINT fk_t_p",
+     {"FOREIGN KEY(p_id) REFERENCES p(id)", "UNIQUE(code),"}},
+    {"MySqlDumpVersionedComments", SGBD_MYSQL,
+     "/*!40101 SET @OLD_CHARACTER_SET_CLIENT=@@CHARACTER_SET_CLIENT */;\n"
+     "/*!40101 SET NAMES utf8mb4 */;\n"
+     "DROP TABLE IF EXISTS `a`;\n"
+     "/*!40101 SET @saved_cs_client     = @@character_set_client */;\n"
+     "CREATE TABLE `a` (\n  `id` int NOT NULL,\n  PRIMARY KEY (`id`)\n) ENGINE=InnoDB;\n"
+     "/*!40101 SET character_set_client = @saved_cs_client */;\n",
+     {"a: id : entier 32 NN PK1", "a: PK(id)"},
+     "/*!40101 SET @OLD_CHARACTER_SET_CLIENT=@@CHARACTER_SET_CLIENT */;\r\n"
+     "/*!40101 SET NAMES utf8mb4 */;\r\n"
+     "DROP TABLE IF EXISTS `a`;\r\n"
+     "/*!40101 SET @saved_cs_client     = @@character_set_client */;\r\n"
+     "ENGINE=InnoDB;\r\n"
+     "/*!40101 SET character_set_client = @saved_cs_client */;",
      {}},
 };
 

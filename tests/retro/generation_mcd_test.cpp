@@ -191,6 +191,26 @@ TEST_F(GenerationMcd, TablesBecomeTheStatedElements)
     }
 }
 
+// The rows of a dump stay out of the drawing but its first lines: the block says how many
+// more there are.
+TEST_F(GenerationMcd, LongUntreatedTextShowsItsFirstLines)
+{
+    QString script = QString::fromLatin1(kA);
+    for (int i = 1; i <= 2500; ++i)
+        script += QStringLiteral("INSERT INTO a VALUES (%1, 'x');\n").arg(i);
+    ASSERT_TRUE(Generate(script));
+    const CDrawObj* block = nullptr;
+    for (CDrawObj* e : doc.m_objets)
+        if (e->GetType() == DrawType::Titre)
+            block = e;
+    ASSERT_TRUE(block);
+    const QStringList lines = block->m_pTitre->lstLignes;
+    ASSERT_EQ(lines.size(), 2 + 2000 + 1);
+    EXPECT_EQ(lines[2], QStringLiteral("INSERT INTO a VALUES (1, 'x');"));
+    EXPECT_EQ(lines[2001], QStringLiteral("INSERT INTO a VALUES (2000, 'x');"));
+    EXPECT_EQ(lines.last(), QStringLiteral("[… 500 lignes de plus : le script entier reste dans la fenêtre Rétroconception]"));
+}
+
 TEST_F(GenerationMcd, AttributesKeepTypesKeysAndComments)
 {
     ASSERT_TRUE(Generate(QStringLiteral("CREATE TABLE a (id INT NOT NULL, code CHAR(3) NOT NULL UNIQUE,"
@@ -268,19 +288,6 @@ TEST_F(GenerationMcd, SnappingPutsEntitiesOnTheGrid)
     }
 }
 
-// A window that shows the attributes and measures the texts, as the diagram view does.
-class MeasuringView : public ViewContext, public TextMeasuringView {
-public:
-    MeasuringView()
-    {
-        m_bAfficherTitre = 1;
-        m_bAfficherRubrique = 1;
-        m_bAfficherType = 1;
-    }
-    const TextMeasurer& GetTextMeasurer() const override { return measurer; }
-    FakeTextMeasurer measurer;
-};
-
 // The pairs of entities, associations, CIFs and text blocks whose boxes overlap.
 QStringList Overlaps(CZizarirDoc& doc, ViewContext& view)
 {
@@ -326,7 +333,7 @@ TEST_F(GenerationMcd, NothingOverlapsAfterTheGeneration)
               .arg(wide);
     CZizarirDoc fresh;
     fresh.ResetSettings();
-    MeasuringView window;
+    retrotest::MeasuringView window;
     fresh.AttachView(&window);
     auto a = retrotest::Analyse(script, 1);
     ASSERT_EQ(a->ErrorText(), QString());
@@ -346,7 +353,7 @@ TEST_F(GenerationMcd, NothingOverlapsInTheModelOfASample)
         GTEST_SKIP() << "shared sample scripts absent";
     CZizarirDoc fresh;
     fresh.ResetSettings();
-    MeasuringView window;
+    retrotest::MeasuringView window;
     fresh.AttachView(&window);
     auto a = retrotest::Analyse(script, SGBD_SQLITE, QStringLiteral("[]"));
     ASSERT_EQ(a->ErrorText(), QString());

@@ -33,6 +33,15 @@ TEST(RecordsLDD, RoleOfAForeignKey)
         {{QStringLiteral("ID_client")}, {QStringLiteral("id")}, QStringLiteral("ID_client"), 0, 1},
         {{QStringLiteral("id")}, {QStringLiteral("id")}, QString(), 0, 0},
         {{QStringLiteral("id_")}, {QStringLiteral("id")}, QString(), 1, 0},
+        // A key of several columns: a role that suffixes every referenced name, never one
+        // name for all of them.
+        {{QStringLiteral("dept"), QStringLiteral("no")}, {QStringLiteral("dept"), QStringLiteral("no")}, QString(), 0, 0},
+        {{QStringLiteral("req_dept"), QStringLiteral("req_no")}, {QStringLiteral("dept"), QStringLiteral("no")},
+         QStringLiteral("req"), 1, 0},
+        {{QStringLiteral("dept_req"), QStringLiteral("no_req")}, {QStringLiteral("dept"), QStringLiteral("no")},
+         QStringLiteral("req"), 1, 0},
+        {{QStringLiteral("req_dept_code"), QStringLiteral("req_course_no")}, {QStringLiteral("dept_code"), QStringLiteral("no")},
+         QStringLiteral("req"), 1, 0},
     };
     for (const Case& c : cases) {
         int derived = -1;

@@ -6,8 +6,11 @@
 
 #include <memory>
 
+#include "model/draw_texte.h"
+#include "model/services/view_context.h"
 #include "model/sgbd_perso.h"
 #include "retro/analyseur_ldd.h"
+#include "support/fake_text_measurer.h"
 
 namespace retrotest {
 
@@ -39,5 +42,18 @@ QString RegeneratedSql(const QString& script, int sgbd, const QString& quotes = 
 
 // The script file of the shared samples (empty when absent).
 QString ReadSample(const QString& relativePath);
+
+// A window that shows the attributes and measures the texts, as the diagram view does.
+class MeasuringView : public ViewContext, public TextMeasuringView {
+public:
+    MeasuringView()
+    {
+        m_bAfficherTitre = 1;
+        m_bAfficherRubrique = 1;
+        m_bAfficherType = 1;
+    }
+    const TextMeasurer& GetTextMeasurer() const override { return measurer; }
+    FakeTextMeasurer measurer;
+};
 
 } // namespace retrotest

@@ -231,9 +231,9 @@ TEST_F(SqlSamples, SpringBatchMariaDb)
                            QStringLiteral("JOB_KEY : texte variable ascii 32 NN U Index_1_1@2"),
                            QStringLiteral("UQ(JOB_NAME,JOB_KEY)"), QStringLiteral("PK(JOB_INSTANCE_ID)")}));
     EXPECT_EQ(Columns(*a, "BATCH_JOB_EXECUTION", 6).mid(3),
-              (QStringList{QStringLiteral("CREATE_TIME : date-heure NN <(6)>"),
-                           QStringLiteral("START_TIME : date-heure <(6) DEFAULT NULL>"),
-                           QStringLiteral("END_TIME : date-heure <(6) DEFAULT NULL>")}));
+              (QStringList{QStringLiteral("CREATE_TIME : libre 'DATETIME(6)' NN"),
+                           QStringLiteral("START_TIME : libre 'DATETIME(6)' <DEFAULT NULL>"),
+                           QStringLiteral("END_TIME : libre 'DATETIME(6)' <DEFAULT NULL>")}));
     EXPECT_EQ(a->strNonTraite.count(QStringLiteral("ENGINE=InnoDB;")), 9);
     EXPECT_EQ(a->strNonTraite.count(QStringLiteral("CREATE SEQUENCE BATCH_")), 3);
 }

@@ -141,6 +141,10 @@ TEST(SqlTextScan, LineEndsBecomeCrLf)
 {
     EXPECT_EQ(ToCrLfLineEnds(QStringLiteral("a\nb\rc\r\nd\n\re")),
               QStringLiteral("a\r\nb\r\nc\r\nd\r\n\r\ne"));
+    EXPECT_EQ(ToCrLfLineEnds(QStringLiteral("a\n\rb")), QStringLiteral("a\r\n\r\nb"));
+    // A script read for the second time (its CR LF ends already there) is not copied.
+    const QString crlf = QStringLiteral("a\r\nb\r\n").repeated(3);
+    EXPECT_EQ(ToCrLfLineEnds(crlf).constData(), crlf.constData());
     EXPECT_EQ(LineOfPosition(QStringLiteral("a\r\nb\r\nc"), 6), 3);
 }
 

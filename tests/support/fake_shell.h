@@ -7,8 +7,8 @@
 
 #include "common/services/file_chooser.h"
 #include "model/services/keyboard_modifiers.h"
-#include "model/services/properties_pane.h"
 #include "model/services/recent_files.h"
+#include "model/services/settings_editor.h"
 #include "model/services/window_placement_store.h"
 
 // Answers every dialog with `answer` (empty: cancelled) and records the calls.
@@ -29,7 +29,7 @@ public:
     QStringList calls;
 };
 
-class FakePropertiesPane : public PropertiesPane {
+class FakeSettingsEditor : public SettingsEditor {
 public:
     void SaveGroupState(CZizarirDoc*) override { events.append(QStringLiteral("save")); }
     void ShowDocument(CZizarirDoc*) override { events.append(QStringLiteral("show")); }

@@ -4,6 +4,7 @@
 #include <ostream>
 
 #include <QByteArray>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -20,6 +21,11 @@ inline void PrintTo(const QStringList& list, std::ostream* os)
 inline void PrintTo(const QByteArray& bytes, std::ostream* os)
 {
     *os << bytes.toHex(' ').toStdString();
+}
+
+inline void PrintTo(const QRect& r, std::ostream* os)
+{
+    *os << "QRect(" << r.x() << ", " << r.y() << ", " << r.width() << " x " << r.height() << ")";
 }
 
 #include "platform/geometry.h"

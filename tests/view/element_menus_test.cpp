@@ -17,6 +17,7 @@
 
 #include "mcd/leg_rules.h"
 #include "model/draw_kinds.h"
+#include "model/draw_texte.h"
 #include "mcd/draw_arc.h"
 #include "shapes/draw_image.h"
 #include "mcd/link_creation.h"
@@ -136,6 +137,38 @@ TEST_F(ElementMenuTest, RightClickOnASelectedBendRemovesItAsOneChange)
     EXPECT_EQ(view->MenuElement(), nullptr);
     // Not selected, the bend gets no menu: the right button pans instead.
     EXPECT_FALSE(RightClick(CPoint(120, 300), [](QMenu* menu) { menu->close(); }));
+}
+
+TEST_F(ElementMenuTest, RemovingABendPlacesTheLegsLabelsAsAFreshLayoutDoes)
+{
+    // The leg leaves Client downwards to its bend: its labels sit on that segment, and on
+    // the straight line to Passer once the bend is gone.
+    CDrawTexte* title = bend->GetTitleText();
+    CDrawTexte* body = bend->GetBodyText();
+    ASSERT_TRUE(title && body);
+    title->lstLignes = {QStringLiteral("rôle")};
+    const auto labels = [&] {
+        QList<RectSet> places;
+        for (CDrawTexte* text : {title, body}) {
+            RectSet rects;
+            text->GetRects(view, rects);
+            places.append(rects);
+        }
+        return places;
+    };
+    for (CDrawObj* e : doc.m_objets)
+        e->ResetLayoutCache(true);
+    const QList<RectSet> bent = labels();
+
+    view->Select(bend, false);
+    const int nodes = CountKind(doc, DrawKind::Arc);
+    ASSERT_TRUE(RightClick(CPoint(120, 300), [](QMenu* menu) { Choose(menu, QStringLiteral("Supprimer la cassure")); }));
+    ASSERT_EQ(CountKind(doc, DrawKind::Arc), nodes - 1);
+    const QList<RectSet> shown = labels();
+    EXPECT_NE(shown, bent);
+    for (CDrawObj* e : doc.m_objets)
+        e->ResetLayoutCache(true);
+    EXPECT_EQ(shown, labels());
 }
 
 TEST_F(ElementMenuTest, ACardinalityChosenInTheLegMenuIsOneChangeAndTheOtherLegLosesOneOne)

@@ -14,6 +14,9 @@
 #include "mld/generation_result.h"
 #include "mld/generation_service.h"
 #include "model/une_vue_urbanisme.h"
+#include "common/render_support.h"
+#include "mcd/link_creation.h"
+#include "model/draw_kinds.h"
 #include "view_fixture.h"
 
 namespace {
@@ -168,6 +171,45 @@ TEST_F(ViewTest, PicturesOfTheThreePresentations)
         EXPECT_EQ(At(image, view, CPoint(300, 380)), Rgb(doc.m_crGrille)) << c.name;
         EXPECT_EQ(At(image, view, CPoint(305, 385)), Rgb(doc.m_crFondDocument)) << c.name;
     }
+}
+
+TEST_F(ViewTest, AnAssociationsUmlNameStaysClearOfItsLine)
+{
+    // Passer between Client and Commande: one straight line in UML, through its centre.
+    passes->ptCentre = CPoint(300, 100);
+    ASSERT_NE(CreateLink(doc, view, passes, passes->ptCentre, client, CPoint(120, 100), {}), nullptr);
+    ASSERT_NE(CreateLink(doc, view, passes, passes->ptCentre, order, CPoint(480, 100), {}), nullptr);
+    RunViewCommand(view, cmd::ID_UML_STANDARD);
+    ASSERT_TRUE(view->m_bUML);
+
+    // The line and the name drawn apart, as the window draws them: no pixel is both.
+    const auto expectApart = [&](const char* what, QRect alongTheLine) {
+        for (CDrawObj* e : doc.m_objets) {
+            e->InvalidateCaches();
+            e->ResetLayoutCache(true);
+        }
+        view->RecalcObjects();
+        Grab(view, QStringLiteral("uml_association_%1").arg(QLatin1String(what)));
+        RenderCanvas line(QSize(640, 560)), name(QSize(640, 560));
+        for (CDrawObj* e : doc.m_objets)
+            if (e->m_nKind == DrawKind::Arc)
+                e->Draw(view, *line.dc, false);
+        passes->m_pTitre->Draw(view, *name.dc, false);
+        ASSERT_FALSE(line.inkBox(alongTheLine).isEmpty()) << what << ": the line runs past the centre";
+        const QRect ink = name.inkBox();
+        ASSERT_FALSE(ink.isEmpty()) << what << ": the name is drawn";
+        int crossed = 0;
+        for (int y = ink.top(); y <= ink.bottom(); ++y)
+            for (int x = ink.left(); x <= ink.right(); ++x)
+                crossed += name.inked(x, y) && line.inked(x, y);
+        EXPECT_EQ(crossed, 0) << what << ": name at " << ink.x() << "," << ink.y() << " " << ink.width() << "x"
+                              << ink.height();
+    };
+    expectApart("side_by_side", QRect(220, 90, 160, 20));
+    // Commande under Client: the line runs down through the centre.
+    order->MoveBy(CSize(-360, 360), view);
+    passes->MoveBy(CSize(-180, 180), view);
+    expectApart("one_above_the_other", QRect(110, 200, 20, 160));
 }
 
 TEST_F(ViewTest, SelectedElementShowsItsHandles)

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <cstring>
+#include <string_view>
 #include <QPushButton>
 #include <QTest>
 
@@ -88,6 +89,24 @@ TEST(FontColourDialogTest, AFaceThisMachineLacksIsNamedWithTheOneDrawnInItsPlace
     EXPECT_FALSE(PickFont(kept, colour));
     EXPECT_EQ(std::memcmp(&kept, &lf, sizeof lf), 0);
     EXPECT_EQ(colour, RGB(1, 2, 3));
+}
+
+TEST(FontColourDialogTest, TheChooserOpensOnTheFaceItsHeaderSaysIsShown)
+{
+    for (const char16_t* face : {u"Calibri", u"Police Absente Zz", u"DejaVu Sans"}) {
+        LOGFONTW lf = Described();
+        setFaceName(lf, face);
+        const QString drawn = QFontInfo(fontFromLogFont(lf)).family();
+        SCOPED_TRACE(faceNameOf(lf).toStdString() + " drawn as " + drawn.toStdString());
+        if (face == std::u16string_view(u"Calibri") && drawn != QStringLiteral("Carlito"))
+            continue; // fonts-crosextra-carlito is not installed
+        CFontColourDialog dialog(lf, 0);
+        dialog.show();
+        EXPECT_TRUE(dialog.findChild<QLabel*>(QStringLiteral("policeModele"))->text().contains(drawn));
+        EXPECT_EQ(dialog.FontChooser()->currentFont().family(), drawn);
+        // Left as shown, the model keeps its own face.
+        EXPECT_EQ(faceNameOf(dialog.LogFont()), faceNameOf(lf));
+    }
 }
 
 TEST(FontColourDialogTest, CancelAndOkEndTheDialog)

@@ -8,8 +8,9 @@ class GenerationLauncher;
 class KeyboardModifiers;
 class OutputSink;
 class ProfileService;
-class PropertiesPane;
+class SettingsEditor;
 class RecentFiles;
+struct ToolChoice;
 class UserPrompt;
 class WindowPlacementStore;
 
@@ -21,7 +22,9 @@ struct DocumentServices {
     GenerationLauncher* generation = nullptr;
     OutputSink* output = nullptr;
     KeyboardModifiers* keyboard = nullptr;
-    PropertiesPane* properties = nullptr;
+    SettingsEditor* properties = nullptr;
     RecentFiles* recentFiles = nullptr;
     DialogService* dialogs = nullptr;
+    // The tool every model's windows share; a document without one keeps its own.
+    ToolChoice* tools = nullptr;
 };

@@ -62,13 +62,10 @@ public:
         return m_bMLD ? PRESENTATION_MLD : PRESENTATION_MCD;
     }
     // Display switches: illustrations, attributes, attribute data types (off until the
-    // window's first display takes the document's), handles, and the text switch without
-    // which no element text is visible.
+    // window's first display takes the document's).
     int m_bAfficherTitre = 0;
     int m_bAfficherRubrique = 0;
     int m_bAfficherType = 0;
-    int m_bAfficherPoignees = 1;
-    int m_bTextesVisibles = 1;
     // Urbanisation mask of the window: bit 0 the global view, bit n view number n; 0 = all.
     int m_nMasqueVues = 0;
     // Scale: numerator over denominator, x and y; 100/100 at 100 %.
@@ -86,8 +83,6 @@ public:
     // Current attribute row.
     CDrawTexte* m_pTexteRubrique = nullptr;
     CUnParametre* m_pRubrique = nullptr;
-    // Element whose dialog an element's double click asked for.
-    CDrawObj* m_pObjetEdite = nullptr;
     // Set while the view applies an element edit (enables an entity's automatic height).
     int m_bEditionEnCours = 0;
 
@@ -104,8 +99,8 @@ public:
         m_lstVisites.clear();
     }
 
-    // Lets go of every element the window holds: the selection lists, the current
-    // attribute and the element being edited. The document calls it before it replaces or
+    // Lets go of every element the window holds: the selection lists and the current
+    // attribute. The document calls it before it replaces or
     // deletes its elements (undo, redo, reload, close); a window with a gesture under way
     // ends it there too, and lets go of what its own state holds.
     virtual void ReleaseElements()
@@ -113,7 +108,6 @@ public:
         ClearSelectionLists();
         m_pTexteRubrique = nullptr;
         m_pRubrique = nullptr;
-        m_pObjetEdite = nullptr;
     }
 
     // Forgets an element that leaves the model (every occurrence).
@@ -122,8 +116,6 @@ public:
         m_lstSelection.removeAll(element);
         m_lstMarques.removeAll(element);
         m_lstVisites.removeAll(element);
-        if (m_pObjetEdite == element)
-            m_pObjetEdite = nullptr;
         if (static_cast<const void*>(m_pTexteRubrique) == element) {
             m_pTexteRubrique = nullptr;
             m_pRubrique = nullptr;

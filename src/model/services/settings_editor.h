@@ -1,11 +1,11 @@
 #pragma once
-// The properties pane that edits the active document's settings, as the document's
-// lifecycle reaches it.
+// The editor of the active document's settings (the shell's properties pane), as the
+// document's lifecycle reaches it.
 class CZizarirDoc;
 
-class PropertiesPane {
+class SettingsEditor {
 public:
-    virtual ~PropertiesPane() = default;
+    virtual ~SettingsEditor() = default;
 
     // Before the document is written: the pane stores its expanded groups into it.
     virtual void SaveGroupState(CZizarirDoc* doc) = 0;

@@ -1,0 +1,185 @@
+#pragma once
+// A model open in a window of 1600 x 1000 with its two output panes, as the main window shows
+// it, and the waits of a person's inputs on it: each input given from the benchmark, then the
+// event loop run until the result is there, while the loop is watched (bench_wait).
+#include <QAbstractTextDocumentLayout>
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTextDocument>
+
+#include <functional>
+#include <memory>
+
+#include "app/output_edit_mld.h"
+#include "app/output_edit_sql.h"
+#include "app/output_panes.h"
+#include "app/output_wnd_mld.h"
+#include "app/output_wnd_sql.h"
+#include "mld/generation_runner.h"
+#include "mld/generation_service.h"
+#include "sql_rules/sql_types.h"
+#include "support/bench_view.h"
+#include "support/event_loop_watch.h"
+#include "support/generated_mcd.h"
+#include "support/process_memory.h"
+#include "view/zizarir_view.h"
+
+namespace bench_wait {
+
+struct Workbench {
+    COutputWndMLD mldPane;
+    COutputWndSQL sqlPane;
+    OutputPanes panes{&mldPane, &sqlPane};
+    QTemporaryDir modelDir;
+    int applied = 0;
+    int committed = 0;
+    std::unique_ptr<CZizarirDoc> doc;
+    std::unique_ptr<GenerationService> service;
+    std::unique_ptr<CZizarirView> view;
+    EventLoopWatch watch;
+
+    // The generated model of `entities` (bench_model::Generate), written to a file and opened
+    // from it, as a person's is: a model built in memory keeps its links in the order they
+    // were made, which the first undo puts in file order.
+    explicit Workbench(int entities)
+    {
+        mldPane.resize(900, 250);
+        sqlPane.resize(450, 600);
+        mldPane.show();
+        sqlPane.show();
+        service = std::make_unique<GenerationService>(RunGenerationJob, [this](GenerationResult& r) {
+            ApplyGenerationResult(*doc, r);
+            ++applied;
+        });
+        DocumentServices services;
+        services.generation = service.get();
+        services.output = &panes;
+        doc = std::make_unique<CZizarirDoc>(services);
+        const QString path = modelDir.filePath(QStringLiteral("modele.duz"));
+        {
+            CZizarirDoc maker;
+            maker.ResetSettings();
+            maker.m_settings.FormatSGBD = SGBD_POSTGRESQL;
+            bench_model::Generate(maker, entities);
+            if (!modelDir.isValid() || !maker.OnSaveDocument(path))
+                qFatal("The generated model could not be written");
+        }
+        // The model is opened in memory given back, as a program just started meets it.
+        bench_memory::ReleaseFreedMemory();
+        if (!doc->OnOpenDocument(path))
+            qFatal("The generated model could not be opened again");
+        doc->m_bMagnetisme = 0;
+        QObject::connect(doc.get(), &CZizarirDoc::editCommitted, [this] { ++committed; });
+        panes.CreateTabs(doc.get(), QStringLiteral("modele"));
+        view = std::make_unique<CZizarirView>(doc.get());
+        bench_view::Show(*view, *doc);
+        view->OnActivateView(true);
+        const int before = applied;
+        doc->CheckpointOpened();
+        WaitForResult(before);
+        // The panes lay out the lines they show: the first result's are laid out here, as
+        // the program has them laid out by the time a person edits.
+        for (QPlainTextEdit* edit : mldPane.findChildren<QPlainTextEdit*>() + sqlPane.findChildren<QPlainTextEdit*>())
+            edit->document()->documentLayout()->documentSize();
+        Settle();
+    }
+
+    ~Workbench()
+    {
+        service->StopAndWait(doc.get());
+        doc->DetachView(view.get());
+        view.reset();
+        doc.reset();
+    }
+
+    // At a person's pace: what the last input left to background work (its older undo
+    // state compressed, what left the model destroyed) is done before the next.
+    void Settle()
+    {
+        doc->FinishSnapshotCompression();
+        QCoreApplication::processEvents();
+    }
+
+    // Runs the event loop until the result of the job launched is applied to the panes, then
+    // once more for the repaint it asked for.
+    void WaitForResult(int before)
+    {
+        QCoreApplication::processEvents();
+        while (applied == before)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QCoreApplication::processEvents();
+    }
+
+    // Runs the event loop until the edit is an undo step, then once more for the repaint.
+    void WaitForCommit(int before)
+    {
+        QCoreApplication::processEvents();
+        while (committed == before)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        QCoreApplication::processEvents();
+    }
+
+    // Gives `input` as a person does and waits until its result is there: the LDD pane
+    // showing the result of the job it launched ("ldd"), or, when it launched none (a move,
+    // the undo of a move), the window showing it ("shown"). `commits`: the input is an edit
+    // that becomes an undo step through a posted commit (an undo or redo is one already).
+    void Time(Waits& waits, const std::string& name, const std::function<void()>& input, bool commits)
+    {
+        Settle();
+        const int committedBefore = committed;
+        const int appliedBefore = applied;
+        const quint64 job = doc->CurrentJobId();
+        watch.Start();
+        input();
+        Finish(waits, name, committedBefore, appliedBefore, job, commits);
+    }
+
+    // The waiting part of Time, for an input whose timing began with watch.Start() inside
+    // it (a dialog's OK).
+    void Finish(Waits& waits, const std::string& name, int committedBefore, int appliedBefore, quint64 job,
+                bool commits)
+    {
+        const QTextDocument* mldShown = panes.MldEdit(doc.get())->document();
+        const QTextDocument* sqlShown = panes.SqlEdit(doc.get())->document();
+        if (commits)
+            WaitForCommit(committedBefore);
+        const bool regenerated = doc->CurrentJobId() != job;
+        if (regenerated)
+            WaitForResult(appliedBefore);
+        else
+            QCoreApplication::processEvents();
+        Wait wait = watch.Stop();
+        // A pane that builds its text again whole shows a new document; one that changes a
+        // part edits the document it shows, or the one it kept aside.
+        for (const QTextDocument* shown : {panes.MldEdit(doc.get())->document(), panes.SqlEdit(doc.get())->document()}) {
+            if (shown != mldShown && shown != sqlShown && !m_documentsShown.contains(shown))
+                wait.panesRebuilt = true;
+            m_documentsShown.insert(shown);
+        }
+        waits.Add(name, regenerated ? "ldd" : "shown", wait);
+    }
+
+    QSet<const QTextDocument*> m_documentsShown;
+
+    CDrawEntite* EntityAt(int index) const
+    {
+        int seen = 0;
+        for (CDrawObj* e : doc->m_objets)
+            if (auto* entity = dynamic_cast<CDrawEntite*>(e); entity && seen++ == index)
+                return entity;
+        return nullptr;
+    }
+
+    void Key(int key)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(view.get(), &press);
+        QCoreApplication::sendEvent(view.get(), &release);
+    }
+};
+
+} // namespace bench_wait
