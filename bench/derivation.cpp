@@ -39,11 +39,11 @@ struct GeneratedModel {
         doc->m_settings.FormatSGBD = SGBD_POSTGRESQL;
         bench_model::GenerateWithEveryLegKind(*doc, entities);
         modelMiB = bench_memory::HeapInUseMiB() - empty;
-        doc->Checkpoint(true, false);
+        doc->Regenerate();
         const double withJob = bench_memory::HeapInUseMiB();
         launcher.last.reset();
         jobMiB = withJob - bench_memory::HeapInUseMiB();
-        doc->Checkpoint(true, false);
+        doc->Regenerate();
     }
 
     const GenerationJob& Job() const { return *launcher.last; }

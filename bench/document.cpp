@@ -52,7 +52,7 @@ void BM_Snapshot(benchmark::State& state)
     CZizarirDoc doc;
     FillModel(doc, int(state.range(0)));
     for (auto _ : state) {
-        doc.Checkpoint(false, true);
+        doc.CommitEdit(CZizarirDoc::Commit::Snapshot);
         benchmark::DoNotOptimize(doc.m_undoStack.last().bytes.size());
         // Between two edits the program compresses the state before (on a worker).
         state.PauseTiming();
@@ -68,8 +68,8 @@ void BM_UndoRedo(benchmark::State& state)
 {
     CZizarirDoc doc;
     FillModel(doc, int(state.range(0)));
-    doc.Checkpoint(false, true);
-    doc.Checkpoint(false, true);
+    doc.CommitEdit(CZizarirDoc::Commit::Snapshot);
+    doc.CommitEdit(CZizarirDoc::Commit::Snapshot);
     for (auto _ : state) {
         doc.UndoRedo(true);
         doc.UndoRedo(false);
@@ -83,7 +83,7 @@ QByteArray ModelStream(int count)
 {
     CZizarirDoc source;
     FillModel(source, count);
-    source.Checkpoint(false, true);
+    source.CommitEdit(CZizarirDoc::Commit::Snapshot);
     return source.m_undoStack.last().bytes;
 }
 

@@ -47,7 +47,7 @@ struct Session {
     void Edit()
     {
         const int before = applied;
-        doc->Checkpoint(true, true);
+        doc->CommitEdit(CZizarirDoc::Commit::Regenerate);
         while (applied == before)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
     }
@@ -66,7 +66,7 @@ void BM_EditToResult(benchmark::State& state)
         const int before = session.applied;
         QElapsedTimer timer;
         timer.start();
-        session.doc->Checkpoint(true, true);
+        session.doc->CommitEdit(CZizarirDoc::Commit::Regenerate);
         notificationNs += timer.nsecsElapsed();
         while (session.applied == before)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);

@@ -237,7 +237,7 @@ void BM_PasteIntoWindow(benchmark::State& state)
             CDrawEntite* e = bench_model::AddEntity(source, i);
             e->m_rcEntite = CRect(i % 400 * 240, i / 400 * 240, i % 400 * 240 + 120, i / 400 * 240 + 100);
         }
-        source.Checkpoint(false, true);
+        source.CommitEdit(CZizarirDoc::Commit::Snapshot);
         stream = source.m_undoStack.last().bytes;
     }
     double ldd = 0;

@@ -99,7 +99,7 @@ void BM_OpenModel(benchmark::State& state)
         state.ResumeTiming();
         doc = std::make_unique<CZizarirDoc>(services);
         benchmark::DoNotOptimize(doc->OnOpenDocument(path));
-        doc->Checkpoint(true, true);
+        doc->CommitEdit(CZizarirDoc::Commit::Regenerate);
         const std::unique_ptr<GenerationJob> job = std::move(launcher.last);
         const std::atomic<quint64> newest{job->id};
         const std::atomic<bool> closing{false};
@@ -121,7 +121,7 @@ void BM_UndoSnapshot(benchmark::State& state)
     CZizarirDoc doc;
     FillModel(doc, int(state.range(0)));
     for (auto _ : state) {
-        doc.Checkpoint(false, true);
+        doc.CommitEdit(CZizarirDoc::Commit::Snapshot);
         benchmark::DoNotOptimize(doc.m_undoStack.last().bytes.size());
         // Between two edits the program compresses the state before (on a worker).
         state.PauseTiming();

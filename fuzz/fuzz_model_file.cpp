@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     LayOut(doc, opened.view);
 
     // The change notification after opening: a snapshot and a derivation job.
-    doc.Checkpoint(true, true);
+    doc.CommitEdit(CZizarirDoc::Commit::Regenerate);
     std::atomic<quint64> newest{0};
     std::atomic<bool> closing{false};
     for (const auto& job : opened.launcher.jobs) {
@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzzsupport::Expect(again.doc.LoadModel(saved, QStringLiteral("m.duz")));
     }
 
-    doc.Checkpoint(false, true);
+    doc.CommitEdit(CZizarirDoc::Commit::Snapshot);
     doc.UndoRedo(true);
     doc.UndoRedo(false);
     doc.FinishSnapshotCompression();

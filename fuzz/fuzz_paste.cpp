@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         target.view.m_lstSelection.append(e);
     const QByteArray copied = doc.Copy(&target.view);
     target.view.ClearSelectionLists();
-    doc.Checkpoint(false, true);
+    doc.CommitEdit(CZizarirDoc::Commit::Snapshot);
     doc.UndoRedo(true);
     doc.UndoRedo(false);
     doc.FinishSnapshotCompression();

@@ -178,7 +178,7 @@ int main(int argc, char** argv)
     for (int sgbd = 0; sgbd <= 8; ++sgbd) {
         source.launcher.jobs.clear();
         source.doc.m_settings.FormatSGBD = sgbd;
-        source.doc.Checkpoint(true, false);
+        source.doc.Regenerate();
         if (source.launcher.jobs.size() != 1) {
             ok = SeedWriter::Fail(QStringLiteral("no script generated for system %1").arg(sgbd));
             continue;

@@ -6,11 +6,13 @@
 #include <QAccessibleInterface>
 #include <QAccessibleWidget>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QString>
 #include <QToolButton>
@@ -36,6 +38,28 @@ QString WithoutMnemonic(QString text)
         if (text.at(i) == QLatin1Char('&'))
             text.remove(i, 1); // "&&" keeps its second ampersand
     return text;
+}
+
+// Whether a modal dialog keeps mouse and keys from `widget`'s window: an application-modal
+// one from every window but itself and those opened from it (its menus, its own
+// questions), a window-modal one from the windows it was opened from.
+bool BlockedByModalDialog(const QWidget* widget)
+{
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !widget)
+        return false;
+    const auto within = [](const QWidget* window, const QWidget* outer) {
+        for (const QWidget* w = window; w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
+            if (w == outer)
+                return true;
+        return false;
+    };
+    const QWidget* window = widget->window();
+    if (within(window, modal))
+        return false;
+    if (modal->windowModality() == Qt::WindowModal)
+        return modal->parentWidget() && within(modal->parentWidget()->window(), window);
+    return true;
 }
 
 // Runs `work` from the event loop, unless `context` is gone by then.
@@ -133,7 +157,8 @@ public:
 
     QStringList actionNames() const override
     {
-        if (!m_action || !m_action->isEnabled() || m_action->isSeparator() || qobject_cast<QWidgetAction*>(m_action))
+        if (!m_action || !m_action->isEnabled() || m_action->isSeparator() || qobject_cast<QWidgetAction*>(m_action)
+            || BlockedByModalDialog(Menu()))
             return {};
         if (m_action->menu())
             return {showMenuAction()};
@@ -148,8 +173,8 @@ public:
             return;
         QPointer<QAction> action = m_action;
         Later(m_action.data(), [action, name] {
-            QMenu* menu = MenuOf(action);
-            if (!action || !action->isEnabled())
+            QMenu* menu = action ? MenuOf(action) : nullptr;
+            if (!action || !action->isEnabled() || BlockedByModalDialog(menu))
                 return;
             if (menu && menu->isVisible()) {
                 // The item is made the menu's current one and chosen with Enter, as a click
@@ -188,7 +213,8 @@ private:
     QPointer<QAction> m_action;
 };
 
-// A button or a check box whose accessibility actions are clicks.
+// A button or a check box whose accessibility actions are clicks. Behind a modal dialog it
+// answers as a disabled button does: no action, and nothing happens.
 class ClickedButton : public QAccessibleWidget {
 public:
     explicit ClickedButton(QAbstractButton* button)
@@ -203,6 +229,8 @@ public:
         if (qobject_cast<QRadioButton*>(Button()))
             return QAccessible::RadioButton;
         QToolButton* tool = Tool();
+        if (const QPushButton* push = Push(); push && push->menu())
+            return QAccessible::ButtonMenu;
         if (!tool || !tool->menu())
             return Button()->isCheckable() ? QAccessible::CheckBox : QAccessible::PushButton;
         return tool->popupMode() == QToolButton::DelayedPopup ? QAccessible::ButtonDropDown : QAccessible::ButtonMenu;
@@ -225,18 +253,22 @@ public:
         s.checkable = Button()->isCheckable();
         s.checked = Button()->isChecked();
         s.pressed = Button()->isDown();
-        s.hasPopup = Tool() && Tool()->menu();
+        s.hasPopup = Menu() != nullptr;
+        if (const QPushButton* push = Push())
+            s.defaultButton = push->isDefault();
         return s;
     }
 
     QStringList actionNames() const override
     {
+        if (BlockedByModalDialog(widget()))
+            return {};
         QStringList names;
         if (widget()->isEnabled()) {
             QToolButton* tool = Tool();
-            if (tool && tool->menu())
+            if (Menu())
                 names << showMenuAction();
-            if (!tool || !tool->menu() || tool->popupMode() != QToolButton::InstantPopup)
+            if (Push() ? !Push()->menu() : !tool || !tool->menu() || tool->popupMode() != QToolButton::InstantPopup)
                 names << pressAction();
             if (Button()->isCheckable())
                 names << toggleAction();
@@ -262,15 +294,17 @@ public:
 
     void doAction(const QString& name) override
     {
-        if (!widget()->isEnabled())
+        if (!widget()->isEnabled() || BlockedByModalDialog(widget()))
             return;
         QAbstractButton* button = Button();
-        if (name == showMenuAction() && Tool() && Tool()->menu()) {
-            QToolButton* tool = Tool();
-            Later(tool, [tool] { tool->showMenu(); });
+        if (name == showMenuAction() && Menu()) {
+            if (QToolButton* tool = Tool())
+                Later(tool, [tool] { tool->showMenu(); });
+            else if (QPushButton* push = Push())
+                Later(push, [push] { push->showMenu(); });
         } else if ((name == pressAction() || name == toggleAction()) && actionNames().contains(name)) {
             Later(button, [button] {
-                if (button->isEnabled())
+                if (button->isEnabled() && !BlockedByModalDialog(button))
                     button->click();
             });
         } else {
@@ -279,9 +313,10 @@ public:
     }
 
 private:
-    QMenu* Menu() const { return Tool() ? Tool()->menu() : nullptr; }
+    QMenu* Menu() const { return Tool() ? Tool()->menu() : Push() ? Push()->menu() : nullptr; }
     QAbstractButton* Button() const { return static_cast<QAbstractButton*>(widget()); }
     QToolButton* Tool() const { return qobject_cast<QToolButton*>(widget()); }
+    QPushButton* Push() const { return qobject_cast<QPushButton*>(widget()); }
 };
 
 // The diagram's window: the menu it opens on an element is a window of its own, found
@@ -347,6 +382,12 @@ QAccessibleInterface* Factory(const QString& className, QObject* object)
     if (className == QStringLiteral("QToolButton")) {
         auto* button = qobject_cast<QAbstractButton*>(object);
         return button && UnderClickRoot(button) ? new ClickedButton(button) : nullptr;
+    }
+    // Every other button (a dialog's, a pane's "Fermer"): its actions must not reach
+    // behind a modal dialog either. Asked for its own class first, then its bases.
+    if (className == QStringLiteral("QPushButton") || className == QStringLiteral("QAbstractButton")) {
+        auto* button = qobject_cast<QAbstractButton*>(object);
+        return button ? new ClickedButton(button) : nullptr;
     }
     return nullptr;
 }

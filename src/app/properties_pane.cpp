@@ -725,7 +725,8 @@ void CPropertiesWnd::OnPropertyChanged(PropertyGridItem* changed)
         for (CDrawObj* e : doc->m_objets)
             e->InvalidateCaches();
         // Settings are never an undo step.
-        doc->Checkpoint(regenerate, false);
+        if (regenerate)
+            doc->Regenerate();
     }
     if (row && IsStatusBarRow(*row) && m_pStatusBar) {
         m_pStatusBar->setVisible(changed->BoolValue());

@@ -57,7 +57,60 @@ struct CZizarirDocManager::Entry {
     // document they would write into goes.
     std::unique_ptr<CZizarirDoc> doc;
     std::unique_ptr<GenerationService> generation;
+    // A question or a dialog runs the event loop: a person may close the document or ask
+    // for its save meanwhile. The calls under way on the document, and what they do.
+    int users = 0;
+    bool closing = false;
+    bool saving = false;
+    // Closed while some call still used it: no longer one of the documents.
+    bool dropped = false;
 };
+
+class CZizarirDocManager::DocumentUse {
+public:
+    DocumentUse(CZizarirDocManager& manager, const CZizarirDoc* doc)
+        : m_manager(manager)
+        , m_entry(manager.EntryOf(doc))
+    {
+        if (m_entry)
+            ++m_entry->users;
+    }
+    ~DocumentUse()
+    {
+        if (m_entry && --m_entry->users == 0 && m_entry->dropped)
+            m_manager.FreeEntry(m_entry);
+    }
+    DocumentUse(const DocumentUse&) = delete;
+    DocumentUse& operator=(const DocumentUse&) = delete;
+
+    // Whether the document is still open.
+    bool Open() const { return m_entry && !m_entry->dropped; }
+    Entry* operator->() const { return m_entry; }
+
+private:
+    CZizarirDocManager& m_manager;
+    Entry* m_entry;
+};
+
+namespace {
+
+// Sets a flag of a document's entry for a scope.
+class FlagScope {
+public:
+    explicit FlagScope(bool& flag)
+        : m_flag(flag)
+    {
+        m_flag = true;
+    }
+    ~FlagScope() { m_flag = false; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& m_flag;
+};
+
+} // namespace
 
 CZizarirDocManager::CZizarirDocManager(CMainFrame* frame, const DocumentServices& services,
                                        PlacementStore* placements, RecentFileList* recentFiles, QObject* parent)
@@ -160,6 +213,7 @@ void CZizarirDocManager::OnPrintSetup()
 void CZizarirDocManager::OnTypesLibres()
 {
     if (CZizarirDoc* doc = ActiveDocument()) {
+        const DocumentUse use(*this, doc);
         // The dialog edits a copy and writes it back on OK itself.
         CDlgTypesLibres dialog(doc, m_pFrame);
         dialog.exec();
@@ -169,6 +223,7 @@ void CZizarirDocManager::OnTypesLibres()
 void CZizarirDocManager::OnComplementsScript()
 {
     if (CZizarirDoc* doc = ActiveDocument()) {
+        const DocumentUse use(*this, doc);
         CDlgComplementScriptSQL dialog(doc, m_pFrame);
         dialog.exec();
     }
@@ -177,8 +232,9 @@ void CZizarirDocManager::OnComplementsScript()
 void CZizarirDocManager::OnSgbdPerso()
 {
     if (CZizarirDoc* doc = ActiveDocument()) {
+        const DocumentUse use(*this, doc);
         CDlgSgbdPerso dialog(&doc->m_sgbdPerso, m_pFrame);
-        if (dialog.exec() == QDialog::Accepted)
+        if (dialog.exec() == QDialog::Accepted && use.Open())
             AfterSgbdPersoEdited(*doc);
     }
 }
@@ -189,8 +245,9 @@ void CZizarirDocManager::OnVuesUrbanisme()
     CZizarirDoc* doc = DocumentOf(frame);
     if (!doc)
         return;
+    const DocumentUse use(*this, doc);
     CVuesUrbanismeDlg dialog(doc, frame->View(), m_pFrame);
-    if (dialog.exec() == QDialog::Accepted) {
+    if (dialog.exec() == QDialog::Accepted && use.Open()) {
         m_pFrame->UpdateVueButtons(doc);
         m_pFrame->UpdateNotationControls(frame->View(), doc);
     }
@@ -202,6 +259,7 @@ void CZizarirDocManager::OnRetro()
     CZizarirDoc* doc = DocumentOf(frame);
     if (!doc)
         return;
+    const DocumentUse use(*this, doc);
     CZizarirView* view = frame->View();
     RunRetroDialog(RetroWindow{doc, view, [view] { view->ScrollToPosition(CPoint(0, 0)); }}, m_pFrame);
 }
@@ -222,15 +280,32 @@ CZizarirDocManager::Entry* CZizarirDocManager::NewEntry()
     return m_entries.back().get();
 }
 
+CZizarirDocManager::Entry* CZizarirDocManager::EntryOf(const CZizarirDoc* doc) const
+{
+    for (const auto& entry : m_entries)
+        if (entry->doc.get() == doc && !entry->dropped)
+            return entry.get();
+    return nullptr;
+}
+
 void CZizarirDocManager::DropEntry(CZizarirDoc* doc)
 {
+    if (Entry* entry = EntryOf(doc)) {
+        entry->dropped = true;
+        if (entry->users == 0)
+            FreeEntry(entry);
+    }
+    UpdateCommandState();
+}
+
+void CZizarirDocManager::FreeEntry(Entry* entry)
+{
     for (auto it = m_entries.begin(); it != m_entries.end(); ++it) {
-        if ((*it)->doc.get() == doc) {
+        if (it->get() == entry) {
             m_entries.erase(it);
             break;
         }
     }
-    UpdateCommandState();
 }
 
 CZizarirDoc* CZizarirDocManager::OnFileNew()
@@ -243,7 +318,7 @@ CZizarirDoc* CZizarirDocManager::OnFileNew()
         return nullptr;
     }
     CreateFrame(doc);
-    doc->Checkpoint(true, true);
+    doc->CheckpointOpened();
     return doc;
 }
 
@@ -288,7 +363,7 @@ CZizarirDoc* CZizarirDocManager::OpenDocumentFile(const QString& path)
     // let two windows overwrite each other's saves.
     const QString key = FileKey(path);
     for (const auto& entry : m_entries) {
-        if (!key.isEmpty() && FileKey(entry->doc->GetPathName()) == key) {
+        if (!entry->dropped && !key.isEmpty() && FileKey(entry->doc->GetPathName()) == key) {
             const QList<CChildFrame*> frames = FramesOf(entry->doc.get());
             if (!frames.isEmpty())
                 m_pFrame->MdiArea()->setActiveSubWindow(frames.first());
@@ -318,19 +393,24 @@ CZizarirDoc* CZizarirDocManager::OpenDocumentFile(const QString& path)
 
 bool CZizarirDocManager::OnFileSave(CZizarirDoc* doc)
 {
-    if (!doc)
+    const DocumentUse use(*this, doc);
+    if (!use.Open() || use->saving)
         return false;
     if (doc->GetPathName().isEmpty())
         return OnFileSaveAs(doc);
+    const FlagScope saving(use->saving);
     return doc->DoSave(doc->GetPathName(), true);
 }
 
 bool CZizarirDocManager::OnFileSaveAs(CZizarirDoc* doc)
 {
-    if (!doc)
+    const DocumentUse use(*this, doc);
+    if (!use.Open() || use->saving)
         return false;
+    const FlagScope saving(use->saving);
     QString name = doc->GetPathName().isEmpty() ? doc->GetTitle() + QStringLiteral(".duz") : doc->GetPathName();
-    if (!DoPromptFileName(name, kSaveAsTitle, false))
+    // The file dialog runs the event loop: the document may be closed meanwhile.
+    if (!DoPromptFileName(name, kSaveAsTitle, false) || !use.Open())
         return false;
     QString folder, base, extension;
     SplitPath(name, nullptr, &folder, &base, &extension);
@@ -339,7 +419,7 @@ bool CZizarirDocManager::OnFileSaveAs(CZizarirDoc* doc)
     // Saving over the file of another open document would leave two documents on it.
     const QString key = FileKey(name);
     for (const auto& entry : m_entries) {
-        if (entry->doc.get() != doc && FileKey(entry->doc->GetPathName()) == key) {
+        if (!entry->dropped && entry->doc.get() != doc && FileKey(entry->doc->GetPathName()) == key) {
             if (UserPrompt* prompt = m_services.prompt)
                 prompt->ShowMessage(QStringLiteral("Le fichier « %1 » est déjà ouvert dans une autre fenêtre.").arg(name),
                                     UserPrompt::Icon::Warning);
@@ -353,10 +433,17 @@ bool CZizarirDocManager::OnFileSaveAs(CZizarirDoc* doc)
 
 bool CZizarirDocManager::SaveModified(CZizarirDoc* doc)
 {
+    const DocumentUse use(*this, doc);
+    if (!use.Open())
+        return false;
     if (!doc->IsModified() || !m_services.prompt)
         return true;
     const QString question = QStringLiteral("Enregistrer les modifications apportées à %1 ?").arg(doc->GetTitle());
-    switch (m_services.prompt->AskYesNoCancel(question)) {
+    const UserPrompt::Answer answer = m_services.prompt->AskYesNoCancel(question);
+    // Closed while the question was open: nothing is left to save or to close.
+    if (!use.Open())
+        return false;
+    switch (answer) {
     case UserPrompt::Answer::Yes: return OnFileSave(doc);
     case UserPrompt::Answer::No: return true;
     default: return false;
@@ -365,8 +452,11 @@ bool CZizarirDocManager::SaveModified(CZizarirDoc* doc)
 
 bool CZizarirDocManager::CloseDocument(CZizarirDoc* doc)
 {
-    if (!doc)
+    // A close already under way (its question open) is not started again.
+    const DocumentUse use(*this, doc);
+    if (!use.Open() || use->closing)
         return false;
+    const FlagScope closing(use->closing);
     if (!SaveModified(doc))
         return false;
     const QList<CChildFrame*> frames = FramesOf(doc);
@@ -381,13 +471,21 @@ bool CZizarirDocManager::CloseDocument(CZizarirDoc* doc)
 
 bool CZizarirDocManager::CloseAll()
 {
-    for (CZizarirDoc* doc : Documents()) {
-        if (!SaveModified(doc))
+    // Each question runs the event loop: a document may close meanwhile, and is then
+    // passed over.
+    const QList<CZizarirDoc*> documents = Documents();
+    std::vector<std::unique_ptr<DocumentUse>> uses;
+    for (CZizarirDoc* doc : documents)
+        uses.push_back(std::make_unique<DocumentUse>(*this, doc));
+    for (std::size_t i = 0; i < uses.size(); ++i) {
+        if (uses[i]->Open() && ((*uses[i])->closing || !SaveModified(documents[qsizetype(i)])))
             return false;
     }
-    for (CZizarirDoc* doc : Documents()) {
-        doc->SetModifiedFlag(false); // answered above
-        CloseDocument(doc);
+    for (std::size_t i = 0; i < uses.size(); ++i) {
+        if (!uses[i]->Open())
+            continue;
+        documents[qsizetype(i)]->SetModifiedFlag(false); // answered above
+        CloseDocument(documents[qsizetype(i)]);
     }
     return true;
 }
@@ -476,7 +574,14 @@ void CZizarirDocManager::OnFrameClosing(CChildFrame* frame, QCloseEvent* event)
         RetitleFrames(doc);
         return;
     }
-    if (!SaveModified(doc)) {
+    // The last window: the document closes with it, unless a close is under way already.
+    const DocumentUse use(*this, doc);
+    if (use->closing) {
+        event->ignore();
+        return;
+    }
+    const FlagScope closing(use->closing);
+    if (!SaveModified(doc) || !use.Open()) {
         event->ignore();
         return;
     }
@@ -526,7 +631,8 @@ QList<CZizarirDoc*> CZizarirDocManager::Documents() const
 {
     QList<CZizarirDoc*> docs;
     for (const auto& entry : m_entries)
-        docs.append(entry->doc.get());
+        if (!entry->dropped)
+            docs.append(entry->doc.get());
     return docs;
 }
 
@@ -546,8 +652,6 @@ CZizarirDoc* CZizarirDocManager::DocumentOf(QMdiSubWindow* window) const
     auto* frame = qobject_cast<CChildFrame*>(window);
     if (!frame)
         return nullptr;
-    for (const auto& entry : m_entries)
-        if (entry->doc.get() == frame->Document())
-            return entry->doc.get();
-    return nullptr;
+    const Entry* entry = EntryOf(frame->Document());
+    return entry ? entry->doc.get() : nullptr;
 }

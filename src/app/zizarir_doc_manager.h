@@ -72,8 +72,14 @@ public:
 
 private:
     struct Entry;
+    // A call that uses a document across a question, a dialog or a save: the document stays
+    // alive until the last such call returns, even when it is closed meanwhile.
+    class DocumentUse;
     Entry* NewEntry();
+    Entry* EntryOf(const CZizarirDoc* doc) const;
+    // The document closed: it leaves the list at once, and is freed once no call uses it.
     void DropEntry(CZizarirDoc* doc);
+    void FreeEntry(Entry* entry);
     CChildFrame* CreateFrame(CZizarirDoc* doc);
     void OnFrameClosing(CChildFrame* frame, QCloseEvent* event);
     // Yes saves, No goes on, Cancel stops; true to go on.

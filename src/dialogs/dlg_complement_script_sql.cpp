@@ -70,7 +70,7 @@ void CDlgComplementScriptSQL::accept()
         m_pDoc->m_complementsScript = m_copie;
         m_pDoc->SetModifiedMark(true);
         // The texts are no element: a new script, but no undo step.
-        m_pDoc->Checkpoint(true, false);
+        m_pDoc->Regenerate();
         m_pDoc->UpdateAllViews();
         m_pDoc->RefreshViews();
     }

@@ -144,20 +144,32 @@ void CDlgRetro::OnImporter()
         m_editScript->ensureCursorVisible();
         return;
     }
+    // A file that cannot be read, or holds nothing, is said so; the script stays as it is.
+    // A long file is read and decoded on a worker thread, and inserted in slices.
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    const bool opened = file.open(QIODevice::ReadOnly);
+    bool empty = true;
+    QString text;
+    const auto read = [&file, &empty, &text] {
+        const QByteArray bytes = file.readAll();
+        empty = bytes.isEmpty();
+        text = ToLfLineEnds(DecodeScript(bytes));
+    };
+    if (opened && file.size() > kLongScript)
+        WhileWindowsAnswer(read);
+    else if (opened)
+        read();
+    const QString name = QFileInfo(path).fileName();
+    const QString refusal = !opened || file.error() != QFileDevice::NoError
+                                ? QStringLiteral("Impossible de lire le fichier « %1 ».").arg(name)
+                            : empty ? QStringLiteral("Le fichier « %1 » est vide.").arg(name)
+                                    : QString();
+    if (!refusal.isEmpty()) {
         if (UserPrompt* prompt = doc->Services().prompt)
-            prompt->ShowMessage(QStringLiteral("Impossible de lire le fichier « %1 ».").arg(QFileInfo(path).fileName()),
-                                UserPrompt::Icon::Warning);
+            prompt->ShowMessage(refusal, UserPrompt::Icon::Warning);
         m_editScript->ensureCursorVisible();
         return;
     }
-    QString text;
-    // A long file is read and decoded on a worker thread, and inserted in slices.
-    if (file.size() > kLongScript)
-        WhileWindowsAnswer([&file, &text] { text = ToLfLineEnds(DecodeScript(file.readAll())); });
-    else
-        text = ToLfLineEnds(DecodeScript(file.readAll()));
     // Every line read ends with a line end, the last one too.
     if (!text.isEmpty() && !text.endsWith(QLatin1Char('\n')))
         text += QLatin1Char('\n');

@@ -143,7 +143,9 @@ void AfterSgbdPersoEdited(CZizarirDoc& doc)
             }
         }
     }
-    doc.SetModifiedFlag(true);
-    doc.Checkpoint(true, true);
+    // A setting: the document is modified and regenerated, and no undo step is taken (the
+    // undo states hold elements only).
+    doc.SetModifiedMark(true);
+    doc.Regenerate();
     doc.UpdateAllViews();
 }

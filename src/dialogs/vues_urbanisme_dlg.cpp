@@ -255,7 +255,9 @@ void CVuesUrbanismeDlg::accept()
             m_pView->InvalidateAllElements();
         m_pDoc->SetModifiedFlag(true);
         m_pDoc->UpdateAllViews();
-        m_pDoc->Checkpoint(true, true);
+        // A step when the elements' views changed; renamed views regenerate only.
+        if (!m_pDoc->CommitIfChanged(CZizarirDoc::Commit::Regenerate))
+            m_pDoc->Regenerate();
         QApplication::restoreOverrideCursor();
     }
     QDialog::accept();

@@ -19,12 +19,13 @@
 namespace {
 
 // The first of the record's two spare integers carries a text block's horizontal
-// alignment as this tag with the alignment code in its low byte; 0 (older files, and
-// every other text) means none.
+// alignment as this tag with the alignment code in its low byte; 0 (older files, a
+// centred block, and every other text) means none, so centred, the default.
 constexpr qint32 kOwnerAlignmentTag = 0x100;
 
 // The alignment code a title's owner keeps in the title's record: a text block's
-// horizontal alignment, tagged; 0 for any other text.
+// horizontal alignment when left or right, tagged; 0 for a centred block, as every file
+// written before the tag has it, and for any other text.
 qint32 OwnerAlignmentField(const CDrawTexte& text)
 {
     CDrawObj* owner = text.m_pProprietaire;
@@ -35,7 +36,7 @@ qint32 OwnerAlignmentField(const CDrawTexte& text)
     TextAnchors anchors;
     owner->CalcSize(nullptr, TEXT_TITLE, alignments, anchors);
     const int code = alignments[0];
-    if (code != int(TA_LEFT) && code != int(TA_CENTER) && code != int(TA_RIGHT))
+    if (code != int(TA_LEFT) && code != int(TA_RIGHT))
         return 0;
     return kOwnerAlignmentTag | code;
 }

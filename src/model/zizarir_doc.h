@@ -197,7 +197,6 @@ public:
     void SetPathName(const QString& path) { m_strPathName = path; }
 
     // ---- Change notification, undo and paste ----------------------------------------------
-    void Checkpoint(bool bGenerer, bool bSnapshot, const QString& xmlPath = {}, const QString& sqlPath = {});
     // How every edit ends. An edit asks for its commit; once control is back in the event
     // loop, one change notification records all the edits asked for meanwhile as one undo
     // step, regenerating when any of them asked for it, and `editCommitted` tells the
@@ -221,6 +220,15 @@ public:
     // CommitEdit, and all that changed since the newest undo state: the elements are then
     // compared there alone.
     bool CommitIfChanged(Commit kind, const ObjectList* edited = nullptr);
+    // A change that is no edit of the elements (a setting, the script complements, the
+    // reverse engineering before its step, an export): the model is derived and a
+    // generation job launched, which writes the export files given; no undo step. What the
+    // derivation brings or takes keeps the newest undo state describing the model.
+    void Regenerate(const QString& xmlPath = {}, const QString& sqlPath = {});
+    // The checks of the model after an edit that regenerates nothing (a picture, graphic
+    // elements deleted): each element's views and what the model gives it, the derived UML
+    // elements' views; the elements' caches dropped.
+    void CheckAfterEdit();
     // Whether the model is the newest undo state: nothing changed it since it was written.
     bool AtNewestUndoState() const { return !m_bEditedSinceUndoState; }
     // Makes this document, a job's own and still empty, hold the logical model of an undo
@@ -319,7 +327,7 @@ public:
     // Opens a model file; false (with a message) when it is missing or damaged. The reading
     // of the elements is reported on the first bar of `progress` when one is given.
     bool OnOpenDocument(const QString& path, ProgressReport* progress = nullptr);
-    // The first change notification of a model just opened, once its windows show it: the
+    // The first change notification of a model new or just opened, once its windows show it: the
     // model is derived and its first undo state taken, in its drawing order (the elements
     // stand as the reading put them, and the first click would otherwise arrange them outside
     // any undo step). The order is how the program shows any model: the document stays as
@@ -437,6 +445,9 @@ Q_SIGNALS:
     void zoomDisplayChanged(int percent, const QString& label);
 
 private:
+    // The change notification: with `bGenerer` the model is derived and a job launched (it
+    // writes the export files given), with `bSnapshot` an undo state is recorded.
+    void Checkpoint(bool bGenerer, bool bSnapshot, const QString& xmlPath = {}, const QString& sqlPath = {});
     void WriteModel(Archive& ar);
     void ReadModel(Archive& ar);
     // Takes over the content of a model read completely into `loaded`.
@@ -472,6 +483,14 @@ private:
     QByteArray CheckedCurrentState(QByteArray state);
     // Merges `kind` into the commit waiting, and has it run from the event loop.
     void PostCommit(Commit kind);
+    // Whether the newest undo state holds the model: nothing changed it since, and no commit
+    // is waiting.
+    bool ModelIsNewestUndoState();
+    // After a derivation outside any edit: the newest undo state is written again when the
+    // model no longer writes as it, and no step is added.
+    void RestateNewestUndoState();
+    // The presentation flags from the windows, and what they derive.
+    void ApplyPresentationFlags(bool bGenerer, bool bForce, ViewContext* exceptView);
     // Records the undo state of a step, from the elements it changed when they are known;
     // `keepsLogicalModel` when the step left the logical model as it was.
     void RecordUndoState(const QSet<const CDrawObj*>* changed, bool keepsLogicalModel = false);

@@ -131,6 +131,27 @@ void CZizarirDoc::CommitEdit(Commit kind, const ObjectList* edited)
     Q_EMIT editCommitted();
 }
 
+bool CZizarirDoc::CommitIfChanged(Commit kind, const ObjectList* edited)
+{
+    // The newest undo state is the model as it was, unless an edit is still waiting. An
+    // edit that says what it wrote is compared there only.
+    const bool comparable = m_pendingCommit == Commit::None && !m_undoStack.isEmpty() && !m_undoStack.last().compressed;
+    if (comparable) {
+        const std::optional<bool> elementsSame = edited ? ElementsWriteAsNewest(*edited) : std::nullopt;
+#ifndef NDEBUG
+        if (elementsSame && *elementsSame != WritesAs(m_undoStack.last().bytes))
+            qFatal("An edit changed the model outside the elements it named");
+#endif
+        if (elementsSame ? *elementsSame : WritesAs(m_undoStack.last().bytes)) {
+            // What the edit wrote changed nothing: the model is the newest state still.
+            m_bEditedSinceUndoState = false;
+            return false;
+        }
+    }
+    CommitEdit(kind, edited);
+    return true;
+}
+
 void CZizarirDoc::Checkpoint(bool bGenerer, bool bSnapshot, const QString& xmlPath, const QString& sqlPath)
 {
     // A state recorded now holds the edits waiting for their commit: they need no step of
@@ -141,12 +162,48 @@ void CZizarirDoc::Checkpoint(bool bGenerer, bool bSnapshot, const QString& xmlPa
         m_pendingChangedKnown = false;
         m_pendingChanged.clear();
     }
+    // A regeneration without a step changes no element but what it derives.
+    const bool keepNewestState = bGenerer && !bSnapshot && ModelIsNewestUndoState();
     if (bGenerer)
         PrepareGeneration();
     if (bSnapshot)
         RecordUndoState(nullptr);
+    else if (keepNewestState)
+        RestateNewestUndoState();
     if (bGenerer)
         LaunchGeneration(bSnapshot, xmlPath, sqlPath);
+}
+
+void CZizarirDoc::Regenerate(const QString& xmlPath, const QString& sqlPath)
+{
+    Checkpoint(true, false, xmlPath, sqlPath);
+}
+
+void CZizarirDoc::CheckAfterEdit()
+{
+    CheckModel();
+    for (CDrawObj* e : PrefetchedElements(m_objets))
+        e->InvalidateCaches();
+    ResetUmlDerived();
+}
+
+bool CZizarirDoc::ModelIsNewestUndoState()
+{
+    // Written as a state, the model is compared with it: an element changed in place
+    // without a mark (a list of attributes filled by a program) is an edit still.
+    return !m_bEditedSinceUndoState && m_pendingCommit == Commit::None && !m_undoStack.isEmpty()
+           && WritesAs(Expanded(m_undoStack.last()));
+}
+
+void CZizarirDoc::RestateNewestUndoState()
+{
+    // What a derivation outside any edit brought or took (the class a presentation gives an
+    // association with attributes) is no step: the newest state is written again from the
+    // model, so that undo, redo and a comparison find the model where that state says.
+    UndoEntry& newest = m_undoStack.last();
+    if (!WritesAs(Expanded(newest)))
+        newest = EntryOf(TakeSnapshot(std::exchange(m_spareSnapshot, {})));
+    m_bEditedSinceUndoState = false;
 }
 
 std::optional<QSet<const CDrawObj*>> CZizarirDoc::PrepareGeneration(const ObjectList* edited)
@@ -487,6 +544,15 @@ void CZizarirDoc::ResetUmlDerived()
 }
 
 void CZizarirDoc::UpdatePresentationFlags(bool bGenerer, bool bForce, ViewContext* exceptView)
+{
+    // The model was the newest undo state: what the presentations derive keeps it so.
+    const bool keepNewestState = ModelIsNewestUndoState();
+    ApplyPresentationFlags(bGenerer, bForce, exceptView);
+    if (keepNewestState && m_pendingCommit == Commit::None)
+        RestateNewestUndoState();
+}
+
+void CZizarirDoc::ApplyPresentationFlags(bool bGenerer, bool bForce, ViewContext* exceptView)
 {
     const int oldUml = m_bVueUML, oldFleche = m_bVueMLDFleche, oldCrowsFoot = m_bVueMLDCrowsFoot;
     m_bVueUML = m_bVueMLDFleche = m_bVueMLDCrowsFoot = 0;

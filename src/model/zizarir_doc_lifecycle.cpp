@@ -253,7 +253,8 @@ bool CZizarirDoc::DoSave(const QString& path, bool replace)
     if (GetTitle() != oldTitle) {
         if (m_services.output)
             m_services.output->RelabelTabs(this, GetTitle());
-        Checkpoint(true, true);
+        // The tables take the new title; the elements are as they were: no undo step.
+        Regenerate();
     }
     return true;
 }

@@ -542,7 +542,7 @@ void Generation::Finish()
         if (e->GetType() & (DrawType::EntiteUML | DrawType::ArcHeritageUML))
             e->UpdateViewMembership();
     m_doc.MeasureAgain(m_doc.m_objets, m_view);
-    m_doc.Checkpoint(true, false);
+    m_doc.Regenerate();
     m_doc.UpdateAllViews();
     for (ViewContext* v : m_doc.Views())
         v->UpdateScrollSizes();

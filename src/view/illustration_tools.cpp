@@ -17,6 +17,8 @@ CDrawObj* CToolIllustration::Create(CZizarirView* view, CZizarirDoc& doc, const 
 void CToolIllustration::OnLButtonUp(CZizarirView* view, Qt::KeyboardModifiers keys, const CPoint& point)
 {
     CDrawObj* created = view->Tools().gesture.element;
+    // Ended by an undo or a redo, the gesture has nothing left to record.
+    const bool underWay = view->HasCapture();
     SelectTool(view).ptDown = point;
     SelectTool(view).OnLButtonUp(view, keys, point);
     // A pencil click without a drag leaves no stroke; a thumbnail may shrink again.
@@ -24,6 +26,6 @@ void CToolIllustration::OnLButtonUp(CZizarirView* view, Qt::KeyboardModifiers ke
     if (created && doc && doc->m_objets.contains(created))
         EndNewIllustration(created, view);
     view->Tools().gesture.element = nullptr;
-    if (bNotify)
+    if (bNotify && underWay)
         view->GetDocument()->RequestCommit(CZizarirDoc::Commit::Snapshot);
 }

@@ -287,8 +287,7 @@ void CToolArc::Finish(CZizarirView* view, const CPoint& point)
     doc.UpdateAllViews();
     view->viewport()->update();
     if (!bNotify) {
-        doc.CheckModel();
-        doc.ResetUmlDerived();
+        doc.CheckAfterEdit();
         DropCaches(doc, false);
     } else {
         view->GetDocument()->RequestCommit(CZizarirDoc::Commit::Regenerate);

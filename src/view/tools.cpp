@@ -501,9 +501,12 @@ void CToolCreate::OnMouseMove(CZizarirView* view, Qt::KeyboardModifiers keys, co
 
 void CToolCreate::OnLButtonUp(CZizarirView* view, Qt::KeyboardModifiers keys, const CPoint& point)
 {
+    // An undo or a redo during the gesture ended it, and took the element made with it:
+    // the release has nothing to record.
+    const bool underWay = view->HasCapture();
     SelectTool(view).ptDown = point;
     SelectTool(view).OnLButtonUp(view, keys, point);
-    if (bNotify)
+    if (bNotify && underWay)
         view->GetDocument()->RequestCommit(CZizarirDoc::Commit::Regenerate);
 }
 

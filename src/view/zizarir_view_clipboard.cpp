@@ -138,8 +138,7 @@ void CZizarirView::DeleteSelection()
         return;
     }
     if (allGraphic) {
-        doc->CheckModel();
-        doc->ResetUmlDerived();
+        doc->CheckAfterEdit();
         m_pDoc->RequestCommit(CZizarirDoc::Commit::Snapshot);
     } else {
         m_pDoc->RequestCommit(CZizarirDoc::Commit::Regenerate);

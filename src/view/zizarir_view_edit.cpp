@@ -184,10 +184,7 @@ void CZizarirView::EditPicture(CDrawImage* image, CDrawObj* clicked, bool edit)
     m_bPaintBoundsValid = false;
     viewport()->update();
     doc->UpdateAllViews(this);
-    doc->CheckModel();
-    for (CDrawObj* e : doc->m_objets)
-        e->InvalidateCaches();
-    doc->ResetUmlDerived();
+    doc->CheckAfterEdit();
     m_pDoc->RequestCommit(CZizarirDoc::Commit::Snapshot);
 }
 
@@ -195,12 +192,8 @@ void CZizarirView::RefreshAfterEdit(int code, CDrawObj* edited, bool derived)
 {
     CZizarirDoc* doc = m_pDoc;
     ClearAttributeState();
-    if (!derived) {
-        doc->CheckModel();
-        for (CDrawObj* e : doc->m_objets)
-            e->InvalidateCaches();
-        doc->ResetUmlDerived();
-    }
+    if (!derived)
+        doc->CheckAfterEdit();
     if (edited) {
         // Only what the edit can have moved is measured and sized again.
         const ObjectList reached = LayoutNeighbourhood(*doc, {edited});

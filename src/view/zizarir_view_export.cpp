@@ -193,7 +193,7 @@ void CZizarirView::ExportText(bool xml)
     if (path.isEmpty() || !ConfirmReplace(m_pDoc, path))
         return;
     // The generation job writes the file and says how it went.
-    m_pDoc->Checkpoint(true, false, xml ? path : QString(), xml ? QString() : path);
+    m_pDoc->Regenerate(xml ? path : QString(), xml ? QString() : path);
 }
 
 void CZizarirView::ExportMldXml() { ExportText(true); }

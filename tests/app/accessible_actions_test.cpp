@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QDockWidget>
+#include <QPushButton>
 #include <QMenu>
 #include <QTimer>
 #include <QToolButton>
@@ -192,4 +194,68 @@ TEST(AccessibleActions, TheMenuOpenOnTheDiagramIsFoundUnderIt)
     EXPECT_EQ(MenuItem(&menu, QStringLiteral("1,1"))->role(), QAccessible::MenuItem);
     menu.hide();
     EXPECT_EQ(sheet->childCount(), closed);
+}
+
+TEST(AccessibleActions, NothingBehindAModalDialogAnswersAScreenReader)
+{
+    // Mouse and keys cannot reach the windows behind a modal dialog: neither can a screen
+    // reader. Their buttons and menu items answer as disabled ones, and nothing happens.
+    using namespace cmd;
+    ShellFixture s;
+    ASSERT_NE(s.docs->OpenDocumentFile(s.WriteModel(QStringLiteral("a.duz"))), nullptr);
+    CZizarirDoc* doc = s.docs->Documents().first();
+    doc->m_settings.EpaisseurContourTexte += 1;
+    doc->CommitEdit(CZizarirDoc::Commit::Snapshot);
+    s.frame->UpdateActions();
+    const qsizetype undoStates = doc->m_undoStack.size();
+    ASSERT_TRUE(doc->CanUndo());
+
+    QToolButton* annuler = nullptr;
+    for (auto* button : s.frame->RibbonBar()->QuickAccessBar()->findChildren<QToolButton*>())
+        if (Accessible(button)->text(QAccessible::Name) == QStringLiteral("Annuler"))
+            annuler = button;
+    ASSERT_NE(annuler, nullptr);
+    QDockWidget* mld = s.frame->MldPane();
+    // The pane's own "Fermer", in its title.
+    auto* fermer = mld->findChild<QAbstractButton*>(QStringLiteral("qt_dockwidget_closebutton"));
+    ASSERT_NE(fermer, nullptr);
+    auto* mcd = qobject_cast<QToolButton*>(s.frame->RibbonBar()->Control(ID_MCD));
+    ASSERT_TRUE(mcd && mcd->menu());
+    QAccessibleInterface* fleche = MenuItem(mcd->menu(), QStringLiteral("Flèche pour DF"));
+    ASSERT_NE(fleche, nullptr);
+    ASSERT_TRUE(mld->isVisible());
+    const bool flecheBefore = s.frame->Action(ID_MCD_FLECHE)->isChecked();
+
+    QDialog dialog(s.frame.get());
+    auto* inside = new QPushButton(QStringLiteral("Oui"), &dialog);
+    bool insideClicked = false;
+    QObject::connect(inside, &QPushButton::clicked, [&] { insideClicked = true; });
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &dialog);
+
+    const QString press = QAccessibleActionInterface::pressAction();
+    for (QObject* behind : {static_cast<QObject*>(annuler), static_cast<QObject*>(fermer)}) {
+        QAccessibleActionInterface* actions = Accessible(behind)->actionInterface();
+        ASSERT_NE(actions, nullptr);
+        EXPECT_TRUE(actions->actionNames().isEmpty());
+        actions->doAction(press); // asked all the same
+    }
+    EXPECT_TRUE(fleche->actionInterface()->actionNames().isEmpty());
+    fleche->actionInterface()->doAction(press);
+    EXPECT_TRUE(Act(inside, press));
+    for (int i = 0; i < 10; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_TRUE(insideClicked);
+    EXPECT_EQ(doc->m_undoStack.size(), undoStates);
+    EXPECT_TRUE(doc->CanUndo());
+    EXPECT_TRUE(mld->isVisible());
+    EXPECT_EQ(s.frame->Action(ID_MCD_FLECHE)->isChecked(), flecheBefore);
+
+    // The dialog closed, the same actions reach their windows again.
+    dialog.close();
+    EXPECT_TRUE(Act(fermer, press));
+    for (int i = 0; i < 10 && mld->isVisible(); ++i)
+        QCoreApplication::processEvents();
+    EXPECT_FALSE(mld->isVisible());
 }

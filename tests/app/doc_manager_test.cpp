@@ -246,3 +246,36 @@ TEST(DocManager, NewModelsAreNumberedAndClosingAskedAboutChanges)
     EXPECT_EQ(s.prompt.questions, QStringList{QStringLiteral("Enregistrer les modifications apportées à Zizarir2 ?")});
     EXPECT_EQ(s.docs->Documents(), QList<CZizarirDoc*>{first});
 }
+
+TEST(DocManager, ACloseAskedAgainWhileItsQuestionIsOpenIsNotStartedAgain)
+{
+    // A screen reader can press "Fermer" while the save question is open: the second close
+    // asks nothing and closes nothing, and the first one answers for the document.
+    using Answer = UserPrompt::Answer;
+    struct Case {
+        QList<Answer> answers; // in the order a person gives them
+        bool saved;
+    };
+    for (const Case& c : {Case{{Answer::No, Answer::Yes}, false}, Case{{Answer::Yes, Answer::Yes}, true}}) {
+        ShellFixture s;
+        const QString path = s.WriteModel(QStringLiteral("m.duz"), {QStringLiteral("Client"), QStringLiteral("Commande")});
+        const QByteArray before = ReadFileBytes(path);
+        CZizarirDoc* doc = s.docs->OpenDocumentFile(path);
+        ASSERT_NE(doc, nullptr);
+        doc->m_strScriptRetro = QStringLiteral("CREATE TABLE T (A INT);");
+        doc->SetModifiedFlag();
+        Archive edited;
+        doc->Serialize(edited);
+        const QByteArray expected = c.saved ? edited.TakeData() : before;
+
+        s.prompt.questions.clear();
+        s.prompt.yesNoCancel = c.answers;
+        bool secondClosed = true;
+        s.prompt.whileAsked = [&] { secondClosed = s.docs->CloseDocument(doc); };
+        EXPECT_TRUE(s.docs->CloseDocument(doc));
+        EXPECT_FALSE(secondClosed);
+        EXPECT_EQ(s.prompt.questions.size(), 1);
+        EXPECT_TRUE(s.docs->Documents().isEmpty());
+        EXPECT_EQ(ReadFileBytes(path), expected);
+    }
+}

@@ -145,7 +145,7 @@ TEST(EditionCommands, UndoFollowsAChangeTakenWithoutAGestureInTheWindow)
     ASSERT_FALSE(undo->isEnabled());
     // As a dialog that records its own undo step does (the custom database profile).
     doc->m_settings.FormatSGBD = doc->m_settings.FormatSGBD == SGBD_MYSQL ? SGBD_ORACLE : SGBD_MYSQL;
-    doc->Checkpoint(true, true);
+    doc->CommitEdit(CZizarirDoc::Commit::Regenerate);
     EXPECT_TRUE(undo->isEnabled());
     undo->trigger();
     QCoreApplication::processEvents();

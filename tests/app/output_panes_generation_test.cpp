@@ -88,7 +88,7 @@ protected:
         ASSERT_TRUE(doc->OnOpenDocument(path));
         // As the first window of the document does: its tabs, then a first generation.
         panes.CreateTabs(doc.get(), doc->GetTitle());
-        doc->Checkpoint(true, true);
+        doc->CommitEdit(CZizarirDoc::Commit::Regenerate);
         ASSERT_TRUE(WaitForBoth(QStringLiteral("nom_client")));
     }
 
@@ -151,7 +151,7 @@ TEST_F(PanesGenerationTest, ARenameThroughTheDialogReachesBothPanesFromAWorker)
     ASSERT_NE(Client(), nullptr);
     ASSERT_TRUE(RenameAttributes(Client()->m_pCorps->lstParametres, doc->m_strDialogue1, doc->m_strDialogue2));
     const int undoSteps = int(doc->m_undoStack.size());
-    doc->Checkpoint(true, true);
+    doc->CommitEdit(CZizarirDoc::Commit::Regenerate);
     EXPECT_EQ(int(doc->m_undoStack.size()), std::min(undoSteps + 1, 20));
 
     // The result comes back by a queued call: nothing has changed before the loop runs.
@@ -204,7 +204,7 @@ protected:
     // Regenerates and waits until the new result is shown.
     void Regenerate()
     {
-        doc->Checkpoint(true, false);
+        doc->Regenerate();
         ASSERT_TRUE(QTest::qWaitFor([&]() { return doc->NewestResultShown(); }, 20000));
     }
 };
@@ -263,7 +263,7 @@ TEST_F(OrdersPanesTest, UndoRegeneratesWhenARowHolderIsReadAgainTheStepRegenerat
     auto* amount = new CUnParametre;
     amount->strNom = QStringLiteral("montant");
     EntityNamed(QStringLiteral("Commande"))->m_pCorps->lstParametres.append(amount);
-    doc->Checkpoint(true, false);
+    doc->Regenerate();
     doc->CommitEdit(CZizarirDoc::Commit::Snapshot);
     ASSERT_TRUE(WaitForBoth(QStringLiteral("montant")));
     job = doc->CurrentJobId();
@@ -272,7 +272,7 @@ TEST_F(OrdersPanesTest, UndoRegeneratesWhenARowHolderIsReadAgainTheStepRegenerat
     ASSERT_TRUE(QTest::qWaitFor([&]() { return !MldText().contains(QStringLiteral("montant")); }, 20000));
 
     // A regeneration whose result is not shown yet, then a move undone: a new job follows.
-    doc->Checkpoint(true, true);
+    doc->CommitEdit(CZizarirDoc::Commit::Regenerate);
     MoveOrder(40);
     job = doc->CurrentJobId();
     doc->UndoRedo(true);

@@ -233,7 +233,7 @@ protected:
         doc->AttachView(&view);
         ASSERT_TRUE(doc->OnOpenDocument(path));
         panes.CreateTabs(doc.get(), doc->GetTitle());
-        doc->Checkpoint(true, true);
+        doc->CommitEdit(CZizarirDoc::Commit::Regenerate);
         ASSERT_TRUE(QTest::qWaitFor([&] { return SqlText().contains(QStringLiteral("CREATE TABLE")); }, 20000));
         doc->SetModifiedFlag(false);
     }

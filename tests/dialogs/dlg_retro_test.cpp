@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -38,7 +39,7 @@ protected:
         doc.AttachView(view.get());
         doc.SetActiveView(view.get());
         view->OnInitialUpdate();
-        doc.Checkpoint(true, true);
+        doc.CommitEdit(CZizarirDoc::Commit::Regenerate);
         doc.SetModifiedFlag(false);
     }
     void TearDown() override { doc.DetachView(view.get()); }
@@ -165,19 +166,35 @@ TEST_F(RetroDialogTest, ImportReplacesTheSelectionAndDecodesUtf8OrLatin1)
     EXPECT_TRUE(prompt.messages.isEmpty());
 }
 
-TEST_F(RetroDialogTest, AnUnreadableFileSaysSoAndChangesNothing)
+TEST_F(RetroDialogTest, AnUnreadableOrEmptyFileSaysSoAndChangesNothing)
 {
-    CDlgRetro dialog(QStringLiteral("AAA"), Window());
+    doc.m_strScriptRetro = QStringLiteral("AAA");
+    CDlgRetro dialog(doc.m_strScriptRetro, Window());
     dialog.show();
-    files.answer = dir.filePath(QStringLiteral("absent.sql"));
-    Click(dialog, "importer");
-    EXPECT_EQ(dialog.ScriptEdit()->toPlainText(), QStringLiteral("AAA"));
-    EXPECT_EQ(prompt.messages, QStringList{QStringLiteral("Impossible de lire le fichier « absent.sql ».")});
+    const struct {
+        QString path, message;
+    } cases[] = {
+        {dir.filePath(QStringLiteral("absent.sql")), QStringLiteral("Impossible de lire le fichier « absent.sql ».")},
+        {WriteFile(QStringLiteral("vide.sql"), QByteArray()), QStringLiteral("Le fichier « vide.sql » est vide.")},
+        {dir.path(), QStringLiteral("Impossible de lire le fichier « %1 ».").arg(QFileInfo(dir.path()).fileName())},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        prompt.messages.clear();
+        files.answer = c.path;
+        Click(dialog, "importer");
+        EXPECT_EQ(prompt.messages, QStringList{c.message});
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.ScriptEdit()->toPlainText(), QStringLiteral("AAA"));
+        EXPECT_EQ(doc.m_strScriptRetro, QStringLiteral("AAA"));
+        EXPECT_FALSE(doc.IsModified());
+    }
 
+    prompt.messages.clear();
     files.answer.clear(); // cancelled
     Click(dialog, "importer");
     EXPECT_EQ(dialog.ScriptEdit()->toPlainText(), QStringLiteral("AAA"));
-    EXPECT_EQ(prompt.messages.size(), 1);
+    EXPECT_TRUE(prompt.messages.isEmpty());
 }
 
 TEST_F(RetroDialogTest, AnErrorKeepsTheDialogThenTheCorrectedScriptBuildsTheModelInOneUndoStep)

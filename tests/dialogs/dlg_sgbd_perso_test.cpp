@@ -115,7 +115,8 @@ TEST_F(DlgSgbdPersoTest, TheConfirmedProfileBecomesTheTargetAndReachesTheScript)
                   QStringList{QStringLiteral("Souhaitez-vous que ce SGBD personnalisé soit le SGBD cible ? ")});
         EXPECT_EQ(t.doc.m_settings.FormatSGBD, yes ? int(SGBD_PERSO) : int(SGBD_MYSQL));
     }
-    EXPECT_EQ(t.doc.m_undoStack.size(), undo + 2);
+    // A setting: no undo step, which would undo nothing.
+    EXPECT_EQ(t.doc.m_undoStack.size(), undo);
     EXPECT_TRUE(t.doc.IsModified());
     // Already the target: no question.
     t.prompt.questions.clear();

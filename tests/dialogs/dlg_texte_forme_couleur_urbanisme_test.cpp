@@ -30,7 +30,7 @@ protected:
         vue->strNom = QStringLiteral("Ventes");
         t.doc.m_vuesUrbanisme.append(vue);
         entites[1]->m_nMasqueVues = 1 << 5;
-        t.doc.Checkpoint(false, true);
+        t.doc.CommitEdit(CZizarirDoc::Commit::Snapshot);
         t.doc.SetModifiedFlag(false);
     }
 

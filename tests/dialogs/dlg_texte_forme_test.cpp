@@ -104,7 +104,7 @@ protected:
         entite = AddNewEntite(t.doc, &t.view, CRect(10, 10, 110, 60));
         autre = AddNewEntite(t.doc, &t.view, CRect(300, 10, 400, 60));
         entite->m_pCommentaire->lstLignes = {QStringLiteral("Une note")};
-        t.doc.Checkpoint(false, true);
+        t.doc.CommitEdit(CZizarirDoc::Commit::Snapshot);
         t.doc.SetModifiedFlag(false);
         t.launcher.jobs.clear();
     }
@@ -327,7 +327,7 @@ TEST_F(DlgTexteFormeTest, EverySegmentOfALinkGetsTheViewsWidthAndColours)
     }
     for (TestElement* node : nodes)
         node->m_nMasqueVues = 1 | (1 << 5) | (1 << 24); // bits outside 1..20 stay
-    t.doc.Checkpoint(false, true);
+    t.doc.CommitEdit(CZizarirDoc::Commit::Snapshot);
     const qsizetype undo = t.doc.m_undoStack.size();
 
     TestDlg dialog(&t.view, nodes.front(), DrawType::Arc);

@@ -66,7 +66,7 @@ protected:
     {
         DialogTest::SetUp();
         entite = AddNewEntite(t.doc, &t.view, CRect(10, 10, 110, 60));
-        t.doc.Checkpoint(false, true);
+        t.doc.CommitEdit(CZizarirDoc::Commit::Snapshot);
         t.doc.SetModifiedFlag(false);
         t.launcher.jobs.clear();
     }

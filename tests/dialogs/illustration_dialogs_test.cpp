@@ -42,7 +42,7 @@ protected:
     T* Add(T* element)
     {
         t.doc.AddObject(element);
-        t.doc.Checkpoint(false, true);
+        t.doc.CommitEdit(CZizarirDoc::Commit::Snapshot);
         t.doc.SetModifiedFlag(false);
         return element;
     }
@@ -53,7 +53,7 @@ protected:
         for (int i = 0; i < vertices; ++i)
             points.append(CPoint(20 + 60 * i, 20 + (i % 2) * 40));
         CDrawTrait* tail = CreatePolyline(t.doc, &t.view, kind, points);
-        t.doc.Checkpoint(false, true);
+        t.doc.CommitEdit(CZizarirDoc::Commit::Snapshot);
         t.doc.SetModifiedFlag(false);
         return static_cast<CDrawTrait*>(tail->GetHead());
     }
@@ -63,7 +63,7 @@ protected:
         CDrawObj* e = AddNewIllustration(t.doc, &t.view, DrawType::Titre, CPoint(10, 10));
         DragNewIllustration(e, &t.view, CPoint(130, 50));
         EndNewIllustration(e, &t.view);
-        t.doc.Checkpoint(false, true);
+        t.doc.CommitEdit(CZizarirDoc::Commit::Snapshot);
         t.doc.SetModifiedFlag(false);
         return static_cast<CDrawTitre*>(e);
     }
@@ -193,7 +193,7 @@ TEST_F(IllustrationDialogsTest, TheConfirmedValuesBecomeTheNextShapesDefaults)
 {
     auto* rectangle = Add(new CDrawRectangle(&t.doc, CRect(0, 0, 80, 40)));
     rectangle->m_bTrait = rectangle->m_bFond = 1;
-    t.doc.Checkpoint(false, true);
+    t.doc.CommitEdit(CZizarirDoc::Commit::Snapshot);
     const qsizetype undo = t.doc.m_undoStack.size();
     CRectangleDlg dialog(&t.view, rectangle);
     dialog.show();

@@ -50,7 +50,7 @@ protected:
     {
         for (CDrawObj* e : t.doc.m_objets)
             e->InvalidateCaches();
-        t.doc.Checkpoint(false, true);
+        t.doc.CommitEdit(CZizarirDoc::Commit::Snapshot);
         t.doc.SetModifiedFlag(false);
         t.launcher.jobs.clear();
         t.prompt.messages.clear();

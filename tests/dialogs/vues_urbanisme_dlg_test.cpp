@@ -124,7 +124,7 @@ TEST_F(VuesUrbanismeDlgTest, DeletingAViewTakesItOutOfEveryElementAndWindow)
     CDrawEntite* entite = AddNewEntite(t.doc, &t.view, CRect(10, 10, 110, 60));
     entite->m_nMasqueVues = (1 << 1) | (1 << 2);
     t.view.m_nMasqueVues = 1 << 2;
-    t.doc.Checkpoint(false, true);
+    t.doc.CommitEdit(CZizarirDoc::Commit::Snapshot);
     const qsizetype undo = t.doc.m_undoStack.size();
 
     TestVuesDlg dialog(&t.doc, &t.view);
@@ -213,7 +213,7 @@ TEST_F(VuesUrbanismeDlgTest, CancelLeavesTheModelAsItWas)
     AddView(1, QStringLiteral("Ventes"));
     CDrawEntite* entite = AddNewEntite(t.doc, &t.view, CRect(10, 10, 110, 60));
     entite->m_nMasqueVues = 1 << 1;
-    t.doc.Checkpoint(false, true);
+    t.doc.CommitEdit(CZizarirDoc::Commit::Snapshot);
     t.doc.SetModifiedFlag(false);
     const QByteArray before = ModelBytes();
     TestVuesDlg dialog(&t.doc, &t.view);

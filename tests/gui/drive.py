@@ -832,9 +832,59 @@ def print_the_shop_and_find_its_legs(legs, boxes):
     print("printed: every leg on the page where the screen has it (scale %.2f)" % scale)
 
 
-program_file = os.readlink("/proc/%d/exe" % app_pid)
-quit_item = wait_for(lambda: find(app, "Quitter", roles=("menu item",), showing=True), "Quitter", 10)
-press(quit_item)
+def a_second_close_while_the_close_question_is_open(model):
+    """"Fermer" pressed through the accessibility bus while the close question is open, as a
+    screen reader can: what lies behind the question answers as a disabled control, no second
+    question opens, and after "Non" the program lives on with its file as it was."""
+    with open(model, "rb") as f:
+        before = f.read()
+    xdo("key", "Escape")  # the Fichier menu left open above
+    choose_in_the_properties_pane("SGBD cible", "MySQL")  # the model changed, not saved
+    fichier = wait_for(lambda: find(app, "Fichier", roles=("menu", "menu item")), "the Fichier menu")
+    press(fichier, ("Press", "press", "click", "Toggle", "ShowMenu", "showMenu"))
+    fermer = wait_for(lambda: find(app, "Fermer", roles=("menu item",), showing=True), "Fermer in the Fichier menu", 10)
+    act(fermer, "Press", "press")
+    question = wait_for(lambda: questions_open()[0] if questions_open() else None, "the close question", 15)
+    # The same item again, the question open: it offers nothing, and asked all the same it
+    # does nothing.
+    offered = fermer.queryAction().nActions
+    if offered:
+        print("Fermer offers %d actions behind the question" % offered)
+    try:
+        fermer.queryAction().doAction(0)
+    except Exception:
+        pass
+    time.sleep(2)
+    if len(questions_open()) != 1:
+        fail("a second close question opened behind the first (%d)" % len(questions_open()))
+    if offered:
+        fail('"Fermer" behind the close question offers %d actions' % offered)
+    act(wait_for(lambda: find(question, "Non", roles=("push button",), showing=True), "Non in the question", 10),
+        "Press", "press")
+    wait_for(lambda: find(app, os.path.basename(model), roles=("frame", "internal frame")) is None,
+             "the model's window closed", 15)
+    if ended(app_pid):
+        fail("the program died closing the model")
+    with open(model, "rb") as f:
+        if f.read() != before:
+            fail("the model file changed though the question was answered Non")
+    print("a second close behind the close question did nothing; the file is whole")
+    press(wait_for(lambda: find(app, "Fichier", roles=("menu", "menu item")), "the Fichier menu"),
+          ("Press", "press", "click", "Toggle", "ShowMenu", "showMenu"))
+
+
+def questions_open():
+    """The program's question boxes on screen: windows of their own, at the top of its tree."""
+    found = []
+    for i in range(app.childCount):
+        try:
+            node = app.getChildAtIndex(i)
+            if node is not None and node.name == "Zizarir" and node.getRoleName() in ("alert", "dialog") \
+                    and node.getState().contains(pyatspi.STATE_SHOWING):
+                found.append(node)
+        except Exception:
+            continue
+    return found
 
 
 def ended(pid):
@@ -843,6 +893,12 @@ def ended(pid):
             return f.read().split(")")[-1].split()[0] == "Z"
     except OSError:
         return True
+
+
+a_second_close_while_the_close_question_is_open(shop)
+program_file = os.readlink("/proc/%d/exe" % app_pid)
+quit_item = wait_for(lambda: find(app, "Quitter", roles=("menu item",), showing=True), "Quitter", 10)
+press(quit_item)
 
 
 wait_for(lambda: ended(app_pid), "the program gone", 20)

@@ -394,7 +394,7 @@ TEST_F(CifTest, GenerationJobClonesReportAsTheLiveElements)
     CDrawContrainte* c = Constraint();
     ConstraintLink(c, passer);
     ConstraintLink(c, e[1]);
-    doc.Checkpoint(true, true);
+    doc.CommitEdit(CZizarirDoc::Commit::Regenerate);
     ASSERT_EQ(t.launcher.jobs.size(), 1u);
     CZizarirDoc& snapshot = *t.launcher.jobs[0]->Snapshot();
     const auto cifs = OfClass<CDrawCif>(snapshot.m_objets);

@@ -187,10 +187,10 @@ TEST_F(CircleRecordsTest, UndoRestoresTheGeometryWithoutAdvancingTheCounters)
     CDrawCif* cif = Cif(CPoint(100, 100));
     CDrawContrainte* c = Constraint(CPoint(300, 100));
     const int radius = cif->nRayon;
-    doc.Checkpoint(false, true);
+    doc.CommitEdit(CZizarirDoc::Commit::Snapshot);
     cif->MoveBy(CSize(50, 0), &view);
     c->MoveHandleTo(1, CPoint(300, 190), &view);
-    doc.Checkpoint(false, true);
+    doc.CommitEdit(CZizarirDoc::Commit::Snapshot);
     const auto counters = doc.m_compteurs;
 
     doc.UndoRedo(true);

@@ -230,10 +230,10 @@ TEST_F(LinkTest, UndoRestoresLinksFromTheSnapshot)
     leg.front()->complement.bOnUpdateCascade = 1;
     leg.front()->SetRole(QStringLiteral("acheteur"), 0, 1, 0);
     Link<CDrawArcCif>(AddNamedElement(doc, DrawKind::Cif, QStringLiteral("CIF")), client).front()->SetCible(1);
-    doc.Checkpoint(false, true);
+    doc.CommitEdit(CZizarirDoc::Commit::Snapshot);
     leg.front()->SetRole(QStringLiteral("vendeur"), 1, 1, 0);
     leg.front()->complement.bOnUpdateCascade = 0;
-    doc.Checkpoint(false, true);
+    doc.CommitEdit(CZizarirDoc::Commit::Snapshot);
 
     doc.UndoRedo(true);
 
@@ -345,7 +345,7 @@ TEST_F(LinkTest, GenerationJobsCloneLegsCifAndConstraintLinksOnly)
     Link<CDrawArcRegle>(regle, cif);
     Link<CDrawArcObjetLibre>(AddNamedElement(doc, DrawKind::Titre, QStringLiteral("Note")), regle);
 
-    doc.Checkpoint(true, false);
+    doc.Regenerate();
     ASSERT_EQ(t.launcher.jobs.size(), 1u);
     const CZizarirDoc& snapshot = *t.launcher.jobs[0]->Snapshot();
     QMap<int, int> kinds;

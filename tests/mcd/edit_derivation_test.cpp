@@ -32,14 +32,14 @@ protected:
             previous = next;
         }
         line[6]->m_bModeleExterne = 1;
-        doc.Checkpoint(true, true);
+        doc.CommitEdit(CZizarirDoc::Commit::Regenerate);
     }
 
     // The undo state of the model as it stands, written whole, after a derivation of the
     // whole model when `derived`.
     QByteArray WholeState(bool derived)
     {
-        doc.Checkpoint(derived, true);
+        doc.CommitEdit(derived ? CZizarirDoc::Commit::Regenerate : CZizarirDoc::Commit::Snapshot);
         return doc.m_undoStack.last().bytes;
     }
 

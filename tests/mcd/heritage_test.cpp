@@ -616,7 +616,7 @@ TEST_F(InheritanceKeysTest, GenerationJobTakesTheMigratedSubTypesWithoutTheirSup
     };
 
     // Without migration the node is checked on its clone and the sub-type receives the key.
-    doc.Checkpoint(true, false);
+    doc.Regenerate();
     ASSERT_EQ(cloned(DrawType::Heritage).size(), 1);
     MldTableContent check;
     EXPECT_FALSE(cloned(DrawType::Heritage).first()->CheckMldTable(check));
@@ -625,7 +625,7 @@ TEST_F(InheritanceKeysTest, GenerationJobTakesTheMigratedSubTypesWithoutTheirSup
     // With it, the super-type, the node and the links stay out; the sub-type's table holds
     // the super-type's attributes as its own.
     node->bMigration = 1;
-    doc.Checkpoint(true, false);
+    doc.Regenerate();
     EXPECT_TRUE(cloned(DrawType::Heritage).isEmpty());
     EXPECT_TRUE(cloned(DrawType::ArcHeritage).isEmpty());
     const QList<CDrawObj*> entities = cloned(DrawType::Entite);

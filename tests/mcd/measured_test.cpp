@@ -229,8 +229,8 @@ TEST_F(MeasuredTest, UndoMeasuresOnlyWhatTheUndoneEditCouldMove)
     // numbered and ordered afresh, as an undo gives the model back.
     for (CDrawObj* e : doc.m_objets)
         e->ResetLayoutCache(true);
-    doc.Checkpoint(true, true);
-    doc.Checkpoint(true, true);
+    doc.CommitEdit(CZizarirDoc::Commit::Regenerate);
+    doc.CommitEdit(CZizarirDoc::Commit::Regenerate);
     doc.UndoRedo(true);
     const auto product = [this] {
         for (CDrawObj* e : doc.m_objets)
@@ -261,7 +261,7 @@ TEST_F(MeasuredTest, UndoMeasuresOnlyWhatTheUndoneEditCouldMove)
              int number = 1'000'000;
              for (CDrawObj* element : doc.m_objets)
                  element->m_nId = number += 1000;
-             doc.Checkpoint(true, true);
+             doc.CommitEdit(CZizarirDoc::Commit::Regenerate);
              e->m_rcEntite.OffsetRect(0, 40);
          }},
     };
@@ -269,7 +269,7 @@ TEST_F(MeasuredTest, UndoMeasuresOnlyWhatTheUndoneEditCouldMove)
         SCOPED_TRACE(what);
         ASSERT_NE(product(), nullptr);
         edit(product());
-        doc.Checkpoint(true, true);
+        doc.CommitEdit(CZizarirDoc::Commit::Regenerate);
         measureAll();
 
         doc.UndoRedo(true);

@@ -223,13 +223,13 @@ TEST_F(McdTest, AnUndoStateWrittenInSlicesIsTheStateWrittenWhole)
     Association(QStringLiteral("Lier"), CPoint(500, 500));
     const auto recordWhole = [this] {
         doc.m_nParallelSlice = 1 << 30;
-        doc.Checkpoint(false, true);
+        doc.CommitEdit(CZizarirDoc::Commit::Snapshot);
         return doc.m_undoStack.last().bytes;
     };
     const QByteArray before = recordWhole();
 
     doc.m_nParallelSlice = 3; // 28 elements: four slices of seven
-    doc.Checkpoint(false, true);
+    doc.CommitEdit(CZizarirDoc::Commit::Snapshot);
     EXPECT_EQ(doc.m_undoStack.last().bytes, before);
 
     entities[4]->MoveBy(CSize(0, 40), &view);
@@ -291,10 +291,10 @@ TEST_F(McdTest, UndoRestoresTheBoxesWithoutAdvancingTheCounters)
     CDrawEntite* client = Entity(QStringLiteral("Client"), CRect(100, 200, 260, 300));
     CDrawRelation* commande = Association(QStringLiteral("Commande"), CPoint(300, 500));
     commande->nDemiLargeur = 44;
-    doc.Checkpoint(false, true);
+    doc.CommitEdit(CZizarirDoc::Commit::Snapshot);
     client->MoveBy(CSize(50, 0), &view);
     commande->MoveBy(CSize(0, 20), &view);
-    doc.Checkpoint(false, true);
+    doc.CommitEdit(CZizarirDoc::Commit::Snapshot);
     const auto counters = doc.m_compteurs;
 
     doc.UndoRedo(true);

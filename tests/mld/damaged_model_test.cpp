@@ -79,7 +79,7 @@ protected:
     static void UseOpenedModel(TestDocument& opened)
     {
         CZizarirDoc& d = opened.doc;
-        d.Checkpoint(true, true);
+        d.CommitEdit(CZizarirDoc::Commit::Regenerate);
         std::atomic<quint64> newest{0};
         std::atomic<bool> closing{false};
         for (const auto& job : opened.launcher.jobs) {
@@ -91,7 +91,7 @@ protected:
         Archive ar;
         d.Serialize(ar);
         EXPECT_FALSE(ar.TakeData().isEmpty());
-        d.Checkpoint(false, true);
+        d.CommitEdit(CZizarirDoc::Commit::Snapshot);
         d.UndoRedo(true);
     }
 };

@@ -40,7 +40,7 @@ protected:
     std::unique_ptr<GenerationJob> ExportJob(const QString& sqlPath, const QString& xmlPath)
     {
         t.launcher.jobs.clear();
-        doc.Checkpoint(true, true);
+        doc.CommitEdit(CZizarirDoc::Commit::Regenerate);
         EXPECT_FALSE(t.launcher.jobs.empty());
         std::unique_ptr<GenerationJob> job = std::move(t.launcher.jobs.back());
         job->sqlPath = sqlPath;

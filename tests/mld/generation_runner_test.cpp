@@ -26,7 +26,10 @@ struct RunnerFixture {
     GenerationResult Run(const QString& sqlPath = {}, const QString& xmlPath = {})
     {
         t.launcher.jobs.clear();
-        t.doc.Checkpoint(true, !copying);
+        if (copying)
+            t.doc.Regenerate();
+        else
+            t.doc.CommitEdit(CZizarirDoc::Commit::Regenerate);
         EXPECT_FALSE(t.launcher.jobs.empty());
         GenerationJob& job = *t.launcher.jobs.back();
         job.sqlPath = sqlPath;
@@ -57,7 +60,7 @@ TEST(GenerationRunner, AnEmptyModelGivesAnEmptyMldAndTheScriptComplementsOnly)
 TEST(GenerationRunner, AStoppedJobAppliesNothing)
 {
     RunnerFixture f;
-    f.t.doc.Checkpoint(true, true);
+    f.t.doc.CommitEdit(CZizarirDoc::Commit::Regenerate);
     GenerationJob& job = *f.t.launcher.jobs.back();
     f.newest = job.id + 1; // a newer edit came in
     const GenerationResult result = RunGenerationJob(job, StopToken(f.newest, f.closing, job.id, false));

@@ -173,7 +173,7 @@ TEST(GenerationService, CheckpointJobsRunThroughTheService)
     services.generation = service.get();
     CZizarirDoc doc(services);
     AddNamedElement(doc, DrawKind::Entite, QStringLiteral("Client"));
-    doc.Checkpoint(true, true);
+    doc.CommitEdit(CZizarirDoc::Commit::Regenerate);
     PumpUntil([&] { return applied == 1; });
     ASSERT_EQ(cloneCounts.size(), 1u);
     EXPECT_EQ(cloneCounts[0], 4); // the entity and its three texts

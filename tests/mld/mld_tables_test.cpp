@@ -189,7 +189,7 @@ TEST_F(MldTablesTest, AJobIsDerivedFromItsClonesWithItsCommentMode)
     Leg(a, r, CARD_0_N, 1);
     Leg(b, r, CARD_0_N, 2);
     doc.m_settings.CommentaireDansScript = 2;
-    doc.Checkpoint(true, false);
+    doc.Regenerate();
     ASSERT_EQ(t.launcher.jobs.size(), 1u);
     const GenerationJob& job = *t.launcher.jobs.back();
     EXPECT_EQ(JobCommentMode(job), 2);

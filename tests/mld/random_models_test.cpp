@@ -82,7 +82,10 @@ protected:
     std::unique_ptr<GenerationJob> CommitJob(bool fromState)
     {
         t.launcher.jobs.clear();
-        doc.Checkpoint(true, fromState);
+        if (fromState)
+            doc.CommitEdit(CZizarirDoc::Commit::Regenerate);
+        else
+            doc.Regenerate();
         if (t.launcher.jobs.size() != 1)
             return nullptr;
         std::unique_ptr<GenerationJob> job = std::move(t.launcher.jobs.front());

@@ -49,14 +49,14 @@ protected:
 TEST_F(ChangeNotification, JobNumbersWrapFrom999To1)
 {
     doc.m_nGeneration = 998;
-    doc.Checkpoint(true, false);
+    doc.Regenerate();
     EXPECT_EQ(doc.m_nGeneration, 999);
-    doc.Checkpoint(true, false);
+    doc.Regenerate();
     EXPECT_EQ(doc.m_nGeneration, 1);
     ASSERT_EQ(t.launcher.jobs.size(), 2u);
     EXPECT_EQ(t.launcher.jobs[1]->number, 1);
     EXPECT_GT(t.launcher.jobs[1]->id, t.launcher.jobs[0]->id);
-    doc.Checkpoint(false, true);
+    doc.CommitEdit(CZizarirDoc::Commit::Snapshot);
     EXPECT_EQ(t.launcher.jobs.size(), 2u);
 }
 
@@ -69,7 +69,7 @@ TEST_F(ChangeNotification, JobClonesTheLogicalModelWithoutPointersIntoIt)
     AddNamedElement(doc, DrawKind::Titre, QStringLiteral("Note")); // an illustration: not cloned
     doc.m_settings.nVersion = 51;
 
-    doc.Checkpoint(true, true);
+    doc.CommitEdit(CZizarirDoc::Commit::Regenerate);
     ASSERT_EQ(t.launcher.jobs.size(), 1u);
     const GenerationJob& job = *t.launcher.jobs[0];
     const CZizarirDoc& snapshot = *job.Snapshot();
@@ -113,7 +113,7 @@ TEST_F(ChangeNotification, JobLinksItsCopiesWithoutTheLiveModel)
     TestElement* passer = AddNamedElement(doc, DrawKind::Relation, QStringLiteral("Passer"));
     auto [first, second] = Link(client, passer);
     const int firstId = first->m_nId, secondId = second->m_nId, passerId = passer->m_nId;
-    doc.Checkpoint(true, false);
+    doc.Regenerate();
     ASSERT_EQ(t.launcher.jobs.size(), 1u);
     doc.DeleteAllObjects();
 
@@ -137,7 +137,7 @@ TEST_F(ChangeNotification, UndoStackKeepsTwentySnapshots)
 {
     for (int i = 0; i < 21; ++i) {
         AddNamedElement(doc, DrawKind::Entite, QStringLiteral("E%1").arg(i));
-        doc.Checkpoint(false, true);
+        doc.CommitEdit(CZizarirDoc::Commit::Snapshot);
     }
     EXPECT_EQ(doc.m_undoStack.size(), 20);
 }
@@ -153,16 +153,16 @@ TEST_F(ChangeNotification, CompressedUndoStatesRestoreExactly)
     for (int i = 0; i < 25; ++i) {
         entities.append(AddNamedElement(doc, DrawKind::Entite, QStringLiteral("E%1").arg(i)));
         all.append(QStringLiteral("E%1").arg(i));
-        doc.Checkpoint(false, true);
+        doc.CommitEdit(CZizarirDoc::Commit::Snapshot);
         doc.FinishSnapshotCompression();
     }
     const QByteArray largest = doc.m_undoStack.last().bytes;
     for (int i = 24; i >= 2; --i)
         doc.RemoveObject(nullptr, entities[i], true);
-    doc.Checkpoint(false, true);
+    doc.CommitEdit(CZizarirDoc::Commit::Snapshot);
     doc.FinishSnapshotCompression();
     AddNamedElement(doc, DrawKind::Entite, QStringLiteral("F"));
-    doc.Checkpoint(false, true);
+    doc.CommitEdit(CZizarirDoc::Commit::Snapshot);
     doc.FinishSnapshotCompression();
     ASSERT_EQ(doc.m_undoStack.size(), 20);
     for (qsizetype i = 0; i < doc.m_undoStack.size(); ++i)
@@ -194,11 +194,11 @@ TEST_F(ChangeNotification, AnUndoStateDamagedInItsLinksLeavesTheModel)
 {
     AddNamedElement(doc, DrawKind::Entite, QStringLiteral("A"));
     TestElement* b = AddNamedElement(doc, DrawKind::Entite, QStringLiteral("B"));
-    doc.Checkpoint(false, true);
+    doc.CommitEdit(CZizarirDoc::Commit::Snapshot);
     // B is kept by the undo and its title read afresh.
     b->m_pTitre->lstLignes = QStringList{QStringLiteral("B2")};
     AddNamedElement(doc, DrawKind::Entite, QStringLiteral("C"));
-    doc.Checkpoint(false, true);
+    doc.CommitEdit(CZizarirDoc::Commit::Snapshot);
     const qsizetype count = doc.m_objets.size();
     ASSERT_EQ(doc.m_undoStack.size(), 2);
     ASSERT_FALSE(doc.m_undoStack.first().compressed);
@@ -217,11 +217,11 @@ TEST_F(ChangeNotification, AnUndoStateDamagedInItsLinksLeavesTheModel)
 TEST_F(ChangeNotification, UndoAndRedo)
 {
     AddNamedElement(doc, DrawKind::Entite, QStringLiteral("Client"));
-    doc.Checkpoint(true, true); // the opened state
+    doc.CommitEdit(CZizarirDoc::Commit::Regenerate); // the opened state
     EXPECT_FALSE(doc.CanUndo());
 
     AddNamedElement(doc, DrawKind::Entite, QStringLiteral("Commande"));
-    doc.Checkpoint(true, true);
+    doc.CommitEdit(CZizarirDoc::Commit::Regenerate);
     ASSERT_TRUE(doc.CanUndo());
 
     doc.UndoRedo(true);
@@ -234,7 +234,7 @@ TEST_F(ChangeNotification, UndoAndRedo)
     // A new edit after an undo keeps the redo stack.
     doc.UndoRedo(true);
     AddNamedElement(doc, DrawKind::Entite, QStringLiteral("Produit"));
-    doc.Checkpoint(true, true);
+    doc.CommitEdit(CZizarirDoc::Commit::Regenerate);
     EXPECT_TRUE(doc.CanRedo());
 }
 
@@ -246,9 +246,9 @@ TEST_F(ChangeNotification, UndoRenumbersInSnapshotOrderAndRestoresLinks)
     TestElement* gone = AddNamedElement(doc, DrawKind::Entite, QStringLiteral("Z"));
     AddNamedElement(doc, DrawKind::Entite, QStringLiteral("Y"));
     doc.RemoveObject(nullptr, gone, true); // leaves a gap in the numbers
-    doc.Checkpoint(true, true);
+    doc.CommitEdit(CZizarirDoc::Commit::Regenerate);
     AddNamedElement(doc, DrawKind::Entite, QStringLiteral("C"));
-    doc.Checkpoint(true, true);
+    doc.CommitEdit(CZizarirDoc::Commit::Regenerate);
 
     doc.UndoRedo(true);
     // Numbered from 1 without gaps (in snapshot order; the list is arranged afterwards).

@@ -65,12 +65,12 @@ TEST_F(DocumentStore, AnUndoStateOfAListHoldingAnElementTwiceIsRefused)
 {
     for (int i = 0; i < 3; ++i)
         doc.AddObject(new TestElement(&doc, DrawKind::Entite));
-    doc.Checkpoint(false, true);
+    doc.CommitEdit(CZizarirDoc::Commit::Snapshot);
     ASSERT_EQ(doc.m_undoStack.size(), 1);
     const QByteArray state = doc.m_undoStack.last().bytes;
     // A damaged list: the write fails rather than record a state that reads back wrong.
     doc.m_objets.append(doc.m_objets.first());
-    EXPECT_THROW(doc.Checkpoint(false, true), ArchiveError);
+    EXPECT_THROW(doc.CommitEdit(CZizarirDoc::Commit::Snapshot), ArchiveError);
     doc.m_objets.removeLast();
     ASSERT_EQ(doc.m_undoStack.size(), 1);
     EXPECT_EQ(doc.m_undoStack.last().bytes, state);

@@ -233,8 +233,8 @@ TEST(IllustrationPictures, AnUnreadablePictureKeepsTheElementAndIsReportedOnce)
     // Asked again, and through undo, it says nothing more.
     d.doc.SetPathName(dir.filePath(QStringLiteral("m.duz")));
     pictures.first()->LoadImage(&d.doc, false);
-    d.doc.Checkpoint(false, true);
-    d.doc.Checkpoint(false, true);
+    d.doc.CommitEdit(CZizarirDoc::Commit::Snapshot);
+    d.doc.CommitEdit(CZizarirDoc::Commit::Snapshot);
     d.doc.UndoRedo(true);
     EXPECT_EQ(d.prompt.messages.size(), 1);
     EXPECT_EQ(FirstDifference(SaveModelFile(d.doc), file), -1);

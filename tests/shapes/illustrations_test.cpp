@@ -89,8 +89,8 @@ TEST(IllustrationRecords, EveryShapeSurvivesAModelFileByteForByte)
     EXPECT_EQ(OfClass<CDrawCrayon>(all).first()->polyligne.GetPointCount(), 3);
 
     // An undo snapshot (the point list twice for a stroke) reads back as it was.
-    reloaded.doc.Checkpoint(false, true);
-    reloaded.doc.Checkpoint(false, true);
+    reloaded.doc.CommitEdit(CZizarirDoc::Commit::Snapshot);
+    reloaded.doc.CommitEdit(CZizarirDoc::Commit::Snapshot);
     reloaded.doc.UndoRedo(true);
     EXPECT_EQ(FirstDifference(SaveModelFile(reloaded.doc), file), -1);
     EXPECT_TRUE(reloaded.prompt.messages.isEmpty());
@@ -119,17 +119,17 @@ TEST(IllustrationRecords, ATextBlockKeepsItsHorizontalAlignment)
     IllustrationDocument reloaded;
     ASSERT_TRUE(reloaded.doc.LoadModel(file, QStringLiteral("m.duz")));
     EXPECT_EQ(alignments(reloaded.doc.m_objets), expected);
-    reloaded.doc.Checkpoint(false, true);
+    reloaded.doc.CommitEdit(CZizarirDoc::Commit::Snapshot);
     for (CDrawTitre* t : OfClass<CDrawTitre>(reloaded.doc.m_objets))
         t->nAlignement = int(TA_CENTER);
-    reloaded.doc.Checkpoint(false, true);
+    reloaded.doc.CommitEdit(CZizarirDoc::Commit::Snapshot);
     reloaded.doc.UndoRedo(true);
     EXPECT_EQ(alignments(reloaded.doc.m_objets), expected);
     // Moved, a block writes another record and its text the same one: undone, the move
     // gives the blocks back with their alignments all the same.
     for (CDrawTitre* t : OfClass<CDrawTitre>(reloaded.doc.m_objets))
         t->rect.OffsetRect(0, 30);
-    reloaded.doc.Checkpoint(false, true);
+    reloaded.doc.CommitEdit(CZizarirDoc::Commit::Snapshot);
     reloaded.doc.UndoRedo(true);
     EXPECT_EQ(alignments(reloaded.doc.m_objets), expected);
     d.view.m_lstSelection = QList<CDrawObj*>{blocks[0], blocks[1]};
@@ -137,14 +137,19 @@ TEST(IllustrationRecords, ATextBlockKeepsItsHorizontalAlignment)
     ASSERT_TRUE(pasted.doc.Paste(&pasted.view, d.doc.Copy(&d.view)));
     EXPECT_EQ(alignments(pasted.doc.m_objets), (QList<int>{int(TA_LEFT), int(TA_RIGHT)}));
 
-    // The code rides in the first spare integer of the title's record, tagged; a file
-    // without it (0 there) keeps the centred default.
-    Archive out;
-    out.SetDocument(&d.doc);
-    blocks[0]->m_pTitre->Serialize(out);
-    const QByteArray title = out.TakeData();
-    const qsizetype fonts = title.size() - 6 - 2 * 192;
-    EXPECT_EQ(title.mid(fonts - 12, 12), QByteArray::fromHex("000000000001000000000000"));
+    // The code rides in the first spare integer of the title's record, tagged, for a left
+    // or right block; a centred one writes 0 there, as every older file has it.
+    const auto spares = [&d](CDrawTitre* block) {
+        Archive out;
+        out.SetDocument(&d.doc);
+        block->m_pTitre->Serialize(out);
+        const QByteArray title = out.TakeData();
+        const qsizetype fonts = title.size() - 6 - 2 * 192;
+        return title.mid(fonts - 12, 12);
+    };
+    EXPECT_EQ(spares(blocks[0]), QByteArray::fromHex("000000000001000000000000"));
+    EXPECT_EQ(spares(blocks[1]), QByteArray::fromHex("000000000201000000000000"));
+    EXPECT_EQ(spares(blocks[2]), QByteArray::fromHex("000000000000000000000000"));
     QByteArray older = file;
     for (CDrawTitre* block : blocks) {
         Archive record;
@@ -159,6 +164,8 @@ TEST(IllustrationRecords, ATextBlockKeepsItsHorizontalAlignment)
     ASSERT_TRUE(old.doc.LoadModel(older, QStringLiteral("m.duz")));
     for (CDrawTitre* t : OfClass<CDrawTitre>(old.doc.m_objets))
         EXPECT_EQ(t->nAlignement, int(TA_CENTER));
+    // Such a file, its blocks centred, is written again byte for byte.
+    EXPECT_EQ(FirstDifference(SaveModelFile(old.doc), older), -1);
 }
 
 TEST(IllustrationRecords, OlderFilesKeepTheDefaultsOfWhatTheyLack)

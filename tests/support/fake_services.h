@@ -3,7 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "mld/styled_text.h"
@@ -33,7 +35,20 @@ public:
     bool AskYesNo(const QString& text) override { questions.append(text); return yes; }
     bool AskRetry(const QString& text) override { questions.append(text); return retry; }
     bool AskCorrectIgnore(const QString& text) override { questions.append(text); return correct; }
+    // With `yesNoCancel` set, its answers in the order they are given; `whileAsked` runs
+    // once, as a person acting while the first such question is open.
+    Answer AskYesNoCancel(const QString& text) override
+    {
+        if (yesNoCancel.isEmpty())
+            return UserPrompt::AskYesNoCancel(text);
+        questions.append(text);
+        if (auto act = std::exchange(whileAsked, {}))
+            act();
+        return yesNoCancel.isEmpty() ? Answer::Cancel : yesNoCancel.takeFirst();
+    }
 
+    QList<Answer> yesNoCancel;
+    std::function<void()> whileAsked;
     QStringList messages;
     QStringList questions;
     bool yes = true;

@@ -27,6 +27,15 @@ extern "C" const char* __lsan_default_suppressions()
            "leak:libglib-2.0.so\n";
 }
 
+// The sanitizer's record of the thread-local blocks that libraries allocate on first use
+// guesses at their bounds from the heap around them, and a wrong guess (an image plugin's,
+// as it happens) stops the leak check at exit. The blocks are reached from their threads
+// all the same.
+extern "C" const char* __asan_default_options()
+{
+    return "intercept_tls_get_addr=0";
+}
+
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))

@@ -21,7 +21,7 @@ protected:
         doc.m_bMagnetisme = 0;
         // As a model opens: checked, laid out by the first paint, and its first snapshot.
         QCoreApplication::processEvents();
-        doc.Checkpoint(true, true);
+        doc.CommitEdit(CZizarirDoc::Commit::Regenerate);
     }
 
     QByteArray Bytes()
@@ -219,7 +219,7 @@ TEST_F(ArrangeTest, IllustrationCommandsMoveEveryIllustrationButThePresenterAndC
     doc.AddObject(box);
     auto* prof = new CDrawProf(&doc, CRect(600, 400, 700, 500), view);
     doc.AddObject(prof);
-    doc.Checkpoint(false, true);
+    doc.CommitEdit(CZizarirDoc::Commit::Snapshot);
     view->Select(client, false);
 
     RunViewCommand(view, cmd::ID_LIBRE_DERNIER);

@@ -79,8 +79,8 @@ protected:
             e->InvalidateCaches();
         view->RecalcObjects();
         for (int pass = 0; pass < 2; ++pass) {
-            doc.Checkpoint(false, true);
-            doc.Checkpoint(false, true);
+            doc.CommitEdit(CZizarirDoc::Commit::Snapshot);
+            doc.CommitEdit(CZizarirDoc::Commit::Snapshot);
             doc.UndoRedo(true);
         }
         doc.FinishSnapshotCompression();

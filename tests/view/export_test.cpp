@@ -389,7 +389,7 @@ protected:
             client->m_pCorps->lstParametres.append(attribute);
         }
         Open();
-        doc.Checkpoint(true, true);
+        doc.CommitEdit(CZizarirDoc::Commit::Regenerate);
         ASSERT_TRUE(QTest::qWaitFor([this] { return output.shown > 0; }, 20000));
     }
     void TearDown() override
@@ -429,7 +429,7 @@ TEST_F(TextExportTest, TheSqlFileHoldsTheScriptOfThePaneAndSaysSo)
     doc.SetFormatSGBD(QStringLiteral("PostgreSQL"));
     ASSERT_EQ(doc.m_settings.FormatSGBD, 3);
     const int shown = output.shown;
-    doc.Checkpoint(true, false);
+    doc.Regenerate();
     ASSERT_TRUE(QTest::qWaitFor([&] { return output.shown > shown; }, 20000));
     prompt.messages.clear();
     RunViewCommand(view, cmd::ID_EDIT_EXPORT_SQL);

@@ -35,8 +35,8 @@ protected:
         view->OnActivateView(true);
         doc.m_bMagnetisme = 0;
         // The opened state, as the undo snapshots hold it, so that saved bytes compare.
-        doc.Checkpoint(false, true);
-        doc.Checkpoint(false, true);
+        doc.CommitEdit(CZizarirDoc::Commit::Snapshot);
+        doc.CommitEdit(CZizarirDoc::Commit::Snapshot);
         doc.UndoRedo(true);
         original = SaveModel(doc);
         // One move of an entity, so that undo has a step.
@@ -229,4 +229,80 @@ TEST_F(GestureUndoTest, EachWindowHasItsOwnGesture)
     // The band selects what it surrounds.
     EXPECT_TRUE(view->m_lstSelection.contains(FindTitled(QStringLiteral("Client"))));
     EXPECT_TRUE(view->m_lstSelection.contains(FindTitled(QStringLiteral("Commande"))));
+}
+
+TEST_F(GestureUndoTest, RedoGivesBackExactlyWhatAnUndoCuttingAGestureShortTookBack)
+{
+    // Ctrl+Z in the middle of a resize or a move drops the half-done gesture: Ctrl+Y then
+    // gives back the step undone, byte for byte, and the release adds nothing.
+    for (const bool resize : {true, false}) {
+        SCOPED_TRACE(resize ? "resize" : "move");
+        ASSERT_EQ(SaveModel(doc), moved);
+        const qsizetype steps = doc.m_undoStack.size();
+        const qsizetype redoSteps = doc.m_redoStack.size();
+        CDrawObj* entity = FindTitled(QStringLiteral("Client"));
+        ASSERT_NE(entity, nullptr);
+        view->Select(entity, false);
+        const CRect r = entity->GetRect(view);
+        const CPoint from = resize ? HandleNear(entity, r.BottomRight()) : CPoint(r.CenterPoint().x, r.top + 6);
+        QTest::mousePress(view->viewport(), Qt::LeftButton, {}, Client(from));
+        QTest::mouseMove(view->viewport(), Client(CPoint(from.x + 40, from.y + 30)));
+        QTest::mouseMove(view->viewport(), Client(CPoint(from.x + 80, from.y + 60)));
+        RunViewCommand(view, cmd::ID_EDIT_ANNULER_ZIZARIR);
+        EXPECT_TRUE(SaveModel(doc) == original);
+        RunViewCommand(view, cmd::ID_EDIT_RETABLIR_ZIZARIR);
+        EXPECT_TRUE(SaveModel(doc) == moved);
+        QTest::mouseMove(view->viewport(), Client(CPoint(from.x + 90, from.y + 70)));
+        QTest::mouseRelease(view->viewport(), Qt::LeftButton, {}, Client(CPoint(from.x + 90, from.y + 70)));
+        PumpUntil([] { return false; }, 50);
+        EXPECT_TRUE(SaveModel(doc) == moved);
+        EXPECT_EQ(doc.m_undoStack.size(), steps);
+        EXPECT_EQ(doc.m_redoStack.size(), redoSteps);
+    }
+}
+
+TEST_F(GestureUndoTest, AnElementBeingCreatedInOneWindowIsGoneFromEveryWindowAfterAnUndo)
+{
+    CZizarirView* second = OpenView();
+    const auto entities = [this] {
+        int count = 0;
+        for (CDrawObj* e : doc.m_objets)
+            count += e->GetType() == DrawType::Entite;
+        return count;
+    };
+    // The entity drawn in either window, Ctrl+Z in either.
+    for (const bool inSecond : {false, true}) {
+        for (const bool undoInSecond : {false, true}) {
+            SCOPED_TRACE(std::string(inSecond ? "drawn in the second" : "drawn in the first")
+                         + (undoInSecond ? ", undone in the second" : ", undone in the first"));
+            CZizarirView* drawing = inSecond ? second : view;
+            ASSERT_EQ(entities(), 2);
+            const QByteArray before = SaveModel(doc);
+            const qsizetype steps = doc.m_undoStack.size();
+            doc.SetToolKind(DrawType::Entite, false);
+            const auto at = [drawing](CPoint p) {
+                const CPoint d = drawing->LPtoDP(p);
+                return QPoint(d.x, d.y);
+            };
+            QTest::mousePress(drawing->viewport(), Qt::LeftButton, {}, at(CPoint(300, 330)));
+            QTest::mouseMove(drawing->viewport(), at(CPoint(360, 370)));
+            QTest::mouseMove(drawing->viewport(), at(CPoint(420, 400)));
+            RunViewCommand(undoInSecond ? second : view, cmd::ID_EDIT_ANNULER_ZIZARIR);
+            PumpUntil([] { return false; }, 50);
+            EXPECT_EQ(entities(), 2);
+            QTest::mouseMove(drawing->viewport(), at(CPoint(430, 410)));
+            QTest::mouseRelease(drawing->viewport(), Qt::LeftButton, {}, at(CPoint(430, 410)));
+            PumpUntil([] { return false; }, 50);
+            // The entity is in neither window, nor in the model, nor added at the release.
+            EXPECT_EQ(entities(), 2);
+            EXPECT_FALSE(SaveModel(doc) == before) << "the undo took back nothing";
+            EXPECT_EQ(doc.m_undoStack.size(), steps - 1);
+            for (CZizarirView* v : {view, second})
+                EXPECT_EQ(v->Tools().gesture.element, nullptr);
+            // Back to the state before, for the next case.
+            doc.SetToolKind(TOOL_SELECT, false);
+            RunViewCommand(view, cmd::ID_EDIT_RETABLIR_ZIZARIR);
+            ASSERT_TRUE(SaveModel(doc) == before);
+        }
+    }
 }

@@ -81,8 +81,8 @@ protected:
         doc.m_settings.ImageCouleurContour = 0;
         // Selected shapes would show thickened and red.
         doc.m_settings.EpaississementSelection = 0;
-        doc.Checkpoint(false, true);
-        doc.Checkpoint(false, true);
+        doc.CommitEdit(CZizarirDoc::Commit::Snapshot);
+        doc.CommitEdit(CZizarirDoc::Commit::Snapshot);
         doc.UndoRedo(true);
         ASSERT_EQ(doc.m_undoStack.size(), 1);
     }

@@ -25,7 +25,7 @@ protected:
         DocumentServices services;
         services.prompt = &prompt;
         doc.SetServices(services);
-        doc.Checkpoint(false, true);
+        doc.CommitEdit(CZizarirDoc::Commit::Snapshot);
         QCoreApplication::processEvents();
     }
 

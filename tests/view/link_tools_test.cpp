@@ -32,8 +32,8 @@ protected:
     {
         ViewTest::SetUp();
         view->OnActivateView(true);
-        doc.Checkpoint(false, true);
-        doc.Checkpoint(false, true);
+        doc.CommitEdit(CZizarirDoc::Commit::Snapshot);
+        doc.CommitEdit(CZizarirDoc::Commit::Snapshot);
         doc.UndoRedo(true);
         Refind();
         ASSERT_EQ(doc.m_undoStack.size(), 1);
@@ -139,7 +139,7 @@ TEST_F(LinkToolTest, LinksDrawnInARowShareOneCounterAndEachIsOneUndoStep)
     CDrawRelation* delivers = AddNewRelation(doc, view, CPoint(300, 100));
     for (CDrawObj* e : doc.m_objets)
         e->InvalidateCaches();
-    doc.Checkpoint(false, true);
+    doc.CommitEdit(CZizarirDoc::Commit::Snapshot);
     const qsizetype steps = doc.m_undoStack.size();
 
     DrawLink(CPoint(120, 100), CPoint(300, 250)); // entity to association
@@ -344,7 +344,7 @@ TEST_F(LinkToolTest, BreakToolPutsANodeOnTheGridUnderTheRelease)
     ASSERT_NE(link, nullptr);
     const CPoint a = client->GetLinkPoint(view), b = passes->GetLinkPoint(view);
     const CPoint onLink(a.x + (b.x - a.x) / 3, a.y + (b.y - a.y) / 3);
-    doc.Checkpoint(false, true);
+    doc.CommitEdit(CZizarirDoc::Commit::Snapshot);
 
     struct Case {
         CDrawObj* head;

@@ -52,8 +52,8 @@ protected:
         ViewTest::SetUp();
         view->OnActivateView(true);
         // The opened state, as the undo snapshots hold it, so that saved bytes compare.
-        doc.Checkpoint(false, true);
-        doc.Checkpoint(false, true);
+        doc.CommitEdit(CZizarirDoc::Commit::Snapshot);
+        doc.CommitEdit(CZizarirDoc::Commit::Snapshot);
         doc.UndoRedo(true);
         client = Find<CDrawEntite>(QStringLiteral("Client"));
         order = Find<CDrawEntite>(QStringLiteral("Commande"));
@@ -421,7 +421,7 @@ TEST_F(EditTest, PresenterFlipsWithoutDialogInOneUndoStep)
     doc.AddObject(prof);
     QString name;
     InitNewObject(view, prof, name, QString());
-    doc.Checkpoint(false, true);
+    doc.CommitEdit(CZizarirDoc::Commit::Snapshot);
     const QByteArray before = SaveModel(doc);
     const auto steps = doc.m_undoStack.size();
     view->Select(prof, false);

@@ -149,9 +149,9 @@ protected:
         view->RecalcObjects();
         doc.m_undoStack.clear();
         doc.m_redoStack.clear();
-        doc.Checkpoint(false, true);
+        doc.CommitEdit(CZizarirDoc::Commit::Snapshot);
         for (int round = 0; round < 2; ++round) {
-            doc.Checkpoint(false, true);
+            doc.CommitEdit(CZizarirDoc::Commit::Snapshot);
             doc.UndoRedo(true);
         }
         client = Find<CDrawEntite>(QStringLiteral("Client"));

@@ -1,0 +1,412 @@
+// Writing the model as an undo state: whole, in slices over helper threads, or taking the
+// records of the elements left alone from the last state; and comparing the model with a
+// state.
+#include "model/zizarir_doc.h"
+
+#include <QByteArray>
+
+#include <algorithm>
+#include <cstring>
+#include <utility>
+
+#include "common/constants.h"
+#include "model/draw_obj.h"
+#include "model/prefetched_elements.h"
+#include "model/told_places.h"
+#include "platform/archive.h"
+
+namespace {
+
+// Where the records of `e` written between the marks `start` and `end` lie in the stream.
+template <typename Record>
+Record RecordBetween(const CDrawObj* e, const Archive::Mark& start, const Archive::Mark& end)
+{
+    return Record{e, start.offset, end.offset - start.offset, start.nextIndex, end.nextIndex - start.nextIndex,
+                  start.classes, end.classes != start.classes, e->m_nId};
+}
+
+// Runs `write` as an undo state is written: with the alternate numbers, and the model's
+// elements as the list of those written.
+template <typename Write>
+void WriteState(CZizarirDoc& doc, Write&& write)
+{
+    AlternateIdScope alternate(doc);
+    doc.SetTempList(doc.m_objets);
+    const struct Clear {
+        CZizarirDoc& doc;
+        ~Clear() { doc.SetTempList(); }
+    } clear{doc};
+    write();
+}
+
+// Writes the model into `ar` as an undo state holds it, through `write`: the archive's
+// document and version are set too.
+template <typename Write>
+void WriteState(CZizarirDoc& doc, Archive& ar, Write&& write)
+{
+    WriteState(doc, [&] {
+        ar.SetDocument(&doc);
+        ar.SetFileVersion(MODEL_FILE_VERSION);
+        write();
+    });
+}
+
+// Writes the model whole, as an undo state holds it, into `ar` (a copy or a comparison):
+// neither the spare buffer nor the record positions of the last state are touched.
+void WriteWholeState(CZizarirDoc& doc, Archive& ar)
+{
+    WriteState(doc, ar, [&] { doc.WriteElementStream(ar, doc.m_objetsTemp); });
+}
+
+// Whether `write` repeats `reference` to its end, written into an archive set as an undo
+// state's: the writing stops at the first byte that differs, and nothing is kept.
+template <typename Write>
+bool Repeats(CZizarirDoc& doc, const QByteArray& reference, Write&& write)
+{
+    Archive ar(Archive::CompareWith{}, reference);
+    ar.SetDocument(&doc);
+    ar.SetFileVersion(MODEL_FILE_VERSION);
+    try {
+        write(ar);
+    } catch (const Archive::Differs&) {
+        return false;
+    }
+    return ar.RepeatedWhole();
+}
+
+#ifndef NDEBUG
+// The model written whole, for the checks of debug builds.
+QByteArray WholeSnapshot(CZizarirDoc& doc)
+{
+    Archive ar;
+    WriteWholeState(doc, ar);
+    return ar.TakeData();
+}
+#endif
+
+} // namespace
+
+// ---- Snapshots --------------------------------------------------------------------------
+
+QByteArray CZizarirDoc::TakeSnapshot(QByteArray spare, const QSet<const CDrawObj*>* changed)
+{
+    Archive ar;
+    // A model changes little between two edits: the last snapshot's size is a close guess
+    // (after undoing the first state, the one just put on the redo stack). A spare buffer
+    // that holds it is used as it is: growing it would move it.
+    const QList<UndoEntry>& last = m_undoStack.isEmpty() ? m_redoStack : m_undoStack;
+    const qsizetype guess = last.isEmpty() ? 0 : RawSize(last.last());
+    if (spare.capacity() >= guess && spare.isDetached())
+        ar.ReuseBuffer(std::move(spare));
+    else if (guess > 0)
+        ar.Reserve(guess + guess / 16 + 1024);
+    WriteState(*this, ar, [&] { WriteSnapshot(ar, changed); });
+    QByteArray bytes = ar.TakeData(); // trimmed of the doubling's room: twenty of them are kept
+    m_snapshotLayout.bytes = bytes;
+#ifndef NDEBUG
+    // The records taken from the last state must be those the elements write now, and the
+    // slices written at once must make the stream written in one go.
+    if ((changed || SliceCount(m_objets.size()) > 1) && WholeSnapshot(*this) != bytes)
+        qFatal("An undo state taken from the last one or written in slices differs from the model written whole");
+#endif
+    return bytes;
+}
+
+void CZizarirDoc::WriteSnapshot(Archive& ar, const QSet<const CDrawObj*>* changed)
+{
+    // The last snapshot's records stand for the elements left alone when it holds the
+    // same elements in the same order; a record is taken only where the stream stands as
+    // it stood when the record was written.
+    SnapshotLayout previous = std::exchange(m_snapshotLayout, {});
+    // Read only: the list shares its entries with the model's, which a non-const access
+    // would copy whole.
+    const ObjectList& list = m_objetsTemp;
+    const qsizetype count = list.size();
+    bool reuse = changed && !previous.bytes.isEmpty() && qsizetype(previous.objects.size()) == count
+                 && qsizetype(previous.links.size()) == count;
+    for (qsizetype i = 0; reuse && i < count; ++i)
+        reuse = previous.objects[size_t(i)].element == list[i];
+    if (!reuse) {
+        previous = {};
+        // Written whole, every link record asks whether elements are in the list: each
+        // element is told its place in it first, which tells at once whether one is listed
+        // twice, and if not, the archive need not look up each element among those written
+        // before.
+        ar.SetObjectsKnownDistinct(TempListHoldsEachOnce());
+    }
+    if (const qsizetype slices = SliceCount(count); !reuse && slices > 1) {
+        WriteSnapshotInSlices(ar, slices);
+        return;
+    }
+
+    // The places of the elements written afresh, from the places they were told when they
+    // all have one there, else by looking each element up.
+    std::vector<char> afresh;
+    if (reuse) {
+        afresh.assign(std::size_t(count), 0);
+        for (const CDrawObj* e : *changed) {
+            const qsizetype at = ToldPlace(list, e);
+            if (at < 0) {
+                for (qsizetype i = 0; i < count; ++i)
+                    afresh[std::size_t(i)] = changed->contains(list[i]);
+                break;
+            }
+            afresh[std::size_t(at)] = 1;
+        }
+    }
+
+    SnapshotLayout& layout = m_snapshotLayout;
+    layout.objects.resize(size_t(count));
+    layout.links.resize(size_t(count));
+    // Records taken from the last state that follow each other there are copied in one go,
+    // once the stream is written.
+    qsizetype runStart = 0, runSize = 0;
+    quint32 runIndices = 0;
+    std::vector<TakenRecords> taken;
+    const auto flush = [&] {
+        if (runSize > 0)
+            taken.push_back({ar.ReserveRecorded(runSize, runIndices), previous.bytes.constData() + runStart, runSize});
+        runSize = 0;
+        runIndices = 0;
+    };
+    const auto write = [&](std::vector<SnapshotRecord>& records, const std::vector<SnapshotRecord>& old,
+                           qsizetype i, auto&& fresh) {
+        CDrawObj* e = list[i];
+        Archive::Mark start = ar.Position();
+        start.offset += runSize;
+        start.nextIndex += runIndices;
+        const SnapshotRecord* before = reuse ? &old[size_t(i)] : nullptr;
+        if (before && !before->namedClass && !afresh[std::size_t(i)] && before->nextIndex == start.nextIndex
+            && before->classes == start.classes) {
+            if (runSize > 0 && runStart + runSize != before->offset)
+                flush();
+            if (runSize == 0)
+                runStart = before->offset;
+            runSize += before->size;
+            runIndices += before->indices;
+            records[size_t(i)] = SnapshotRecord{e, start.offset, before->size, start.nextIndex, before->indices,
+                                                start.classes, false, before->number};
+            return;
+        }
+        flush();
+        fresh(e);
+        const Archive::Mark end = ar.Position();
+        records[size_t(i)] = RecordBetween<SnapshotRecord>(e, start, end);
+    };
+    // Written whole, the elements ahead are fetched meanwhile (a state taken from the last
+    // one reads only the few elements changed).
+    const auto prefetch = [&](qsizetype i) {
+        if (!reuse && i + kPrefetchAhead < count)
+            PrefetchElement(list[i + kPrefetchAhead]);
+    };
+    ar.WriteCount(quint64(count));
+    for (qsizetype i = 0; i < count; ++i) {
+        prefetch(i);
+        write(layout.objects, previous.objects, i, [&](CDrawObj* e) { ar.WriteObject(*e); });
+    }
+    for (qsizetype i = 0; i < count; ++i) {
+        prefetch(i);
+        write(layout.links, previous.links, i, [&](CDrawObj* e) { e->SerializeLinks(ar); });
+    }
+    flush();
+    CopyTakenRecords(ar.StoredBytes(), taken, SliceCount(count));
+}
+
+void CZizarirDoc::CopyTakenRecords(char* stream, const std::vector<TakenRecords>& taken, qsizetype slices)
+{
+    // Nearly the whole state: the copy is cut into equal parts of the bytes, one a thread.
+    qsizetype total = 0;
+    for (const TakenRecords& t : taken)
+        total += t.size;
+    RunInSlices(total, slices, [&](qsizetype, qsizetype begin, qsizetype end) {
+        qsizetype start = 0; // of the current run, in the bytes taken
+        for (const TakenRecords& t : taken) {
+            const qsizetype from = std::max(begin, start), to = std::min(end, start + t.size);
+            if (from < to)
+                std::memcpy(stream + t.at + (from - start), t.from + (from - start), std::size_t(to - from));
+            start += t.size;
+            if (start >= end)
+                break;
+        }
+    });
+}
+
+void CZizarirDoc::WriteSnapshotInSlices(Archive& ar, qsizetype slices)
+{
+    // An element's records depend only on the element and, for its object record, on the
+    // classes named before it and the numbering: each slice is written from the context
+    // the elements before it leave, found without writing them, the first slice's object
+    // records straight into the stream and the rest into buffers of their own, put after
+    // them in order, object records first. Writing only reads the elements, and the
+    // interface thread waits here.
+    const ObjectList& list = m_objetsTemp; // read only, not to copy what it shares
+    const qsizetype count = list.size();
+    ar.WriteCount(quint64(count));
+    std::vector<Archive::ObjectContext> starts;
+    starts.reserve(std::size_t(slices) + 1);
+    Archive::ObjectContext context = ar.Context();
+    for (qsizetype k = 0; k < slices; ++k) {
+        starts.push_back(context);
+        for (qsizetype i = SliceStart(count, slices, k); i < SliceStart(count, slices, k + 1); ++i) {
+            if (i + kPrefetchAhead < count)
+                PrefetchElement(list[i + kPrefetchAhead]);
+            context.Skip(*list[i]);
+        }
+    }
+    starts.push_back(context);
+    // The link records ask whether elements are in the list, from the helpers too: the
+    // list's elements know their places (the caller told them), or else its index is built
+    // here, before the helpers start.
+    IsInTempList(nullptr);
+
+    struct Slice {
+        QByteArray objects, links;
+        std::vector<SnapshotRecord> objectRecords, linkRecords;
+    };
+    std::vector<Slice> parts(static_cast<std::size_t>(slices));
+    m_sliceBuffers.resize(std::size_t(2 * slices));
+    const auto writeRecords = [&list](Archive& out, qsizetype begin, qsizetype end, std::vector<SnapshotRecord>& records,
+                                     auto&& write) {
+        records.reserve(std::size_t(end - begin));
+        for (qsizetype i = begin; i < end; ++i) {
+            if (i + kPrefetchAhead < end)
+                PrefetchElement(list[i + kPrefetchAhead]);
+            CDrawObj* e = list[i];
+            const Archive::Mark start = out.Position();
+            write(out, e);
+            records.push_back(RecordBetween<SnapshotRecord>(e, start, out.Position()));
+        }
+    };
+    const auto writeObject = [](Archive& out, CDrawObj* e) { out.WriteObject(*e); };
+    const auto writeLinks = [](Archive& out, CDrawObj* e) { e->SerializeLinks(out); };
+    // Into a buffer of the slice's own, kept for the next state.
+    const auto writeApart = [&](QByteArray& buffer, qsizetype slot, const Archive::ObjectContext& from, qsizetype begin,
+                                qsizetype end, std::vector<SnapshotRecord>& records, auto&& write) {
+        Archive out;
+        out.SetDocument(ar.GetDocument());
+        out.SetFileVersion(ar.GetFileVersion());
+        out.SetObjectsKnownDistinct(ar.ObjectsKnownDistinct());
+        out.ReuseBuffer(std::exchange(m_sliceBuffers[std::size_t(slot)], {}));
+        out.SetContext(from);
+        writeRecords(out, begin, end, records, write);
+        buffer = out.TakeBuffer();
+    };
+    RunInSlices(count, slices, [&](qsizetype k, qsizetype begin, qsizetype end) {
+        Slice& part = parts[std::size_t(k)];
+        // The first slice's object records go straight into the stream.
+        if (k == 0)
+            writeRecords(ar, begin, end, part.objectRecords, writeObject);
+        else
+            writeApart(part.objects, 2 * k, starts[std::size_t(k)], begin, end, part.objectRecords, writeObject);
+        // The link records follow every object record: they are written from the end.
+        writeApart(part.links, 2 * k + 1, starts.back(), begin, end, part.linkRecords, writeLinks);
+    });
+
+    // The other slices' records go after the first slice's object records in one run, each
+    // slice copying its own parts into it.
+    SnapshotLayout& layout = m_snapshotLayout;
+    layout.objects = std::move(parts[0].objectRecords);
+    layout.objects.reserve(std::size_t(count));
+    layout.links.reserve(std::size_t(count));
+    const qsizetype runStart = ar.Position().offset;
+    qsizetype runSize = 0;
+    std::vector<qsizetype> objectsAt(std::size_t(slices), 0), linksAt(std::size_t(slices), 0);
+    const auto place = [&](const QByteArray& bytes, const std::vector<SnapshotRecord>& records,
+                           std::vector<SnapshotRecord>& into, qsizetype& at) {
+        at = runSize;
+        for (SnapshotRecord record : records) {
+            record.offset += runStart + runSize;
+            into.push_back(record);
+        }
+        runSize += bytes.size();
+    };
+    for (qsizetype k = 1; k < slices; ++k)
+        place(parts[std::size_t(k)].objects, parts[std::size_t(k)].objectRecords, layout.objects, objectsAt[std::size_t(k)]);
+    for (qsizetype k = 0; k < slices; ++k)
+        place(parts[std::size_t(k)].links, parts[std::size_t(k)].linkRecords, layout.links, linksAt[std::size_t(k)]);
+    char* run = ar.AppendRun(runSize, starts.back());
+    RunInSlices(count, slices, [&](qsizetype k, qsizetype, qsizetype) {
+        const Slice& part = parts[std::size_t(k)];
+        if (k > 0)
+            std::memcpy(run + objectsAt[std::size_t(k)], part.objects.constData(), std::size_t(part.objects.size()));
+        if (!part.links.isEmpty())
+            std::memcpy(run + linksAt[std::size_t(k)], part.links.constData(), std::size_t(part.links.size()));
+    });
+    for (qsizetype k = 0; k < slices; ++k) {
+        m_sliceBuffers[std::size_t(2 * k)] = std::move(parts[std::size_t(k)].objects);
+        m_sliceBuffers[std::size_t(2 * k + 1)] = std::move(parts[std::size_t(k)].links);
+    }
+}
+
+bool CZizarirDoc::WritesAs(const QByteArray& state)
+{
+    return Repeats(*this, state, [this](Archive& ar) { WriteWholeState(*this, ar); });
+}
+
+std::optional<bool> CZizarirDoc::ElementsWriteAsNewest(const ObjectList& elements)
+{
+    // The records of the last state written stand for the elements when that state is the
+    // newest and holds the model's elements in their order (the edit's caller knows the
+    // model was that state but for these elements).
+    const SnapshotLayout& layout = m_snapshotLayout;
+    const QByteArray& newest = m_undoStack.last().bytes;
+    if (layout.bytes.constData() != newest.constData() || layout.bytes.size() != newest.size()
+        || layout.links.size() != layout.objects.size() || !SnapshotLayoutListsModel())
+        return std::nullopt;
+    // Only records that hold their element alone (no object within) are compared apart.
+    std::vector<qsizetype> places;
+    places.reserve(std::size_t(elements.size()));
+    for (const CDrawObj* e : elements) {
+        const qsizetype at = ToldPlace(m_objets, e);
+        if (at < 0)
+            return std::nullopt;
+        const SnapshotRecord& record = layout.objects[std::size_t(at)];
+        if (record.indices != (record.namedClass ? 2u : 1u))
+            return std::nullopt;
+        places.push_back(at);
+    }
+    const auto repeats = [this, &layout](const SnapshotRecord& record, auto&& write) {
+        return Repeats(*this, QByteArray::fromRawData(layout.bytes.constData() + record.offset, record.size), write);
+    };
+    bool same = true;
+    WriteState(*this, [&] {
+        for (std::size_t k = 0; k < places.size() && same; ++k) {
+            CDrawObj* e = std::as_const(m_objets)[places[k]];
+            same = repeats(layout.objects[std::size_t(places[k])],
+                           [e](Archive& ar) {
+                               if (!ar.PassClassTag())
+                                   throw Archive::Differs{};
+                               e->Serialize(ar);
+                           })
+                && repeats(layout.links[std::size_t(places[k])], [e](Archive& ar) { e->SerializeLinks(ar); });
+        }
+    });
+    return same;
+}
+
+bool CZizarirDoc::SnapshotLayoutHoldsModel() const
+{
+    // Every edit is recorded as it ends, unless a gesture cut short has changed the model
+    // since: the records of the last state written are then those the elements write.
+    return !m_bEditedSinceUndoState && SnapshotLayoutListsModel();
+}
+
+bool CZizarirDoc::SnapshotLayoutListsModel() const
+{
+    const SnapshotLayout& layout = m_snapshotLayout;
+    if (layout.bytes.isEmpty() || qsizetype(layout.objects.size()) != m_objets.size())
+        return false;
+    for (qsizetype j = 0; j < m_objets.size(); ++j)
+        if (layout.objects[std::size_t(j)].element != m_objets[j])
+            return false;
+    return true;
+}
+
+QByteArray CZizarirDoc::CheckedCurrentState(QByteArray state)
+{
+#ifndef NDEBUG
+    if (WholeSnapshot(*this) != state)
+        qFatal("The model differs from the newest undo state: an edit was not recorded");
+#endif
+    return state;
+}
