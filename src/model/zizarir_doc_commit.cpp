@@ -543,8 +543,40 @@ void CZizarirDoc::ResetUmlDerived()
             e->UpdateViewMembership();
 }
 
+namespace {
+
+// The presentation flags the windows ask for: UML, logical model with arrows, with crow's feet.
+std::array<int, 3> PresentationFlagsOf(const QList<ViewContext*>& views, int arcFormatLienMld,
+                                       const ViewContext* exceptView)
+{
+    std::array<int, 3> flags{0, 0, 0};
+    for (const ViewContext* view : views) {
+        if (view == exceptView)
+            continue;
+        if (view->m_bUML)
+            flags[0] = 1;
+        if (view->m_bMLD) {
+            if (arcFormatLienMld == 0)
+                flags[1] = 1;
+            else if (arcFormatLienMld == 1)
+                flags[2] = 1;
+        }
+    }
+    return flags;
+}
+
+} // namespace
+
 void CZizarirDoc::UpdatePresentationFlags(bool bGenerer, bool bForce, ViewContext* exceptView)
 {
+    const std::array<int, 3> current{m_bVueUML, m_bVueMLDFleche, m_bVueMLDCrowsFoot};
+    if (!bForce && PresentationFlagsOf(m_views, m_settings.ArcFormatLienMLD, exceptView) == current) {
+        // Nothing to derive again: a regeneration asked for keeps the newest undo state
+        // itself, and no whole model is written to compare.
+        if (bGenerer)
+            Checkpoint(true, false);
+        return;
+    }
     // The model was the newest undo state: what the presentations derive keeps it so.
     const bool keepNewestState = ModelIsNewestUndoState();
     ApplyPresentationFlags(bGenerer, bForce, exceptView);
@@ -554,23 +586,14 @@ void CZizarirDoc::UpdatePresentationFlags(bool bGenerer, bool bForce, ViewContex
 
 void CZizarirDoc::ApplyPresentationFlags(bool bGenerer, bool bForce, ViewContext* exceptView)
 {
-    const int oldUml = m_bVueUML, oldFleche = m_bVueMLDFleche, oldCrowsFoot = m_bVueMLDCrowsFoot;
-    m_bVueUML = m_bVueMLDFleche = m_bVueMLDCrowsFoot = 0;
-    for (ViewContext* view : m_views) {
-        if (view == exceptView)
-            continue;
-        if (view->m_bUML)
-            m_bVueUML = 1;
-        if (view->m_bMLD) {
-            if (m_settings.ArcFormatLienMLD == 0)
-                m_bVueMLDFleche = 1;
-            else if (m_settings.ArcFormatLienMLD == 1)
-                m_bVueMLDCrowsFoot = 1;
-        }
-    }
+    const std::array<int, 3> old{m_bVueUML, m_bVueMLDFleche, m_bVueMLDCrowsFoot};
+    const std::array<int, 3> flags = PresentationFlagsOf(m_views, m_settings.ArcFormatLienMLD, exceptView);
+    m_bVueUML = flags[0];
+    m_bVueMLDFleche = flags[1];
+    m_bVueMLDCrowsFoot = flags[2];
     if (bGenerer)
         Checkpoint(true, false);
-    const bool unchanged = oldUml == m_bVueUML && oldFleche == m_bVueMLDFleche && oldCrowsFoot == m_bVueMLDCrowsFoot;
+    const bool unchanged = old == flags;
     if (!bForce && unchanged)
         return;
     ViewContext* active = GetActiveView();
