@@ -4,6 +4,8 @@
 #include <QMoveEvent>
 #include <QResizeEvent>
 
+#include <algorithm>
+
 #include "app/desktop_integration.h"
 #include "app/window_placement_record.h"
 
@@ -107,8 +109,14 @@ bool CChildFrame::RestorePlacement(const QByteArray& bytes, int version)
     const QRect bounds = area ? area->rect() : QRect();
     const bool inside = r.right > r.left && r.bottom > r.top && bounds.contains(QPoint(r.left, r.top));
     if (inside) {
+        // A record written on a larger screen may reach past the area: the window keeps its
+        // corner where it can, shrinking and moving back just enough to be seen whole.
+        QRect placed(r.left, r.top, r.right - r.left, r.bottom - r.top);
+        placed.setSize(placed.size().boundedTo(bounds.size()));
+        placed.moveRight(std::min(placed.right(), bounds.right()));
+        placed.moveBottom(std::min(placed.bottom(), bounds.bottom()));
         showNormal();
-        setGeometry(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top));
+        setGeometry(placed);
         m_rcNormal = geometry();
         if (record->showCmd == kShowMaximized)
             showMaximized();

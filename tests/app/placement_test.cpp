@@ -208,3 +208,40 @@ TEST(Placement, ADamagedRecordIsIgnored)
         ASSERT_TRUE(s.docs->CloseDocument(doc));
     }
 }
+
+TEST(Placement, AWindowSavedOnALargerScreenIsSeenWhole)
+{
+    PlacementShell s;
+    const QString a = s.WriteModel(QStringLiteral("a.duz"));
+    CZizarirDoc* doc = s.docs->OpenDocumentFile(a);
+    ASSERT_NE(doc, nullptr);
+    const QRect bounds = s.docs->ActiveFrame()->parentWidget()->rect();
+    ASSERT_TRUE(s.docs->CloseDocument(doc));
+    ASSERT_GT(bounds.width(), 600);
+    ASSERT_GT(bounds.height(), 400);
+
+    struct Case {
+        const char* name;
+        QRect saved;
+        QRect seen;
+    };
+    const int w = bounds.width(), h = bounds.height();
+    const Case cases[] = {
+        {"past the right and the bottom", QRect(w - 200, h - 100, 500, 400), QRect(w - 500, h - 400, 500, 400)},
+        {"larger than the area", QRect(30, 40, w + 900, h + 700), QRect(0, 0, w, h)},
+        {"within the area", QRect(30, 40, 320, 240), QRect(30, 40, 320, 240)},
+    };
+    for (const Case& c : cases) {
+        QSettings settings;
+        settings.setValue(Key(QStringLiteral("NbView")), 1);
+        settings.setValue(Key(QStringLiteral("WindowPlacement1")),
+                          RecordOf({0, 1, -1, -1, -1, -1, c.saved.left(), c.saved.top(), c.saved.left() + c.saved.width(),
+                                    c.saved.top() + c.saved.height(), 1, 1, 1, 100, 100, 100, 100, 0, 0, 0, 0, 0}));
+        settings.setValue(Key(QStringLiteral("VersionMainFrame1")), 4);
+        settings.sync();
+        doc = s.docs->OpenDocumentFile(a);
+        ASSERT_NE(doc, nullptr) << c.name;
+        EXPECT_EQ(s.docs->ActiveFrame()->geometry(), c.seen) << c.name;
+        ASSERT_TRUE(s.docs->CloseDocument(doc));
+    }
+}
