@@ -171,12 +171,14 @@ void BM_DragRelease(benchmark::State& state)
     state.counters["selected"] = double(entities.size());
 }
 
-// Memory of the process after the open (the first result shown) and after 21 edits (a move,
-// a rename and a deletion in turn, each until its result is shown): the resident size
-// (`rss_…_mb`, what the system counts), the allocator's blocks in use (`heap_…_mb`) and
-// those it keeps free (`heap_free_…_mb`), what the undo and redo states hold (`states_…_mb`:
-// their bytes, `raw_states` of them not compressed), and the resident size once the free
-// memory is given back (`rss_edits_trimmed_mb`). Run alone or first in its process.
+// Memory of the process a moment after the open (the first result shown) and a moment after
+// 21 edits (a move, a rename and a deletion in turn, each until its result is shown), once
+// the program, idle, has given back what it freed: the resident size (`rss_…_mb`, what the
+// system counts; `rss_…_shown_mb` as soon as the result is shown, `ratio_shown` between
+// those), the allocator's blocks in use (`heap_…_mb`) and those it keeps free
+// (`heap_free_…_mb`), what the undo and redo states hold (`states_…_mb`: their bytes,
+// `raw_states` of them not compressed), and the resident size once all the free memory is
+// given back (`rss_edits_trimmed_mb`). Run alone or first in its process.
 void BM_MemoryAfterEdits(benchmark::State& state)
 {
     for (auto _ : state) {
@@ -197,22 +199,25 @@ void BM_MemoryAfterEdits(benchmark::State& state)
                     raw += entry.compressed ? 0 : 1;
             return raw;
         };
-        bench.Settle();
-        state.counters["rss_open_mb"] = bench_memory::ResidentMiB();
-        state.counters["heap_open_mb"] = bench_memory::HeapInUseMiB();
-        state.counters["heap_free_open_mb"] = bench_memory::HeapFreeMiB();
-        state.counters["states_open_mb"] = statesMiB();
+        const auto measure = [&](const std::string& when) {
+            bench.Settle();
+            state.counters["rss_" + when + "_shown_mb"] = bench_memory::ResidentMiB();
+            if (!bench.WaitForIdleWork())
+                state.SkipWithError("the program gave back no memory once idle");
+            state.counters["rss_" + when + "_mb"] = bench_memory::ResidentMiB();
+            state.counters["heap_" + when + "_mb"] = bench_memory::HeapInUseMiB();
+            state.counters["heap_free_" + when + "_mb"] = bench_memory::HeapFreeMiB();
+            state.counters["states_" + when + "_mb"] = statesMiB();
+        };
+        measure("open");
         Waits waits;
         for (int i = 0; i < 21; ++i)
             editor.Do(i % 3, waits, EditName(i % 3));
-        bench.Settle();
-        state.counters["rss_edits_mb"] = bench_memory::ResidentMiB();
-        state.counters["heap_edits_mb"] = bench_memory::HeapInUseMiB();
-        state.counters["heap_free_edits_mb"] = bench_memory::HeapFreeMiB();
-        state.counters["states_edits_mb"] = statesMiB();
+        measure("edits");
         state.counters["raw_states"] = rawStates();
         state.counters["undo_states"] = double(bench.doc->m_undoStack.size());
         state.counters["ratio"] = state.counters["rss_edits_mb"] / state.counters["rss_open_mb"];
+        state.counters["ratio_shown"] = state.counters["rss_edits_shown_mb"] / state.counters["rss_open_shown_mb"];
         // What the allocator kept of the memory freed, given back: the resident size left.
         bench_memory::ReleaseFreedMemory();
         state.counters["rss_edits_trimmed_mb"] = bench_memory::ResidentMiB();

@@ -4,11 +4,13 @@
 // event loop run until the result is there, while the loop is watched (bench_wait).
 #include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
@@ -36,6 +38,8 @@ struct Workbench {
     QTemporaryDir modelDir;
     int applied = 0;
     int committed = 0;
+    // The results applied when the program last gave back the memory it freed.
+    int appliedAtIdleWork = -1;
     std::unique_ptr<CZizarirDoc> doc;
     std::unique_ptr<GenerationService> service;
     std::unique_ptr<CZizarirView> view;
@@ -73,6 +77,7 @@ struct Workbench {
             qFatal("The generated model could not be opened again");
         doc->m_bMagnetisme = 0;
         QObject::connect(doc.get(), &CZizarirDoc::editCommitted, [this] { ++committed; });
+        QObject::connect(service.get(), &GenerationService::idleWorkDone, [this] { appliedAtIdleWork = applied; });
         panes.CreateTabs(doc.get(), QStringLiteral("modele"));
         view = std::make_unique<CZizarirView>(doc.get());
         bench_view::Show(*view, *doc);
@@ -111,6 +116,24 @@ struct Workbench {
         while (applied == before)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         QCoreApplication::processEvents();
+    }
+
+    // Runs the event loop until the program, idle for a moment since the last result, has
+    // given back the memory it freed, as a person would find it a moment after an input;
+    // false when it did not within 10 s.
+    bool WaitForIdleWork()
+    {
+        const auto done = [this] { return appliedAtIdleWork == applied; };
+        if (!done()) {
+            QEventLoop loop;
+            QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+            QObject::connect(service.get(), &GenerationService::idleWorkDone, &loop, [&] {
+                if (done())
+                    loop.quit();
+            });
+            loop.exec();
+        }
+        return done();
     }
 
     // Runs the event loop until the edit is an undo step, then once more for the repaint.

@@ -13,8 +13,12 @@
 #include "model/services/user_prompt.h"
 #include "model/services/view_context.h"
 #include "model/zizarir_doc.h"
+#include "platform/memory_policy.h"
 
 namespace {
+
+// Long enough that edits in a row do not give back what the next one reuses.
+constexpr std::chrono::milliseconds IdleDelay{2000};
 
 // Finds the elements a job's rows name where each stood when the job copied it. A result is
 // shown only while its job is the newest, so the list has seldom changed since; when a hint
@@ -44,7 +48,11 @@ GenerationService::GenerationService(Runner runner, Apply apply, QObject* parent
     : QObject(parent)
     , m_runner(std::move(runner))
     , m_apply(std::move(apply))
+    , m_idleWork(GiveBackFreedMemory)
 {
+    m_idle.setSingleShot(true);
+    m_idle.setInterval(IdleDelay);
+    connect(&m_idle, &QTimer::timeout, this, &GenerationService::StartIdleWork);
 }
 
 GenerationService::~GenerationService()
@@ -76,6 +84,7 @@ void GenerationService::Launch(std::unique_ptr<GenerationJob> job)
         QThread* self = QThread::currentThread();
         QMetaObject::invokeMethod(this, [this, self, result]() { Deliver(self, result); }, Qt::QueuedConnection);
     });
+    m_idle.stop();
     m_running.fetch_add(1);
     m_threads.emplace_back(thread);
     thread->start(QThread::LowestPriority);
@@ -84,6 +93,8 @@ void GenerationService::Launch(std::unique_ptr<GenerationJob> job)
 void GenerationService::Deliver(QThread* thread, const std::shared_ptr<GenerationResult>& result)
 {
     Reap(thread);
+    if (m_running.load() == 0 && !m_closing.load())
+        m_idle.start();
     if (m_closing.load() || result->stopped)
         return;
     const bool current = result->jobId == m_newest.load();
@@ -120,9 +131,32 @@ void GenerationService::Reap(QThread* thread)
     }
 }
 
+void GenerationService::SetIdleWork(std::function<void()> work, std::chrono::milliseconds delay)
+{
+    m_idleWork = std::move(work);
+    m_idle.setInterval(delay);
+}
+
+void GenerationService::StartIdleWork()
+{
+    if (m_running.load() > 0 || m_closing.load() || !m_idleWork)
+        return;
+    if (m_idleThread) {
+        if (!m_idleThread->isFinished())
+            return; // still at the previous round
+        m_idleThread->wait();
+    }
+    m_idleThread.reset(QThread::create(m_idleWork));
+    connect(m_idleThread.get(), &QThread::finished, this, &GenerationService::idleWorkDone);
+    m_idleThread->start(QThread::LowestPriority);
+}
+
 void GenerationService::StopAndWait(CZizarirDoc*)
 {
     m_closing.store(true);
+    m_idle.stop();
+    if (m_idleThread)
+        m_idleThread->wait();
     for (auto& thread : m_threads)
         thread->wait();
     m_running.fetch_sub(int(m_threads.size()));

@@ -3,10 +3,13 @@
 // newest job counts: an older one stops at its next checkpoint and nothing of it is
 // applied. Results reach the user-interface thread by a queued call and are applied there
 // only while their job is still the newest and the document is open. An export job is not
-// stopped by a newer edit, only by the document closing.
+// stopped by a newer edit, only by the document closing. Once no job has run for a moment,
+// the memory the jobs freed is given back to the system, on a worker thread.
 #include <QObject>
+#include <QTimer>
 
 #include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -54,9 +57,18 @@ public:
 
     int RunningCount() const { return m_running.load(); }
 
+    // What runs, on a worker thread at the lowest priority, once `delay` has passed since
+    // the last result without a job running: by default the freed memory given back.
+    void SetIdleWork(std::function<void()> work, std::chrono::milliseconds delay);
+
+Q_SIGNALS:
+    // The idle work has ended.
+    void idleWorkDone();
+
 private:
     void Deliver(QThread* thread, const std::shared_ptr<GenerationResult>& result);
     void Reap(QThread* thread);
+    void StartIdleWork();
 
     Runner m_runner;
     Apply m_apply;
@@ -64,6 +76,9 @@ private:
     std::atomic<bool> m_closing{false};
     std::atomic<int> m_running{0};
     std::vector<std::unique_ptr<QThread>> m_threads;
+    std::function<void()> m_idleWork;
+    QTimer m_idle;
+    std::unique_ptr<QThread> m_idleThread;
 };
 
 // Applies a result to its document: the message of its export (shown even when the result

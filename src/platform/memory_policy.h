@@ -11,3 +11,9 @@ void ApplyMemoryPolicy();
 // system call rather than one fault each. Does nothing when the memory is already there,
 // or when the policy above does not apply.
 void ReserveMemory(std::size_t bytes);
+
+// Gives back to the system the free memory the allocator keeps scattered through its
+// heaps, those of the worker threads above all, when the program is idle. The free top of
+// the main heap, which the next task on the user-interface thread takes first, is kept.
+// Does nothing when the policy above does not apply.
+void GiveBackFreedMemory();

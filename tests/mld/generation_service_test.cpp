@@ -78,6 +78,47 @@ TEST(GenerationService, ClosingStopsRunningJobsAndNothingIsAppliedAfter)
     EXPECT_EQ(applied, 0);
 }
 
+// Memory freed by the jobs is given back once the program has been idle for a moment, off
+// the user-interface thread, and never while a job runs.
+TEST(GenerationService, IdleWorkWaitsForAMomentWithoutAJob)
+{
+    using namespace std::chrono_literals;
+    HeldRunner runner;
+    QStringList applied;
+    GenerationService service([&](const GenerationJob& j, const StopToken& s) { return runner(j, s); },
+                              [&](GenerationResult& r) { applied.append(r.mld.Text()); });
+    const QThread* interfaceThread = QThread::currentThread();
+    std::atomic<int> idleRuns{0};
+    std::atomic<bool> offInterfaceThread{true};
+    service.SetIdleWork(
+        [&] {
+            offInterfaceThread = offInterfaceThread && QThread::currentThread() != interfaceThread;
+            ++idleRuns;
+        },
+        200ms);
+    int done = 0;
+    QObject::connect(&service, &GenerationService::idleWorkDone, [&] { ++done; });
+
+    service.Launch(Job(2));
+    ASSERT_TRUE(PumpUntil([&] { return applied.size() == 1; }));
+    EXPECT_EQ(idleRuns.load(), 0); // not at once
+    // A job launched within the moment: nothing runs as long as it does.
+    service.Launch(Job(1));
+    ASSERT_TRUE(runner.started.tryAcquire(1, 5000));
+    PumpUntil([] { return false; }, 600);
+    EXPECT_EQ(idleRuns.load(), 0);
+    runner.release.release();
+    ASSERT_TRUE(PumpUntil([&] { return done == 1; }));
+    EXPECT_EQ(applied, (QStringList{QStringLiteral("job 2"), QStringLiteral("job 1")}));
+    EXPECT_EQ(idleRuns.load(), 1);
+    EXPECT_TRUE(offInterfaceThread.load());
+    // Once closed, no more.
+    service.Launch(Job(3));
+    service.StopAndWait(nullptr);
+    PumpUntil([] { return false; }, 400);
+    EXPECT_EQ(idleRuns.load(), 1);
+}
+
 TEST(GenerationService, AnExportIsNotStoppedByANewerEdit)
 {
     HeldRunner runner;
