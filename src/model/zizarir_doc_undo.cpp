@@ -60,6 +60,25 @@ struct KeptElement {
     }
 };
 
+// Whether each number is above 0 and stands once, the largest not far beyond their count
+// (a model's numbers are dense: they are checked in a table).
+bool EachOncePositive(const std::vector<qint32>& numbers)
+{
+    qint32 largest = 0;
+    for (const qint32 number : numbers) {
+        if (number <= 0)
+            return false;
+        largest = std::max(largest, number);
+    }
+    if (largest > 4 * qsizetype(numbers.size()) + 4096)
+        return false;
+    std::vector<char> seen(std::size_t(largest) + 1, 0);
+    for (const qint32 number : numbers)
+        if (std::exchange(seen[std::size_t(number)], 1))
+            return false;
+    return true;
+}
+
 } // namespace
 
 CZizarirDoc::RestoredState CZizarirDoc::RestoreSnapshot(const QByteArray& snapshot, const StateRecords* records,
@@ -173,11 +192,20 @@ CZizarirDoc::RestoredState CZizarirDoc::RestoreSnapshot(const QByteArray& snapsh
 #endif
     // The elements take back the numbers their records hold, which the model had when the
     // state was written: it then writes the state again as it was.
+    // Those of a state whose records are known are known without reading the elements.
     std::vector<qint32> numbers;
-    if (marks.empty() || !RecordNumbersOf(staged, numbers)) {
+    const bool numbersKnown = records && qsizetype(records->numbers.size()) == staged.size();
+    if (!marks.empty() && numbersKnown)
+        numbers = records->numbers;
+    if (marks.empty() || !(numbersKnown ? EachOncePositive(numbers) : RecordNumbersOf(staged, numbers))) {
         marks.clear();
         numbers.clear();
     }
+#ifndef NDEBUG
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        if (staged[qsizetype(i)]->m_nIdAlternatif != numbers[i])
+            qFatal("The numbers known of a state's records differ from those read");
+#endif
 
     // What was read, and what was kept but is linked otherwise, is laid out afresh with
     // what it can move.
@@ -214,6 +242,7 @@ CZizarirDoc::RestoredState CZizarirDoc::RestoreSnapshot(const QByteArray& snapsh
     m_nMaxId = 0;
     m_nIdCacheCount = 0;
     m_bLiveIndexValid = false;
+    m_objets.reserve(staged.size());
     for (qsizetype i = 0; i < staged.size(); ++i) {
         CDrawObj* e = staged[i];
         if (!numbers.empty())
@@ -274,20 +303,9 @@ bool CZizarirDoc::RecordNumbersOf(const ObjectList& staged, std::vector<qint32>&
     // element the reading itself added (none is, from a state the program wrote) would
     // have none, and the numbering given by the reading stays.
     numbers.reserve(std::size_t(staged.size()));
-    qint32 largest = 0;
-    for (const CDrawObj* e : PrefetchedElements(staged)) {
-        if (e->m_nIdAlternatif <= 0)
-            return false;
+    for (const CDrawObj* e : PrefetchedElements(staged))
         numbers.push_back(e->m_nIdAlternatif);
-        largest = std::max(largest, e->m_nIdAlternatif);
-    }
-    if (largest > 4 * staged.size() + 4096)
-        return false;
-    std::vector<char> seen(std::size_t(largest) + 1, 0);
-    for (const qint32 number : numbers)
-        if (std::exchange(seen[std::size_t(number)], 1))
-            return false;
-    return true;
+    return EachOncePositive(numbers);
 }
 
 bool CZizarirDoc::RecordRestoredState(const QByteArray& state, std::shared_ptr<const StateRecords> records,
