@@ -125,7 +125,7 @@ protected:
             CUnParametre* attribute = dialog.Rubriques().value(1);
             if (!attribute)
                 return false;
-            attribute->strNom = QStringLiteral("renomme_%1").arg(++renamed);
+            attribute->strNom = QStringLiteral("renomme_%1").arg(++renames);
             dialog.accept();
             return dialog.result() == QDialog::Accepted;
         });
@@ -190,7 +190,7 @@ protected:
     std::unique_ptr<GenerationService> service;
     quint64 shownJob = 0;
     int committed = 0;
-    int renamed = 0;
+    int renames = 0;
 };
 
 } // namespace
