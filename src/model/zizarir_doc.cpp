@@ -447,7 +447,8 @@ void CZizarirDoc::WriteElementStream(Archive& ar, const ObjectList& elements)
         e->SerializeLinks(ar);
 }
 
-ObjectList CZizarirDoc::ReadStaged(Archive& ar, bool freshNumbering, const KeepRecord* undoState)
+ObjectList CZizarirDoc::ReadStaged(Archive& ar, bool freshNumbering, const KeepRecord* undoState,
+                                   std::vector<ArchiveMark>* marks, const KeepLinks* keepLinks)
 {
     ObjectList staged;
     std::vector<std::unique_ptr<CDrawObj>> owned;
@@ -486,7 +487,11 @@ ObjectList CZizarirDoc::ReadStaged(Archive& ar, bool freshNumbering, const KeepR
         owned.reserve(std::size_t(count));
         inStream.reserve(std::size_t(count));
         staged.reserve(count);
+        if (marks)
+            marks->reserve(std::size_t(2 * count + 2));
         for (qsizetype i = 0; i < count; ++i) {
+            if (marks)
+                marks->push_back(ar.Position());
             // An element of the model kept as it is takes the place and the number its
             // record's element would.
             if (CDrawObj* kept = (*undoState)(i, ar)) {
@@ -499,6 +504,8 @@ ObjectList CZizarirDoc::ReadStaged(Archive& ar, bool freshNumbering, const KeepR
             owned.push_back(ar.ReadObject<CDrawObj>());
             inStream.push_back(owned.back().get());
         }
+        if (marks)
+            marks->push_back(ar.Position());
     } else {
         owned = ar.ReadObjectList<CDrawObj>();
     }
@@ -527,8 +534,14 @@ ObjectList CZizarirDoc::ReadStaged(Archive& ar, bool freshNumbering, const KeepR
     for (qsizetype i = 0; i < read; ++i) {
         if (i + kPrefetchAhead < read)
             PrefetchElement(inStream[size_t(i + kPrefetchAhead)]);
+        if (marks && undoState)
+            marks->push_back(ar.Position());
+        if (keepLinks && undoState && (*keepLinks)(i, ar))
+            continue;
         inStream[size_t(i)]->SerializeLinks(ar);
     }
+    if (marks && undoState)
+        marks->push_back(ar.Position());
     m_pLookup = nullptr;
     m_pLookupElements = nullptr;
 

@@ -25,6 +25,7 @@
 #include "model/complements_script.h"
 #include "model/sgbd_perso.h"
 #include "model/types_libres.h"
+#include "platform/archive_mark.h"
 
 class Archive;
 class CUneVueUrbanisme;
@@ -69,6 +70,9 @@ public:
         // Its logical model is that of the state below it: the step between the two did
         // not regenerate (a move, a colour, an illustration).
         bool keepsLogicalModel = false;
+        // Written from an element list in the order ArrangeObjects gives, which that
+        // ordering leaves as it is (a state read back by an undo or a redo, and ordered).
+        bool arranged = false;
     };
     QList<UndoEntry> m_undoStack;           // oldest first; the tail is the current state
     QList<UndoEntry> m_redoStack;
@@ -513,6 +517,9 @@ private:
     // Whether the elements write in the newest undo state what they wrote there; nothing
     // when the last state written cannot tell element by element.
     std::optional<bool> ElementsWriteAsNewest(const ObjectList& elements);
+    // The same against the last state written, when it lists the model's elements in order
+    // (`listsModel`: known to).
+    std::optional<bool> ElementsWriteAsLastState(const ObjectList& elements, bool listsModel = false);
     // Replaces the element list with a snapshot's elements. Given where its records lie,
     // the elements of the model whose records it holds as they are stay, and only the
     // others are read.
@@ -523,8 +530,22 @@ private:
         // When elements were kept: those read afresh and those kept but linked otherwise,
         // the only ones whose derivation can differ from the model's before.
         std::optional<ObjectList> changed;
+        // When the elements took the numbers of their records: the elements of the state in
+        // its order, and where their records lie (see ReadStaged).
+        ObjectList read;
+        std::vector<ArchiveMark> marks;
+        std::vector<qint32> numbers;
     };
-    RestoredState RestoreSnapshot(const QByteArray& snapshot, const StateRecords* records);
+    RestoredState RestoreSnapshot(const QByteArray& snapshot, const StateRecords* records, bool arranged);
+    // The numbers the records of the elements read from a state hold, in their order, when
+    // each has one of its own; false otherwise.
+    static bool RecordNumbersOf(const ObjectList& staged, std::vector<qint32>& numbers);
+    // After an undo or redo: records `state`, just restored and derived (around the elements
+    // `derived`, known), as the newest undo state, itself when the model still writes it, or
+    // taking its records; false when the model cannot be told to be the state read.
+    bool RecordRestoredState(const QByteArray& state, std::shared_ptr<const StateRecords> records,
+                             const RestoredState& restored, const QSet<const CDrawObj*>* derived,
+                             bool keepsLogicalModel);
     // Whether the last snapshot written holds the model as it stands, record for record.
     bool SnapshotLayoutHoldsModel() const;
     // Whether the last state written lists the model's elements in their order.
@@ -611,9 +632,15 @@ private:
     // Reading an undo state, which the program wrote itself and so is not checked for
     // damage: given the place of a record in the list and the archive standing at it, the
     // element of the model kept in its stead, the record passed over (see
-    // Archive::SkipRecordAs), or null for the record to be read.
+    // Archive::SkipRecordAs), or null for the record to be read. Reading an undo state,
+    // `marks` receives where each object record begins, where they end, where each link
+    // record begins and where they end (2 n + 2 marks for n records), and `keepLinks`,
+    // given the place of a link record and the archive standing at it, passes over it and
+    // answers true when the element already has the links it holds.
     using KeepRecord = std::function<CDrawObj*(qsizetype, Archive&)>;
-    ObjectList ReadStaged(Archive& ar, bool freshNumbering, const KeepRecord* undoState = nullptr);
+    using KeepLinks = std::function<bool(qsizetype, Archive&)>;
+    ObjectList ReadStaged(Archive& ar, bool freshNumbering, const KeepRecord* undoState = nullptr,
+                          std::vector<ArchiveMark>* marks = nullptr, const KeepLinks* keepLinks = nullptr);
     // While a model file is read: the first bar follows the bytes read.
     ProgressReport* m_pLoadProgress = nullptr;
     qsizetype m_nLoadSize = 0;

@@ -350,8 +350,15 @@ std::optional<bool> CZizarirDoc::ElementsWriteAsNewest(const ObjectList& element
     // model was that state but for these elements).
     const SnapshotLayout& layout = m_snapshotLayout;
     const QByteArray& newest = m_undoStack.last().bytes;
-    if (layout.bytes.constData() != newest.constData() || layout.bytes.size() != newest.size()
-        || layout.links.size() != layout.objects.size() || !SnapshotLayoutListsModel())
+    if (layout.bytes.constData() != newest.constData() || layout.bytes.size() != newest.size())
+        return std::nullopt;
+    return ElementsWriteAsLastState(elements);
+}
+
+std::optional<bool> CZizarirDoc::ElementsWriteAsLastState(const ObjectList& elements, bool listsModel)
+{
+    const SnapshotLayout& layout = m_snapshotLayout;
+    if (layout.links.size() != layout.objects.size() || !(listsModel || SnapshotLayoutListsModel()))
         return std::nullopt;
     // Only records that hold their element alone (no object within) are compared apart.
     std::vector<qsizetype> places;

@@ -3,6 +3,7 @@
 #include "model/zizarir_doc.h"
 
 #include <QSet>
+#include <QtEndian>
 
 #include <algorithm>
 #include <array>
@@ -16,6 +17,7 @@
 #include "model/layout_scope.h"
 #include "model/places_by_number.h"
 #include "model/prefetched_elements.h"
+#include "model/told_places.h"
 #include "model/services/view_context.h"
 #include "platform/archive.h"
 #include "platform/archive_error.h"
@@ -58,9 +60,29 @@ struct KeptElement {
     }
 };
 
+// Whether each number is above 0 and stands once, the largest not far beyond their count
+// (a model's numbers are dense: they are checked in a table).
+bool EachOncePositive(const std::vector<qint32>& numbers)
+{
+    qint32 largest = 0;
+    for (const qint32 number : numbers) {
+        if (number <= 0)
+            return false;
+        largest = std::max(largest, number);
+    }
+    if (largest > 4 * qsizetype(numbers.size()) + 4096)
+        return false;
+    std::vector<char> seen(std::size_t(largest) + 1, 0);
+    for (const qint32 number : numbers)
+        if (std::exchange(seen[std::size_t(number)], 1))
+            return false;
+    return true;
+}
+
 } // namespace
 
-CZizarirDoc::RestoredState CZizarirDoc::RestoreSnapshot(const QByteArray& snapshot, const StateRecords* records)
+CZizarirDoc::RestoredState CZizarirDoc::RestoreSnapshot(const QByteArray& snapshot, const StateRecords* records,
+                                                        bool arranged)
 {
     AlternateIdScope alternate(*this);
     // An undo usually changes a few elements. The elements of the model whose records the
@@ -82,6 +104,9 @@ CZizarirDoc::RestoredState CZizarirDoc::RestoreSnapshot(const QByteArray& snapsh
     std::vector<KeptElement> kept;
     std::vector<const CDrawObj*> keptLinks;
     kept.reserve(keptAt.size());
+    // The place in the model of the element kept for each record of the state, -1 for one
+    // read.
+    std::vector<qint32> keptPlaces(canKeep ? records->numbers.size() : 0, -1);
     const KeepRecord keep = [&](qsizetype i, Archive& ar) -> CDrawObj* {
         if (!canKeep || std::size_t(i) >= records->numbers.size())
             return nullptr;
@@ -97,24 +122,55 @@ CZizarirDoc::RestoredState CZizarirDoc::RestoreSnapshot(const QByteArray& snapsh
             || !ar.SkipRecordAs(*e, QByteArrayView(live.bytes.constData() + record.offset, record.size)))
             return nullptr;
         keptAt[std::size_t(j)] = 1;
+        keptPlaces[std::size_t(i)] = qint32(j);
         e->m_nIdAlternatif = record.number;
         kept.emplace_back(e, keptLinks);
         return e;
     };
+    // A kept element whose link record the state holds as it is, naming elements all kept,
+    // has the links reading it would give: the same elements, under the same numbers.
+    // Reading makes the texts an element lacks, and a title takes the alignment its text
+    // holds: those are read.
+    const KeepLinks keepLinks = [&](qsizetype i, Archive& ar) -> bool {
+        if (std::size_t(i) >= keptPlaces.size() || keptPlaces[std::size_t(i)] < 0 || live.links.size() != live.objects.size())
+            return false;
+        const qsizetype j = keptPlaces[std::size_t(i)];
+        const SnapshotRecord& record = live.links[std::size_t(j)];
+        const CDrawObj* e = std::as_const(m_objets)[j];
+        if (e->m_nKind == DrawKind::Titre
+            || (e->m_nKind != DrawKind::Texte && !e->m_pPrecedent && !(e->m_pTitre && e->m_pCorps && e->m_pCommentaire)))
+            return false;
+        // The numbers the record starts with, in this order.
+        const std::array<const CDrawObj*, 6> linked{e->m_pTitre,     e->m_pCorps,   e->m_pCommentaire,
+                                                    e->m_pPrecedent, e->m_pSuivant, e->m_pProprietaire};
+        if (record.size < qsizetype(linked.size() * sizeof(qint32)))
+            return false;
+        const char* bytes = live.bytes.constData() + record.offset;
+        for (std::size_t k = 0; k < linked.size(); ++k) {
+            const qint32 number = qFromLittleEndian<qint32>(bytes + k * sizeof(qint32));
+            const qsizetype at = number == 0 ? -1 : places->PlaceOf(number);
+            if (number == 0 ? linked[k] != nullptr
+                            : at < 0 || !keptAt[std::size_t(at)] || std::as_const(m_objets)[at] != linked[k])
+                return false;
+        }
+        return ar.SkipRepeated(QByteArrayView(bytes, record.size));
+    };
 
     ObjectList staged;
+    std::vector<ArchiveMark> marks;
 #ifndef NDEBUG
     const auto countersBefore = m_compteurs;
 #endif
     try {
         Archive ar(snapshot);
-        staged = ReadStaged(ar, true, &keep);
+        staged = ReadStaged(ar, true, &keep, &marks, &keepLinks);
     } catch (const ArchiveError&) {
+        marks.clear();
         // A state we wrote ourselves; should it ever be unreadable, the model stays. The
         // elements kept may have taken links from it: then the model is read again whole,
         // from the state or, failing that, from the last one written, which holds it.
         if (kept.empty())
-            return {true, std::nullopt};
+            return {true, std::nullopt, {}, {}, {}};
         kept.clear();
         keptLinks.clear();
         std::fill(keptAt.begin(), keptAt.end(), 0);
@@ -128,11 +184,27 @@ CZizarirDoc::RestoredState CZizarirDoc::RestoreSnapshot(const QByteArray& snapsh
             }
         }
         if (staged.isEmpty())
-            return {true, std::nullopt};
+            return {true, std::nullopt, {}, {}, {}};
     }
 #ifndef NDEBUG
     if (!kept.empty())
         CheckKeptElements(snapshot, staged, countersBefore);
+#endif
+    // The elements take back the numbers their records hold, which the model had when the
+    // state was written: it then writes the state again as it was.
+    // Those of a state whose records are known are known without reading the elements.
+    std::vector<qint32> numbers;
+    const bool numbersKnown = records && qsizetype(records->numbers.size()) == staged.size();
+    if (!marks.empty() && numbersKnown)
+        numbers = records->numbers;
+    if (marks.empty() || !(numbersKnown ? EachOncePositive(numbers) : RecordNumbersOf(staged, numbers))) {
+        marks.clear();
+        numbers.clear();
+    }
+#ifndef NDEBUG
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        if (staged[qsizetype(i)]->m_nIdAlternatif != numbers[i])
+            qFatal("The numbers known of a state's records differ from those read");
 #endif
 
     // What was read, and what was kept but is linked otherwise, is laid out afresh with
@@ -170,8 +242,13 @@ CZizarirDoc::RestoredState CZizarirDoc::RestoreSnapshot(const QByteArray& snapsh
     m_nMaxId = 0;
     m_nIdCacheCount = 0;
     m_bLiveIndexValid = false;
-    for (CDrawObj* e : staged)
+    m_objets.reserve(staged.size());
+    for (qsizetype i = 0; i < staged.size(); ++i) {
+        CDrawObj* e = staged[i];
+        if (!numbers.empty())
+            e->m_nId = numbers[std::size_t(i)];
         InsertObject(e);
+    }
 
     for (CDrawObj* e : PrefetchedElements(m_objets))
         e->InvalidateCaches();
@@ -195,13 +272,99 @@ CZizarirDoc::RestoredState CZizarirDoc::RestoreSnapshot(const QByteArray& snapsh
                 m_carriedLayouts.append(k.element);
 #endif
     }
-    ArrangeObjects();
+    // A state written from a list in order is read back in that order: the ordering, which
+    // reads only what the records hold, would leave it as it is (debug builds check that).
+    if (!arranged || marks.empty()) {
+        ArrangeObjects();
+    } else {
+#ifndef NDEBUG
+        const ObjectList inOrder = m_objets;
+        ArrangeObjects();
+        if (m_objets != inOrder || !WritesAs(snapshot))
+            qFatal("A state written in order was ordered otherwise once read back");
+#endif
+    }
     DisposeLater(std::move(gone));
     UpdateAllViews();
-    RestoredState restored{resultRowsGone, std::nullopt};
+    RestoredState restored{resultRowsGone, std::nullopt, {}, {}, {}};
     if (!kept.empty())
         restored.changed = std::move(relaid);
+    if (!marks.empty()) {
+        restored.read = std::move(staged);
+        restored.marks = std::move(marks);
+        restored.numbers = std::move(numbers);
+    }
     return restored;
+}
+
+bool CZizarirDoc::RecordNumbersOf(const ObjectList& staged, std::vector<qint32>& numbers)
+{
+    // Each element of the state has the number of its record, unique among them; an
+    // element the reading itself added (none is, from a state the program wrote) would
+    // have none, and the numbering given by the reading stays.
+    numbers.reserve(std::size_t(staged.size()));
+    for (const CDrawObj* e : PrefetchedElements(staged))
+        numbers.push_back(e->m_nIdAlternatif);
+    return EachOncePositive(numbers);
+}
+
+bool CZizarirDoc::RecordRestoredState(const QByteArray& state, std::shared_ptr<const StateRecords> records,
+                                      const RestoredState& restored, const QSet<const CDrawObj*>* derived,
+                                      bool keepsLogicalModel)
+{
+    // The model read is the state, as long as it holds the elements read in their order and
+    // the derivation changed none of their records: its records then describe the state
+    // itself, record for record, for the next edit to take those it leaves alone.
+    const ObjectList& list = m_objets;
+    const qsizetype count = list.size();
+    const std::vector<ArchiveMark>& marks = restored.marks;
+    if (!derived || restored.read.size() != count || qsizetype(restored.marks.size()) != 2 * count + 2
+        || qsizetype(restored.numbers.size()) != count || marks.back().offset != state.size())
+        return false;
+    for (qsizetype i = 0; i < count; ++i)
+        if (list[i] != restored.read[i])
+            return false;
+    SnapshotLayout layout;
+    layout.bytes = state;
+    layout.objects.reserve(std::size_t(count));
+    layout.links.reserve(std::size_t(count));
+    const auto between = [](const CDrawObj* e, qint32 number, const ArchiveMark& start, const ArchiveMark& end) {
+        return SnapshotRecord{e, start.offset, end.offset - start.offset, start.nextIndex,
+                              end.nextIndex - start.nextIndex, start.classes, end.classes != start.classes, number};
+    };
+    for (qsizetype i = 0; i < count; ++i) {
+        const qint32 number = restored.numbers[std::size_t(i)];
+        layout.objects.push_back(between(list[i], number, marks[std::size_t(i)], marks[std::size_t(i + 1)]));
+        layout.links.push_back(between(list[i], number, marks[std::size_t(count + 1 + i)], marks[std::size_t(count + 2 + i)]));
+    }
+    m_snapshotLayout = std::move(layout);
+
+    // What the derivation went through is compared with the state; should it have changed
+    // a record, those elements are written afresh and the others' records taken.
+    ObjectList elements;
+    elements.reserve(derived->size());
+    for (const CDrawObj* e : *derived)
+        elements.append(const_cast<CDrawObj*>(e)); // the model's own, only written
+    // The elements are told their places, which the comparison and the writing ask.
+    TellPlaces(list);
+    const std::optional<bool> same = ElementsWriteAsLastState(elements, true);
+    UndoEntry entry;
+    if (same.value_or(false)) {
+        entry = records ? UndoEntry{state, false, std::move(records), keepsLogicalModel} : EntryOf(state, keepsLogicalModel);
+        // Read back in its order and ordered, or known to be in order already.
+        entry.arranged = true;
+#ifndef NDEBUG
+        CheckedCurrentState(state);
+#endif
+    } else {
+        entry = EntryOf(TakeSnapshot(std::exchange(m_spareSnapshot, {}), derived), keepsLogicalModel);
+    }
+    PushLimited(m_undoStack, std::move(entry));
+    m_bEditedSinceUndoState = false;
+    m_bRegeneratedSinceUndoState = false;
+    CompressBelow(m_undoStack, 2);
+    Q_EMIT undoStateChanged();
+    return true;
 }
 
 bool CZizarirDoc::ReadLogicalModel(const QByteArray& state, QHash<const CDrawObj*, qsizetype>& places)
@@ -363,7 +526,8 @@ void CZizarirDoc::UndoRedo(bool bUndo)
         const UndoEntry current = m_undoStack.takeLast();
         sameTables = sameTables && current.keepsLogicalModel;
         PushLimited(m_redoStack, UndoEntry{m_bEditedSinceUndoState ? current.bytes : CheckedCurrentState(current.bytes),
-                                           current.compressed, current.records, current.keepsLogicalModel});
+                                           current.compressed, current.records, current.keepsLogicalModel,
+                                           current.arranged});
         CompressBelow(m_redoStack, 1);
         taken = m_undoStack.takeLast();
     } else {
@@ -374,10 +538,11 @@ void CZizarirDoc::UndoRedo(bool bUndo)
     }
     // The state read stands where the state taken stood, above the same state.
     const bool keepsLogicalModel = taken.keepsLogicalModel;
+    const bool arranged = taken.arranged;
     QByteArray bytes = Expanded(taken);
     const std::shared_ptr<const StateRecords> records = std::move(taken.records);
     taken = {};
-    const RestoredState restored = RestoreSnapshot(bytes, records.get());
+    RestoredState restored = RestoreSnapshot(bytes, records.get(), arranged);
     // The same tables give the same result: the panes and the rows of the elements kept
     // stay, and only the derived data is made again. An element read afresh in place of
     // one that held rows of the result needs them from a new job. The elements kept were
@@ -385,18 +550,20 @@ void CZizarirDoc::UndoRedo(bool bUndo)
     // derivation differ.
     const bool regenerate = !sameTables || restored.rowsLost;
     const ObjectList* changed = restored.changed ? &*restored.changed : nullptr;
-    if (regenerate)
-        PrepareGeneration(changed);
-    else
-        DeriveAroundOrWhole(changed);
+    const std::optional<QSet<const CDrawObj*>> derived =
+        regenerate ? PrepareGeneration(changed) : DeriveAroundOrWhole(changed);
 #ifndef NDEBUG
     CheckCarriedLayouts();
 #endif
-    // The model read is numbered and ordered afresh and derived again: it is written again,
-    // into the buffer it was read from, and a job that regenerates reads the state written.
-    if (bytes.isDetached() && bytes.capacity() > m_spareSnapshot.capacity())
-        m_spareSnapshot = std::move(bytes);
-    RecordUndoState(nullptr, keepsLogicalModel);
+    // The model read is the state read, unless it was ordered or derived otherwise: it is
+    // then written again, into the buffer it was read from. A job that regenerates reads
+    // the newest state.
+    if (!RecordRestoredState(bytes, records, restored, derived ? &*derived : nullptr, keepsLogicalModel)) {
+        restored = {};
+        if (bytes.isDetached() && bytes.capacity() > m_spareSnapshot.capacity())
+            m_spareSnapshot = std::move(bytes);
+        RecordUndoState(nullptr, keepsLogicalModel);
+    }
     if (regenerate)
         LaunchGeneration(true);
 }

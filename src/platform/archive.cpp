@@ -22,10 +22,11 @@ constexpr quint16 BIG_TAG = 0x7FFF;          // a 32-bit tag follows
 constexpr quint32 BIG_CLASS_TAG = 0x80000000;
 constexpr quint32 MAX_INDEX = 0x7FFFFFFF;
 
-// The digest of the classes named so far, once `type` is named at `index`.
-quint64 DigestWithClass(quint64 digest, const std::type_info& type, quint32 index)
+// The digest of the classes named so far, once the class of type hash `type` is named at
+// `index` (read or written alike).
+quint64 DigestWithClass(quint64 digest, std::size_t type, quint32 index)
 {
-    return digest * 1000003u + quint64(type.hash_code()) + index;
+    return digest * 1000003u + quint64(type) + index;
 }
 
 // Text marker: the byte 0xFF then this WORD announce UTF-16 units.
@@ -300,7 +301,7 @@ void Archive::ObjectContext::Skip(const CObject& object)
         // A class the registry does not know makes the run that writes it fail.
         if (const SerialClass* serialClass = ClassRegistry::Instance().FindByType(type)) {
             m_classes.push_back({&type, serialClass, m_nextIndex});
-            m_digest = DigestWithClass(m_digest, type, m_nextIndex);
+            m_digest = DigestWithClass(m_digest, type.hash_code(), m_nextIndex);
         }
         ++m_nextIndex;
     }
@@ -351,7 +352,7 @@ void Archive::WriteObject(CObject& object)
         *this << NEW_CLASS_TAG << serialClass->schema << quint16(serialClass->name.size());
         WriteRaw(serialClass->name.constData(), serialClass->name.size());
         m_storedClasses.push_back({&type, serialClass, NextIndex()});
-        m_classDigest = DigestWithClass(m_classDigest, type, m_storedClasses.back().index);
+        m_classDigest = DigestWithClass(m_classDigest, type.hash_code(), m_storedClasses.back().index);
     }
     NextIndex(); // the object's own index
     object.Serialize(*this);
@@ -487,6 +488,21 @@ const SerialClass* Archive::ReadClassReference(quint16 tag)
     return m_loadedIndexes[index];
 }
 
+void Archive::NoteClassRead(const SerialClass* serialClass)
+{
+    m_classDigest = DigestWithClass(m_classDigest, serialClass->type.hash_code(), quint32(m_loadedIndexes.size()));
+    m_loadedIndexes.push_back(serialClass);
+}
+
+bool Archive::SkipRepeated(QByteArrayView bytes)
+{
+    CheckLoading();
+    if (bytes.size() > BytesLeft() || std::memcmp(m_data.constData() + m_pos, bytes.data(), std::size_t(bytes.size())) != 0)
+        return false;
+    m_pos += bytes.size();
+    return true;
+}
+
 bool Archive::SkipRecordAs(const CObject& object, QByteArrayView record)
 {
     CheckLoading();
@@ -503,7 +519,7 @@ bool Archive::SkipRecordAs(const CObject& object, QByteArrayView record)
     }
     m_pos = start + record.size();
     if (named)
-        m_loadedIndexes.push_back(serialClass);
+        NoteClassRead(serialClass);
     m_loadedIndexes.push_back(nullptr);
     return true;
 }
@@ -516,7 +532,7 @@ std::unique_ptr<CObject> Archive::ReadTaggedObject(Accepts accepts)
         serialClass = ReadClassName();
         if (!serialClass)
             fail(ArchiveError::Kind::BadFormat);
-        m_loadedIndexes.push_back(serialClass);
+        NoteClassRead(serialClass);
     } else {
         serialClass = ReadClassReference(tag);
         if (!serialClass)

@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "platform/archive_error.h"
+#include "platform/archive_mark.h"
 #include "platform/object.h"
 
 class CZizarirDoc;
@@ -97,15 +98,16 @@ public:
     // of most unused capacity; the archive is left empty.
     QByteArray TakeData();
 
-    // Storing into memory: where the stream stands, and what a record written from here
-    // depends on besides its own state (the object numbering and the classes already named).
-    // A record written at an equal mark comes out as the same bytes.
-    struct Mark {
-        qsizetype offset = 0;
-        quint32 nextIndex = 0;
-        quint64 classes = 0; // a digest of the classes named so far, in their order
-    };
-    Mark Position() const { return {m_used, m_nextIndex, m_classDigest}; }
+    // Storing into memory, or loading: where the stream stands, and what a record written
+    // from here depends on besides its own state (the object numbering and the classes
+    // already named). A record written at an equal mark comes out as the same bytes; a
+    // record read between two marks stands where a writer at the first would write it.
+    using Mark = ArchiveMark;
+    Mark Position() const
+    {
+        return m_storing ? Mark{m_used, m_nextIndex, m_classDigest}
+                         : Mark{m_pos, quint32(m_loadedIndexes.size()), m_classDigest};
+    }
     // Leaves room for `size` bytes of records written earlier at an equal mark, with the
     // `indices` object numbers they took (they named no class of their own): the caller
     // copies them in later at the offset answered, into StoredBytes(). A stream being
@@ -220,6 +222,9 @@ public:
     // reading the record would (the class named, the object's number taken) and returns
     // true; otherwise reads nothing and returns false.
     bool SkipRecordAs(const CObject& object, QByteArrayView record);
+    // Loading: when the next bytes repeat `bytes` (values alone, no object), passes over
+    // them and returns true; otherwise reads nothing and returns false.
+    bool SkipRepeated(QByteArrayView bytes);
 
     // `objects` holds pointers or smart pointers to objects.
     template<class Range>
@@ -272,6 +277,8 @@ private:
     quint32 NextIndex();
     void WriteClassTag(quint32 classIndex);
     std::unique_ptr<CObject> ReadTaggedObject(Accepts accepts);
+    // A new-class tag read: the class takes the next index.
+    void NoteClassRead(const SerialClass* serialClass);
     // The class a new-class tag names (its schema and name read); null for one unknown.
     const SerialClass* ReadClassName();
     // The class an object tag read as `tag` (and what follows a 32-bit one) refers to; null
@@ -299,7 +306,7 @@ private:
     QSet<const CObject*> m_storedObjects;
     bool m_objectsKnownDistinct = false;
     quint32 m_nextIndex = 1; // shared by classes and objects, in order of first appearance
-    quint64 m_classDigest = 0;
+    quint64 m_classDigest = 0; // storing or loading
 
     // Loading.
     QByteArray m_data;
