@@ -653,13 +653,30 @@ bool CZizarirDoc::Paste(ViewContext* view, const QByteArray& stream)
             e->MoveBy(offset, view);
     }
 
+    // Moving changes no text's size: the texts keep what they measured above (tens of
+    // thousands of lines for a large copy), and only the places are worked out again.
     for (ViewContext* v : m_views) {
         if (v->m_bUML && v->m_bMLD)
             continue;
-        for (CDrawObj* e : m_objets)
-            e->ResetLayoutCache(true);
+        for (CDrawObj* e : PrefetchedElements(m_objets))
+            e->ResetLayoutCache(false);
         SetModifiedFlag();
     }
+#ifndef NDEBUG
+    // What the pasted elements kept is what measuring them afresh gives.
+    if (view) {
+        std::vector<CRect> kept;
+        kept.reserve(size_t(pasted.size()));
+        for (CDrawObj* e : pasted)
+            kept.push_back(e->GetVisibleRect(view));
+        for (CDrawObj* e : pasted)
+            e->ResetLayoutCache(true);
+        for (qsizetype i = 0; i < pasted.size(); ++i)
+            if (pasted[i]->GetVisibleRect(view) != kept[size_t(i)])
+                qFatal("A pasted element kept a layout that measuring it again changes (%s)",
+                       pasted[i]->GetRuntimeClassName());
+    }
+#endif
     UpdateAllViews();
     if (view)
         RequestCommit(Commit::Snapshot);
