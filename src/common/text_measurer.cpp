@@ -31,9 +31,10 @@ class MeasureCache {
 public:
     CSize Extent(const LOGFONTW& font, const QString& text)
     {
+        const Line line{text, qHash(text)};
         const std::lock_guard guard(m_lock);
         Font& f = FontOf(font);
-        auto known = f.widths.constFind(text);
+        auto known = f.widths.constFind(line);
         int width = 0;
         if (known != f.widths.cend()) {
             width = *known;
@@ -45,7 +46,7 @@ public:
                     each.widths.clear();
                 m_lines = 1;
             }
-            f.widths.insert(text, width);
+            f.widths.insert(line, width);
         }
         return CSize(width, f.metrics.ascent() + f.metrics.descent());
     }
@@ -59,10 +60,21 @@ public:
 
 private:
     static constexpr qsizetype kMaxLines = 400000;
+
+    // A line with its hash worked out once: the table grows and is searched without reading
+    // the characters of the lines it holds again (hundreds of thousands for a large model,
+    // each in memory of its own), only those of a line with the same hash.
+    struct Line {
+        QString text;
+        size_t hash = 0;
+        friend bool operator==(const Line& a, const Line& b) { return a.hash == b.hash && a.text == b.text; }
+        friend size_t qHash(const Line& line, size_t seed) noexcept { return line.hash ^ seed; }
+    };
+
     struct Font {
         LOGFONTW key;
         QFontMetrics metrics;
-        QHash<QString, int> widths;
+        QHash<Line, int> widths;
     };
 
     Font& FontOf(const LOGFONTW& font)
