@@ -8,6 +8,7 @@
 #include <deque>
 #include <mutex>
 
+#include "common/hashed_text.h"
 #include "platform/gdi_qt.h"
 
 namespace {
@@ -31,7 +32,7 @@ class MeasureCache {
 public:
     CSize Extent(const LOGFONTW& font, const QString& text)
     {
-        const Line line{text, qHash(text)};
+        const HashedText line(text);
         const std::lock_guard guard(m_lock);
         Font& f = FontOf(font);
         auto known = f.widths.constFind(line);
@@ -61,20 +62,10 @@ public:
 private:
     static constexpr qsizetype kMaxLines = 400000;
 
-    // A line with its hash worked out once: the table grows and is searched without reading
-    // the characters of the lines it holds again (hundreds of thousands for a large model,
-    // each in memory of its own), only those of a line with the same hash.
-    struct Line {
-        QString text;
-        size_t hash = 0;
-        friend bool operator==(const Line& a, const Line& b) { return a.hash == b.hash && a.text == b.text; }
-        friend size_t qHash(const Line& line, size_t seed) noexcept { return line.hash ^ seed; }
-    };
-
     struct Font {
         LOGFONTW key;
         QFontMetrics metrics;
-        QHash<Line, int> widths;
+        QHash<HashedText, int> widths;
     };
 
     Font& FontOf(const LOGFONTW& font)
