@@ -345,6 +345,38 @@ TEST_F(ChangeNotification, StreamWithCyclicChainsIsRefused)
     EXPECT_EQ(t.prompt.messages.size(), 2);
 }
 
+TEST_F(ChangeNotification, StreamWithTextsHeldTwiceOrByAnotherIsRefused)
+{
+    auto streamOf = [this](const ObjectList& elements) {
+        AlternateIdScope alternate(doc);
+        doc.m_objetsTemp = elements;
+        Archive ar;
+        ar.SetDocument(&doc);
+        doc.WriteElementStream(ar, elements);
+        doc.m_objetsTemp.clear();
+        return ar.TakeData();
+    };
+    TestElement* a = AddNamedElement(doc, DrawKind::Entite, QStringLiteral("A"));
+    TestElement* b = AddNamedElement(doc, DrawKind::Entite, QStringLiteral("B"));
+    CDrawTexte* const body = a->m_pCorps;
+    CDrawTexte* const note = b->m_pCommentaire;
+    a->m_pCorps = a->m_pTitre;
+    const QByteArray twoSlots = streamOf({a, a->m_pTitre, a->m_pCommentaire});
+    a->m_pCorps = body;
+    b->m_pCommentaire = a->m_pCommentaire;
+    const QByteArray notOwner = streamOf({a, a->m_pTitre, a->m_pCorps, a->m_pCommentaire, b, b->m_pTitre, b->m_pCorps});
+    b->m_pCommentaire = note;
+    const QByteArray sound = streamOf({a, a->m_pTitre, a->m_pCorps, a->m_pCommentaire});
+
+    const qsizetype before = doc.m_objets.size();
+    EXPECT_FALSE(doc.Paste(&t.view, twoSlots));
+    EXPECT_FALSE(doc.Paste(&t.view, notOwner));
+    EXPECT_EQ(doc.m_objets.size(), before);
+    EXPECT_EQ(t.prompt.messages.size(), 2);
+    EXPECT_TRUE(doc.Paste(&t.view, sound));
+    EXPECT_EQ(doc.m_objets.size(), before + 4);
+}
+
 TEST_F(ChangeNotification, LinksPassCreatesMissingTexts)
 {
     // Two elements written without texts: an entity gets "???", a text gets none.
