@@ -8,6 +8,7 @@
 #include <deque>
 #include <mutex>
 
+#include "common/hashed_text.h"
 #include "platform/gdi_qt.h"
 
 namespace {
@@ -31,9 +32,10 @@ class MeasureCache {
 public:
     CSize Extent(const LOGFONTW& font, const QString& text)
     {
+        const HashedText line(text);
         const std::lock_guard guard(m_lock);
         Font& f = FontOf(font);
-        auto known = f.widths.constFind(text);
+        auto known = f.widths.constFind(line);
         int width = 0;
         if (known != f.widths.cend()) {
             width = *known;
@@ -45,7 +47,7 @@ public:
                     each.widths.clear();
                 m_lines = 1;
             }
-            f.widths.insert(text, width);
+            f.widths.insert(line, width);
         }
         return CSize(width, f.metrics.ascent() + f.metrics.descent());
     }
@@ -59,10 +61,11 @@ public:
 
 private:
     static constexpr qsizetype kMaxLines = 400000;
+
     struct Font {
         LOGFONTW key;
         QFontMetrics metrics;
-        QHash<QString, int> widths;
+        QHash<HashedText, int> widths;
     };
 
     Font& FontOf(const LOGFONTW& font)

@@ -3,6 +3,9 @@
 
 #include <QHash>
 
+#include <vector>
+
+#include "common/hashed_text.h"
 #include "common/number_helpers.h"
 #include "common/text_helpers.h"
 #include "model/draw_texte.h"
@@ -206,11 +209,11 @@ QString TitleText(const CDrawObj* e) { return JoinLines(e->m_pTitre->lstLignes, 
 
 // Renames `element` until its lower-cased title is not among `taken` (the titles of the
 // other entities and associations): "Client" becomes "Client_1", "Client_1" "Client_2".
-void RenameAgainst(CDrawObj* element, const QHash<QString, int>& taken)
+void RenameAgainst(CDrawObj* element, const QHash<HashedText, int>& taken)
 {
     const QString original = TitleText(element);
     QString name = original;
-    while (taken.value(ToLowerCase(name)) > 0) {
+    while (taken.value(HashedText(ToLowerCase(name))) > 0) {
         const qsizetype underscore = name.lastIndexOf(QLatin1Char('_'));
         int n = 0;
         if (name.size() > 2 && underscore >= 0)
@@ -237,20 +240,30 @@ void MakeUniqueNames(const ObjectList& elements)
     if (elements.isEmpty() || !elements.first()->m_pDoc)
         return;
     CZizarirDoc* doc = elements.first()->m_pDoc;
-    // How many entities and associations bear each lower-cased title.
-    QHash<QString, int> taken;
+    // How many entities and associations bear each lower-cased title (the table sized once:
+    // a large model has tens of thousands).
+    std::vector<HashedText> titles;
     for (const CDrawObj* e : doc->m_objets)
         if (IsNamedModelObject(e))
-            ++taken[ToLowerCase(TitleText(e))];
+            titles.emplace_back(ToLowerCase(TitleText(e)));
+    QHash<HashedText, int> taken;
+    taken.reserve(qsizetype(titles.size()));
+    for (HashedText& title : titles)
+        ++taken[std::move(title)];
+    titles = {};
     for (CDrawObj* e : elements) {
         if (!IsNamedModelObject(e) || e->m_pDoc != doc)
             continue;
         const bool listed = doc->Contains(e);
-        const QString own = ToLowerCase(TitleText(e));
-        if (listed)
-            --taken[own];
+        if (listed) {
+            // A title borne by this element alone stays as it is.
+            const auto own = taken.find(HashedText(ToLowerCase(TitleText(e))));
+            if (own == taken.end() || *own <= 1)
+                continue;
+            --*own;
+        }
         RenameAgainst(e, taken);
         if (listed)
-            ++taken[ToLowerCase(TitleText(e))];
+            ++taken[HashedText(ToLowerCase(TitleText(e)))];
     }
 }

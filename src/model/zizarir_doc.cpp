@@ -84,13 +84,18 @@ void CheckChains(const ObjectList& elements)
     }
     // A walk longer than the number of elements has met a cycle. Each chain is walked
     // from elements not yet proven to end, so the whole check stays linear. Most elements
-    // have no owner, or no neighbour: their walk ends at once and proves nothing.
+    // have no owner, or no neighbour, or one that has none (a text's owner): their walk
+    // ends within a few steps, which proves them without recording anything.
+    constexpr int kShortWalk = 4;
     QSet<const CDrawObj*> proven;
     QList<const CDrawObj*> path;
     for (CDrawObj* CDrawObj::*link : {&CDrawObj::m_pProprietaire, &CDrawObj::m_pPrecedent, &CDrawObj::m_pSuivant}) {
         proven.clear();
         for (CDrawObj* start : elements) {
-            if (!(start->*link))
+            const CDrawObj* end = start;
+            for (int step = 0; end && step < kShortWalk; ++step)
+                end = end->*link;
+            if (!end)
                 continue;
             path.clear();
             const CDrawObj* e = start;
@@ -112,14 +117,16 @@ void CheckChains(const ObjectList& elements)
 // free it under the holder).
 void CheckTextSlots(const ObjectList& elements)
 {
-    QSet<const CDrawTexte*> held;
+    // A text is held only by its owner: two slots holding it are two of that owner's.
     for (CDrawObj* e : elements) {
-        for (const CDrawTexte* text : {e->m_pTitre, e->m_pCorps, e->m_pCommentaire}) {
+        const std::array<const CDrawTexte*, 3> slots{e->m_pTitre, e->m_pCorps, e->m_pCommentaire};
+        for (std::size_t i = 0; i < slots.size(); ++i) {
+            const CDrawTexte* text = slots[i];
             if (!text)
                 continue;
-            if (e->m_nKind == DrawKind::Texte || held.contains(text) || text->m_pProprietaire != e)
+            if (e->m_nKind == DrawKind::Texte || text->m_pProprietaire != e
+                || std::find(slots.begin() + std::ptrdiff_t(i) + 1, slots.end(), text) != slots.end())
                 throw ArchiveError(ArchiveError::Kind::BadFormat);
-            held.insert(text);
         }
     }
 }
@@ -619,6 +626,8 @@ bool CZizarirDoc::Paste(ViewContext* view, const QByteArray& stream)
         InsertObject(e);
 
     if (view) {
+        view->m_lstSelection.reserve(view->m_lstSelection.size() + pasted.size());
+        view->m_lstMarques.reserve(view->m_lstMarques.size() + pasted.size());
         for (CDrawObj* e : pasted) {
             if (view->IsSelected(e) || !e->AcceptsLinkedSelection(view, nullptr, nullptr))
                 continue;
@@ -666,13 +675,30 @@ bool CZizarirDoc::Paste(ViewContext* view, const QByteArray& stream)
             e->MoveBy(offset, view);
     }
 
+    // Moving changes no text's size: the texts keep what they measured above (tens of
+    // thousands of lines for a large copy), and only the places are worked out again.
     for (ViewContext* v : m_views) {
         if (v->m_bUML && v->m_bMLD)
             continue;
-        for (CDrawObj* e : m_objets)
-            e->ResetLayoutCache(true);
+        for (CDrawObj* e : PrefetchedElements(m_objets))
+            e->ResetLayoutCache(false);
         SetModifiedFlag();
     }
+#ifndef NDEBUG
+    // What the pasted elements kept is what measuring them afresh gives.
+    if (view) {
+        std::vector<CRect> kept;
+        kept.reserve(size_t(pasted.size()));
+        for (CDrawObj* e : pasted)
+            kept.push_back(e->GetVisibleRect(view));
+        for (CDrawObj* e : pasted)
+            e->ResetLayoutCache(true);
+        for (qsizetype i = 0; i < pasted.size(); ++i)
+            if (pasted[i]->GetVisibleRect(view) != kept[size_t(i)])
+                qFatal("A pasted element kept a layout that measuring it again changes (%s)",
+                       pasted[i]->GetRuntimeClassName());
+    }
+#endif
     UpdateAllViews();
     if (view)
         RequestCommit(Commit::Snapshot);

@@ -33,6 +33,18 @@ protected:
         return {first, second};
     }
 
+    // `elements` written as a copy writes them, whatever they hold.
+    QByteArray StreamOf(const ObjectList& elements)
+    {
+        AlternateIdScope alternate(doc);
+        doc.m_objetsTemp = elements;
+        Archive ar;
+        ar.SetDocument(&doc);
+        doc.WriteElementStream(ar, elements);
+        doc.m_objetsTemp.clear();
+        return ar.TakeData();
+    }
+
     QStringList Titles() const
     {
         QStringList titles;
@@ -319,23 +331,14 @@ TEST_F(ChangeNotification, DamagedPasteChangesNothing)
 TEST_F(ChangeNotification, StreamWithCyclicChainsIsRefused)
 {
     // Streams no writer produces: a ring of segments, and an element owning itself.
-    auto streamOf = [this](const ObjectList& elements) {
-        AlternateIdScope alternate(doc);
-        doc.m_objetsTemp = elements;
-        Archive ar;
-        ar.SetDocument(&doc);
-        doc.WriteElementStream(ar, elements);
-        doc.m_objetsTemp.clear();
-        return ar.TakeData();
-    };
     TestElement* a = AddNamedElement(doc, DrawKind::Entite, QStringLiteral("A"));
     TestElement* b = AddNamedElement(doc, DrawKind::Relation, QStringLiteral("B"));
     auto [first, second] = Link(a, b);
     second->m_pSuivant = first;
-    const QByteArray ring = streamOf({a, b, first, second});
+    const QByteArray ring = StreamOf({a, b, first, second});
     second->m_pSuivant = nullptr;
     a->m_pProprietaire = a;
-    const QByteArray selfOwned = streamOf({a});
+    const QByteArray selfOwned = StreamOf({a});
     a->m_pProprietaire = nullptr;
 
     const qsizetype before = doc.m_objets.size();
@@ -343,6 +346,30 @@ TEST_F(ChangeNotification, StreamWithCyclicChainsIsRefused)
     EXPECT_FALSE(doc.Paste(&t.view, selfOwned));
     EXPECT_EQ(doc.m_objets.size(), before);
     EXPECT_EQ(t.prompt.messages.size(), 2);
+}
+
+TEST_F(ChangeNotification, StreamWithTextsHeldTwiceOrByAnotherIsRefused)
+{
+    // Streams no writer produces: a text in two slots of its owner, a text held by another.
+    TestElement* a = AddNamedElement(doc, DrawKind::Entite, QStringLiteral("A"));
+    TestElement* b = AddNamedElement(doc, DrawKind::Entite, QStringLiteral("B"));
+    CDrawTexte* const body = a->m_pCorps;
+    CDrawTexte* const note = b->m_pCommentaire;
+    a->m_pCorps = a->m_pTitre;
+    const QByteArray twoSlots = StreamOf({a, a->m_pTitre, a->m_pCommentaire});
+    a->m_pCorps = body;
+    b->m_pCommentaire = a->m_pCommentaire;
+    const QByteArray notOwner = StreamOf({a, a->m_pTitre, a->m_pCorps, a->m_pCommentaire, b, b->m_pTitre, b->m_pCorps});
+    b->m_pCommentaire = note;
+    const QByteArray sound = StreamOf({a, a->m_pTitre, a->m_pCorps, a->m_pCommentaire});
+
+    const qsizetype before = doc.m_objets.size();
+    EXPECT_FALSE(doc.Paste(&t.view, twoSlots));
+    EXPECT_FALSE(doc.Paste(&t.view, notOwner));
+    EXPECT_EQ(doc.m_objets.size(), before);
+    EXPECT_EQ(t.prompt.messages.size(), 2);
+    EXPECT_TRUE(doc.Paste(&t.view, sound));
+    EXPECT_EQ(doc.m_objets.size(), before + 4);
 }
 
 TEST_F(ChangeNotification, LinksPassCreatesMissingTexts)

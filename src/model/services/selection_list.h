@@ -63,6 +63,12 @@ public:
         // Deleting a whole selection takes its elements off near its ends.
         return RemoveOneNearEnds(m_list, element) ? 1 : 0;
     }
+    // Room for `count` elements in all, taken before a large selection is made.
+    void reserve(qsizetype count)
+    {
+        m_list.reserve(count);
+        m_count.reserve(count);
+    }
     void clear()
     {
         m_list.clear();
