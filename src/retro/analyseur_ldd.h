@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "model/sgbd_perso.h"
@@ -199,9 +200,9 @@ private:
     void ReadLineComment();
     void ReadCreateTable();
     void ReadCreateIndex();
-    // CREATE TABLE and CREATE INDEX: the name up to `nameEnd`, the body up to `bodyEnd`;
-    // `noBodyEnd` holds %1 for the name.
-    void ReadNamedStatement(int kind, const QString& nameEnd, const QString& bodyEnd, const QString& noNameEnd,
+    // CREATE TABLE and CREATE INDEX: the name up to `nameEnd`, the body up to `bodyEnd` (one
+    // keyword each); `noBodyEnd` holds %1 for the name.
+    void ReadNamedStatement(int kind, const QStringList& nameEnd, const QStringList& bodyEnd, const QString& noNameEnd,
                             const QString& noBodyEnd);
     // After a CREATE TABLE body: SQL Server's filegroups ("ON [PRIMARY]", "TEXTIMAGE_ON x")
     // and storage options ("WITH (...)"), which say nothing of the model, are stepped over.
@@ -281,14 +282,25 @@ private:
     // The element whose name ParseElement left as its collapsed text (nothing taken out).
     const CElementLDD* m_elementReduit = nullptr;
     std::vector<CommentOn> m_commentOns;
-    QHash<QString, std::vector<CInstructionLDD*>> m_tables; // by lower-cased name
+    // The look-ups below are made once or twice for each column and key: a plain hash of
+    // the UTF-16 units costs a fraction of QHash's keyed one, and the texts are the script's.
+    struct TexteHash {
+        std::size_t operator()(const QString& text) const noexcept
+        {
+            std::size_t hash = 14695981039346656037ULL;
+            for (const QChar c : text)
+                hash = (hash ^ c.unicode()) * 1099511628211ULL;
+            return hash;
+        }
+    };
+    std::unordered_map<QString, std::vector<CInstructionLDD*>, TexteHash> m_tables; // by lower-cased name
     struct TypeLu {
         bool trouve = false;
         int debut = 0;
         int fin = 0;
         CTypeLDD type;
     };
-    QHash<QString, TypeLu> m_typesLus;  // what RecogniseType made of each text
+    std::unordered_map<QString, TypeLu, TexteHash> m_typesLus; // what RecogniseType made of each text
     RetroProgress* m_progress = nullptr;
     QElapsedTimer m_horloge;
     qint64 m_dernierRapport = -1;

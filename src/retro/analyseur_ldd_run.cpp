@@ -116,6 +116,8 @@ QString CAnalyseurLDD::QuotedTableName(const CInstructionLDD& table) const
 
 void CAnalyseurLDD::SplitElements(const QString& body, int line, const QString& prefix)
 {
+    // Room for the usual table at once rather than growing one element at a time.
+    pInstruction->lstElements.reserve(pInstruction->lstElements.size() + 16);
     const int n = int(body.size());
     int start = 0;
     int counted = 0; // lines are counted up to here
@@ -282,6 +284,7 @@ void CAnalyseurLDD::SplitBodies()
 void CAnalyseurLDD::IndexTables()
 {
     m_tables.clear();
+    m_tables.reserve(lstInstructions.size());
     for (const auto& statement : lstInstructions) {
         if (statement->nType == INSTRUCTION_CREATE_TABLE)
             m_tables[ToLowerCase(statement->strTable)].push_back(statement.get());
@@ -294,9 +297,9 @@ const std::vector<CInstructionLDD*>* CAnalyseurLDD::TablesFolded(const QString& 
     QVarLengthArray<char16_t, 64> folded(name.size());
     for (qsizetype i = 0; i < name.size(); ++i)
         folded[i] = FoldSqlChar(name.at(i).unicode());
-    const auto it = m_tables.constFind(
+    const auto it = m_tables.find(
         QString::fromRawData(reinterpret_cast<const QChar*>(folded.constData()), folded.size()));
-    return it == m_tables.cend() ? nullptr : &*it;
+    return it == m_tables.cend() ? nullptr : &it->second;
 }
 
 std::vector<CInstructionLDD*> CAnalyseurLDD::TablesNamed(const QString& name, bool quoted) const
