@@ -138,7 +138,8 @@ public:
     void ParseColumnDefinition(QString&& elementText, int line = 0);
     // A plain column ("name type[(arguments)] [NOT NULL]", blanks collapsed, no quote,
     // string, comment or key word) appended to pInstruction as the general reading would
-    // leave it after ParseElement; false, with nothing done, for any other element.
+    // leave it after ParseElement, but for its name, which ParseColumnType reads in its
+    // text; false, with nothing done, for any other element.
     bool ReadPlainColumn(QString&& elementText, int line);
     // Reads the name and type of the column pElement, whose type is still the default one
     // it was created with.

@@ -374,12 +374,12 @@ bool CAnalyseurLDD::ReadPlainColumn(QString&& elementText, int line)
         }
     }
 
-    // The name is left as the text itself: ParseColumnType reads it there, less the final
-    // NOT NULL, without a copy of its own.
+    // The name is left empty: ParseColumnType reads it in the text, less the final NOT
+    // NULL, without a copy of its own. The text is taken before the record is written: its
+    // fresh memory is then filled without any counter of a shared text to update in between.
     QString written = std::move(elementText);
     // Every member has its initialiser: no zeroing of the whole record first.
     std::unique_ptr<CElementLDD> element(new CElementLDD);
-    element->strNom = written;
     element->strTexte = std::move(written);
     element->bNotNull = notNull ? 1 : 0;
     element->nLigneScript = line;

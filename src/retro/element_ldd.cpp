@@ -10,6 +10,8 @@ namespace {
 // next analysis. Their addresses are stacked apart: taking one reads no cold record. One
 // lock, taken for a few instructions: records may be freed by another thread than the one
 // that made them (the model generation).
+constexpr std::size_t kCacheLine = 64;
+
 class ElementPool
 {
 public:
@@ -25,6 +27,13 @@ public:
         }
         void* slot = m_free.back();
         m_free.pop_back();
+        // A kept record is cold by the time it is taken again: the next one is fetched
+        // while this one is filled, so that writing it waits for no memory.
+        if (!m_free.empty()) {
+            const char* next = static_cast<const char*>(m_free.back());
+            for (std::size_t offset = 0; offset < sizeof(Slot); offset += kCacheLine)
+                __builtin_prefetch(next + offset, 1);
+        }
         return slot;
     }
 
