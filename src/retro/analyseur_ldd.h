@@ -16,6 +16,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <unordered_map>
@@ -273,6 +274,7 @@ private:
     std::unique_ptr<CCatalogueTypesLDD> m_types;
     QSet<QString> m_motsReserves;
     bool m_bPremierePasse = false;
+    bool m_bClesVersCleReferencee = false; // a foreign key was read as "REFERENCES t" without columns
     int m_nDebutMot = 0;                // where the keyword matched last begins
     int m_nLignePos = 0;                // LineAt's cache
     int m_nLigne = 1;
@@ -294,14 +296,21 @@ private:
             return hash;
         }
     };
-    std::unordered_map<QString, std::vector<CInstructionLDD*>, TexteHash> m_tables; // by lower-cased name
+    struct TexteEgal {
+        bool operator()(const QString& a, const QString& b) const noexcept
+        {
+            return a.size() == b.size()
+                   && std::equal(a.constData(), a.constData() + a.size(), b.constData());
+        }
+    };
+    std::unordered_map<QString, std::vector<CInstructionLDD*>, TexteHash, TexteEgal> m_tables; // by lower-cased name
     struct TypeLu {
         bool trouve = false;
         int debut = 0;
         int fin = 0;
         CTypeLDD type;
     };
-    std::unordered_map<QString, TypeLu, TexteHash> m_typesLus; // what RecogniseType made of each text
+    std::unordered_map<QString, TypeLu, TexteHash, TexteEgal> m_typesLus; // what RecogniseType made of each text
     RetroProgress* m_progress = nullptr;
     QElapsedTimer m_horloge;
     qint64 m_dernierRapport = -1;

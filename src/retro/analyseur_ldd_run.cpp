@@ -507,6 +507,9 @@ bool CAnalyseurLDD::CreatesUnmodelledObject(const QString& name) const
 
 void CAnalyseurLDD::ResolveReferencedKeys()
 {
+    // Most scripts name the referenced columns of every key: nothing to walk through.
+    if (!m_bClesVersCleReferencee)
+        return;
     for (const auto& statement : lstInstructions) {
         for (const auto& element : statement->lstElements) {
             for (const auto& key : element->lstContraintes) {
