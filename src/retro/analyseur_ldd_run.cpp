@@ -11,6 +11,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -24,12 +25,15 @@ bool ContainsName(const QStringList& names, const QList<bool>& quoted, const QSt
     return false;
 }
 
-// A letter, digit, underscore or space: nothing that ends an element of a body or opens a
-// span or a group there.
-bool IsPlainBodyChar(char16_t c)
-{
-    return IsAsciiNameChar(c) || c == u' ';
-}
+// The letters, digits, underscore and space: nothing that ends an element of a body or
+// opens a span or a group there.
+constexpr std::array<bool, 128> kPlainBodyChars = [] {
+    std::array<bool, 128> plain{};
+    for (char16_t c = 0; c < 128; ++c)
+        plain[c] = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_'
+                   || c == u' ';
+    return plain;
+}();
 
 // Takes `word` (any letter case) off the end of `text` when it ends the text as a word of
 // its own after something else.
@@ -123,11 +127,14 @@ void CAnalyseurLDD::SplitElements(const QString& body, int line, const QString& 
     int counted = 0; // lines are counted up to here
     bool comment = false; // the element holds a comment outside parentheses
     const char16_t* data = reinterpret_cast<const char16_t*>(body.constData());
-    const char16_t quoteOpen = guillemets.open.isEmpty() ? 0 : guillemets.open.front().unicode();
+    // The document's quote opens a span even where it is a plain character.
+    std::array<bool, 128> plain = kPlainBodyChars;
+    if (!guillemets.open.isEmpty() && guillemets.open.front().unicode() < 128)
+        plain[guillemets.open.front().unicode()] = false;
     int i = 0;
     while (i <= n && !HasError()) {
         // Most characters neither end an element nor open a span or a group.
-        while (i < n && IsPlainBodyChar(data[i]) && data[i] != quoteOpen)
+        while (i < n && data[i] < 128 && plain[data[i]])
             ++i;
         if (i == n || body.at(i) == u',') {
             int first = start;
