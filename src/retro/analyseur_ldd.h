@@ -15,6 +15,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <functional>
@@ -249,7 +250,9 @@ private:
     // The first of them, or null.
     CInstructionLDD* FirstTableNamed(const QString& name, bool quoted) const;
     // The CREATE TABLE statements whose lower-cased name is that of `name`, or null.
-    const std::vector<CInstructionLDD*>* TablesFolded(const QString& name) const;
+    // Most names are those of one table: held in place, without a list of their own.
+    using TablesDeNom = QVarLengthArray<CInstructionLDD*, 1>;
+    const TablesDeNom* TablesFolded(const QString& name) const;
     CElementLDD* FindColumn(CInstructionLDD& table, const QString& name, bool quoted) const;
     QString QuotedTableName(const CInstructionLDD& table) const;
 
@@ -303,7 +306,7 @@ private:
                    && std::equal(a.constData(), a.constData() + a.size(), b.constData());
         }
     };
-    std::unordered_map<QString, std::vector<CInstructionLDD*>, TexteHash, TexteEgal> m_tables; // by lower-cased name
+    std::unordered_map<QString, TablesDeNom, TexteHash, TexteEgal> m_tables; // by lower-cased name
     struct TypeLu {
         bool trouve = false;
         int debut = 0;

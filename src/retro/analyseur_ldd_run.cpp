@@ -293,12 +293,18 @@ void CAnalyseurLDD::IndexTables()
     m_tables.clear();
     m_tables.reserve(lstInstructions.size());
     for (const auto& statement : lstInstructions) {
-        if (statement->nType == INSTRUCTION_CREATE_TABLE)
-            m_tables[ToLowerCase(statement->strTable)].push_back(statement.get());
+        if (statement->nType != INSTRUCTION_CREATE_TABLE)
+            continue;
+        // A name of ASCII characters in lower case already is its own key.
+        const QString& name = statement->strTable;
+        const bool folded = std::all_of(name.cbegin(), name.cend(), [](QChar c) {
+            return c.unicode() < 128 && !(c.unicode() >= u'A' && c.unicode() <= u'Z');
+        });
+        m_tables[folded ? name : ToLowerCase(name)].push_back(statement.get());
     }
 }
 
-const std::vector<CInstructionLDD*>* CAnalyseurLDD::TablesFolded(const QString& name) const
+const CAnalyseurLDD::TablesDeNom* CAnalyseurLDD::TablesFolded(const QString& name) const
 {
     // The name is folded in place (as ToLowerCase folds it): looked up once per key.
     QVarLengthArray<char16_t, 64> folded(name.size());
@@ -312,7 +318,7 @@ const std::vector<CInstructionLDD*>* CAnalyseurLDD::TablesFolded(const QString& 
 std::vector<CInstructionLDD*> CAnalyseurLDD::TablesNamed(const QString& name, bool quoted) const
 {
     std::vector<CInstructionLDD*> found;
-    if (const std::vector<CInstructionLDD*>* tables = TablesFolded(name)) {
+    if (const TablesDeNom* tables = TablesFolded(name)) {
         for (CInstructionLDD* table : *tables) {
             if (SameSqlName(table->strTable, table->bTableProtegee, name, quoted))
                 found.push_back(table);
@@ -323,7 +329,7 @@ std::vector<CInstructionLDD*> CAnalyseurLDD::TablesNamed(const QString& name, bo
 
 CInstructionLDD* CAnalyseurLDD::FirstTableNamed(const QString& name, bool quoted) const
 {
-    if (const std::vector<CInstructionLDD*>* tables = TablesFolded(name)) {
+    if (const TablesDeNom* tables = TablesFolded(name)) {
         for (CInstructionLDD* table : *tables) {
             if (SameSqlName(table->strTable, table->bTableProtegee, name, quoted))
                 return table;
