@@ -6,12 +6,12 @@
 
 namespace {
 
+constexpr std::size_t kCacheLine = 64;
+
 // Records of one size, cut from blocks that are kept for good: freed ones are kept for the
 // next analysis. Their addresses are stacked apart: taking one reads no cold record. One
 // lock, taken for a few instructions: records may be freed by another thread than the one
 // that made them (the model generation).
-constexpr std::size_t kCacheLine = 64;
-
 class ElementPool
 {
 public:
