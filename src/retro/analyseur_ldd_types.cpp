@@ -166,7 +166,10 @@ TypeAttributes ReadTypeAttributes(const QString& text, int pos, const CTypeLDD& 
         while (wordEnd < text.size() && IsSqlNameChar(text.at(wordEnd)))
             ++wordEnd;
         const QStringView word = QStringView(text).sliced(at, wordEnd - at);
-        const auto is = [&word](const char* w) { return word.compare(QLatin1StringView(w), Qt::CaseInsensitive) == 0; };
+        const auto is = [&word](const char* w) {
+            const QLatin1StringView attribute(w);
+            return word.size() == attribute.size() && word.compare(attribute, Qt::CaseInsensitive) == 0;
+        };
         if ((numeric && (is("UNSIGNED") || is("SIGNED") || is("ZEROFILL")))
             || (textType && (is("BINARY") || is("ASCII") || is("UNICODE") || is("BYTE") || is("CHAR")))) {
             result.inType = true;
