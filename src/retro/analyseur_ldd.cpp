@@ -301,8 +301,10 @@ int CAnalyseurLDD::ScanTo(const QStringList& keywords, unsigned options)
     while (!HasError()) {
         const char16_t* data = reinterpret_cast<const char16_t*>(strTravail.constData());
         if (!m_progress || !m_bPremierePasse) {
-            while (nCurseur < n && data[nCurseur] < 128 && !mayStop[data[nCurseur]])
-                ++nCurseur;
+            int i = nCurseur;
+            while (i < n && data[i] < 128 && !mayStop[data[i]])
+                ++i;
+            nCurseur = i;
         } else {
             while (nCurseur < n && data[nCurseur] < 128 && !mayStop[data[nCurseur]]) {
                 ++nCurseur;

@@ -15,9 +15,12 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "model/sgbd_perso.h"
@@ -137,7 +140,8 @@ public:
     void ParseColumnDefinition(QString&& elementText, int line = 0);
     // A plain column ("name type[(arguments)] [NOT NULL]", blanks collapsed, no quote,
     // string, comment or key word) appended to pInstruction as the general reading would
-    // leave it after ParseElement; false, with nothing done, for any other element.
+    // leave it after ParseElement, but for its name, which ParseColumnType reads in its
+    // text; false, with nothing done, for any other element.
     bool ReadPlainColumn(QString&& elementText, int line);
     // Reads the name and type of the column pElement, whose type is still the default one
     // it was created with.
@@ -199,9 +203,9 @@ private:
     void ReadLineComment();
     void ReadCreateTable();
     void ReadCreateIndex();
-    // CREATE TABLE and CREATE INDEX: the name up to `nameEnd`, the body up to `bodyEnd`;
-    // `noBodyEnd` holds %1 for the name.
-    void ReadNamedStatement(int kind, const QString& nameEnd, const QString& bodyEnd, const QString& noNameEnd,
+    // CREATE TABLE and CREATE INDEX: the name up to `nameEnd`, the body up to `bodyEnd` (one
+    // keyword each); `noBodyEnd` holds %1 for the name.
+    void ReadNamedStatement(int kind, const QStringList& nameEnd, const QStringList& bodyEnd, const QString& noNameEnd,
                             const QString& noBodyEnd);
     // After a CREATE TABLE body: SQL Server's filegroups ("ON [PRIMARY]", "TEXTIMAGE_ON x")
     // and storage options ("WITH (...)"), which say nothing of the model, are stepped over.
@@ -246,7 +250,9 @@ private:
     // The first of them, or null.
     CInstructionLDD* FirstTableNamed(const QString& name, bool quoted) const;
     // The CREATE TABLE statements whose lower-cased name is that of `name`, or null.
-    const std::vector<CInstructionLDD*>* TablesFolded(const QString& name) const;
+    // Most names are those of one table: held in place, without a list of their own.
+    using TablesDeNom = QVarLengthArray<CInstructionLDD*, 1>;
+    const TablesDeNom* TablesFolded(const QString& name) const;
     CElementLDD* FindColumn(CInstructionLDD& table, const QString& name, bool quoted) const;
     QString QuotedTableName(const CInstructionLDD& table) const;
 
@@ -271,6 +277,7 @@ private:
     std::unique_ptr<CCatalogueTypesLDD> m_types;
     QSet<QString> m_motsReserves;
     bool m_bPremierePasse = false;
+    bool m_bClesVersCleReferencee = false; // a foreign key was read as "REFERENCES t" without columns
     int m_nDebutMot = 0;                // where the keyword matched last begins
     int m_nLignePos = 0;                // LineAt's cache
     int m_nLigne = 1;
@@ -281,14 +288,32 @@ private:
     // The element whose name ParseElement left as its collapsed text (nothing taken out).
     const CElementLDD* m_elementReduit = nullptr;
     std::vector<CommentOn> m_commentOns;
-    QHash<QString, std::vector<CInstructionLDD*>> m_tables; // by lower-cased name
+    // The look-ups below are made once or twice for each column and key: a plain hash of
+    // the UTF-16 units costs a fraction of QHash's keyed one, and the texts are the script's.
+    struct TexteHash {
+        std::size_t operator()(const QString& text) const noexcept
+        {
+            std::size_t hash = 14695981039346656037ULL;
+            for (const QChar c : text)
+                hash = (hash ^ c.unicode()) * 1099511628211ULL;
+            return hash;
+        }
+    };
+    struct TexteEgal {
+        bool operator()(const QString& a, const QString& b) const noexcept
+        {
+            return a.size() == b.size()
+                   && std::equal(a.constData(), a.constData() + a.size(), b.constData());
+        }
+    };
+    std::unordered_map<QString, TablesDeNom, TexteHash, TexteEgal> m_tables; // by lower-cased name
     struct TypeLu {
         bool trouve = false;
         int debut = 0;
         int fin = 0;
         CTypeLDD type;
     };
-    QHash<QString, TypeLu> m_typesLus;  // what RecogniseType made of each text
+    std::unordered_map<QString, TypeLu, TexteHash, TexteEgal> m_typesLus; // what RecogniseType made of each text
     RetroProgress* m_progress = nullptr;
     QElapsedTimer m_horloge;
     qint64 m_dernierRapport = -1;

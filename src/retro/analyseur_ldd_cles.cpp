@@ -137,6 +137,7 @@ void CAnalyseurLDD::ParseReferences()
                 pContrainte->strTableRef = table;
                 pContrainte->bTableRefProtegee = quoted;
                 pContrainte->bVersCleReferencee = true;
+                m_bClesVersCleReferencee = true;
             }
             return;
         }

@@ -301,9 +301,13 @@ bool CAnalyseurLDD::ReadPlainColumn(QString&& elementText, int line)
     int depth = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = data[i];
-        switch (c < 128 ? PlainColumnClass(kPlainColumnClass[c]) : PLAIN_NON) {
-        case PLAIN_MOT:
+        if (c >= 128)
+            return false;
+        const PlainColumnClass kind = PlainColumnClass(kPlainColumnClass[c]);
+        // Most characters are letters that begin no key word.
+        if (kind == PLAIN_MOT)
             continue;
+        switch (kind) {
         case PLAIN_MOT_CLE: {
             bool keyWord = false;
             switch (c | 0x20) {
@@ -354,10 +358,9 @@ bool CAnalyseurLDD::ReadPlainColumn(QString&& elementText, int line)
     if (depth != 0)
         return false;
     // NOT NULL only at the end, after something.
-    constexpr QLatin1StringView notNullEnd(" not null");
     const bool notNull = nullAt >= 0;
-    const qsizetype kept = notNull ? n - notNullEnd.size() : n;
-    if (notNull && (nullAt != n - 4 || kept < 1 || !AsciiWordAt(elementText, kept, notNullEnd)))
+    const qsizetype kept = notNull ? n - kNotNullEnd.size() : n;
+    if (notNull && (nullAt != n - 4 || kept < 1 || !AsciiWordAt(elementText, kept, kNotNullEnd)))
         return false;
     // A first word that opens a key or index clause is rewritten by the general reading.
     qsizetype wordEnd = 0;
@@ -371,13 +374,12 @@ bool CAnalyseurLDD::ReadPlainColumn(QString&& elementText, int line)
         }
     }
 
-    // The texts are taken before the record is written: its fresh memory is then filled
-    // without any counter of a shared text to update in between.
-    QString name = notNull ? elementText.left(kept) : elementText;
+    // The name is left empty: ParseColumnType reads it in the text, less the final NOT
+    // NULL, without a copy of its own. The text is taken before the record is written: its
+    // fresh memory is then filled without any counter of a shared text to update in between.
     QString written = std::move(elementText);
     // Every member has its initialiser: no zeroing of the whole record first.
     std::unique_ptr<CElementLDD> element(new CElementLDD);
-    element->strNom = std::move(name);
     element->strTexte = std::move(written);
     element->bNotNull = notNull ? 1 : 0;
     element->nLigneScript = line;
@@ -479,21 +481,21 @@ bool CAnalyseurLDD::ReadPlainKeyElement(QString&& elementText, int line)
             blanksBeforeGroups += data[i + 1] == u'(';
         }
     }
-    QString collapsed;
-    if (blanksBeforeGroups == 0) {
-        collapsed = std::move(elementText);
-    } else {
-        collapsed.resize(n - blanksBeforeGroups);
-        char16_t* out = reinterpret_cast<char16_t*>(collapsed.data());
+    // Collapsed in place: the general reading, which collapses the text first, reads it
+    // the same way when it is no plain key.
+    QString collapsed = std::move(elementText);
+    if (blanksBeforeGroups > 0) {
+        char16_t* chars = reinterpret_cast<char16_t*>(collapsed.data());
+        qsizetype kept = 0;
         for (qsizetype i = 0; i < n; ++i) {
-            if (data[i] != u' ' || data[i + 1] != u'(')
-                *out++ = data[i];
+            if (chars[i] != u' ' || chars[i + 1] != u'(')
+                chars[kept++] = chars[i];
         }
+        collapsed.truncate(kept);
     }
     std::unique_ptr<CElementLDD> element(new CElementLDD);
     if (!ReadPlainKey(*element, collapsed)) {
-        if (blanksBeforeGroups == 0)
-            elementText = std::move(collapsed);
+        elementText = std::move(collapsed);
         return false;
     }
     element->strTexte = std::move(collapsed);

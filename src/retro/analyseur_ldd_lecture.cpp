@@ -240,26 +240,29 @@ void CAnalyseurLDD::ReadLineComment()
 
 void CAnalyseurLDD::ReadCreateTable()
 {
-    ReadNamedStatement(INSTRUCTION_CREATE_TABLE, QStringLiteral("("), QStringLiteral(")"),
+    static const QStringList nameEnd = {QStringLiteral("(")};
+    static const QStringList bodyEnd = {QStringLiteral(")")};
+    ReadNamedStatement(INSTRUCTION_CREATE_TABLE, nameEnd, bodyEnd,
                        QStringLiteral("Parenthèse ouvrante manquante après CREATE TABLE"),
                        QStringLiteral("Parenthèse fermante manquante à la fin de CREATE TABLE %1 ("));
 }
 
 void CAnalyseurLDD::ReadCreateIndex()
 {
-    ReadNamedStatement(INSTRUCTION_CREATE_INDEX, QStringLiteral("ON"), QStringLiteral(";"),
+    static const QStringList nameEnd = {QStringLiteral("ON")};
+    ReadNamedStatement(INSTRUCTION_CREATE_INDEX, nameEnd, kPointVirgule,
                        QStringLiteral("Syntaxe ON manquante après CREATE INDEX"),
                        QStringLiteral("Point virgule manquant à la fin de CREATE INDEX %1 ON"));
 }
 
-void CAnalyseurLDD::ReadNamedStatement(int kind, const QString& nameEnd, const QString& bodyEnd,
+void CAnalyseurLDD::ReadNamedStatement(int kind, const QStringList& nameEnd, const QStringList& bodyEnd,
                                        const QString& noNameEnd, const QString& noBodyEnd)
 {
     MatchKeyword(QStringLiteral("IF EXISTS"), SCAN_RIEN);
     MatchKeyword(QStringLiteral("IF NOT EXISTS"), SCAN_RIEN);
 
     MarkSpanStart();
-    int found = ScanTo({nameEnd}, SCAN_SPANS | SCAN_ARRET_POINT_VIRGULE | SCAN_LOT);
+    int found = ScanTo(nameEnd, SCAN_SPANS | SCAN_ARRET_POINT_VIRGULE | SCAN_LOT);
     MarkSpanEnd();
     if (found == SCAN_POINT_VIRGULE) {
         LeaveUntreated();
@@ -287,8 +290,8 @@ void CAnalyseurLDD::ReadNamedStatement(int kind, const QString& nameEnd, const Q
     const int line = LineAt(m_nDebutInstruction);
 
     MarkSpanStart();
-    const bool semicolon = bodyEnd == u';';
-    found = ScanTo({bodyEnd}, SCAN_SPANS | SCAN_PARENTHESES | (semicolon ? SCAN_LOT | StatementEndOptions() : SCAN_RIEN));
+    const bool semicolon = bodyEnd.front() == u';';
+    found = ScanTo(bodyEnd, SCAN_SPANS | SCAN_PARENTHESES | (semicolon ? SCAN_LOT | StatementEndOptions() : SCAN_RIEN));
     MarkSpanEnd();
     // The body is taken without its leading white space: its line is that of its first word.
     int bodyStart = nDebut;

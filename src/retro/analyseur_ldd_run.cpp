@@ -11,6 +11,7 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -24,12 +25,15 @@ bool ContainsName(const QStringList& names, const QList<bool>& quoted, const QSt
     return false;
 }
 
-// A letter, digit, underscore or space: nothing that ends an element of a body or opens a
-// span or a group there.
-bool IsPlainBodyChar(char16_t c)
-{
-    return IsAsciiNameChar(c) || c == u' ';
-}
+// The letters, digits, underscore and space: nothing that ends an element of a body or
+// opens a span or a group there.
+constexpr std::array<bool, 128> kPlainBodyChars = [] {
+    std::array<bool, 128> plain{};
+    for (char16_t c = 0; c < 128; ++c)
+        plain[c] = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_'
+                   || c == u' ';
+    return plain;
+}();
 
 // Takes `word` (any letter case) off the end of `text` when it ends the text as a word of
 // its own after something else.
@@ -116,16 +120,21 @@ QString CAnalyseurLDD::QuotedTableName(const CInstructionLDD& table) const
 
 void CAnalyseurLDD::SplitElements(const QString& body, int line, const QString& prefix)
 {
+    // Room for the usual table at once rather than growing one element at a time.
+    pInstruction->lstElements.reserve(pInstruction->lstElements.size() + 16);
     const int n = int(body.size());
     int start = 0;
     int counted = 0; // lines are counted up to here
     bool comment = false; // the element holds a comment outside parentheses
     const char16_t* data = reinterpret_cast<const char16_t*>(body.constData());
-    const char16_t quoteOpen = guillemets.open.isEmpty() ? 0 : guillemets.open.front().unicode();
+    // The document's quote opens a span even where it is a plain character.
+    std::array<bool, 128> plain = kPlainBodyChars;
+    if (!guillemets.open.isEmpty() && guillemets.open.front().unicode() < 128)
+        plain[guillemets.open.front().unicode()] = false;
     int i = 0;
     while (i <= n && !HasError()) {
         // Most characters neither end an element nor open a span or a group.
-        while (i < n && IsPlainBodyChar(data[i]) && data[i] != quoteOpen)
+        while (i < n && data[i] < 128 && plain[data[i]])
             ++i;
         if (i == n || body.at(i) == u',') {
             int first = start;
@@ -282,27 +291,34 @@ void CAnalyseurLDD::SplitBodies()
 void CAnalyseurLDD::IndexTables()
 {
     m_tables.clear();
+    m_tables.reserve(lstInstructions.size());
     for (const auto& statement : lstInstructions) {
-        if (statement->nType == INSTRUCTION_CREATE_TABLE)
-            m_tables[ToLowerCase(statement->strTable)].push_back(statement.get());
+        if (statement->nType != INSTRUCTION_CREATE_TABLE)
+            continue;
+        // A name of ASCII characters in lower case already is its own key.
+        const QString& name = statement->strTable;
+        const bool folded = std::all_of(name.cbegin(), name.cend(), [](QChar c) {
+            return c.unicode() < 128 && !(c.unicode() >= u'A' && c.unicode() <= u'Z');
+        });
+        m_tables[folded ? name : ToLowerCase(name)].push_back(statement.get());
     }
 }
 
-const std::vector<CInstructionLDD*>* CAnalyseurLDD::TablesFolded(const QString& name) const
+const CAnalyseurLDD::TablesDeNom* CAnalyseurLDD::TablesFolded(const QString& name) const
 {
     // The name is folded in place (as ToLowerCase folds it): looked up once per key.
     QVarLengthArray<char16_t, 64> folded(name.size());
     for (qsizetype i = 0; i < name.size(); ++i)
         folded[i] = FoldSqlChar(name.at(i).unicode());
-    const auto it = m_tables.constFind(
+    const auto it = m_tables.find(
         QString::fromRawData(reinterpret_cast<const QChar*>(folded.constData()), folded.size()));
-    return it == m_tables.cend() ? nullptr : &*it;
+    return it == m_tables.cend() ? nullptr : &it->second;
 }
 
 std::vector<CInstructionLDD*> CAnalyseurLDD::TablesNamed(const QString& name, bool quoted) const
 {
     std::vector<CInstructionLDD*> found;
-    if (const std::vector<CInstructionLDD*>* tables = TablesFolded(name)) {
+    if (const TablesDeNom* tables = TablesFolded(name)) {
         for (CInstructionLDD* table : *tables) {
             if (SameSqlName(table->strTable, table->bTableProtegee, name, quoted))
                 found.push_back(table);
@@ -313,7 +329,7 @@ std::vector<CInstructionLDD*> CAnalyseurLDD::TablesNamed(const QString& name, bo
 
 CInstructionLDD* CAnalyseurLDD::FirstTableNamed(const QString& name, bool quoted) const
 {
-    if (const std::vector<CInstructionLDD*>* tables = TablesFolded(name)) {
+    if (const TablesDeNom* tables = TablesFolded(name)) {
         for (CInstructionLDD* table : *tables) {
             if (SameSqlName(table->strTable, table->bTableProtegee, name, quoted))
                 return table;
@@ -504,6 +520,9 @@ bool CAnalyseurLDD::CreatesUnmodelledObject(const QString& name) const
 
 void CAnalyseurLDD::ResolveReferencedKeys()
 {
+    // Most scripts name the referenced columns of every key: nothing to walk through.
+    if (!m_bClesVersCleReferencee)
+        return;
     for (const auto& statement : lstInstructions) {
         for (const auto& element : statement->lstElements) {
             for (const auto& key : element->lstContraintes) {

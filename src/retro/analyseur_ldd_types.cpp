@@ -47,6 +47,10 @@ int NameEnd(const QString& text, int pos, const SqlQuotes& quotes)
 // time zone" and "interval" with its fields; `pos` when there is none.
 int WrittenTypeEnd(const QString& text, int pos, const SqlQuotes& quotes)
 {
+    // Nearly every type begins with another letter.
+    const char16_t first = pos < text.size() ? FoldSqlChar(text.at(pos).unicode()) : u'\0';
+    if (first != u't' && first != u'i')
+        return pos;
     int end = SqlKeywordAt(text, pos, QStringLiteral("TIME WITH TIME ZONE"), quotes);
     if (end >= 0)
         return end;
@@ -162,7 +166,10 @@ TypeAttributes ReadTypeAttributes(const QString& text, int pos, const CTypeLDD& 
         while (wordEnd < text.size() && IsSqlNameChar(text.at(wordEnd)))
             ++wordEnd;
         const QStringView word = QStringView(text).sliced(at, wordEnd - at);
-        const auto is = [&word](const char* w) { return word.compare(QLatin1StringView(w), Qt::CaseInsensitive) == 0; };
+        const auto is = [&word](const char* w) {
+            const QLatin1StringView attribute(w);
+            return word.size() == attribute.size() && word.compare(attribute, Qt::CaseInsensitive) == 0;
+        };
         if ((numeric && (is("UNSIGNED") || is("SIGNED") || is("ZEROFILL")))
             || (textType && (is("BINARY") || is("ASCII") || is("UNICODE") || is("BYTE") || is("CHAR")))) {
             result.inType = true;
@@ -284,6 +291,9 @@ int DefaultValueEnd(const QString& text, int pos, const SqlQuotes& quotes)
 
 QString CAnalyseurLDD::TakeReservedWords(QString& text) const
 {
+    // Most columns hold nothing but their type.
+    if (text.isEmpty())
+        return {};
     QString taken;
     QString rest;
     QString word;
@@ -347,21 +357,21 @@ bool CAnalyseurLDD::RecogniseType(const QString& text, CTypeLDD& type, int& star
     // A script writes the same few types thousands of times: each distinct text is looked
     // for once. The type is the default one, so what Recognise makes of it depends on the
     // text alone.
-    const auto known = m_typesLus.constFind(text);
+    const auto known = m_typesLus.find(text);
     if (known != m_typesLus.cend()) {
-        if (known->trouve) {
-            type = known->type;
-            start = known->debut;
-            end = known->fin;
+        if (known->second.trouve) {
+            type = known->second.type;
+            start = known->second.debut;
+            end = known->second.fin;
         }
-        return known->trouve;
+        return known->second.trouve;
     }
     TypeLu read;
     read.type = type;
     read.trouve = m_types->Recognise(text, m_nFormatSgbd, guillemets, read.type, read.debut, read.fin);
     QString key = text;
     key.detach();
-    m_typesLus.insert(key, read);
+    m_typesLus.emplace(std::move(key), read);
     if (read.trouve) {
         type = read.type;
         start = read.debut;
@@ -374,9 +384,13 @@ void CAnalyseurLDD::ParseColumnType()
 {
     if (HasError() || !pElement)
         return;
-    // The name is set below on every way out.
-    QString text = m_elementReduit == pElement ? std::move(pElement->strNom)
-                                               : CollapseSqlBlanks(pElement->strNom, guillemets);
+    // The name is set below on every way out. A plain column is read in place in its text,
+    // less its final NOT NULL: whatever is kept of it below is a copy.
+    QString text = pElement->bColonneLue
+                       ? QString::fromRawData(pElement->strTexte.constData(),
+                                              pElement->strTexte.size() - (pElement->bNotNull ? kNotNullEnd.size() : 0))
+                   : m_elementReduit == pElement ? std::move(pElement->strNom)
+                                                 : CollapseSqlBlanks(pElement->strNom, guillemets);
 
     // A definition led by a reserved word with arguments (CHECK (...)) is no column: its
     // reserved words are taken out, and an element left empty is dropped by the driver.
@@ -414,7 +428,7 @@ void CAnalyseurLDD::ParseColumnType()
         if (nameEnd < 0)
             nameEnd = int(text.size());
     }
-    QString name = text.left(nameEnd);
+    QString name(text.constData(), nameEnd); // a copy, whatever `text` is
     int restStart = nameEnd;
     int restEnd = int(text.size());
     while (restStart < restEnd && IsSqlBlank(text.at(restStart)))

@@ -56,6 +56,9 @@ inline bool AsciiWordAt(QStringView text, qsizetype pos, QLatin1StringView word)
     return true;
 }
 
+// The NOT NULL that may end a plain column definition.
+inline constexpr QLatin1StringView kNotNullEnd(" not null");
+
 // What a plain column definition is made of: words, blanks, parentheses and commas.
 inline bool IsPlainColumnChar(char16_t c)
 {

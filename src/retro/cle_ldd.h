@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "retro/quoted_flags_ldd.h"
+
 struct CCleLDD {
     QString strColonnes;         // the text between the parentheses of PRIMARY KEY( ... )
     QStringList lstColonnes;     // the column names cut out of it, quotes removed
@@ -13,6 +15,6 @@ struct CCleLDD {
     void AddColonne(const QString& name, bool quoted)
     {
         lstColonnes.append(name);
-        lstColonnesProtegees.append(quoted);
+        AppendQuotedFlag(lstColonnesProtegees, quoted);
     }
 };

@@ -7,6 +7,7 @@
 
 #include <vector>
 
+#include "retro/quoted_flags_ldd.h"
 #include "retro/ref_index_ldd.h"
 #include "mcd/complement_cle_etrangere.h"
 
@@ -36,12 +37,12 @@ public:
     void AddColonne(const QString& name, bool quoted)
     {
         lstColonnes.append(name);
-        lstColonnesProtegees.append(quoted);
+        AppendQuotedFlag(lstColonnesProtegees, quoted);
     }
     void AddColonneRef(const QString& name, bool quoted)
     {
         lstColonnesRef.append(name);
-        lstColonnesRefProtegees.append(quoted);
+        AppendQuotedFlag(lstColonnesRefProtegees, quoted);
     }
 
     // Copies every field of `other` (lists and index references included).

@@ -6,6 +6,8 @@
 
 namespace {
 
+constexpr std::size_t kCacheLine = 64;
+
 // Records of one size, cut from blocks that are kept for good: freed ones are kept for the
 // next analysis. Their addresses are stacked apart: taking one reads no cold record. One
 // lock, taken for a few instructions: records may be freed by another thread than the one
@@ -25,6 +27,13 @@ public:
         }
         void* slot = m_free.back();
         m_free.pop_back();
+        // A kept record is cold by the time it is taken again: the next one is fetched
+        // while this one is filled, so that writing it waits for no memory.
+        if (!m_free.empty()) {
+            const char* next = static_cast<const char*>(m_free.back());
+            for (std::size_t offset = 0; offset < sizeof(Slot); offset += kCacheLine)
+                __builtin_prefetch(next + offset, 1);
+        }
         return slot;
     }
 

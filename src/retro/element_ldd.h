@@ -66,25 +66,27 @@ public:
     static void* operator new(std::size_t size);
     static void operator delete(void* record, std::size_t size);
 
-    int bRubrique = 1;        // cleared when a foreign key to an existing table holds the column
-    QString strNom;           // the element text, then the column name (quotes removed)
-    bool bNomProtege = false; // the column name was written quoted
-    bool bColonneLue = false; // read whole when it was cut (a plain column or key): nothing left to parse
-    QString strTexte;         // the element text as written (messages, untreated statements)
-    int bUnique = 0;
-    int bNotNull = 0;
-    int bClePrimaire = 0;     // PRIMARY KEY written on the column itself
-    QString strCommentaire;
-    std::vector<CRefIndexLDD> lstIndex;
-    int nPlaceCle = 1;        // position in the primary key
-    int nOperation = ALTER_AUCUNE;
-    QString strContrainte;    // the name given after CONSTRAINT
-    int bTypeTrouve = 0;      // a data type of some database system was recognised
-    int nLigneScript = 0;     // line of the element in the script, from 1 (0: unknown)
-    CTypeLDD parametre;
+    // The members the passes over a table's elements read come first: a record is then
+    // read in one or two cache lines until its column is looked at.
     std::vector<std::unique_ptr<CCleLDD>> lstCles;
     std::vector<std::unique_ptr<CContrainteLDD>> lstContraintes;
     std::vector<std::unique_ptr<CUniqueLDD>> lstUniques;
+    int bUnique = 0;
+    int bClePrimaire = 0;     // PRIMARY KEY written on the column itself
+    QString strNom;           // the element text, then the column name (quotes removed)
+    bool bNomProtege = false; // the column name was written quoted
+    bool bColonneLue = false; // read whole when it was cut (a plain column or key): nothing left to parse
+    int nPlaceCle = 1;        // position in the primary key
+    int bRubrique = 1;        // cleared when a foreign key to an existing table holds the column
+    int bNotNull = 0;
+    int nOperation = ALTER_AUCUNE;
+    int bTypeTrouve = 0;      // a data type of some database system was recognised
+    int nLigneScript = 0;     // line of the element in the script, from 1 (0: unknown)
+    QString strTexte;         // the element text as written (messages, untreated statements)
+    QString strCommentaire;
+    std::vector<CRefIndexLDD> lstIndex;
+    QString strContrainte;    // the name given after CONSTRAINT
+    CTypeLDD parametre;
 
     // A column has no record in any of its three lists.
     bool IsColumn() const { return lstCles.empty() && lstContraintes.empty() && lstUniques.empty(); }

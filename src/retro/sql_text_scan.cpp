@@ -388,7 +388,14 @@ QChar SqlNameCloser(QChar c, const SqlQuotes& quotes)
 
 bool IsSingleSqlName(const QString& text, const SqlQuotes& quotes)
 {
-    const QString name = TrimSqlBlanks(text);
+    // Read in place: a statement's name comes with the blank before its body.
+    qsizetype begin = 0;
+    qsizetype end = text.size();
+    while (begin < end && IsSqlBlank(text.at(begin)))
+        ++begin;
+    while (end > begin && IsSqlBlank(text.at(end - 1)))
+        --end;
+    const QStringView name = QStringView(text).sliced(begin, end - begin);
     if (name.isEmpty())
         return false;
     const int n = int(name.size());
@@ -396,10 +403,10 @@ bool IsSingleSqlName(const QString& text, const SqlQuotes& quotes)
         const QChar c = name.at(i);
         const QChar close = SqlNameCloser(c, quotes);
         if (!close.isNull()) {
-            const qsizetype end = name.indexOf(close, i + 1);
-            if (end < 0)
+            const qsizetype closeAt = name.indexOf(close, i + 1);
+            if (closeAt < 0)
                 return false;
-            i = int(end) + 1;
+            i = int(closeAt) + 1;
             continue;
         }
         if (IsSqlBlank(c) || c == u'(' || c == u')' || c == u',' || c == u';')

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "retro/quoted_flags_ldd.h"
+
 struct CUniqueLDD {
     QString strColonnes;         // the text between the parentheses (an index: its ON text)
     QStringList lstColonnes;     // the column names, quotes removed
@@ -15,6 +17,6 @@ struct CUniqueLDD {
     void AddColonne(const QString& name, bool quoted)
     {
         lstColonnes.append(name);
-        lstColonnesProtegees.append(quoted);
+        AppendQuotedFlag(lstColonnesProtegees, quoted);
     }
 };
