@@ -93,10 +93,15 @@ void CZizarirView::DeleteSelection()
     // What the elements going are joined to, and what is joined to that, may be placed
     // otherwise once they are gone; the rest of the model keeps its place.
     QSet<const CDrawObj*> touched;
+    // The elements their checks read besides: the ends of the links that go.
+    QSet<const CDrawObj*> ends;
     for (CDrawObj* e : std::as_const(m_lstSelection)) {
         for (CDrawObj* node : ChainFromLast(e)) {
+            ends.insert(node->m_pProprietaire);
             for (CDrawObj* linked : node->m_liens) {
                 touched.insert(linked);
+                for (CDrawObj* end : ChainFromLast(linked))
+                    ends.insert(end->m_pProprietaire);
                 for (CDrawObj* far : linked->m_liens)
                     touched.insert(far);
             }
@@ -137,16 +142,21 @@ void CZizarirView::DeleteSelection()
         Q_EMIT toolStateChanged();
         return;
     }
+    ObjectList neighbours;
+    ObjectList joined;
+    for (CDrawObj* e : doc->m_objets) {
+        if (touched.contains(e))
+            neighbours.append(e);
+        if (touched.contains(e) || ends.contains(e))
+            joined.append(e);
+    }
     if (allGraphic) {
         doc->CheckAfterEdit();
         m_pDoc->RequestCommit(CZizarirDoc::Commit::Snapshot);
     } else {
-        m_pDoc->RequestCommit(CZizarirDoc::Commit::Regenerate);
+        // The model is checked again around what the elements going were joined to.
+        m_pDoc->RequestCommit(CZizarirDoc::Commit::Regenerate, joined);
     }
-    ObjectList neighbours;
-    for (CDrawObj* e : doc->m_objets)
-        if (touched.contains(e))
-            neighbours.append(e);
     for (CDrawObj* e : LayoutNeighbourhood(*doc, neighbours))
         e->ResetLayoutCache(false);
 #ifndef NDEBUG
