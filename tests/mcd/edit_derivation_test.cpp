@@ -82,6 +82,19 @@ protected:
         return state;
     }
 
+    // The step just committed left the model as a whole derivation does, and undoing the
+    // whole derivation then the step gives back the model as it was `before`.
+    void ExpectAsWholeAndUndone(const QStringList& before)
+    {
+        const QByteArray after = doc.m_undoStack.last().bytes;
+        const QList<int> checked = CheckedState();
+        EXPECT_EQ(FirstDifference(WholeState(true), after), -1);
+        EXPECT_EQ(CheckedState(), checked);
+        doc.UndoRedo(true); // the whole model derived again
+        doc.UndoRedo(true); // the step
+        EXPECT_EQ(Content(), before);
+    }
+
     // The edit of `element` committed as a dialog's OK commits i
     void Commit(CDrawObj* element)
     {
@@ -149,13 +162,7 @@ TEST_F(EditDerivationTest, TheModelComesOutAsTheWholeDerivationLeavesItAndUndoGi
         const QStringList before = Content();
         Commit(c.edit());
         c.expect();
-        const QByteArray after = doc.m_undoStack.last().bytes;
-        const QList<int> checked = CheckedState();
-        EXPECT_EQ(FirstDifference(WholeState(true), after), -1);
-        EXPECT_EQ(CheckedState(), checked);
-        doc.UndoRedo(true); // the whole model derived again
-        doc.UndoRedo(true); // the edit
-        EXPECT_EQ(Content(), before);
+        ExpectAsWholeAndUndone(before);
     }
 }
 
@@ -227,13 +234,7 @@ TEST_F(EditDerivationTest, ADeletionThatNamesWhatItWasJoinedToIsDerivedAroundTha
 #ifndef NDEBUG
         EXPECT_EQ(doc.Derivations() - derivations, c.around ? 2U : 1U);
 #endif
-        const QByteArray after = doc.m_undoStack.last().bytes;
-        const QList<int> checked = CheckedState();
-        EXPECT_EQ(FirstDifference(WholeState(true), after), -1);
-        EXPECT_EQ(CheckedState(), checked);
-        doc.UndoRedo(true); // the whole model derived again
-        doc.UndoRedo(true); // the deletion
-        EXPECT_EQ(Content(), before);
+        ExpectAsWholeAndUndone(before);
     }
 
     // Another edit in the same step, which does not say what it changed: the whole model.
