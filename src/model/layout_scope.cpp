@@ -159,14 +159,19 @@ bool ReachWithin(Reached& reached, const QList<CDrawObj*>& edited, int steps, qs
     return true;
 }
 
-// What `walk` reaches (none when it gives up), with the texts, in the model's order. Where it
-// reaches an element whose told place the list does not hold (the list was read again or
-// changed since), the list tells its places afresh and the walk goes again: a pass that
-// answers this walk and those that follow before the list changes.
+// What `walk` from `edited` reaches (none when it gives up), with the texts, in the model's
+// order. Where it reaches an element whose told place the list does not hold (the list was
+// read again or changed since), the list tells its places afresh and the walk goes again: a
+// pass that answers this walk and those that follow before the list changes.
 template <typename Walk>
-std::optional<QList<CDrawObj*>> WalkedInModelOrder(const CZizarirDoc& doc, const Walk& walk)
+std::optional<QList<CDrawObj*>> WalkedInModelOrder(const CZizarirDoc& doc, const QList<CDrawObj*>& edited, const Walk& walk)
 {
-    for (bool told = false;; told = true) {
+    // Elements read since (an undo's) are told their places before the walk sets out.
+    bool told = std::any_of(edited.cbegin(), edited.cend(),
+                            [&doc](const CDrawObj* e) { return e && ToldPlace(doc.m_objets, e) < 0; });
+    if (told)
+        TellPlaces(doc.m_objets);
+    for (;; told = true) {
         Reached reached(doc.m_objets);
         if (!walk(reached))
             return std::nullopt;
@@ -183,7 +188,7 @@ QList<CDrawObj*> LayoutNeighbourhood(const CZizarirDoc& doc, const QList<CDrawOb
     const QList<ViewContext*>& views = doc.Views();
     if (std::any_of(views.cbegin(), views.cend(), [](const ViewContext* v) { return v->Presentation() != PRESENTATION_MCD; }))
         return doc.m_objets;
-    return *WalkedInModelOrder(doc, [&edited](Reached& reached) {
+    return *WalkedInModelOrder(doc, edited, [&edited](Reached& reached) {
         AddOwnersWithChains(edited, reached);
         const qsizetype first = reached.Size();
         for (qsizetype i = 0; i < first; ++i)
@@ -196,7 +201,7 @@ QList<CDrawObj*> LayoutNeighbourhood(const CZizarirDoc& doc, const QList<CDrawOb
 std::optional<QList<CDrawObj*>> LinkedWithin(const CZizarirDoc& doc, const QList<CDrawObj*>& edited, int steps,
                                              qsizetype most)
 {
-    return WalkedInModelOrder(doc, [&](Reached& reached) { return ReachWithin(reached, edited, steps, most); });
+    return WalkedInModelOrder(doc, edited, [&](Reached& reached) { return ReachWithin(reached, edited, steps, most); });
 }
 
 
