@@ -439,8 +439,14 @@ std::optional<ObjectList> LinkHeadsWhenOrdered(const ObjectList& list)
     const CDrawObj* awaited = nullptr;           // the end the link chain being passed must go before
     const CDrawObj* previousTextAnchor = nullptr; // the anchor of the element just passed, an owned text
     for (qsizetype i = 0; i < list.size(); ++i) {
+        // Little is done per element: the elements are fetched further ahead than a pass
+        // usually does, and the place of each one's owner (an end of a link, which stands
+        // after it) on the way.
+        if (i + 2 * kPrefetchAhead < list.size())
+            PrefetchElement(list.at(i + 2 * kPrefetchAhead));
         if (i + kPrefetchAhead < list.size())
-            PrefetchElement(list.at(i + kPrefetchAhead));
+            if (const CDrawObj* owner = list.at(i + kPrefetchAhead)->m_pProprietaire)
+                __builtin_prefetch(&owner->m_nListPlace);
         CDrawObj* e = list.at(i);
         const int type = e->GetType();
         const bool link = type & DrawType::MaskLinks;
@@ -458,7 +464,7 @@ std::optional<ObjectList> LinkHeadsWhenOrdered(const ObjectList& list)
             if (link)
                 linkHeads.append(e);
         }
-        if (e->m_pSuivant && index.Of(e->m_pSuivant) <= i)
+        if (CDrawObj* next = e->m_pSuivant; next && !(i + 1 < list.size() && list.at(i + 1) == next) && index.Of(next) <= i)
             return std::nullopt;
 
         // A line's vertices follow its first vertex.
