@@ -193,19 +193,20 @@ ChainEnd ChainEndFrom(CDrawObj* head, qsizetype limit)
 // Parallel links pulled apart, sweep after sweep until one moves nothing. Each separating
 // sweep sets at least one link apart from those it overlapped, so as many sweeps as links
 // suffice; the bound keeps a pathological layout from looping. Whether a link moved.
-bool SeparateParallelLinks(CZizarirDoc& doc, const ObjectList& linkHeads)
+bool SeparateParallelLinks(CZizarirDoc& doc, const LinkChains& linkChains)
 {
     const qsizetype limit = doc.m_objets.size() + 1;
     ViewContext* view = doc.GetActiveView();
-    QList<CDrawObj*> candidates;
-    for (CDrawObj* head : linkHeads)
-        if (head->GetType() != DrawType::ArcHeritageUML)
-            candidates.append(head);
+    LinkChains candidates;
+    candidates.reserve(linkChains.size());
+    for (const LinkChain& chain : linkChains)
+        if (chain.type != DrawType::ArcHeritageUML)
+            candidates.push_back(chain);
     bool movedAny = false;
-    const qsizetype maxSweeps = 2 * candidates.size() + 2;
+    const auto maxSweeps = qsizetype(2 * candidates.size() + 2);
     for (qsizetype sweep = 0; sweep < maxSweeps; ++sweep) {
-        // Each chain's key is found by walking it; only the chains that share a key
-        // with another are listed node by node (most links have no parallel).
+        // Each chain's key is known from its ends; only the chains that share a key with
+        // another are listed node by node (most links have no parallel).
         struct Chain {
             CDrawObj* head;
             CDrawObj* last;
@@ -214,22 +215,21 @@ bool SeparateParallelLinks(CZizarirDoc& doc, const ObjectList& linkHeads)
             qsizetype nextSameKey = -1; // the next chain of the same key, in order
         };
         std::vector<Chain> chains;
-        chains.reserve(std::size_t(candidates.size()));
+        chains.reserve(candidates.size());
         // The first and last chain of each key.
         QHash<ParallelKey, std::pair<qsizetype, qsizetype>> buckets;
-        buckets.reserve(candidates.size());
-        for (CDrawObj* head : PrefetchedElements(candidates)) {
-            const auto [last, size] = ChainEndFrom(head, limit);
-            if (size < 2 || !head->m_pProprietaire || !last->m_pProprietaire)
+        buckets.reserve(qsizetype(candidates.size()));
+        for (const LinkChain& c : candidates) {
+            if (c.size < 2 || !c.from || !c.to)
                 continue;
             const auto index = qsizetype(chains.size());
-            const ParallelKey key(head->GetType(), size, head->m_pProprietaire, last->m_pProprietaire);
+            const ParallelKey key(c.type, c.size, c.from, c.to);
             if (const auto found = buckets.find(key); found == buckets.end()) {
                 buckets.insert(key, {index, index});
-                chains.push_back(Chain{head, last, size, index});
+                chains.push_back(Chain{c.head, c.last, c.size, index});
             } else {
                 chains[std::size_t(found->second)].nextSameKey = index;
-                chains.push_back(Chain{head, last, size, found->first});
+                chains.push_back(Chain{c.head, c.last, c.size, found->first});
                 found->second = index;
             }
         }
@@ -278,6 +278,11 @@ bool SeparateParallelLinks(CZizarirDoc& doc, const ObjectList& linkHeads)
         if (!moved)
             break;
         movedAny = true;
+        // The next sweep reads the chains as the separation left them.
+        ObjectList heads;
+        for (const LinkChain& c : candidates)
+            heads.append(c.head);
+        candidates = ChainsOf(heads, limit);
     }
     return movedAny;
 }
@@ -335,6 +340,17 @@ bool IsOwnedText(const CDrawObj* e) { return (e->GetType() & DrawType::Texte) &&
 constexpr qsizetype kLongestLineChecked = 64;
 
 } // namespace
+
+LinkChains ChainsOf(const ObjectList& heads, qsizetype limit)
+{
+    LinkChains chains;
+    chains.reserve(std::size_t(heads.size()));
+    for (CDrawObj* head : PrefetchedElements(heads)) {
+        const auto [last, size] = ChainEndFrom(head, limit);
+        chains.push_back(LinkChain{head, last, size, head->GetType(), head->m_pProprietaire, last->m_pProprietaire});
+    }
+    return chains;
+}
 
 ObjectList OrderLinesAndLinks(ObjectList& list)
 {
@@ -421,7 +437,7 @@ void OrderTexts(ObjectList& list)
     Regroup(list, groups, index);
 }
 
-std::optional<ObjectList> LinkHeadsWhenOrdered(const ObjectList& list)
+std::optional<LinkChains> LinkChainsWhenOrdered(const ObjectList& list)
 {
     // The passes leave a list as it is when each of their runs stands where it would go:
     // chains in one piece in their order (but for the texts after their first node, which
@@ -433,7 +449,7 @@ std::optional<ObjectList> LinkHeadsWhenOrdered(const ObjectList& list)
     if (index.Repeats())
         return std::nullopt;
     const qsizetype limit = list.size() + 1;
-    ObjectList linkHeads;
+    LinkChains linkChains;
     CDrawObj* chainHead = nullptr;               // the first node of the chain being passed
     qsizetype chainNodes = 0;                    // and how many of its nodes were passed
     const CDrawObj* awaited = nullptr;           // the end the link chain being passed must go before
@@ -461,8 +477,6 @@ std::optional<ObjectList> LinkHeadsWhenOrdered(const ObjectList& list)
         } else if (e->m_pSuivant || !IsOwnedText(e)) {
             chainHead = e;
             chainNodes = 1;
-            if (link)
-                linkHeads.append(e);
         }
         if (CDrawObj* next = e->m_pSuivant; next && !(i + 1 < list.size() && list.at(i + 1) == next) && index.Of(next) <= i)
             return std::nullopt;
@@ -474,6 +488,8 @@ std::optional<ObjectList> LinkHeadsWhenOrdered(const ObjectList& list)
 
         // A link chain stands just before its first end, or before another chain that does.
         if (link && !e->m_pSuivant) {
+            linkChains.push_back(
+                LinkChain{chainHead, e, chainNodes, chainHead->GetType(), chainHead->m_pProprietaire, e->m_pProprietaire});
             CDrawObj* anchor = LinkAnchor(chainHead, e, index);
             if (awaited && anchor != awaited)
                 return std::nullopt;
@@ -506,25 +522,29 @@ std::optional<ObjectList> LinkHeadsWhenOrdered(const ObjectList& list)
     }
     if (awaited)
         return std::nullopt;
-    return linkHeads;
+    return linkChains;
 }
 
 void CZizarirDoc::ArrangeObjects()
 {
-    std::optional<ObjectList> linkHeads = LinkHeadsWhenOrdered(m_objets);
+    std::optional<LinkChains> linkChains = LinkChainsWhenOrdered(m_objets);
 #ifndef NDEBUG
-    if (linkHeads) {
+    if (linkChains) {
         ObjectList ordered = m_objets;
         const ObjectList heads = OrderLinesAndLinks(ordered);
         OrderTexts(ordered);
-        if (ordered != m_objets || heads != *linkHeads)
+        const LinkChains walked = ChainsOf(heads, m_objets.size() + 1);
+        const auto same = [](const LinkChain& a, const LinkChain& b) {
+            return a.head == b.head && a.last == b.last && a.size == b.size && a.type == b.type && a.from == b.from && a.to == b.to;
+        };
+        if (ordered != m_objets || !std::equal(walked.cbegin(), walked.cend(), linkChains->cbegin(), linkChains->cend(), same))
             qFatal("The element list was found in order where the ordering passes move something");
     }
 #endif
-    const bool inOrder = linkHeads.has_value();
+    const bool inOrder = linkChains.has_value();
     if (!inOrder)
-        linkHeads = OrderLinesAndLinks(m_objets);
+        linkChains = ChainsOf(OrderLinesAndLinks(m_objets), m_objets.size() + 1);
     // Links pulled apart may have their chains changed: their texts are placed again.
-    if (SeparateParallelLinks(*this, *linkHeads) || !inOrder)
+    if (SeparateParallelLinks(*this, *linkChains) || !inOrder)
         OrderTexts(m_objets);
 }

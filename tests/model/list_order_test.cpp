@@ -82,15 +82,29 @@ public:
     // Checks `list` both ways; whether the check found it in order.
     bool CheckBothWays(const ObjectList& list, const QString& what)
     {
-        const std::optional<ObjectList> heads = LinkHeadsWhenOrdered(list);
+        const std::optional<LinkChains> chains = LinkChainsWhenOrdered(list);
         ObjectList ordered = list;
         const ObjectList orderedHeads = OrderLinesAndLinks(ordered);
         OrderTexts(ordered);
-        if (heads) {
+        if (chains) {
             EXPECT_EQ(Names(ordered), Names(list)) << qPrintable(what) << ": found in order, but the passes move it";
-            EXPECT_EQ(Names(orderedHeads), Names(*heads)) << qPrintable(what);
+            EXPECT_EQ(Describe(ChainsOf(orderedHeads, list.size() + 1)), Describe(*chains)) << qPrintable(what);
         }
-        return heads.has_value();
+        return chains.has_value();
+    }
+
+    // Each chain as its head, last node, size, type and ends.
+    QStringList Describe(const LinkChains& chains) const
+    {
+        QStringList described;
+        const auto name = [this](CDrawObj* e) { return e ? names.value(e, QStringLiteral("?")) : QStringLiteral("-"); };
+        for (const LinkChain& c : chains)
+            described.append(QStringLiteral("%1..%2 (%3, %4) %5-%6")
+                                 .arg(name(c.head), name(c.last))
+                                 .arg(c.size)
+                                 .arg(c.type)
+                                 .arg(name(c.from), name(c.to)));
+        return described;
     }
 
     // Puts the elements in order, checks the ordered list, then every list made from it by
