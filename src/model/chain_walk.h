@@ -3,6 +3,7 @@
 // link, the vertices of a line.
 #include <QSet>
 
+#include <algorithm>
 #include <vector>
 
 #include "model/draw_obj.h"
@@ -38,7 +39,7 @@ inline bool LinkFollowsLinkedSelection(const CDrawObj* origin, const CDrawObj* f
 
 // The elements of a chain from the last back to the first; a lone element is its own chain.
 // A damaged chain that loops is walked once.
-inline std::vector<CDrawObj*> ChainFromLast(CDrawObj* element)
+inline std::vector<CDrawObj*> ChainFromLastLong(CDrawObj* element)
 {
     QSet<CDrawObj*> seen;
     CDrawObj* last = element;
@@ -53,5 +54,29 @@ inline std::vector<CDrawObj*> ChainFromLast(CDrawObj* element)
         seen.insert(e);
         chain.push_back(e);
     }
+    return chain;
+}
+
+inline std::vector<CDrawObj*> ChainFromLast(CDrawObj* element)
+{
+    if (!element->m_pSuivant && !element->m_pPrecedent)
+        return {element};
+    // A link has a few nodes: a loop is looked for among the nodes already passed, and
+    // only a long chain is walked with a hash set.
+    constexpr std::size_t kShortChain = 32;
+    const auto passed = [](const std::vector<CDrawObj*>& nodes, const CDrawObj* e) {
+        return std::find(nodes.cbegin(), nodes.cend(), e) != nodes.cend();
+    };
+    std::vector<CDrawObj*> forward{element};
+    CDrawObj* last = element;
+    while (last->m_pSuivant && !passed(forward, last->m_pSuivant) && forward.size() < kShortChain) {
+        last = last->m_pSuivant;
+        forward.push_back(last);
+    }
+    std::vector<CDrawObj*> chain;
+    for (CDrawObj* e = last; e && !passed(chain, e) && chain.size() < kShortChain; e = e->m_pPrecedent)
+        chain.push_back(e);
+    if (forward.size() >= kShortChain || chain.size() >= kShortChain)
+        return ChainFromLastLong(element);
     return chain;
 }

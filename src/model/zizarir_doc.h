@@ -211,7 +211,9 @@ public:
     // The same for an edit that changed no element but `changed` (a move: the elements
     // moved and those their move lays out again). While every edit of a step names what it
     // changed, the step's undo state writes those elements afresh and takes the others'
-    // records from the state before.
+    // records from the state before. An edit that regenerates names what it changed (a
+    // deletion: the elements joined to those that went): alone in its step, the model is
+    // then checked around them when the checks can tell that is enough.
     void RequestCommit(Commit kind, const ObjectList& changed);
     // `edited`, when given, is all the edit changed (an element's dialog: the element, its
     // texts and what they lay out again): the model is then checked around it alone when
@@ -610,6 +612,8 @@ private:
     // The elements changed by the edits waiting for their commit, while all of them said.
     QSet<const CDrawObj*> m_pendingChanged;
     bool m_pendingChangedKnown = false;
+    // What the one regenerating edit waiting for its commit changed, when it said.
+    std::optional<ObjectList> m_pendingRegenerated;
     // An edit marked the model modified since the newest undo state was recorded (a gesture
     // still under way): that state no longer holds the model.
     bool m_bEditedSinceUndoState = false;

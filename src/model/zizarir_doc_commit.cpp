@@ -73,11 +73,19 @@ void CZizarirDoc::RequestCommit(Commit kind)
     // An edit that does not say what it changed may have changed anything.
     m_pendingChangedKnown = false;
     m_pendingChanged.clear();
+    m_pendingRegenerated.reset();
     PostCommit(kind);
 }
 
 void CZizarirDoc::RequestCommit(Commit kind, const ObjectList& changed)
 {
+    if (kind == Commit::Regenerate) {
+        const bool alone = m_pendingCommit == Commit::None;
+        RequestCommit(kind);
+        if (alone)
+            m_pendingRegenerated = changed;
+        return;
+    }
     if (kind != Commit::Snapshot) {
         RequestCommit(kind);
         return;
@@ -94,6 +102,9 @@ void CZizarirDoc::RequestCommit(Commit kind, const ObjectList& changed)
 void CZizarirDoc::PostCommit(Commit kind)
 {
     const bool posted = m_pendingCommit != Commit::None;
+    // A second edit in the step: what the first one said it changed is no longer all.
+    if (posted)
+        m_pendingRegenerated.reset();
     m_pendingCommit = std::max(m_pendingCommit, kind);
     if (!posted)
         QMetaObject::invokeMethod(this, [this] { FlushCommit(); }, Qt::QueuedConnection);
@@ -114,14 +125,20 @@ void CZizarirDoc::CommitEdit(Commit kind, const ObjectList* edited)
     kind = std::max(kind, std::exchange(m_pendingCommit, Commit::None));
     const bool known = pendingOnly && kind == Commit::Snapshot && std::exchange(m_pendingChangedKnown, false);
     const QSet<const CDrawObj*> changed = std::exchange(m_pendingChanged, {});
+    std::optional<ObjectList> regenerated = std::exchange(m_pendingRegenerated, std::nullopt);
     if (kind == Commit::None)
         return;
     const bool regenerate = kind == Commit::Regenerate;
     // An edit that said all it changed is derived around it when that is enough: the undo
     // state then writes afresh what the derivation went through, which holds the edit.
+    // What a waiting edit named is taken while still in the model.
+    if (regenerated && pendingOnly) {
+        regenerated->removeIf([this](const CDrawObj* e) { return !Contains(e); });
+        edited = &*regenerated;
+    }
     std::optional<QSet<const CDrawObj*>> derivedAround;
     if (regenerate)
-        derivedAround = PrepareGeneration(alone ? edited : nullptr);
+        derivedAround = PrepareGeneration(alone || (regenerated && pendingOnly) ? edited : nullptr);
     const QSet<const CDrawObj*>* written = known ? &changed : derivedAround ? &*derivedAround : nullptr;
     // A step that does not regenerate, and made no job since the last state, leaves the
     // tables as they were: undoing it need not generate them again.
@@ -161,6 +178,7 @@ void CZizarirDoc::Checkpoint(bool bGenerer, bool bSnapshot, const QString& xmlPa
         m_pendingCommit = Commit::None;
         m_pendingChangedKnown = false;
         m_pendingChanged.clear();
+        m_pendingRegenerated.reset();
     }
     // A regeneration without a step changes no element but what it derives.
     const bool keepNewestState = bGenerer && !bSnapshot && ModelIsNewestUndoState();

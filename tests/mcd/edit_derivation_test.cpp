@@ -2,6 +2,7 @@
 // derivation of the whole model leaves it, its undo step gives back the model as it was, and
 // an edit whose checks change something or take an element out is derived whole.
 #include "circle_fixture.h"
+#include "model/chain_walk.h"
 #include "model/layout_scope.h"
 #include "support/byte_difference.h"
 
@@ -81,6 +82,19 @@ protected:
         return state;
     }
 
+    // The step just committed left the model as a whole derivation does, and undoing the
+    // whole derivation then the step gives back the model as it was `before`.
+    void ExpectAsWholeAndUndone(const QStringList& before)
+    {
+        const QByteArray after = doc.m_undoStack.last().bytes;
+        const QList<int> checked = CheckedState();
+        EXPECT_EQ(FirstDifference(WholeState(true), after), -1);
+        EXPECT_EQ(CheckedState(), checked);
+        doc.UndoRedo(true); // the whole model derived again
+        doc.UndoRedo(true); // the step
+        EXPECT_EQ(Content(), before);
+    }
+
     // The edit of `element` committed as a dialog's OK commits i
     void Commit(CDrawObj* element)
     {
@@ -148,13 +162,7 @@ TEST_F(EditDerivationTest, TheModelComesOutAsTheWholeDerivationLeavesItAndUndoGi
         const QStringList before = Content();
         Commit(c.edit());
         c.expect();
-        const QByteArray after = doc.m_undoStack.last().bytes;
-        const QList<int> checked = CheckedState();
-        EXPECT_EQ(FirstDifference(WholeState(true), after), -1);
-        EXPECT_EQ(CheckedState(), checked);
-        doc.UndoRedo(true); // the whole model derived again
-        doc.UndoRedo(true); // the edit
-        EXPECT_EQ(Content(), before);
+        ExpectAsWholeAndUndone(before);
     }
 }
 
@@ -177,6 +185,66 @@ TEST_F(EditDerivationTest, AnEditIsCheckedAroundItWithinTheChecksReachAndNoFurth
     Changed();
     EXPECT_FALSE(doc.DeriveAround(LayoutNeighbourhood(doc, {legs.first()})).has_value());
     EXPECT_EQ(CifLinks(doc), 3);
+}
+
+TEST_F(EditDerivationTest, ADeletionThatNamesWhatItWasJoinedToIsDerivedAroundThat)
+{
+    // Each deletion starts from the model as SetUp made it, the one before undone; the
+    // elements named are those still in the model that were joined to what went.
+    const struct {
+        const char* title;
+        bool around;
+    } cases[] = {
+        {"L29", true}, // the line's far end and its leg
+        {"L15", true}, // the line cut in two
+        {"A", false},  // the CIF's association loses a leg: its checks change, the whole model is derived
+    };
+    for (const auto& c : cases) {
+        const QString title = QString::fromLatin1(c.title);
+        SCOPED_TRACE(c.title);
+        const QStringList before = Content();
+        CDrawObj* going = Named(title);
+        ASSERT_NE(going, nullptr);
+        QSet<const CDrawObj*> near;
+        for (CDrawObj* linked : going->m_liens) {
+            for (CDrawObj* node : ChainFromLast(linked)) {
+                near.insert(node->m_pProprietaire);
+                for (CDrawObj* far : node->m_liens)
+                    near.insert(far);
+            }
+        }
+        const qsizetype count = doc.m_objets.size();
+        doc.RemoveObject(nullptr, going, false);
+        ASSERT_LT(doc.m_objets.size(), count);
+        for (CDrawObj* e : doc.m_objets)
+            e->m_liens.clear();
+        for (CDrawObj* e : doc.m_objets)
+            e->RegisterLinks(true);
+        for (CDrawObj* e : doc.m_objets)
+            e->InvalidateCaches();
+        ObjectList joined;
+        for (CDrawObj* e : doc.m_objets)
+            if (near.contains(e))
+                joined.append(e);
+        ASSERT_FALSE(joined.isEmpty());
+        const quint64 derivations = doc.Derivations();
+        doc.RequestCommit(CZizarirDoc::Commit::Regenerate, joined);
+        doc.FlushCommit();
+        // Derived around, a debug build checks that against a whole derivation besides.
+#ifndef NDEBUG
+        EXPECT_EQ(doc.Derivations() - derivations, c.around ? 2U : 1U);
+#endif
+        ExpectAsWholeAndUndone(before);
+    }
+
+    // Another edit in the same step, which does not say what it changed: the whole model.
+    CDrawObj* last = Named(QStringLiteral("L29"));
+    last->m_pTitre->lstLignes = QStringList{QStringLiteral("Dernière")};
+    const quint64 derivations = doc.Derivations();
+    doc.RequestCommit(CZizarirDoc::Commit::Regenerate, {last});
+    doc.RequestCommit(CZizarirDoc::Commit::Regenerate);
+    doc.FlushCommit();
+    EXPECT_EQ(doc.Derivations() - derivations, 1U);
 }
 
 } // namespace
