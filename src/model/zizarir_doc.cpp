@@ -230,8 +230,7 @@ void CZizarirDoc::DetachObject(CDrawObj* element)
     // Deleting a large part of the model takes its elements off in list order.
     if (!RemoveOneNearEnds(m_objets, element))
         return;
-    // Another element may take its address: no record of it may stand for that one.
-    m_snapshotLayout = {};
+    ForgetSnapshotRecords(element);
     m_liveIndex.remove(element);
     if (m_nIdCacheCount == m_objets.size() + 1 && element->m_nId < m_nMaxId)
         m_nIdCacheCount = m_objets.size(); // the largest identifier is still there

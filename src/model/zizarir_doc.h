@@ -594,8 +594,9 @@ private:
     std::vector<QByteArray> m_sliceBuffers;
     QByteArray m_spareSnapshot;                // a compressed snapshot's raw buffer, for the next
     // Where each element's records lie in the last snapshot written, and the stream's state
-    // where they begin (see Archive::Mark), valid while the model holds the same elements in
-    // the same order; an element removed clears it.
+    // where they begin (see Archive::Mark). The elements taken out of the model since are
+    // noted as gone: another element may take the address of one, and no record may stand
+    // for that one.
     struct SnapshotRecord {
         const CDrawObj* element = nullptr;
         qsizetype offset = 0, size = 0;
@@ -607,7 +608,19 @@ private:
     struct SnapshotLayout {
         QByteArray bytes;
         std::vector<SnapshotRecord> objects, links;
+        std::vector<const CDrawObj*> gone; // never followed: the elements may be destroyed
     };
+    // Notes that `element` leaves the model: its records no longer stand for whatever has
+    // its address.
+    void ForgetSnapshotRecords(const CDrawObj* element);
+    // Whether the bytes of `record`, taken from the last snapshot, are what its element
+    // (left alone) writes with the stream standing at `at`.
+    static bool RecordStandsAt(const SnapshotRecord& record, const ArchiveMark& at);
+    // For each element of `list`, the place in `previous` of the records that stand for it
+    // (the element is neither named in `afresh` nor gone, `previous.gone` being sorted), or
+    // -1.
+    static std::vector<qsizetype> PreviousRecordsOf(const SnapshotLayout& previous, const ObjectList& list,
+                                                    const std::vector<char>& afresh);
     SnapshotLayout m_snapshotLayout;
     // The elements changed by the edits waiting for their commit, while all of them said.
     QSet<const CDrawObj*> m_pendingChanged;

@@ -4,9 +4,11 @@
 #include "model/zizarir_doc.h"
 
 #include <QByteArray>
+#include <QHash>
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "common/constants.h"
@@ -114,18 +116,37 @@ QByteArray CZizarirDoc::TakeSnapshot(QByteArray spare, const QSet<const CDrawObj
 
 void CZizarirDoc::WriteSnapshot(Archive& ar, const QSet<const CDrawObj*>* changed)
 {
-    // The last snapshot's records stand for the elements left alone when it holds the
-    // same elements in the same order; a record is taken only where the stream stands as
-    // it stood when the record was written.
+    // The last snapshot's records stand for the elements left alone, found by element
+    // wherever the edit (a deletion, a paste, the list arranged again) put them; a record
+    // is taken only where the stream stands as its bytes need (see RecordStandsAt).
     SnapshotLayout previous = std::exchange(m_snapshotLayout, {});
     // Read only: the list shares its entries with the model's, which a non-const access
     // would copy whole.
     const ObjectList& list = m_objetsTemp;
     const qsizetype count = list.size();
-    bool reuse = changed && !previous.bytes.isEmpty() && qsizetype(previous.objects.size()) == count
-                 && qsizetype(previous.links.size()) == count;
-    for (qsizetype i = 0; reuse && i < count; ++i)
-        reuse = previous.objects[size_t(i)].element == list[i];
+    // Past half the model written afresh, the whole state written in slices is quicker.
+    bool reuse = changed && !previous.bytes.isEmpty() && previous.links.size() == previous.objects.size()
+                 && changed->size() + qsizetype(previous.gone.size()) <= count / 2;
+    // The elements gone since, sorted to be looked up: they are compared, never followed.
+    std::sort(previous.gone.begin(), previous.gone.end());
+    // The places of the elements written afresh, from the places they were told when they
+    // all have one there, else by looking each element up.
+    std::vector<char> afresh;
+    if (reuse) {
+        afresh.assign(std::size_t(count), 0);
+        for (const CDrawObj* e : *changed) {
+            if (std::binary_search(previous.gone.cbegin(), previous.gone.cend(), e))
+                continue;
+            const qsizetype at = ToldPlace(list, e);
+            if (at < 0) {
+                for (qsizetype i = 0; i < count; ++i)
+                    afresh[std::size_t(i)] = changed->contains(list[i]);
+                break;
+            }
+            afresh[std::size_t(at)] = 1;
+        }
+    }
+    const std::vector<qsizetype> taken = reuse ? PreviousRecordsOf(previous, list, afresh) : std::vector<qsizetype>{};
     if (!reuse) {
         previous = {};
         // Written whole, every link record asks whether elements are in the list: each
@@ -139,22 +160,6 @@ void CZizarirDoc::WriteSnapshot(Archive& ar, const QSet<const CDrawObj*>* change
         return;
     }
 
-    // The places of the elements written afresh, from the places they were told when they
-    // all have one there, else by looking each element up.
-    std::vector<char> afresh;
-    if (reuse) {
-        afresh.assign(std::size_t(count), 0);
-        for (const CDrawObj* e : *changed) {
-            const qsizetype at = ToldPlace(list, e);
-            if (at < 0) {
-                for (qsizetype i = 0; i < count; ++i)
-                    afresh[std::size_t(i)] = changed->contains(list[i]);
-                break;
-            }
-            afresh[std::size_t(at)] = 1;
-        }
-    }
-
     SnapshotLayout& layout = m_snapshotLayout;
     layout.objects.resize(size_t(count));
     layout.links.resize(size_t(count));
@@ -162,10 +167,10 @@ void CZizarirDoc::WriteSnapshot(Archive& ar, const QSet<const CDrawObj*>* change
     // once the stream is written.
     qsizetype runStart = 0, runSize = 0;
     quint32 runIndices = 0;
-    std::vector<TakenRecords> taken;
+    std::vector<TakenRecords> runs;
     const auto flush = [&] {
         if (runSize > 0)
-            taken.push_back({ar.ReserveRecorded(runSize, runIndices), previous.bytes.constData() + runStart, runSize});
+            runs.push_back({ar.ReserveRecorded(runSize, runIndices), previous.bytes.constData() + runStart, runSize});
         runSize = 0;
         runIndices = 0;
     };
@@ -175,9 +180,8 @@ void CZizarirDoc::WriteSnapshot(Archive& ar, const QSet<const CDrawObj*>* change
         Archive::Mark start = ar.Position();
         start.offset += runSize;
         start.nextIndex += runIndices;
-        const SnapshotRecord* before = reuse ? &old[size_t(i)] : nullptr;
-        if (before && !before->namedClass && !afresh[std::size_t(i)] && before->nextIndex == start.nextIndex
-            && before->classes == start.classes) {
+        const SnapshotRecord* before = reuse && taken[std::size_t(i)] >= 0 ? &old[std::size_t(taken[std::size_t(i)])] : nullptr;
+        if (before && RecordStandsAt(*before, start)) {
             if (runSize > 0 && runStart + runSize != before->offset)
                 flush();
             if (runSize == 0)
@@ -209,7 +213,76 @@ void CZizarirDoc::WriteSnapshot(Archive& ar, const QSet<const CDrawObj*>* change
         write(layout.links, previous.links, i, [&](CDrawObj* e) { e->SerializeLinks(ar); });
     }
     flush();
-    CopyTakenRecords(ar.StoredBytes(), taken, SliceCount(count));
+    CopyTakenRecords(ar.StoredBytes(), runs, SliceCount(count));
+}
+
+// Whether the bytes of `record` are those its element, left alone, writes at `at`. A
+// record holds its element's class tag, then what the element writes; a class named there
+// takes the next number, and an object written within would too, and be referred to by it.
+// A record without an object (a link record) is the same anywhere; one that holds its
+// element alone, under a class named before, wherever the classes named so far are the
+// same (their numbers are in the tag); any other only where the numbering stands as it did.
+bool CZizarirDoc::RecordStandsAt(const SnapshotRecord& record, const ArchiveMark& at)
+{
+    if (record.namedClass)
+        return false;
+    if (record.indices == 0)
+        return true;
+    return record.classes == at.classes && (record.indices == 1 || record.nextIndex == at.nextIndex);
+}
+
+std::vector<qsizetype> CZizarirDoc::PreviousRecordsOf(const SnapshotLayout& previous, const ObjectList& list,
+                                                      const std::vector<char>& afresh)
+{
+    // The lists mostly follow each other: a few elements went or came, or moved a little.
+    // Each element is looked for at the record after the last one found, then a few
+    // records further; an element moved further away, by a table of every record, made
+    // once needed. The records' elements are compared, never followed.
+    const std::vector<SnapshotRecord>& records = previous.objects;
+    const qsizetype count = list.size(), recordCount = qsizetype(records.size());
+    const std::vector<const CDrawObj*>& gone = previous.gone;
+    const auto isGone = [&gone](const CDrawObj* e) {
+        return !gone.empty() && std::binary_search(gone.cbegin(), gone.cend(), e);
+    };
+    std::optional<QHash<const CDrawObj*, qsizetype>> placeOf;
+    constexpr qsizetype kLookAhead = 32;
+    std::vector<qsizetype> taken(std::size_t(count), -1);
+    qsizetype next = 0; // the record after the last one found in order
+    for (qsizetype i = 0; i < count; ++i) {
+        const CDrawObj* e = list[i];
+        if (afresh[std::size_t(i)] || isGone(e))
+            continue;
+        qsizetype at = -1;
+        for (qsizetype k = next; k < std::min(recordCount, next + kLookAhead) && at < 0; ++k)
+            if (records[std::size_t(k)].element == e)
+                at = k;
+        if (at < 0) {
+            if (!placeOf) {
+                placeOf.emplace();
+                placeOf->reserve(recordCount);
+                for (qsizetype k = 0; k < recordCount; ++k)
+                    placeOf->insert(records[std::size_t(k)].element, k);
+            }
+            at = placeOf->value(e, -1);
+        }
+        if (at < 0)
+            continue;
+        taken[std::size_t(i)] = at;
+        next = std::max(next, at + 1);
+    }
+    return taken;
+}
+
+void CZizarirDoc::ForgetSnapshotRecords(const CDrawObj* element)
+{
+    SnapshotLayout& layout = m_snapshotLayout;
+    if (layout.bytes.isEmpty())
+        return;
+    // A large part of the model gone: the next state is written whole.
+    if (qsizetype(layout.gone.size()) >= qsizetype(layout.objects.size()) / 2)
+        layout = {};
+    else
+        layout.gone.push_back(element);
 }
 
 void CZizarirDoc::CopyTakenRecords(char* stream, const std::vector<TakenRecords>& taken, qsizetype slices)
@@ -401,7 +474,7 @@ bool CZizarirDoc::SnapshotLayoutHoldsModel() const
 bool CZizarirDoc::SnapshotLayoutListsModel() const
 {
     const SnapshotLayout& layout = m_snapshotLayout;
-    if (layout.bytes.isEmpty() || qsizetype(layout.objects.size()) != m_objets.size())
+    if (layout.bytes.isEmpty() || !layout.gone.empty() || qsizetype(layout.objects.size()) != m_objets.size())
         return false;
     for (qsizetype j = 0; j < m_objets.size(); ++j)
         if (layout.objects[std::size_t(j)].element != m_objets[j])
