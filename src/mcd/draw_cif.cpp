@@ -51,7 +51,7 @@ void CDrawCif::Serialize(Archive& ar)
         nReserve2 = ar.ReadInt();
     }
     // A new CIF made after loading is numbered after the loaded ones.
-    CZizarirDoc* doc = ar.GetDocument() ? ar.GetDocument() : m_pDoc;
+    CZizarirDoc* doc = RecordDocument(ar);
     if (doc && !doc->m_bIdAlternatif)
         ++doc->m_compteurs[CZizarirDoc::CompteurCif];
 }

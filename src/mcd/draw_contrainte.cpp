@@ -41,7 +41,7 @@ void CDrawContrainte::Serialize(Archive& ar)
     if (ar.IsStoring())
         return;
     // A new constraint made after loading is numbered after the loaded ones.
-    CZizarirDoc* doc = ar.GetDocument() ? ar.GetDocument() : m_pDoc;
+    CZizarirDoc* doc = RecordDocument(ar);
     if (doc && !doc->m_bIdAlternatif)
         ++doc->m_compteurs[CZizarirDoc::CompteurContrainte];
 }

@@ -79,8 +79,7 @@ ViewContext* CDrawEntite::ActiveView() const { return m_pDoc ? m_pDoc->GetActive
 void CDrawEntite::Serialize(Archive& ar)
 {
     CDrawObj::Serialize(ar);
-    CZizarirDoc* doc = ar.GetDocument() ? ar.GetDocument() : m_pDoc;
-    const bool alternate = doc && doc->m_bIdAlternatif;
+    const bool alternate = RecordsAlternateIds(ar);
     if (ar.IsStoring()) {
         ar.WriteWord((m_bFictive ? kFlagFictive : 0) | (m_bModeleExterne ? kFlagExterne : 0));
         ar << qint32(m_rcEntite.left) << qint32(m_rcEntite.top) << qint32(m_rcEntite.right)
@@ -100,7 +99,7 @@ void CDrawEntite::Serialize(Archive& ar)
     if (alternate) {
         m_rcEntite.top = ar.ReadCoordinate();
         m_rcEntite.bottom = ar.ReadCoordinate();
-    } else if (doc) {
+    } else if (CZizarirDoc* doc = RecordDocument(ar)) {
         // A new entity made after loading is numbered after the loaded ones.
         ++doc->m_compteurs[CZizarirDoc::CompteurEntite];
     }

@@ -121,8 +121,7 @@ ViewContext* CDrawHeritage::ActiveView() const { return m_pDoc ? m_pDoc->GetActi
 void CDrawHeritage::Serialize(Archive& ar)
 {
     CDrawObj::Serialize(ar);
-    CZizarirDoc* doc = ar.GetDocument() ? ar.GetDocument() : m_pDoc;
-    const bool alternate = doc && doc->m_bIdAlternatif;
+    const bool alternate = RecordsAlternateIds(ar);
     if (ar.IsStoring()) {
         ar.WriteWord(0);
         WriteBox(ar, rcTriangle);
@@ -143,7 +142,7 @@ void CDrawHeritage::Serialize(Archive& ar)
         rcTriangle.bottom = ar.ReadCoordinate();
         rcNote.top = ar.ReadCoordinate();
         rcNote.bottom = ar.ReadCoordinate();
-    } else if (doc) {
+    } else if (CZizarirDoc* doc = RecordDocument(ar)) {
         // A new node made after loading is numbered after the loaded ones.
         ++doc->m_compteurs[CZizarirDoc::CompteurHeritage];
     }

@@ -62,8 +62,7 @@ ViewContext* CDrawRegle::ActiveView() const { return m_pDoc ? m_pDoc->GetActiveV
 void CDrawRegle::Serialize(Archive& ar)
 {
     CDrawObj::Serialize(ar);
-    CZizarirDoc* doc = ar.GetDocument() ? ar.GetDocument() : m_pDoc;
-    const bool alternate = doc && doc->m_bIdAlternatif;
+    const bool alternate = RecordsAlternateIds(ar);
     if (ar.IsStoring()) {
         ar.WriteWord(bApresCreationTables ? 0 : 1);
         ar << qint32(rcRegle.left) << qint32(rcRegle.top) << qint32(rcRegle.right) << qint32(rcRegle.bottom);
@@ -85,7 +84,7 @@ void CDrawRegle::Serialize(Archive& ar)
     if (alternate) {
         rcRegle.top = ar.ReadCoordinate();
         rcRegle.bottom = ar.ReadCoordinate();
-    } else if (doc) {
+    } else if (CZizarirDoc* doc = RecordDocument(ar)) {
         // A new rule made after loading is numbered after the loaded ones.
         ++doc->m_compteurs[CZizarirDoc::CompteurRegle];
     }

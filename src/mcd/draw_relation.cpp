@@ -59,7 +59,7 @@ void CDrawRelation::Serialize(Archive& ar)
         return;
     }
 
-    CZizarirDoc* doc = ar.GetDocument() ? ar.GetDocument() : m_pDoc;
+    CZizarirDoc* doc = RecordDocument(ar);
     const int version = ar.GetFileVersion() > 0 ? ar.GetFileVersion() : MODEL_FILE_VERSION;
     ptCentre.x = ar.ReadCoordinate();
     ptCentre.y = ar.ReadCoordinate();

@@ -317,6 +317,11 @@ public:
     virtual bool IsVisible(ViewContext* view);
 
 protected:
+    // The document a record is written for or read into: the archive's, else the element's.
+    CZizarirDoc* RecordDocument(const Archive& ar) const;
+    // Whether the record is an undo state's or a paste's, which carry the positions the
+    // elements are matched by.
+    bool RecordsAlternateIds(const Archive& ar) const;
     // Copies the base part of a clone; used by every class's CopyTo. The copies of its
     // texts are not linked yet: the copies' links are registered once all are made.
     void CopyBaseTo(CDrawObj* target, CloneList& list);

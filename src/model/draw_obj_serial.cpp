@@ -136,6 +136,17 @@ void CDrawObj::Serialize(Archive& ar)
         m_nMasqueVues = ar.ReadInt();
 }
 
+CZizarirDoc* CDrawObj::RecordDocument(const Archive& ar) const
+{
+    return ar.GetDocument() ? ar.GetDocument() : m_pDoc;
+}
+
+bool CDrawObj::RecordsAlternateIds(const Archive& ar) const
+{
+    const CZizarirDoc* doc = RecordDocument(ar);
+    return doc && doc->m_bIdAlternatif;
+}
+
 void CDrawObj::SerializeLinks(Archive& ar)
 {
     if (ar.IsStoring()) {

@@ -200,8 +200,7 @@ void COutlinedBox::ScalePenWidths(double factor)
 void COutlinedBox::SerializeOutlined(Archive& ar, int* rounding)
 {
     CDrawObj::Serialize(ar);
-    CZizarirDoc* doc = ar.GetDocument() ? ar.GetDocument() : m_pDoc;
-    const bool alternate = doc && doc->m_bIdAlternatif;
+    const bool alternate = RecordsAlternateIds(ar);
     if (ar.IsStoring()) {
         ar.WriteWord(0);
         ar << qint32(rect.left) << qint32(rect.top) << qint32(rect.right) << qint32(rect.bottom);

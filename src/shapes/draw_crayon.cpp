@@ -56,8 +56,7 @@ void CDrawCrayon::StrokeChanged()
 void CDrawCrayon::Serialize(Archive& ar)
 {
     CDrawObj::Serialize(ar);
-    CZizarirDoc* doc = ar.GetDocument() ? ar.GetDocument() : m_pDoc;
-    const bool alternate = doc && doc->m_bIdAlternatif;
+    const bool alternate = RecordsAlternateIds(ar);
     if (ar.IsStoring()) {
         ar << qint32(nReserve) << qint32(nEpaisseur) << qint32(nStyle);
         polyligne.Serialize(ar);
@@ -71,7 +70,7 @@ void CDrawCrayon::Serialize(Archive& ar)
     polyligne.Serialize(ar);
     if (alternate)
         polyligne.Serialize(ar);
-    else if (doc)
+    else if (CZizarirDoc* doc = RecordDocument(ar))
         ++doc->m_compteurs[CZizarirDoc::CompteurCrayon];
     m_bCouleurDoc.fill(0);
     polyligne.nCassureArrondie = 0;

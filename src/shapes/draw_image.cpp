@@ -165,8 +165,7 @@ QString CDrawImage::ModelToOpen() const
 void CDrawImage::Serialize(Archive& ar)
 {
     CDrawObj::Serialize(ar);
-    CZizarirDoc* doc = ar.GetDocument() ? ar.GetDocument() : m_pDoc;
-    const bool alternate = doc && doc->m_bIdAlternatif;
+    const bool alternate = RecordsAlternateIds(ar);
     if (ar.IsStoring()) {
         ar.WriteWord(0);
         ar << qint32(rect.left) << qint32(rect.top) << qint32(rect.right) << qint32(rect.bottom);
@@ -194,10 +193,10 @@ void CDrawImage::Serialize(Archive& ar)
     if (alternate) {
         rect.top = ar.ReadCoordinate();
         rect.bottom = ar.ReadCoordinate();
-    } else if (doc) {
+    } else if (CZizarirDoc* doc = RecordDocument(ar)) {
         ++doc->m_compteurs[CZizarirDoc::CompteurImage];
     }
-    LoadImage(doc, false);
+    LoadImage(RecordDocument(ar), false);
 }
 
 CDrawObj* CDrawImage::CopyTo(CDrawObj* target, CloneList& list)

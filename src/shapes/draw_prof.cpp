@@ -86,8 +86,7 @@ CPoint CDrawProf::PointerEnd() const
 void CDrawProf::Serialize(Archive& ar)
 {
     CDrawObj::Serialize(ar);
-    CZizarirDoc* doc = ar.GetDocument() ? ar.GetDocument() : m_pDoc;
-    const bool alternate = doc && doc->m_bIdAlternatif;
+    const bool alternate = RecordsAlternateIds(ar);
     if (ar.IsStoring()) {
         ar.WriteWord(0);
         ar << qint32(rect.left) << qint32(rect.top) << qint32(rect.right) << qint32(rect.bottom);
@@ -108,7 +107,7 @@ void CDrawProf::Serialize(Archive& ar)
         rect.bottom = ar.ReadCoordinate();
         ptPointe.x = ar.ReadCoordinate();
         ptPointe.y = ar.ReadCoordinate();
-    } else if (doc) {
+    } else if (CZizarirDoc* doc = RecordDocument(ar)) {
         ++doc->m_compteurs[CZizarirDoc::CompteurProf];
     }
 }

@@ -58,8 +58,7 @@ CDrawTitre::CDrawTitre(CZizarirDoc* doc, const CRect& r)
 void CDrawTitre::Serialize(Archive& ar)
 {
     CDrawObj::Serialize(ar);
-    CZizarirDoc* doc = ar.GetDocument() ? ar.GetDocument() : m_pDoc;
-    const bool alternate = doc && doc->m_bIdAlternatif;
+    const bool alternate = RecordsAlternateIds(ar);
     if (ar.IsStoring()) {
         ar.WriteWord(quint16(nAlignVertical));
         ar << qint32(rect.left) << qint32(rect.top) << qint32(rect.right) << qint32(rect.bottom);
