@@ -138,19 +138,21 @@ public:
     // to pInstruction.
     void ParseColumnDefinition(const QString& elementText, int line = 0);
     void ParseColumnDefinition(QString&& elementText, int line = 0);
-    // A plain column ("name type[(arguments)] [NOT NULL]", blanks collapsed, no quote,
-    // string, comment or key word) appended to pInstruction as the general reading would
-    // leave it after ParseElement, but for its name, which ParseColumnType reads in its
-    // text; false, with nothing done, for any other element.
+    // A plain column ("name type[(arguments)] [words] [PRIMARY KEY] [words] [NOT NULL]",
+    // blanks collapsed, no quote, string, comment or other key word) appended to
+    // pInstruction as the general reading would leave it after ParseElement, but for its
+    // name, which ParseColumnType reads in its text (in the text less PRIMARY KEY, kept as
+    // the name meanwhile, when it has one); false, with nothing done, for any other element.
     bool ReadPlainColumn(QString&& elementText, int line);
     // Reads the name and type of the column pElement, whose type is still the default one
     // it was created with.
     void ParseColumnType();
     // Reads the ALTER operation and the key clauses of pElement.
     void ParseElement();
-    // The same for a plain named key ("[ADD] CONSTRAINT n PRIMARY KEY(a, b)", "... FOREIGN
-    // KEY(a) REFERENCES t(b) [ON DELETE CASCADE] [ON UPDATE CASCADE]", bare names only);
-    // false, with nothing done, for any other element.
+    // The same for a plain named key ("[ADD] CONSTRAINT n PRIMARY KEY(a, b)", "... UNIQUE(a,
+    // b)", "... FOREIGN KEY(a) REFERENCES t(b)" followed by ON DELETE and ON UPDATE clauses
+    // (CASCADE, SET NULL, SET DEFAULT, RESTRICT, NO ACTION), bare names only); false, with
+    // nothing done, for any other element.
     bool ReadPlainConstraint();
     // Reads `text` (collapsed) into `element` when it is such a plain named key of
     // pInstruction; false, with nothing done, otherwise.

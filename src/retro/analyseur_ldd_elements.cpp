@@ -298,6 +298,7 @@ bool CAnalyseurLDD::ReadPlainColumn(QString&& elementText, int line)
     // "clustered", "constraint", "references", "foreign"), anywhere in a word, as the
     // general reading looks for them.
     qsizetype nullAt = -1;
+    qsizetype primaryAt = -1; // a PRIMARY KEY written on the column, after its name
     int depth = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = data[i];
@@ -322,7 +323,15 @@ bool CAnalyseurLDD::ReadPlainColumn(QString&& elementText, int line)
                 keyWord = AsciiWordAt(elementText, i, QLatin1StringView("unique"));
                 break;
             case u'p':
-                keyWord = AsciiWordAt(elementText, i, QLatin1StringView("primary"));
+                if (AsciiWordAt(elementText, i, QLatin1StringView("primary"))) {
+                    // Once, as the words "PRIMARY KEY" outside parentheses after the
+                    // column's name ("id INTEGER PRIMARY KEY AUTOINCREMENT").
+                    if (primaryAt >= 0 || depth != 0 || i == 0 || data[i - 1] != u' '
+                        || !AsciiWordAt(elementText, i + 7, QLatin1StringView(" key"))
+                        || (i + kPrimaryKey.size() < n && data[i + kPrimaryKey.size()] != u' '))
+                        return false;
+                    primaryAt = i;
+                }
                 break;
             case u'c':
                 keyWord = AsciiWordAt(elementText, i, QLatin1StringView("clustered")) || AsciiWordAt(elementText, i, QLatin1StringView("constraint"));
@@ -362,6 +371,8 @@ bool CAnalyseurLDD::ReadPlainColumn(QString&& elementText, int line)
     const qsizetype kept = notNull ? n - kNotNullEnd.size() : n;
     if (notNull && (nullAt != n - 4 || kept < 1 || !AsciiWordAt(elementText, kept, kNotNullEnd)))
         return false;
+    if (primaryAt >= 0 && primaryAt + kPrimaryKey.size() > kept)
+        return false;
     // A first word that opens a key or index clause is rewritten by the general reading.
     qsizetype wordEnd = 0;
     while (wordEnd < n && IsAsciiNameChar(data[wordEnd]))
@@ -375,12 +386,23 @@ bool CAnalyseurLDD::ReadPlainColumn(QString&& elementText, int line)
     }
 
     // The name is left empty: ParseColumnType reads it in the text, less the final NOT
-    // NULL, without a copy of its own. The text is taken before the record is written: its
+    // NULL, without a copy of its own; with a PRIMARY KEY, in the text less those words too,
+    // as the general reading leaves it. The text is taken before the record is written: its
     // fresh memory is then filled without any counter of a shared text to update in between.
+    QString reduced;
+    if (primaryAt >= 0) {
+        // The blank before the words goes with them: the rest stays collapsed.
+        reduced.reserve(kept - kPrimaryKey.size() - 1);
+        const QStringView text(elementText);
+        reduced.append(text.first(primaryAt - 1));
+        reduced.append(text.sliced(primaryAt + kPrimaryKey.size(), kept - primaryAt - kPrimaryKey.size()));
+    }
     QString written = std::move(elementText);
     // Every member has its initialiser: no zeroing of the whole record first.
     std::unique_ptr<CElementLDD> element(new CElementLDD);
     element->strTexte = std::move(written);
+    element->strNom = std::move(reduced);
+    element->bClePrimaire = primaryAt >= 0 ? 1 : 0;
     element->bNotNull = notNull ? 1 : 0;
     element->nLigneScript = line;
     element->bColonneLue = true;
@@ -411,6 +433,13 @@ bool CAnalyseurLDD::ReadPlainKey(CElementLDD& element, QStringView text) const
         auto key = std::make_unique<CCleLDD>();
         key->strColonnes = columns.toString();
         element.lstCles.push_back(std::move(key));
+    } else if (r.Take(QLatin1StringView("UNIQUE"))) {
+        const QStringView columns = r.List();
+        if (columns.isEmpty() || !r.AtEnd())
+            return false;
+        auto unique = std::make_unique<CUniqueLDD>();
+        unique->strColonnes = columns.toString();
+        element.lstUniques.push_back(std::move(unique));
     } else if (r.Take(QLatin1StringView("FOREIGN KEY"))) {
         const QStringView columns = r.List();
         if (columns.isEmpty() || !r.Take(QLatin1StringView(" REFERENCES ")))
@@ -421,13 +450,24 @@ bool CAnalyseurLDD::ReadPlainKey(CElementLDD& element, QStringView text) const
             return false;
         bool onDelete = false;
         bool onUpdate = false;
+        // The other actions (SET NULL, RESTRICT...) are kept as written, in their order.
+        QString other;
         while (!r.AtEnd()) {
-            if (r.Take(QLatin1StringView(" ON DELETE CASCADE")))
+            if (r.Take(QLatin1StringView(" ON DELETE CASCADE"))) {
                 onDelete = true;
-            else if (r.Take(QLatin1StringView(" ON UPDATE CASCADE")))
+                continue;
+            }
+            if (r.Take(QLatin1StringView(" ON UPDATE CASCADE"))) {
                 onUpdate = true;
-            else
+                continue;
+            }
+            const qsizetype clause = r.Position() + 1;
+            if (!r.Take(QLatin1StringView(" ON DELETE ")) && !r.Take(QLatin1StringView(" ON UPDATE ")))
                 return false;
+            if (!r.Take(QLatin1StringView("SET NULL")) && !r.Take(QLatin1StringView("SET DEFAULT"))
+                && !r.Take(QLatin1StringView("RESTRICT")) && !r.Take(QLatin1StringView("NO ACTION")))
+                return false;
+            AppendWithBlank(other, text.sliced(clause, r.Position() - clause).toString());
         }
         auto key = std::make_unique<CContrainteLDD>();
         key->strColonnes = columns.toString();
@@ -435,14 +475,21 @@ bool CAnalyseurLDD::ReadPlainKey(CElementLDD& element, QStringView text) const
         key->strColonnesRef = referenced.toString();
         key->complement.bOnDeleteCascade = onDelete ? 1 : 0;
         key->complement.bOnUpdateCascade = onUpdate ? 1 : 0;
+        if (!other.isEmpty()) {
+            key->complement.bAutre = 1;
+            key->complement.strAutre = other;
+        }
         element.lstContraintes.push_back(std::move(key));
+        element.strNom = std::move(other);
     } else {
         return false;
     }
-    // What the general reading leaves: the operation, the key's name, nothing of the text.
+    // What the general reading leaves: the operation, the key's name, nothing of the text
+    // but the other actions of a foreign key.
     element.nOperation = alter ? ALTER_ADD : ALTER_AUCUNE;
     element.strContrainte = name.toString();
-    element.strNom = QString(QLatin1StringView(""));
+    if (element.lstContraintes.empty() || element.strNom.isEmpty())
+        element.strNom = QString(QLatin1StringView(""));
     return true;
 }
 

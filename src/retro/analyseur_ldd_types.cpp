@@ -385,8 +385,9 @@ void CAnalyseurLDD::ParseColumnType()
     if (HasError() || !pElement)
         return;
     // The name is set below on every way out. A plain column is read in place in its text,
-    // less its final NOT NULL: whatever is kept of it below is a copy.
-    QString text = pElement->bColonneLue
+    // less its final NOT NULL (unless a PRIMARY KEY was taken out of it into its name):
+    // whatever is kept of it below is a copy.
+    QString text = pElement->bColonneLue && pElement->strNom.isEmpty()
                        ? QString::fromRawData(pElement->strTexte.constData(),
                                               pElement->strTexte.size() - (pElement->bNotNull ? kNotNullEnd.size() : 0))
                    : m_elementReduit == pElement ? std::move(pElement->strNom)

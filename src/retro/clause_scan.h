@@ -58,6 +58,8 @@ inline bool AsciiWordAt(QStringView text, qsizetype pos, QLatin1StringView word)
 
 // The NOT NULL that may end a plain column definition.
 inline constexpr QLatin1StringView kNotNullEnd(" not null");
+// The key words of a primary key written on a plain column.
+inline constexpr QLatin1StringView kPrimaryKey("primary key");
 
 // What a plain column definition is made of: words, blanks, parentheses and commas.
 inline bool IsPlainColumnChar(char16_t c)
