@@ -39,6 +39,19 @@ constexpr std::array<unsigned char, 128> kPlainColumnClass = [] {
     return classes;
 }();
 
+// The second letter of the key words that PLAIN_MOT_CLE letters begin: "null", "unique",
+// "primary", "clustered" (and "constraint"), "references", "foreign".
+constexpr std::array<char16_t, 26> kKeyWordSecondLetter = [] {
+    std::array<char16_t, 26> second{};
+    second[u'n' - u'a'] = u'u';
+    second[u'u' - u'a'] = u'n';
+    second[u'p' - u'a'] = u'r';
+    second[u'c' - u'a'] = u'l';
+    second[u'r' - u'a'] = u'e';
+    second[u'f' - u'a'] = u'o';
+    return second;
+}();
+
 // Whether the text holds a comment opener ("--" or "/*") anywhere.
 bool MayHoldComment(const QString& text)
 {
@@ -299,6 +312,7 @@ bool CAnalyseurLDD::ReadPlainColumn(QString&& elementText, int line)
     // general reading looks for them.
     qsizetype nullAt = -1;
     qsizetype primaryAt = -1; // a PRIMARY KEY written on the column, after its name
+    qsizetype wordEnd = -1;   // the end of the first word
     int depth = 0;
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = data[i];
@@ -308,10 +322,18 @@ bool CAnalyseurLDD::ReadPlainColumn(QString&& elementText, int line)
         // Most characters are letters that begin no key word.
         if (kind == PLAIN_MOT)
             continue;
+        if (kind != PLAIN_MOT_CLE && wordEnd < 0)
+            wordEnd = i;
         switch (kind) {
         case PLAIN_MOT_CLE: {
+            // These letters are common in names: most are not followed by the second
+            // letter of a key word.
+            const char16_t lower = c | 0x20;
+            const char16_t next = i + 1 < n ? char16_t(data[i + 1] | 0x20) : u'\0';
+            if (next != kKeyWordSecondLetter[lower - u'a'] && !(lower == u'c' && next == u'o'))
+                continue;
             bool keyWord = false;
-            switch (c | 0x20) {
+            switch (lower) {
             case u'n':
                 if (AsciiWordAt(elementText, i, QLatin1StringView("null"))) {
                     if (nullAt >= 0)
@@ -374,9 +396,8 @@ bool CAnalyseurLDD::ReadPlainColumn(QString&& elementText, int line)
     if (primaryAt >= 0 && primaryAt + kPrimaryKey.size() > kept)
         return false;
     // A first word that opens a key or index clause is rewritten by the general reading.
-    qsizetype wordEnd = 0;
-    while (wordEnd < n && IsAsciiNameChar(data[wordEnd]))
-        ++wordEnd;
+    if (wordEnd < 0)
+        wordEnd = n;
     if (wordEnd >= 3 && wordEnd <= 8) {
         for (const QLatin1StringView word : {QLatin1StringView("key"), QLatin1StringView("index"),
                                              QLatin1StringView("fulltext"), QLatin1StringView("spatial")}) {
