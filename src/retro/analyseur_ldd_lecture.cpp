@@ -291,7 +291,23 @@ void CAnalyseurLDD::ReadNamedStatement(int kind, const QStringList& nameEnd, con
 
     MarkSpanStart();
     const bool semicolon = bodyEnd.front() == u';';
-    found = ScanTo(bodyEnd, SCAN_SPANS | SCAN_PARENTHESES | (semicolon ? SCAN_LOT | StatementEndOptions() : SCAN_RIEN));
+    found = -1;
+    if (bodyEnd.front() == u')') {
+        // A table's body is the rest of the group opened by the "(" just read: when it is
+        // closed, it ends where the scan below would stop, and is found in one pass.
+        const SqlGroupEnd group = SqlGroupEndAt(strTravail, nCurseur, guillemets, 1);
+        if (group.closed) {
+            strDernierMot.resize(0);
+            strDernierMot.append(u')');
+            m_nDebutMot = group.end - 1;
+            bMotTrouve = 1;
+            Blank(group.end - 1, group.end);
+            nCurseur = group.end;
+            found = 0;
+        }
+    }
+    if (found < 0)
+        found = ScanTo(bodyEnd, SCAN_SPANS | SCAN_PARENTHESES | (semicolon ? SCAN_LOT | StatementEndOptions() : SCAN_RIEN));
     MarkSpanEnd();
     // The body is taken without its leading white space: its line is that of its first word.
     int bodyStart = nDebut;

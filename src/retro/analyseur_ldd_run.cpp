@@ -25,13 +25,13 @@ bool ContainsName(const QStringList& names, const QList<bool>& quoted, const QSt
     return false;
 }
 
-// The letters, digits, underscore and space: nothing that ends an element of a body or
-// opens a span or a group there.
+// The letters, digits, underscore and white space: nothing that ends an element of a body
+// or opens a span or a group there.
 constexpr std::array<bool, 128> kPlainBodyChars = [] {
     std::array<bool, 128> plain{};
     for (char16_t c = 0; c < 128; ++c)
         plain[c] = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_'
-                   || c == u' ';
+                   || c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
     return plain;
 }();
 

@@ -12,6 +12,16 @@ char16_t FoldChar(char16_t c)
     return FoldSqlChar(c);
 }
 
+// ASCII characters that neither open nor close a group nor open a span (string, comment or
+// quoted name in the usual quotes): most of a group's text. The document's quote character
+// is checked apart.
+constexpr std::array<bool, 128> kPlainInGroup = [] {
+    std::array<bool, 128> plain{};
+    for (std::size_t c = 0; c < plain.size(); ++c)
+        plain[c] = c != '(' && c != ')' && c != '\'' && c != '/' && c != '-' && c != '"' && c != '`' && c != '[';
+    return plain;
+}();
+
 bool StartsAt(const QString& text, int pos, const QString& what)
 {
     return !what.isEmpty() && pos >= 0 && pos <= text.size()
@@ -119,13 +129,24 @@ QString UnclosedSpanMessage(SqlSpanKind kind)
     return QStringLiteral("Parenthèse fermante manquante");
 }
 
-SqlGroupEnd SqlGroupEndAt(const QString& text, int pos, const SqlQuotes& quotes)
+SqlGroupEnd SqlGroupEndAt(const QString& text, int pos, const SqlQuotes& quotes, int depth)
 {
     const int n = int(text.size());
+    const char16_t* data = reinterpret_cast<const char16_t*>(text.constData());
+    // The document's quote opens a span even where it is a plain character.
+    const char16_t quoteOpen = quotes.open.isEmpty() ? u'\0' : quotes.open.front().unicode();
+    std::array<bool, 128> plain = kPlainInGroup;
+    if (quoteOpen != u'\0' && quoteOpen < 128)
+        plain[quoteOpen] = false;
+    const char16_t otherQuote = quoteOpen >= 128 ? quoteOpen : u'\0';
     SqlGroupEnd result;
-    int depth = 0;
     int i = pos;
     while (i < n) {
+        // Most characters are stepped over without a look at what may begin there.
+        while (i < n && (data[i] < 128 ? plain[data[i]] : otherQuote == u'\0' || data[i] != otherQuote))
+            ++i;
+        if (i >= n)
+            break;
         const QChar c = text.at(i);
         if (c == u'(') {
             ++depth;

@@ -78,7 +78,8 @@ struct SqlGroupEnd {
 
 // The end of the parenthesised group whose "(" stands at `pos`: nested groups are counted
 // (no recursion, any depth) and quoted names, strings and comments inside are stepped over.
-SqlGroupEnd SqlGroupEndAt(const QString& text, int pos, const SqlQuotes& quotes);
+// With `depth` 1, the scan begins inside a group whose "(" was read before `pos`.
+SqlGroupEnd SqlGroupEndAt(const QString& text, int pos, const SqlQuotes& quotes, int depth = 0);
 
 // One character folded as ToLowerCase folds it (accents kept), so that comparisons made
 // character by character agree with comparisons of lower-cased copies.
