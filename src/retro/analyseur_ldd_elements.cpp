@@ -7,6 +7,7 @@
 #include "retro/sql_text_scan.h"
 
 #include <array>
+#include <type_traits>
 
 using namespace clause_scan;
 
@@ -447,20 +448,23 @@ bool CAnalyseurLDD::ReadPlainKey(CElementLDD& element, QStringView text) const
     const QStringView name = r.Name();
     if (name.isEmpty() || !r.Take(QLatin1StringView(" ")))
         return false;
-    if (r.Take(QLatin1StringView("PRIMARY KEY"))) {
+    // A primary or unique key: its column list ends the text; its record joins `keys`.
+    const auto readKey = [&r](auto& keys) {
         const QStringView columns = r.List();
         if (columns.isEmpty() || !r.AtEnd())
             return false;
-        auto key = std::make_unique<CCleLDD>();
+        using Key = typename std::remove_reference_t<decltype(keys)>::value_type::element_type;
+        auto key = std::make_unique<Key>();
         key->strColonnes = columns.toString();
-        element.lstCles.push_back(std::move(key));
-    } else if (r.Take(QLatin1StringView("UNIQUE"))) {
-        const QStringView columns = r.List();
-        if (columns.isEmpty() || !r.AtEnd())
+        keys.push_back(std::move(key));
+        return true;
+    };
+    if (r.Take(QLatin1StringView("PRIMARY KEY"))) {
+        if (!readKey(element.lstCles))
             return false;
-        auto unique = std::make_unique<CUniqueLDD>();
-        unique->strColonnes = columns.toString();
-        element.lstUniques.push_back(std::move(unique));
+    } else if (r.Take(QLatin1StringView("UNIQUE"))) {
+        if (!readKey(element.lstUniques))
+            return false;
     } else if (r.Take(QLatin1StringView("FOREIGN KEY"))) {
         const QStringView columns = r.List();
         if (columns.isEmpty() || !r.Take(QLatin1StringView(" REFERENCES ")))
