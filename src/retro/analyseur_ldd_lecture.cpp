@@ -3,6 +3,7 @@
 
 #include "sql_rules/sql_types.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -10,6 +11,8 @@ namespace {
 
 // Four blanks read as one 64-bit word.
 constexpr std::uint64_t kFourBlanks = 0x0020002000200020ULL;
+constexpr std::array<char16_t, 16> kSixteenBlanks = {u' ', u' ', u' ', u' ', u' ', u' ', u' ', u' ',
+                                                     u' ', u' ', u' ', u' ', u' ', u' ', u' ', u' '};
 
 // The one-keyword lists of the scans, built once.
 const QStringList kPointVirgule = {QStringLiteral(";")};
@@ -39,7 +42,13 @@ QString TidyUntreated(QString text, const SqlQuotes& quotes)
         if (IsSqlBlank(data[i])) {
             bool lineEnd = false;
             while (i < n) {
-                // Most of the text is the blanks that replaced what was read: four at a time.
+                // Most of the text is the blanks that replaced what was read: sixteen, then
+                // four at a time.
+                if (i + int(kSixteenBlanks.size()) <= n
+                    && std::memcmp(data + i, kSixteenBlanks.data(), sizeof kSixteenBlanks) == 0) {
+                    i += int(kSixteenBlanks.size());
+                    continue;
+                }
                 std::uint64_t four = 0;
                 if (i + 4 <= n && (std::memcpy(&four, data + i, sizeof four), four == kFourBlanks)) {
                     i += 4;

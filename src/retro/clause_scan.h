@@ -184,6 +184,7 @@ public:
     // A bare name that is no key word of these forms; empty when there is none.
     QStringView Name()
     {
+        constexpr qsizetype kLongestKeyWord = 12; // "nonclustered"
         qsizetype end = m_pos;
         while (end < m_text.size() && IsAsciiNameChar(m_text[end].unicode()))
             ++end;
@@ -200,9 +201,13 @@ public:
             QLatin1StringView("spatial"),   QLatin1StringView("unique"),     QLatin1StringView("update"),
             QLatin1StringView("using"),
         };
-        for (const QLatin1StringView word : keyWords) {
-            if (word.size() == name.size() && AsciiWordAt(name, 0, word))
-                return {};
+        // Most names are longer than any of these words or begin with another letter.
+        if (!name.isEmpty() && name.size() <= kLongestKeyWord) {
+            const char16_t first = name.front().unicode() | 0x20;
+            for (const QLatin1StringView word : keyWords) {
+                if (word.size() == name.size() && word.front() == QLatin1Char(char(first)) && AsciiWordAt(name, 0, word))
+                    return {};
+            }
         }
         m_pos = end;
         return name;

@@ -129,17 +129,18 @@ inline bool SameText(const QString& a, const QString& b)
     return a.isSharedWith(b) && a.constData() == b.constData() && a.size() == b.size();
 }
 
-// A character of a name or key word: a letter or digit of any script, or "_".
-inline bool IsSqlNameChar(QChar c)
-{
-    return c.isLetterOrNumber() || c == u'_';
-}
-
 // A character of a bare name: an ASCII letter or digit, or "_". The one-pass readings
 // accept only these; anything else goes to the general reading.
 inline bool IsAsciiNameChar(char16_t c)
 {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'_';
+}
+
+// A character of a name or key word: a letter or digit of any script, or "_".
+inline bool IsSqlNameChar(QChar c)
+{
+    // Most characters of a script are ASCII: the letters of other scripts are looked up.
+    return c.unicode() < 128 ? IsAsciiNameChar(c.unicode()) : c.isLetterOrNumber();
 }
 
 // Space, tab, carriage return or line feed.
