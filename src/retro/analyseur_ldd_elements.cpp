@@ -16,8 +16,7 @@ namespace {
 // The characters of a plain column definition, by what ReadPlainColumn does with them.
 enum PlainColumnClass : unsigned char {
     PLAIN_NON = 0,  // anything else: not a plain column
-    PLAIN_MOT,      // a letter, digit or "_" that begins no key word
-    PLAIN_MOT_CLE,  // the first letter of a key word (n, u, p, c, r, f in either case)
+    PLAIN_MOT,      // a letter, digit or "_"
     PLAIN_BLANC,
     PLAIN_OUVRANTE,
     PLAIN_FERMANTE,
@@ -26,10 +25,8 @@ enum PlainColumnClass : unsigned char {
 
 constexpr std::array<unsigned char, 128> kPlainColumnClass = [] {
     std::array<unsigned char, 128> classes{};
-    for (char c = 'a'; c <= 'z'; ++c) {
-        const bool key = c == 'n' || c == 'u' || c == 'p' || c == 'c' || c == 'r' || c == 'f';
-        classes[std::size_t(c)] = classes[std::size_t(c - 0x20)] = key ? PLAIN_MOT_CLE : PLAIN_MOT;
-    }
+    for (char c = 'a'; c <= 'z'; ++c)
+        classes[std::size_t(c)] = classes[std::size_t(c - 0x20)] = PLAIN_MOT;
     for (char c = '0'; c <= '9'; ++c)
         classes[std::size_t(c)] = PLAIN_MOT;
     classes['_'] = PLAIN_MOT;
@@ -40,18 +37,39 @@ constexpr std::array<unsigned char, 128> kPlainColumnClass = [] {
     return classes;
 }();
 
-// The second letter of the key words that PLAIN_MOT_CLE letters begin: "null", "unique",
-// "primary", "clustered" (and "constraint"), "references", "foreign".
-constexpr std::array<char16_t, 26> kKeyWordSecondLetter = [] {
-    std::array<char16_t, 26> second{};
-    second[u'n' - u'a'] = u'u';
-    second[u'u' - u'a'] = u'n';
-    second[u'p' - u'a'] = u'r';
-    second[u'c' - u'a'] = u'l';
-    second[u'r' - u'a'] = u'e';
-    second[u'f' - u'a'] = u'o';
-    return second;
+// The key words and flags that keep a column off the plain reading, or that it reads: one
+// bit each.
+enum PlainKeyWord : unsigned char {
+    KEY_NULL = 1,
+    KEY_UNIQUE = 2,
+    KEY_PRIMARY = 4,
+    KEY_CLUSTERED = 8,
+    KEY_CONSTRAINT = 16,
+    KEY_REFERENCES = 32,
+    KEY_FOREIGN = 64,
+};
+
+// The key words each character may begin (by its first letter, either case), and those
+// each character may be the second letter of: a key word may begin where both agree.
+constexpr std::array<std::array<unsigned char, 128>, 2> kKeyWordLetters = [] {
+    std::array<std::array<unsigned char, 128>, 2> letters{};
+    const struct {
+        const char* word;
+        unsigned char bit;
+    } words[] = {{"null", KEY_NULL},           {"unique", KEY_UNIQUE},         {"primary", KEY_PRIMARY},
+                 {"clustered", KEY_CLUSTERED}, {"constraint", KEY_CONSTRAINT}, {"references", KEY_REFERENCES},
+                 {"foreign", KEY_FOREIGN}};
+    for (const auto& w : words) {
+        for (std::size_t k = 0; k < 2; ++k) {
+            const std::size_t lower = std::size_t(w.word[k]);
+            letters[k][lower] |= w.bit;
+            letters[k][lower - 0x20] |= w.bit;
+        }
+    }
+    return letters;
 }();
+constexpr const std::array<unsigned char, 128>& kKeyWordFirst = kKeyWordLetters[0];
+constexpr const std::array<unsigned char, 128>& kKeyWordSecond = kKeyWordLetters[1];
 
 // Whether the text holds a comment opener ("--" or "/*") anywhere.
 bool MayHoldComment(const QString& text)
@@ -320,56 +338,37 @@ bool CAnalyseurLDD::ReadPlainColumn(QString&& elementText, int line)
         if (c >= 128)
             return false;
         const PlainColumnClass kind = PlainColumnClass(kPlainColumnClass[c]);
-        // Most characters are letters that begin no key word.
-        if (kind == PLAIN_MOT)
-            continue;
-        if (kind != PLAIN_MOT_CLE && wordEnd < 0)
-            wordEnd = i;
-        switch (kind) {
-        case PLAIN_MOT_CLE: {
-            // These letters are common in names: most are not followed by the second
-            // letter of a key word.
-            const char16_t lower = c | 0x20;
-            const char16_t next = i + 1 < n ? char16_t(data[i + 1] | 0x20) : u'\0';
-            if (next != kKeyWordSecondLetter[lower - u'a'] && !(lower == u'c' && next == u'o'))
+        if (kind == PLAIN_MOT) {
+            // Most letters are not followed by the second letter of a key word they begin.
+            const char16_t next = i + 1 < n ? data[i + 1] : u'\0';
+            const unsigned keyWords = kKeyWordFirst[c] & kKeyWordSecond[next & 0x7F];
+            if (keyWords == 0)
                 continue;
-            bool keyWord = false;
-            switch (lower) {
-            case u'n':
-                if (AsciiWordAt(elementText, i, QLatin1StringView("null"))) {
-                    if (nullAt >= 0)
-                        return false;
-                    nullAt = i;
-                }
-                break;
-            case u'u':
-                keyWord = AsciiWordAt(elementText, i, QLatin1StringView("unique"));
-                break;
-            case u'p':
-                if (AsciiWordAt(elementText, i, QLatin1StringView("primary"))) {
-                    // Once, as the words "PRIMARY KEY" outside parentheses after the
-                    // column's name ("id INTEGER PRIMARY KEY AUTOINCREMENT").
-                    if (primaryAt >= 0 || depth != 0 || i == 0 || data[i - 1] != u' '
-                        || !AsciiWordAt(elementText, i + 7, QLatin1StringView(" key"))
-                        || (i + kPrimaryKey.size() < n && data[i + kPrimaryKey.size()] != u' '))
-                        return false;
-                    primaryAt = i;
-                }
-                break;
-            case u'c':
-                keyWord = AsciiWordAt(elementText, i, QLatin1StringView("clustered")) || AsciiWordAt(elementText, i, QLatin1StringView("constraint"));
-                break;
-            case u'r':
-                keyWord = AsciiWordAt(elementText, i, QLatin1StringView("references"));
-                break;
-            default:
-                keyWord = AsciiWordAt(elementText, i, QLatin1StringView("foreign"));
-                break;
+            if ((keyWords & KEY_NULL) && AsciiWordAt(elementText, i, QLatin1StringView("null"))) {
+                if (nullAt >= 0)
+                    return false;
+                nullAt = i;
             }
-            if (keyWord)
+            if ((keyWords & KEY_PRIMARY) && AsciiWordAt(elementText, i, QLatin1StringView("primary"))) {
+                // Once, as the words "PRIMARY KEY" outside parentheses after the column's
+                // name ("id INTEGER PRIMARY KEY AUTOINCREMENT").
+                if (primaryAt >= 0 || depth != 0 || i == 0 || data[i - 1] != u' '
+                    || !AsciiWordAt(elementText, i + 7, QLatin1StringView(" key"))
+                    || (i + kPrimaryKey.size() < n && data[i + kPrimaryKey.size()] != u' '))
+                    return false;
+                primaryAt = i;
+            }
+            if (((keyWords & KEY_UNIQUE) && AsciiWordAt(elementText, i, QLatin1StringView("unique")))
+                || ((keyWords & KEY_CLUSTERED) && AsciiWordAt(elementText, i, QLatin1StringView("clustered")))
+                || ((keyWords & KEY_CONSTRAINT) && AsciiWordAt(elementText, i, QLatin1StringView("constraint")))
+                || ((keyWords & KEY_REFERENCES) && AsciiWordAt(elementText, i, QLatin1StringView("references")))
+                || ((keyWords & KEY_FOREIGN) && AsciiWordAt(elementText, i, QLatin1StringView("foreign"))))
                 return false;
             continue;
         }
+        if (wordEnd < 0)
+            wordEnd = i;
+        switch (kind) {
         // Collapsed already (one blank between words, none before "("), every group closed.
         case PLAIN_BLANC:
             if (data[i + 1] == u' ' || data[i + 1] == u'(')
