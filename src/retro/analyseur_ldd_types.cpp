@@ -400,8 +400,10 @@ void CAnalyseurLDD::ParseColumnType()
     while (wordEnd < text.size() && IsSqlNameChar(text.at(wordEnd)))
         ++wordEnd;
     if (wordEnd > 0 && wordEnd < text.size() && text.at(wordEnd) == u'('
-        && m_motsReserves.contains(ToUpperCase(text.left(wordEnd))))
+        && m_motsReserves.contains(ToUpperCase(text.left(wordEnd)))) {
         leading = TakeReservedWords(text);
+        wordEnd = -1; // the text changed
+    }
     if (text.isEmpty()) {
         pElement->strNom.clear();
         return;
@@ -409,10 +411,11 @@ void CAnalyseurLDD::ParseColumnType()
 
     // The name: a quoted name whole, or the first word.
     int nameEnd = -1;
-    const SqlSpan quotedName = SqlSpanAt(text, 0, guillemets, SPAN_NOM_PROTEGE);
+    const SqlSpan quotedName = pElement->bColonneLue ? SqlSpan() : SqlSpanAt(text, 0, guillemets, SPAN_NOM_PROTEGE);
     if (pElement->bColonneLue) {
-        // A plain column holds no quoted name, string or comment: its first blank ends it.
-        nameEnd = int(text.indexOf(u' '));
+        // A plain column holds no quoted name, string or comment: its first blank ends it,
+        // usually right after its first word.
+        nameEnd = wordEnd >= 0 && wordEnd < text.size() && text.at(wordEnd) == u' ' ? wordEnd : int(text.indexOf(u' '));
         if (nameEnd < 0)
             nameEnd = int(text.size());
     } else if (quotedName.kind != SqlSpanKind::Aucun) {
@@ -440,7 +443,7 @@ void CAnalyseurLDD::ParseColumnType()
     QString rest = QString::fromRawData(text.constData() + restStart, restEnd - restStart);
     // A column's name is a name: "(CONSTRAINT ...)" or "(a INT)" is some form the analyser
     // does not read, kept as untreated text.
-    if (name.startsWith(u'(')) {
+    if (!name.isEmpty() && name.at(0) == u'(') {
         pElement->strNom.clear();
         return;
     }
@@ -451,7 +454,7 @@ void CAnalyseurLDD::ParseColumnType()
         type.strTypeLibre.clear();
     } else {
         // SQL Server writes its type names in brackets: "[int]", "[nvarchar](50)".
-        if (rest.startsWith(u'[')) {
+        if (rest.at(0) == u'[') {
             const qsizetype close = rest.indexOf(u']');
             if (close > 1 && std::all_of(rest.constBegin() + 1, rest.constBegin() + close,
                                          [](QChar c) { return IsSqlNameChar(c); })) {
