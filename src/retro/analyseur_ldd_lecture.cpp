@@ -38,6 +38,12 @@ QString TidyUntreated(QString text, const SqlQuotes& quotes)
     char16_t* data = reinterpret_cast<char16_t*>(text.data());
     int w = 0; // what is written stands before what is read
     int i = 0;
+    // White space, and what may open a string, a comment or a quoted name.
+    std::array<bool, 128> mayEndWord{};
+    for (const char16_t c : {u' ', u'\t', u'\r', u'\n', u'\'', u'/', u'-', u'"', u'`', u'['})
+        mayEndWord[c] = true;
+    if (!quotes.open.isEmpty() && quotes.open.at(0).unicode() < 128)
+        mayEndWord[quotes.open.at(0).unicode()] = true;
     while (i < n) {
         if (IsSqlBlank(data[i])) {
             bool lineEnd = false;
@@ -72,8 +78,17 @@ QString TidyUntreated(QString text, const SqlQuotes& quotes)
         int end = span.end;
         if (span.kind == SqlSpanKind::Aucun) {
             end = i + 1;
-            while (end < n && !IsSqlBlank(data[end]) && SqlSpanAt(text, end, quotes, SPAN_TOUS).kind == SqlSpanKind::Aucun)
+            while (end < n) {
+                // Most characters of a word can neither end it nor open a span.
+                const char16_t c = data[end];
+                if (c < 128 && !mayEndWord[c]) {
+                    ++end;
+                    continue;
+                }
+                if (IsSqlBlank(c) || SqlSpanAt(text, end, quotes, SPAN_TOUS).kind != SqlSpanKind::Aucun)
+                    break;
                 ++end;
+            }
         }
         std::memmove(data + w, data + i, std::size_t(end - i) * sizeof(char16_t));
         w += end - i;
