@@ -113,6 +113,12 @@ void CAnalyseurLDD::ReadStatements()
         return !quote.isEmpty() && IsAsciiNameChar(quote.front().unicode());
     };
     const bool skipWords = !quoteIsWordChar(guillemets.open) && !quoteIsWordChar(guillemets.close);
+    std::array<bool, 128> startsStatement{};
+    for (const QString& keyword : StatementKeywords()) {
+        const char16_t first = FoldSqlChar(keyword.front().unicode());
+        if (first < 128)
+            startsStatement[first] = true;
+    }
     while (!HasError() && nCurseur < n) {
         Tick();
         const int pos = nCurseur;
@@ -156,7 +162,9 @@ void CAnalyseurLDD::ReadStatements()
             nCurseur = pos + 2;
             continue;
         }
-        if (c.isLetter() && IsSqlBoundaryBefore(strTravail, pos - 1, guillemets)) {
+        // Most words begin with another letter than the statements' key words.
+        const char16_t folded = FoldSqlChar(c.unicode());
+        if (c.isLetter() && (folded >= 128 || startsStatement[folded]) && IsSqlBoundaryBefore(strTravail, pos - 1, guillemets)) {
             switch (MatchHere(StatementKeywords(), pos)) {
             case 0:
                 ReadCommentOn();
