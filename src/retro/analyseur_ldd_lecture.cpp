@@ -311,6 +311,11 @@ void CAnalyseurLDD::ReadNamedStatement(int kind, const QStringList& nameEnd, con
         LeaveUntreated();
         return;
     }
+    // The blanks before the body go in place: a bare name is then taken as it stands.
+    qsizetype nameSize = name.size();
+    while (nameSize > 0 && IsSqlBlank(name.at(nameSize - 1)))
+        --nameSize;
+    name.truncate(nameSize);
     const bool quoted = UnquoteName(name);
     // SQLite keeps its own tables under names beginning with "sqlite_" (sqlite_sequence,
     // which .schema shows beside the tables that use AUTOINCREMENT) and refuses them to
