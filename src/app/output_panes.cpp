@@ -6,6 +6,7 @@
 #include "app/output_edit_sql.h"
 #include "app/output_wnd_mld.h"
 #include "app/output_wnd_sql.h"
+#include "mld/pane_documents.h"
 #include "model/zizarir_doc.h"
 
 OutputPanes::OutputPanes(COutputWndMLD* mldPane, COutputWndSQL* sqlPane, QObject* parent)
@@ -75,15 +76,23 @@ void OutputPanes::RemoveTabs(CZizarirDoc* doc)
 
 void OutputPanes::ShowOutputs(CZizarirDoc* doc, const StyledText& mld, const StyledText& sql)
 {
+    PreparedDocument none;
+    PreparedDocument alsoNone;
+    ShowPreparedOutputs(doc, mld, sql, none, alsoNone);
+}
+
+void OutputPanes::ShowPreparedOutputs(CZizarirDoc* doc, const StyledText& mld, const StyledText& sql,
+                                      PreparedDocument& mldDocument, PreparedDocument& sqlDocument)
+{
     if (!doc)
         return;
     if (!m_edits.contains(doc))
         CreateTabs(doc, doc->GetTitle());
     const Edits& edits = m_edits[doc];
     if (edits.mld)
-        edits.mld->ShowOutput(mld);
+        edits.mld->ShowOutput(mld, &mldDocument);
     if (edits.sql)
-        edits.sql->ShowOutput(sql);
+        edits.sql->ShowOutput(sql, &sqlDocument);
 }
 
 void OutputPanes::ApplyScriptFont(CZizarirDoc* doc)

@@ -5,6 +5,7 @@
 
 class CZizarirDoc;
 class StyledText;
+struct PreparedDocument;
 
 class OutputSink {
 public:
@@ -16,6 +17,13 @@ public:
     virtual void RemoveTabs(CZizarirDoc* doc) = 0;
     // The newest textual MLD and SQL script of the document, with their style runs.
     virtual void ShowOutputs(CZizarirDoc* doc, const StyledText& mld, const StyledText& sql) = 0;
+    // The same with the documents built for them away from the panes, for a pane to take
+    // rather than build its own (mld/pane_documents.h); those it does not take are freed.
+    virtual void ShowPreparedOutputs(CZizarirDoc* doc, const StyledText& mld, const StyledText& sql,
+                                     PreparedDocument& /*mldDocument*/, PreparedDocument& /*sqlDocument*/)
+    {
+        ShowOutputs(doc, mld, sql);
+    }
     // The document's script font changed: its SQL tab takes it.
     virtual void ApplyScriptFont(CZizarirDoc* /*doc*/) {}
 };
