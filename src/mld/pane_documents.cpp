@@ -75,12 +75,13 @@ PreparedDocument StyledDocumentBuilder::Finish(const StyledText& whole)
         m_finished = true;
     }
     m_wake.notify_one();
+    // The pieces were taken from the text as it grew: a text written again in between (a
+    // script that gave way to an error message) is not the one built. This is looked at
+    // while the last pieces are being built.
+    const bool same = Length(m_given) == Length(whole) && CommonEnds(m_given, whole).prefix == Length(whole);
     m_thread.join();
     PreparedDocument prepared;
-    // The pieces were taken from the text as it grew: a text written again in between (a
-    // script that gave way to an error message) is not the one built.
-    const StyledTextCommonEnds same = CommonEnds(m_given, whole);
-    if (Length(m_given) != Length(whole) || same.prefix != Length(whole))
+    if (!same)
         return prepared;
     prepared.document = std::move(m_document);
     prepared.look = m_look;
