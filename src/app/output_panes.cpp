@@ -74,15 +74,8 @@ void OutputPanes::RemoveTabs(CZizarirDoc* doc)
     }
 }
 
-void OutputPanes::ShowOutputs(CZizarirDoc* doc, const StyledText& mld, const StyledText& sql)
-{
-    PreparedDocument none;
-    PreparedDocument alsoNone;
-    ShowPreparedOutputs(doc, mld, sql, none, alsoNone);
-}
-
-void OutputPanes::ShowPreparedOutputs(CZizarirDoc* doc, const StyledText& mld, const StyledText& sql,
-                                      PreparedDocument& mldDocument, PreparedDocument& sqlDocument)
+void OutputPanes::ShowOutputs(CZizarirDoc* doc, const StyledText& mld, const StyledText& sql,
+                              PreparedDocument* mldDocument, PreparedDocument* sqlDocument)
 {
     if (!doc)
         return;
@@ -90,9 +83,9 @@ void OutputPanes::ShowPreparedOutputs(CZizarirDoc* doc, const StyledText& mld, c
         CreateTabs(doc, doc->GetTitle());
     const Edits& edits = m_edits[doc];
     if (edits.mld)
-        edits.mld->ShowOutput(mld, &mldDocument);
+        edits.mld->ShowOutput(mld, mldDocument);
     if (edits.sql)
-        edits.sql->ShowOutput(sql, &sqlDocument);
+        edits.sql->ShowOutput(sql, sqlDocument);
 }
 
 void OutputPanes::ApplyScriptFont(CZizarirDoc* doc)

@@ -223,7 +223,7 @@ void ApplyGenerationResult(CZizarirDoc& doc, GenerationResult& result)
     doc.m_settings.ZoomMLD = ClampOutputZoom(doc.m_settings.ZoomMLD);
     doc.m_settings.ZoomLDD = ClampOutputZoom(doc.m_settings.ZoomLDD);
     if (OutputSink* output = doc.Services().output)
-        output->ShowPreparedOutputs(&doc, result.mld, result.sql, result.mldDocument, result.sqlDocument);
+        output->ShowOutputs(&doc, result.mld, result.sql, &result.mldDocument, &result.sqlDocument);
     for (ViewContext* view : doc.Views()) {
         if (!view->m_bMLD)
             continue;
