@@ -162,9 +162,10 @@ namespace {
 class TimedPanes : public OutputPanes {
 public:
     using OutputPanes::OutputPanes;
-    void ShowOutputs(CZizarirDoc* doc, const StyledText& mld, const StyledText& sql) override
+    void ShowOutputs(CZizarirDoc* doc, const StyledText& mld, const StyledText& sql, PreparedDocument* mldDocument,
+                     PreparedDocument* sqlDocument) override
     {
-        OutputPanes::ShowOutputs(doc, mld, sql);
+        OutputPanes::ShowOutputs(doc, mld, sql, mldDocument, sqlDocument);
         ++shown;
     }
     int shown = 0;

@@ -18,6 +18,7 @@
 
 #include "common/text_helpers.h"
 #include "dialogs/dlg_recherche.h"
+#include "mld/pane_documents.h"
 #include "model/output_zoom.h"
 #include "model/services/user_prompt.h"
 #include "model/zizarir_doc.h"
@@ -71,7 +72,7 @@ int COutputEditBase::CurrentZoom() const
     return m_pDoc ? ClampOutputZoom(ZoomSetting(m_pDoc->m_settings)) : 100;
 }
 
-void COutputEditBase::ShowOutput(const StyledText& text)
+void COutputEditBase::ShowOutput(const StyledText& text, PreparedDocument* prepared)
 {
     // Building a script of two million characters takes longer than an edit: an edit that
     // leaves the text as it was leaves the pane as it was, and one that changes a part of it
@@ -93,7 +94,11 @@ void COutputEditBase::ShowOutput(const StyledText& text)
         const std::optional<ModelSettings> look = m_reglagesAffiches;
         const int zoom = m_nZoomAffiche;
         m_contenu = text;
-        QTextDocument* previous = Render();
+        std::unique_ptr<QTextDocument> built;
+        if (prepared && prepared->document && m_pDoc && prepared->look == m_pDoc->m_settings
+            && prepared->zoom == CurrentZoom())
+            built = std::move(prepared->document);
+        QTextDocument* previous = Render(std::move(built));
         if (previous && look) {
             delete m_pGarde;
             m_pGarde = previous;
@@ -179,7 +184,7 @@ void COutputEditBase::ApplyBaseFont()
     document()->setDefaultFont(Zoomed(BaseFont(), m_nZoomAffiche));
 }
 
-QTextDocument* COutputEditBase::Render()
+QTextDocument* COutputEditBase::Render(std::unique_ptr<QTextDocument> built)
 {
     m_nZoomAffiche = CurrentZoom();
     if (m_pDoc)
@@ -187,13 +192,19 @@ QTextDocument* COutputEditBase::Render()
     // The text is built away from the window. A plain-text layout lays out only the lines
     // shown and, after an edit, only the lines that changed: a script of two million
     // characters is never laid out whole.
-    auto* fresh = new QTextDocument(this);
-    fresh->setDocumentLayout(new QPlainTextDocumentLayout(fresh));
-    fresh->setUndoRedoEnabled(false);
-    if (m_pDoc)
-        SetStyledText(*fresh, m_contenu, m_pDoc->m_settings, m_nZoomAffiche);
-    else
-        fresh->setPlainText(m_contenu.Text());
+    QTextDocument* fresh = built.release();
+    if (fresh) {
+        fresh->setParent(this);
+        fresh->setDocumentLayout(new QPlainTextDocumentLayout(fresh));
+    } else {
+        fresh = new QTextDocument(this);
+        fresh->setDocumentLayout(new QPlainTextDocumentLayout(fresh));
+        fresh->setUndoRedoEnabled(false);
+        if (m_pDoc)
+            SetStyledText(*fresh, m_contenu, m_pDoc->m_settings, m_nZoomAffiche);
+        else
+            fresh->setPlainText(m_contenu.Text());
+    }
     // The first document belongs to the text control, which deletes it itself.
     QTextDocument* previous = document();
     const bool ours = previous->parent() == this;

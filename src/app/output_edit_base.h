@@ -10,10 +10,12 @@
 #include "mld/styled_text.h"
 #include "model/model_settings.h"
 
+#include <memory>
 #include <optional>
 
 class CZizarirDoc;
 class QMenu;
+struct PreparedDocument;
 struct ModelSettings;
 
 class COutputEditBase : public QPlainTextEdit {
@@ -29,8 +31,10 @@ public:
     // Shows a newly generated text at the document's zoom. A text that changes a part of the
     // one shown, at the same zoom and settings, replaces only that part and keeps the
     // selection where it was (moved with the text around it); otherwise the selection goes to
-    // the start. The scroll position stays.
-    void ShowOutput(const StyledText& text);
+    // the start. The scroll position stays. A text laid out whole takes `prepared`, a
+    // document built from it under the settings and zoom of the pane, rather than building
+    // it again.
+    void ShowOutput(const StyledText& text, PreparedDocument* prepared = nullptr);
     // Shows the current text again at the document's zoom for this kind of pane.
     void ApplyZoom();
     // Takes the base font again (the text outside the styled runs).
@@ -71,9 +75,10 @@ protected:
 
 private:
     int CurrentZoom() const;
-    // Builds the shown document again from the text; returns the one it replaces when it is
-    // the caller's to delete or keep.
-    QTextDocument* Render();
+    // Builds the shown document again from the text, or takes `built`, made from it under the
+    // settings and zoom shown; returns the one it replaces when it is the caller's to delete
+    // or keep.
+    QTextDocument* Render(std::unique_ptr<QTextDocument> built = {});
     // Replaces in `document`, which shows `shown`, only what differs from `text`, when that is
     // a small part of it; false when the whole text is to be built again.
     bool ReplaceChangedPart(QTextDocument& document, const StyledText& shown, const StyledText& text);

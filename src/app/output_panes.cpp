@@ -6,6 +6,7 @@
 #include "app/output_edit_sql.h"
 #include "app/output_wnd_mld.h"
 #include "app/output_wnd_sql.h"
+#include "mld/pane_documents.h"
 #include "model/zizarir_doc.h"
 
 OutputPanes::OutputPanes(COutputWndMLD* mldPane, COutputWndSQL* sqlPane, QObject* parent)
@@ -73,7 +74,8 @@ void OutputPanes::RemoveTabs(CZizarirDoc* doc)
     }
 }
 
-void OutputPanes::ShowOutputs(CZizarirDoc* doc, const StyledText& mld, const StyledText& sql)
+void OutputPanes::ShowOutputs(CZizarirDoc* doc, const StyledText& mld, const StyledText& sql,
+                              PreparedDocument* mldDocument, PreparedDocument* sqlDocument)
 {
     if (!doc)
         return;
@@ -81,9 +83,9 @@ void OutputPanes::ShowOutputs(CZizarirDoc* doc, const StyledText& mld, const Sty
         CreateTabs(doc, doc->GetTitle());
     const Edits& edits = m_edits[doc];
     if (edits.mld)
-        edits.mld->ShowOutput(mld);
+        edits.mld->ShowOutput(mld, mldDocument);
     if (edits.sql)
-        edits.sql->ShowOutput(sql);
+        edits.sql->ShowOutput(sql, sqlDocument);
 }
 
 void OutputPanes::ApplyScriptFont(CZizarirDoc* doc)

@@ -24,7 +24,8 @@ public:
     void RelabelTabs(CZizarirDoc* doc, const QString& title) override;
     void RemoveTabs(CZizarirDoc* doc) override;
     // Creates the tabs first when the document has none yet.
-    void ShowOutputs(CZizarirDoc* doc, const StyledText& mld, const StyledText& sql) override;
+    void ShowOutputs(CZizarirDoc* doc, const StyledText& mld, const StyledText& sql,
+                     PreparedDocument* mldDocument = nullptr, PreparedDocument* sqlDocument = nullptr) override;
     void ApplyScriptFont(CZizarirDoc* doc) override;
 
     // Makes the document's tabs the current ones of both panes (its window got the focus).

@@ -5,9 +5,11 @@
 // outcome of a file export.
 #include <QString>
 
+#include <optional>
 #include <vector>
 
 #include "mld/export_files.h"
+#include "mld/pane_documents.h"
 #include "mld/styled_text.h"
 #include "model/un_parametre.h"
 
@@ -38,6 +40,11 @@ struct GenerationResult {
     StyledText sql;
     int errorCount = 0;        // 0 when the model has no error
     std::vector<DerivedRows> rows;
+    // The settings the texts were written under, as the panes style them (PaneLook).
+    std::optional<ModelSettings> look;
+    // The panes' documents, when a text is bound to be laid out whole (pane_documents.h).
+    PreparedDocument mldDocument;
+    PreparedDocument sqlDocument;
     // The file an export job made, written on the user-interface thread when the result
     // is delivered (WriteExportFile); nothing when the document closed before.
     PendingExport exportFile;

@@ -1,5 +1,6 @@
 #include "mld/generation_runner.h"
 
+#include <functional>
 #include <optional>
 
 #include "mld/derivation.h"
@@ -9,6 +10,7 @@
 #include "mld/mld_tables.h"
 #include "mld/mld_writer.h"
 #include "mld/mld_xml_export.h"
+#include "mld/pane_documents.h"
 #include "mld/sql_key_writer.h"
 #include "mld/sql_script_writer.h"
 #include "mld/sql_vba_form.h"
@@ -29,9 +31,10 @@ constexpr int kTablesBetweenCheckpoints = 50;
 // column cannot be found is a model error: its table says so in its line, `error` is set,
 // and no further statement is written (the script will hold only the error message). With
 // `script`, what only the table's own writers read is freed once they wrote it. False when
-// the job stopped on the way.
+// the job stopped on the way. `written` runs after each table.
 bool WriteTables(MldContext& mld, const ModelSettings& settings, bool externalKeys, int& error,
-                 SqlScriptStream* script, const GenerationJob& job, const StopToken& stop, GenerationResult& result)
+                 SqlScriptStream* script, const GenerationJob& job, const StopToken& stop, GenerationResult& result,
+                 const std::function<void()>& written)
 {
     if (externalKeys) {
         result.mld.Append(OutputStyle::Warning, MldAvertissementClesExternes());
@@ -68,6 +71,7 @@ bool WriteTables(MldContext& mld, const ModelSettings& settings, bool externalKe
             // Freed while at hand, rather than in one more pass over every table at the end.
             table->contenu.ReleaseWrittenParts();
         }
+        written();
     }
     return true;
 }
@@ -116,8 +120,18 @@ GenerationResult RunGenerationJob(const GenerationJob& job, const StopToken& sto
             script->Begin();
     }
 
+    // The panes' documents are built beside the writing when the panes would lay the texts
+    // out whole.
+    std::optional<PaneDocumentsFeed> documents;
+    if (!exporting && job.shownOutputs)
+        documents.emplace(job.shownOutputs, settings);
+    result.look = PaneLook(settings);
+    const auto tableWritten = [&] {
+        if (documents)
+            documents->Written(result.mld, ctx.txtCreate);
+    };
     const bool written = WriteTables(mld, settings, marks.bClesExternes != 0, error,
-                                     script ? &*script : nullptr, job, stop, result);
+                                     script ? &*script : nullptr, job, stop, result, tableWritten);
     result.errorCount = error;
     if (!written) {
         result.stopped = true;
@@ -135,6 +149,8 @@ GenerationResult RunGenerationJob(const GenerationJob& job, const StopToken& sto
             SqlScriptStream(faulty, mld, options, scriptSettings).End(false);
             result.sql = std::move(faulty.txtCreate);
         }
+        if (documents && !stop.StopRequested())
+            documents->Finish(result.mld, result.sql, result.mldDocument, result.sqlDocument);
         if (stop.StopRequested())
             result.stopped = true;
         return result;

@@ -1,5 +1,6 @@
 #include "mld/generation_service.h"
 
+#include <QPointer>
 #include <QThread>
 
 #include <optional>
@@ -50,6 +51,9 @@ GenerationService::GenerationService(Runner runner, Apply apply, QObject* parent
     , m_apply(std::move(apply))
     , m_idleWork(GiveBackFreedMemory)
 {
+    auto shown = std::make_shared<ShownOutputs>();
+    shown->owner = thread();
+    m_shown = std::move(shown);
     m_idle.setSingleShot(true);
     m_idle.setInterval(IdleDelay);
     connect(&m_idle, &QTimer::timeout, this, &GenerationService::StartIdleWork);
@@ -67,6 +71,8 @@ void GenerationService::Launch(std::unique_ptr<GenerationJob> job)
     const bool isExport = !job->xmlPath.isEmpty() || !job->sqlPath.isEmpty();
     if (!isExport || job->id > m_newest.load())
         m_newest.store(job->id);
+    if (!isExport)
+        job->shownOutputs = m_shown;
 
     std::shared_ptr<GenerationJob> shared(std::move(job));
     QThread* thread = QThread::create([this, shared, isExport]() mutable {
@@ -79,10 +85,11 @@ void GenerationService::Launch(std::unique_ptr<GenerationJob> job)
         result->jobNumber = shared->number;
         result->isExport = isExport;
         result->stopped = result->stopped || token.StopRequested();
-        // The job's copy of the model is freed here, not by the thread that reaps this one.
-        shared.reset();
         QThread* self = QThread::currentThread();
         QMetaObject::invokeMethod(this, [this, self, result]() { Deliver(self, result); }, Qt::QueuedConnection);
+        // The job's copy of the model is freed here, not by the thread that reaps this one,
+        // while the result is being shown.
+        shared.reset();
     });
     m_idle.stop();
     m_running.fetch_add(1);
@@ -92,31 +99,51 @@ void GenerationService::Launch(std::unique_ptr<GenerationJob> job)
 
 void GenerationService::Deliver(QThread* thread, const std::shared_ptr<GenerationResult>& result)
 {
+    // Showing a result may show a message, whose loop may close the document and this with it.
+    const QPointer<GenerationService> alive(this);
+    const bool shown = ShowResult(*result);
+    if (!alive)
+        return;
+    if (shown) {
+        // The panes hold their own copies: the result's texts are not needed any more.
+        auto outputs = std::make_shared<ShownOutputs>();
+        outputs->mld = std::move(result->mld);
+        outputs->sql = std::move(result->sql);
+        outputs->look = result->look;
+        outputs->owner = QObject::thread();
+        m_shown = std::move(outputs);
+    }
+    // The thread may still have been freeing its job: it is waited for once the result is shown.
     Reap(thread);
     if (m_running.load() == 0 && !m_closing.load())
         m_idle.start();
-    if (m_closing.load() || result->stopped)
-        return;
-    const bool current = result->jobId == m_newest.load();
-    if (!current && !result->isExport)
-        return;
+}
+
+bool GenerationService::ShowResult(GenerationResult& result)
+{
+    if (m_closing.load() || result.stopped)
+        return false;
+    const bool current = result.jobId == m_newest.load();
+    if (!current && !result.isExport)
+        return false;
     // Here, on the user-interface thread, the document is still open: the file and its
     // message go together.
-    WriteExportFile(*result);
+    WriteExportFile(result);
     if (!current) {
         // A superseded export still reports what it wrote, but not its panes.
         GenerationResult outcome;
-        outcome.jobId = result->jobId;
+        outcome.jobId = result.jobId;
         outcome.isExport = true;
-        outcome.exportMessage = result->exportMessage;
-        outcome.exportFailed = result->exportFailed;
+        outcome.exportMessage = result.exportMessage;
+        outcome.exportFailed = result.exportFailed;
         outcome.stopped = true;
         if (m_apply)
             m_apply(outcome);
-        return;
+        return false;
     }
     if (m_apply)
-        m_apply(*result);
+        m_apply(result);
+    return true;
 }
 
 void GenerationService::Reap(QThread* thread)
@@ -196,7 +223,7 @@ void ApplyGenerationResult(CZizarirDoc& doc, GenerationResult& result)
     doc.m_settings.ZoomMLD = ClampOutputZoom(doc.m_settings.ZoomMLD);
     doc.m_settings.ZoomLDD = ClampOutputZoom(doc.m_settings.ZoomLDD);
     if (OutputSink* output = doc.Services().output)
-        output->ShowOutputs(&doc, result.mld, result.sql);
+        output->ShowOutputs(&doc, result.mld, result.sql, &result.mldDocument, &result.sqlDocument);
     for (ViewContext* view : doc.Views()) {
         if (!view->m_bMLD)
             continue;

@@ -67,6 +67,8 @@ Q_SIGNALS:
 
 private:
     void Deliver(QThread* thread, const std::shared_ptr<GenerationResult>& result);
+    // Applies a result that is still wanted; true when it went to the panes.
+    bool ShowResult(GenerationResult& result);
     void Reap(QThread* thread);
     void StartIdleWork();
 
@@ -76,6 +78,9 @@ private:
     std::atomic<bool> m_closing{false};
     std::atomic<int> m_running{0};
     std::vector<std::unique_ptr<QThread>> m_threads;
+    // What the panes show after the last result applied: a job reads it to build the
+    // documents of a result they would lay out whole.
+    std::shared_ptr<const ShownOutputs> m_shown;
     std::function<void()> m_idleWork;
     QTimer m_idle;
     std::unique_ptr<QThread> m_idleThread;

@@ -110,6 +110,23 @@ void StyledText::Append(const StyledText& other)
         m_runs.push_back({run.start + shift, run.end + shift, run.style});
 }
 
+StyledText StyledText::Mid(int from, int to) const
+{
+    const int length = Length(m_text);
+    from = std::clamp(from, 0, length);
+    to = std::clamp(to, from, length);
+    StyledText part;
+    part.m_text = m_text.mid(from, to - from);
+    auto run = std::partition_point(m_runs.begin(), m_runs.end(), [from](const StyledRun& r) { return r.end <= from; });
+    for (; run != m_runs.end() && run->start < to; ++run) {
+        const int start = std::max(run->start, from);
+        const int end = std::min(run->end, to);
+        if (end > start)
+            part.m_runs.push_back({start - from, end - from, run->style});
+    }
+    return part;
+}
+
 void ApplyCharFormat(QTextDocument& document, int start, int end, bool bold, bool italic,
                      bool underline, const QString& face, int heightTwips,
                      std::optional<COLORREF> colour, bool raised)
@@ -179,12 +196,13 @@ void InsertRange(QTextCursor& cursor, const StyledText& text, int from, int to, 
     if (from >= to)
         return;
     const QTextCharFormat plain;
-    // Each piece goes in with one insertion, as a whole text would put it in.
+    // Each piece goes in with one insertion, as a whole text would put it in; it is read
+    // where it lies in the text rather than copied first.
     const auto put = [&](int start, int end, const QTextCharFormat& format) {
         start = std::max(start, from);
         end = std::min(end, to);
         if (end > start)
-            cursor.insertText(all.mid(start, end - start), format);
+            cursor.insertText(QString::fromRawData(all.constData() + start, end - start), format);
     };
     const std::vector<StyledRun>& runs = text.Runs();
     // Runs lie in text order: skip those that end before the range.

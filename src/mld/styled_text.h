@@ -69,6 +69,9 @@ public:
     // the last one copied is the one a later Append may extend.
     void Append(const StyledText& other);
 
+    // The characters [from, to) with the parts of the runs over them, moved to start at 0.
+    StyledText Mid(int from, int to) const;
+
     const QString& Text() const { return m_text; }
     const std::vector<StyledRun>& Runs() const { return m_runs; }
     bool IsEmpty() const { return m_text.isEmpty() && m_runs.empty(); }

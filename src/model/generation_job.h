@@ -12,6 +12,7 @@
 
 class CDrawObj;
 class CZizarirDoc;
+struct ShownOutputs;
 
 class GenerationJob {
 public:
@@ -30,6 +31,9 @@ public:
     QString title;
     QString xmlPath;
     QString sqlPath;
+    // What the panes show when the job starts, for building the documents of a result they
+    // would lay out whole away from them; none builds nothing.
+    std::shared_ptr<const ShownOutputs> shownOutputs;
     // One copy made of a live element, with the live elements it was chained to and owned
     // by: those are only looked up among the copied ones, never read.
     struct CopiedElement {

@@ -10,13 +10,16 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QThread>
 
 #include <functional>
 #include <vector>
 
 #include "app/output_edit_mld.h"
+#include "mld/pane_documents.h"
 #include "mld/styled_text.h"
 #include "model/zizarir_doc.h"
+#include "support/document_contents.h"
 
 namespace {
 
@@ -55,41 +58,6 @@ StyledText Styled(const Lines& lines)
     for (const Line& line : lines)
         AppendLine(text, line);
     return text;
-}
-
-// Every character of the shown document with its format; a line end has the format its
-// paragraph separator carries (the height of an empty line comes from it).
-struct Shown {
-    QString text;
-    std::vector<QTextCharFormat> formats;
-};
-
-Shown Contents(const QTextDocument& document)
-{
-    Shown shown;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        if (block != document.begin()) {
-            shown.text += QLatin1Char('\n');
-            shown.formats.push_back(block.charFormat());
-        }
-        for (auto fragment = block.begin(); !fragment.atEnd(); ++fragment) {
-            const QString part = fragment.fragment().text();
-            shown.text += part;
-            shown.formats.insert(shown.formats.end(), std::size_t(part.size()), fragment.fragment().charFormat());
-        }
-    }
-    return shown;
-}
-
-void ExpectSameContents(const QTextDocument& actual, const QTextDocument& expected)
-{
-    const Shown a = Contents(actual);
-    const Shown e = Contents(expected);
-    ASSERT_EQ(a.text, e.text);
-    ASSERT_EQ(a.formats.size(), e.formats.size());
-    for (std::size_t i = 0; i < a.formats.size(); ++i)
-        ASSERT_TRUE(a.formats[i] == e.formats[i]) << "format of character " << i << " ("
-                                                  << a.text.mid(qsizetype(i), 1).toStdString() << ")";
 }
 
 class OutputEditUpdateTest : public ::testing::Test {
@@ -251,6 +219,41 @@ TEST_F(OutputEditUpdateTest, AChangedResultShowsAsIfShownAlone)
         EXPECT_EQ(updated.document() == first, c.inPlace);
         EXPECT_FALSE(updated.document()->isUndoAvailable());
     }
+}
+
+TEST_F(OutputEditUpdateTest, ATextLaidOutWholeTakesTheDocumentBuiltForItUnderTheLookShown)
+{
+    // Built as a generation job builds it, for the pane's zoom or for another one.
+    const auto prepare = [&](const StyledText& text, int zoom) {
+        StyledDocumentBuilder builder(doc.m_settings, zoom, QThread::currentThread());
+        return builder.Finish(text);
+    };
+    const StyledText first = Styled(Model(100));
+    const StyledText large = Styled(Model(400));
+    Lines lines = Model(400);
+    lines[50].columns = QStringLiteral(", libelle_50");
+    const StyledText changed = Styled(lines);
+    COutputEditMLD direct(&doc);
+    direct.ShowOutput(changed);
+
+    COutputEditMLD edit(&doc);
+    PreparedDocument atOtherZoom = prepare(first, 150);
+    edit.ShowOutput(first, &atOtherZoom);
+    EXPECT_NE(atOtherZoom.document, nullptr) << "a document styled at another zoom is left";
+    PreparedDocument whole = prepare(large, 100);
+    const QTextDocument* built = whole.document.get();
+    edit.ShowOutput(large, &whole);
+    EXPECT_EQ(edit.document(), built);
+    EXPECT_EQ(edit.document()->parent(), &edit);
+    EXPECT_EQ(edit.textCursor().position(), 0);
+    // A small change is still replaced in place, in the document taken.
+    PreparedDocument unused = prepare(changed, 100);
+    edit.ShowOutput(changed, &unused);
+    EXPECT_EQ(edit.document(), built);
+    EXPECT_NE(unused.document, nullptr);
+    ExpectSameContents(*edit.document(), *direct.document());
+    EXPECT_EQ(edit.document()->defaultFont(), direct.document()->defaultFont());
+    EXPECT_FALSE(edit.document()->isUndoAvailable());
 }
 
 TEST_F(OutputEditUpdateTest, AResultThatComesBackAfterAnotherShowsAsIfShownAlone)

@@ -9,6 +9,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 #include <memory>
 
@@ -27,6 +28,7 @@
 #include "mld/generation_service.h"
 #include "model/attribute_rename.h"
 #include "model/draw_texte.h"
+#include "support/document_contents.h"
 #include "support/fake_services.h"
 #include "support/link_chain.h"
 
@@ -77,8 +79,12 @@ protected:
         const QString path = dir.filePath(QStringLiteral("clients.duz"));
         WriteClientModel(path, WithOrders());
 
-        service = std::make_unique<GenerationService>(RunGenerationJob,
-                                                      [this](GenerationResult& result) { ApplyGenerationResult(*doc, result); });
+        service = std::make_unique<GenerationService>(RunGenerationJob, [this](GenerationResult& result) {
+            preparedMld = result.mldDocument.document.get();
+            preparedSql = result.sqlDocument.document.get();
+            lastSql = result.sql;
+            ApplyGenerationResult(*doc, result);
+        });
         DocumentServices services;
         services.generation = service.get();
         services.output = &panes;
@@ -130,6 +136,10 @@ protected:
     FakeView view;
     std::unique_ptr<GenerationService> service;
     std::unique_ptr<CZizarirDoc> doc;
+    // The documents the last result applied came with, built on the job's threads.
+    const QTextDocument* preparedMld = nullptr;
+    const QTextDocument* preparedSql = nullptr;
+    StyledText lastSql;
 };
 
 TEST_F(PanesGenerationTest, ARenameThroughTheDialogReachesBothPanesFromAWorker)
@@ -160,6 +170,34 @@ TEST_F(PanesGenerationTest, ARenameThroughTheDialogReachesBothPanesFromAWorker)
     EXPECT_TRUE(MldText().contains(QStringLiteral("id_acheteur")));
     EXPECT_FALSE(MldText().contains(QStringLiteral("_client")));
     EXPECT_FALSE(SqlText().contains(QStringLiteral("_client")));
+}
+
+TEST_F(PanesGenerationTest, TheFirstResultComesInDocumentsBuiltOnTheWorkersAndAChangeEditsThem)
+{
+    // The first result: both panes show the documents the job built.
+    ASSERT_NE(preparedMld, nullptr);
+    ASSERT_NE(preparedSql, nullptr);
+    COutputEditMLD* mld = panes.MldEdit(doc.get());
+    COutputEditSQL* sql = panes.SqlEdit(doc.get());
+    EXPECT_EQ(mld->document(), preparedMld);
+    EXPECT_EQ(sql->document(), preparedSql);
+    EXPECT_EQ(sql->document()->thread(), QThread::currentThread());
+    COutputEditSQL direct(doc.get());
+    direct.ShowOutput(lastSql);
+    ExpectSameContents(*sql->document(), *direct.document());
+    const QTextDocument* shownMld = mld->document();
+    const QTextDocument* shownSql = sql->document();
+
+    // A rename changes a part of the texts: the job builds nothing, the panes edit what
+    // they show.
+    ASSERT_TRUE(RenameAttributes(Client()->m_pCorps->lstParametres, QStringLiteral("nom_client"),
+                                 QStringLiteral("nom_acheteur")));
+    doc->CommitEdit(CZizarirDoc::Commit::Regenerate);
+    ASSERT_TRUE(WaitForBoth(QStringLiteral("nom_acheteur")));
+    EXPECT_EQ(preparedMld, nullptr);
+    EXPECT_EQ(preparedSql, nullptr);
+    EXPECT_EQ(mld->document(), shownMld);
+    EXPECT_EQ(sql->document(), shownSql);
 }
 
 TEST_F(PanesGenerationTest, ScriptComplementsReachTheSqlPaneWithoutAnUndoStep)

@@ -2,11 +2,17 @@
 
 #include <QDir>
 #include <QTemporaryDir>
+#include <QThread>
+
+#include <tuple>
 
 #include "mld/generation_runner.h"
 #include "mld/generation_service.h"
+#include "mld/pane_documents.h"
+#include "mld/sql_write_context.h"
 #include "sql_rules/sql_types.h"
 #include "model/generation_job.h"
+#include "support/document_contents.h"
 #include "support/fake_services.h"
 #include "support/model_builder.h"
 #include "support/test_elements.h"
@@ -22,6 +28,8 @@ struct RunnerFixture {
     std::atomic<bool> closing{false};
     // The job copies the model rather than reading the undo state the commit writes.
     bool copying = false;
+    // What the panes show, for the job to build their documents against; none builds none.
+    std::shared_ptr<const ShownOutputs> shown;
 
     GenerationResult Run(const QString& sqlPath = {}, const QString& xmlPath = {})
     {
@@ -34,6 +42,7 @@ struct RunnerFixture {
         GenerationJob& job = *t.launcher.jobs.back();
         job.sqlPath = sqlPath;
         job.xmlPath = xmlPath;
+        job.shownOutputs = shown;
         newest = job.id;
         const StopToken token(newest, closing, job.id, !sqlPath.isEmpty() || !xmlPath.isEmpty());
         GenerationResult result = RunGenerationJob(job, token);
@@ -164,4 +173,59 @@ TEST(GenerationRunner, AJobCopiedInSlicesIsTheJobCopiedWhole)
     EXPECT_EQ(copies().size(), wholeCopies.size());
     EXPECT_EQ(read.sql.Text(), whole.sql.Text());
     EXPECT_EQ(read.mld.Text(), whole.mld.Text());
+}
+
+TEST(GenerationRunner, TheDocumentsBuiltBesideTheWritingHoldWhatThePanesWouldBuildFromTheTexts)
+{
+    RegisterTestElements();
+    RunnerFixture f;
+    f.t.doc.m_settings.Reset();
+    ModelBuilder build(f.t.doc);
+    CDrawEntite* previous = nullptr;
+    for (int i = 0; i < 1200; ++i) {
+        CDrawEntite* entity = build.Entity(QStringLiteral("Entite%1").arg(i), QStringLiteral("id_%1").arg(i));
+        ModelBuilder::Attribute(entity, QStringLiteral("nom_%1").arg(i));
+        if (previous) {
+            CDrawRelation* association = build.Association(QStringLiteral("Lier%1").arg(i));
+            build.Leg(previous, association, i % 2 ? CARD_1_1 : CARD_0_N);
+            build.Leg(entity, association, CARD_1_N);
+        }
+        previous = entity;
+    }
+    auto nothingShown = std::make_shared<ShownOutputs>();
+    nothingShown->owner = QThread::currentThread();
+    f.shown = nothingShown;
+    // The keys inside each statement, then the foreign keys in ALTER TABLE statements after
+    // all of them, and zoomed panes.
+    for (const int position : {0, int(CONSTRAINT_FK_IN_ALTER)}) {
+        SCOPED_TRACE(position);
+        f.t.doc.m_settings.PositionContrainteCle = position;
+        f.t.doc.m_settings.ZoomLDD = position == 0 ? 100 : 150;
+        GenerationResult result = f.Run();
+        ASSERT_FALSE(result.stopped);
+        // Long enough to be handed over in several pieces of 64K characters.
+        ASSERT_GT(result.sql.Text().size(), 3 * 65536);
+        ASSERT_NE(result.mldDocument.document, nullptr);
+        ASSERT_NE(result.sqlDocument.document, nullptr);
+        const ModelSettings look = PaneLook(f.t.doc.m_settings);
+        EXPECT_TRUE(result.sqlDocument.look == look);
+        EXPECT_EQ(result.sqlDocument.zoom, look.ZoomLDD);
+        for (auto [text, prepared, zoom] : {std::tuple(&result.mld, &result.mldDocument, look.ZoomMLD),
+                                            std::tuple(&result.sql, &result.sqlDocument, look.ZoomLDD)}) {
+            QTextDocument direct;
+            SetStyledText(direct, *text, look, zoom);
+            ExpectSameContents(*prepared->document, direct);
+        }
+    }
+    // Shown under the same look, the same texts again change nothing worth building.
+    GenerationResult first = f.Run();
+    auto shown = std::make_shared<ShownOutputs>();
+    shown->mld = first.mld;
+    shown->sql = first.sql;
+    shown->look = first.look;
+    shown->owner = QThread::currentThread();
+    f.shown = shown;
+    const GenerationResult again = f.Run();
+    EXPECT_EQ(again.mldDocument.document, nullptr);
+    EXPECT_EQ(again.sqlDocument.document, nullptr);
 }

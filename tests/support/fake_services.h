@@ -61,7 +61,8 @@ public:
     void CreateTabs(CZizarirDoc*, const QString& title) override { events.append(QStringLiteral("create ") + title); }
     void RelabelTabs(CZizarirDoc*, const QString& title) override { events.append(QStringLiteral("relabel ") + title); }
     void RemoveTabs(CZizarirDoc*) override { events.append(QStringLiteral("remove")); }
-    void ShowOutputs(CZizarirDoc*, const StyledText& mld, const StyledText& sql) override
+    void ShowOutputs(CZizarirDoc*, const StyledText& mld, const StyledText& sql, PreparedDocument*,
+                     PreparedDocument*) override
     {
         lastMld = mld;
         lastSql = sql;
