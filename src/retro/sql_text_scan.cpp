@@ -143,7 +143,8 @@ SqlGroupEnd SqlGroupEndAt(const QString& text, int pos, const SqlQuotes& quotes,
     int i = pos;
     while (i < n) {
         // Most characters are stepped over without a look at what may begin there.
-        while (i < n && (data[i] < 128 ? plain[data[i]] : otherQuote == u'\0' || data[i] != otherQuote))
+        i = SkipPlainChars(data, i, n, plain);
+        while (i < n && data[i] >= 128 && data[i] != otherQuote)
             ++i;
         if (i >= n)
             break;
