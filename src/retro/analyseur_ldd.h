@@ -316,6 +316,11 @@ private:
         CTypeLDD type;
     };
     std::unordered_map<QString, TypeLu, TexteHash, TexteEgal> m_typesLus; // what RecogniseType made of each text
+    struct TypeColonne {
+        CTypeLDD type;
+        int trouve = 0;
+    };
+    std::unordered_map<QString, TypeColonne, TexteHash, TexteEgal> m_typesColonnes; // what ParseColumnType made of each type text
     RetroProgress* m_progress = nullptr;
     QElapsedTimer m_horloge;
     qint64 m_dernierRapport = -1;

@@ -134,8 +134,7 @@ void CAnalyseurLDD::SplitElements(const QString& body, int line, const QString& 
     int i = 0;
     while (i <= n && !HasError()) {
         // Most characters neither end an element nor open a span or a group.
-        while (i < n && data[i] < 128 && plain[data[i]])
-            ++i;
+        i = SkipPlainChars(data, i, n, plain);
         if (i == n || body.at(i) == u',') {
             int first = start;
             while (first < i && IsSqlBlank(body.at(first)))

@@ -449,84 +449,95 @@ void CAnalyseurLDD::ParseColumnType()
     }
 
     CTypeLDD& type = pElement->parametre;
-    if (rest.isEmpty()) {
-        type.nFamille = TYPE_LIBRE;
-        type.strTypeLibre.clear();
+    // A script writes the same few types thousands of times: what each text after a name
+    // gives is read once. The type is still the default one here, so that it depends on
+    // the text alone.
+    const auto known = m_typesColonnes.find(rest);
+    if (known != m_typesColonnes.cend()) {
+        type = known->second.type;
+        pElement->bTypeTrouve = known->second.trouve;
     } else {
-        // SQL Server writes its type names in brackets: "[int]", "[nvarchar](50)".
-        if (rest.at(0) == u'[') {
-            const qsizetype close = rest.indexOf(u']');
-            if (close > 1 && std::all_of(rest.constBegin() + 1, rest.constBegin() + close,
-                                         [](QChar c) { return IsSqlNameChar(c); })) {
-                QString unbracketed = rest.sliced(1, close - 1) + rest.sliced(close + 1);
-                rest = std::move(unbracketed);
-            }
-        }
-        // The type is still the default one the element was created with, and Recognise
-        // changes nothing when it finds no type: the type is read straight into it.
-        int start = 0;
-        int end = 0;
-        const int written = WrittenTypeEnd(rest, 0, guillemets);
-        if (written > 0) {
+        QString key(rest.constData(), rest.size()); // a copy: `rest` may be read in place
+        if (rest.isEmpty()) {
             type.nFamille = TYPE_LIBRE;
-            type.strTypeLibre = QString(rest.constData(), written); // a copy: `rest` is read in place
-            type.strComplement = TrimSqlBlanks(rest.sliced(written));
-        } else if (RecogniseType(rest, type, start, end)) {
-            int kept = end;
-            const TypeAttributes attributes = ReadTypeAttributes(rest, end, type, guillemets,
-                                                                 QStringView(rest).sliced(start, end - start), m_nFormatSgbd);
-            const bool decimalWithoutSize = type.nFamille == TYPE_NUMERIQUE && type.nGenreNumerique == NUMERIQUE_DECIMAL
-                                            && !QStringView(rest).sliced(start, end - start).contains(u'(');
-            if (attributes.inType || decimalWithoutSize) {
-                // What the model cannot hold (a display width, UNSIGNED, a character set, a
-                // number of any size) keeps the type as written.
-                const int typeEnd = decimalWithoutSize && !attributes.inType ? end : attributes.end;
-                type.nFamille = TYPE_LIBRE;
-                type.strTypeLibre = rest.sliced(start, typeEnd - start);
-                kept = typeEnd;
-            } else {
-                // A display width that says nothing (int(11) for INT) goes.
-                kept = attributes.end;
-            }
-            // A collation stays whole, first in the complement.
-            QString collation;
-            if (!attributes.inType && !attributes.collationName.isEmpty()) {
-                collation = QStringLiteral("COLLATE ") + attributes.collationName;
-                kept = attributes.collationEnd;
-            }
-            // Most columns hold nothing but their type.
-            const QStringView before = QStringView(rest).first(start);
-            const QStringView after = QStringView(rest).sliced(kept);
-            if (IsBlankOnly(before) && IsBlankOnly(after)) {
-                rest = QString(QLatin1StringView(""));
-            } else {
-                QString joined;
-                joined.reserve(before.size() + after.size() + 1);
-                joined += before;
-                joined += u' ';
-                joined += after;
-                rest = CollapseSqlBlanks(joined, guillemets);
-            }
-            const QString reserved = TakeReservedWords(rest);
-            type.strComplement = std::move(collation);
-            AppendWithBlank(type.strComplement, rest);
-            AppendWithBlank(type.strComplement, reserved);
-            pElement->bTypeTrouve = 1;
+            type.strTypeLibre.clear();
         } else {
-            // A type no system writes runs up to the first clause of the column (DEFAULT,
-            // NULL, NOT NULL, COLLATE...), which stays in the complement.
-            const int clause = ColumnClauseStart(rest, guillemets);
-            type.nFamille = TYPE_LIBRE;
-            if (clause > 0) {
-                type.strTypeLibre = TrimSqlBlanks(QString(rest.constData(), clause));
-                type.strComplement = TrimSqlBlanks(rest.sliced(clause));
-            } else {
+            // SQL Server writes its type names in brackets: "[int]", "[nvarchar](50)".
+            if (rest.at(0) == u'[') {
+                const qsizetype close = rest.indexOf(u']');
+                if (close > 1 && std::all_of(rest.constBegin() + 1, rest.constBegin() + close,
+                                             [](QChar c) { return IsSqlNameChar(c); })) {
+                    QString unbracketed = rest.sliced(1, close - 1) + rest.sliced(close + 1);
+                    rest = std::move(unbracketed);
+                }
+            }
+            // The type is still the default one the element was created with, and Recognise
+            // changes nothing when it finds no type: the type is read straight into it.
+            int start = 0;
+            int end = 0;
+            const int written = WrittenTypeEnd(rest, 0, guillemets);
+            if (written > 0) {
+                type.nFamille = TYPE_LIBRE;
+                type.strTypeLibre = QString(rest.constData(), written); // a copy: `rest` is read in place
+                type.strComplement = TrimSqlBlanks(rest.sliced(written));
+            } else if (RecogniseType(rest, type, start, end)) {
+                int kept = end;
+                const TypeAttributes attributes = ReadTypeAttributes(rest, end, type, guillemets,
+                                                                     QStringView(rest).sliced(start, end - start), m_nFormatSgbd);
+                const bool decimalWithoutSize = type.nFamille == TYPE_NUMERIQUE && type.nGenreNumerique == NUMERIQUE_DECIMAL
+                                                && !QStringView(rest).sliced(start, end - start).contains(u'(');
+                if (attributes.inType || decimalWithoutSize) {
+                    // What the model cannot hold (a display width, UNSIGNED, a character set, a
+                    // number of any size) keeps the type as written.
+                    const int typeEnd = decimalWithoutSize && !attributes.inType ? end : attributes.end;
+                    type.nFamille = TYPE_LIBRE;
+                    type.strTypeLibre = rest.sliced(start, typeEnd - start);
+                    kept = typeEnd;
+                } else {
+                    // A display width that says nothing (int(11) for INT) goes.
+                    kept = attributes.end;
+                }
+                // A collation stays whole, first in the complement.
+                QString collation;
+                if (!attributes.inType && !attributes.collationName.isEmpty()) {
+                    collation = QStringLiteral("COLLATE ") + attributes.collationName;
+                    kept = attributes.collationEnd;
+                }
+                // Most columns hold nothing but their type.
+                const QStringView before = QStringView(rest).first(start);
+                const QStringView after = QStringView(rest).sliced(kept);
+                if (IsBlankOnly(before) && IsBlankOnly(after)) {
+                    rest = QString(QLatin1StringView(""));
+                } else {
+                    QString joined;
+                    joined.reserve(before.size() + after.size() + 1);
+                    joined += before;
+                    joined += u' ';
+                    joined += after;
+                    rest = CollapseSqlBlanks(joined, guillemets);
+                }
                 const QString reserved = TakeReservedWords(rest);
-                rest.detach();
-                type.strTypeLibre = rest;
+                type.strComplement = std::move(collation);
+                AppendWithBlank(type.strComplement, rest);
                 AppendWithBlank(type.strComplement, reserved);
+                pElement->bTypeTrouve = 1;
+            } else {
+                // A type no system writes runs up to the first clause of the column (DEFAULT,
+                // NULL, NOT NULL, COLLATE...), which stays in the complement.
+                const int clause = ColumnClauseStart(rest, guillemets);
+                type.nFamille = TYPE_LIBRE;
+                if (clause > 0) {
+                    type.strTypeLibre = TrimSqlBlanks(QString(rest.constData(), clause));
+                    type.strComplement = TrimSqlBlanks(rest.sliced(clause));
+                } else {
+                    const QString reserved = TakeReservedWords(rest);
+                    rest.detach();
+                    type.strTypeLibre = rest;
+                    AppendWithBlank(type.strComplement, reserved);
+                }
             }
         }
+        m_typesColonnes.emplace(std::move(key), TypeColonne{type, pElement->bTypeTrouve});
     }
     AppendWithBlank(type.strComplement, leading);
     pElement->bNomProtege = UnquoteName(name);

@@ -143,7 +143,8 @@ SqlGroupEnd SqlGroupEndAt(const QString& text, int pos, const SqlQuotes& quotes,
     int i = pos;
     while (i < n) {
         // Most characters are stepped over without a look at what may begin there.
-        while (i < n && (data[i] < 128 ? plain[data[i]] : otherQuote == u'\0' || data[i] != otherQuote))
+        i = SkipPlainChars(data, i, n, plain);
+        while (i < n && data[i] >= 128 && data[i] != otherQuote)
             ++i;
         if (i >= n)
             break;
@@ -206,8 +207,12 @@ int SqlKeywordAt(const QString& text, int pos, const QString& keyword, const Sql
     const int n = int(text.size());
     if (keyword.isEmpty() || pos < 0 || pos >= n)
         return -1;
+    // Most tries fail on the first character.
+    const QChar first = keyword.front();
+    if (first != u' ' && FoldChar(text.at(pos).unicode()) != FoldChar(first.unicode()))
+        return -1;
     // Tried at most characters of a text: a keyword inside a word fails first.
-    const bool wordStart = IsSqlNameChar(keyword.front());
+    const bool wordStart = IsSqlNameChar(first);
     if (wordStart && !IsSqlBoundaryBefore(text, pos - 1, quotes))
         return -1;
     int i = pos;

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <array>
+
 // The identifier quote pair of a document ("Caractères de protection"): empty when none,
 // one character for both ends, or an opening and a closing character. Besides it, the
 // quotes that database systems write ("...", `...`, [...]) open quoted names too, so that
@@ -141,6 +143,25 @@ inline bool IsSqlNameChar(QChar c)
 {
     // Most characters of a script are ASCII: the letters of other scripts are looked up.
     return c.unicode() < 128 ? IsAsciiNameChar(c.unicode()) : c.isLetterOrNumber();
+}
+
+// The first position from `i` (up to `n`) whose character is not marked in `plain`; any
+// character outside ASCII stops. Four characters are tested at once: most of a script's
+// characters are stepped over this way.
+inline int SkipPlainChars(const char16_t* data, int i, int n, const std::array<bool, 128>& plain)
+{
+    while (i + 4 <= n) {
+        const char16_t c0 = data[i];
+        const char16_t c1 = data[i + 1];
+        const char16_t c2 = data[i + 2];
+        const char16_t c3 = data[i + 3];
+        if ((c0 | c1 | c2 | c3) >= 128 || !(plain[c0] & plain[c1] & plain[c2] & plain[c3]))
+            break;
+        i += 4;
+    }
+    while (i < n && data[i] < 128 && plain[data[i]])
+        ++i;
+    return i;
 }
 
 // Space, tab, carriage return or line feed.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "retro_support.h"
+#include "sql_rules/sql_types.h"
 
 using retrotest::Analyse;
 using retrotest::DescribeTable;
@@ -321,6 +322,22 @@ TEST(AnalyseurStatements, PlainColumnsReadAsWithExtraBlanks)
         EXPECT_EQ(first.strTexte, b->lstInstructions[0]->lstElements.front()->strTexte) << c.definition;
         EXPECT_EQ(first.strTexte, plain) << c.definition;
     }
+}
+
+// The same type written after many names is read once: what a key adds later to one column
+// stays with that column.
+TEST(AnalyseurStatements, RepeatedTypesStayTheirColumnsOwn)
+{
+    const auto a = Analyse(QStringLiteral("CREATE TABLE a (id INTEGER, x VARCHAR(20) NOT NULL, PRIMARY KEY(id AUTOINCREMENT));\n"
+                                          "CREATE TABLE b (id INTEGER, x VARCHAR(20), y INTEGER UNIQUE);"),
+                           SGBD_SQLITE, QStringLiteral("\""));
+    ASSERT_EQ(a->ErrorText(), QString());
+    EXPECT_EQ(DescribeTable(*FindTable(*a, QStringLiteral("a"))),
+              QStringList({QStringLiteral("id : entier 8 PK1 <AUTOINCREMENT>"),
+                           QStringLiteral("x : texte variable ascii 20 NN"), QStringLiteral("PK(id)")}));
+    EXPECT_EQ(DescribeTable(*FindTable(*a, QStringLiteral("b"))),
+              QStringList({QStringLiteral("id : entier 8"), QStringLiteral("x : texte variable ascii 20"),
+                           QStringLiteral("y : entier 8 U"), QStringLiteral("UQ(y)")}));
 }
 
 // Named keys in their usual form are read on a shorter way; a schema before the table or an
