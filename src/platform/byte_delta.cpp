@@ -1,0 +1,285 @@
+#include "platform/byte_delta.h"
+
+#include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+// The changes are written as the size of the stream they make and the size of the stream
+// they apply to, then pieces to the end: a run of bytes of their own (its length, then the
+// bytes), then a stretch of the base copied after it (its length, then where it starts when
+// it is not empty). Every number is written in 7-bit groups, lowest first.
+
+namespace {
+
+// Blocks of the base this long are indexed; a match found through the index is at least
+// this long.
+constexpr qsizetype kBlock = 32;
+// A stretch matched again at the same distance is taken from this length on (shorter ones
+// cost more as a copy than as bytes of their own).
+constexpr qsizetype kMinCopy = 16;
+// A stretch matched again at the same distance from this length on is taken without
+// looking further.
+constexpr qsizetype kLongCopy = 64;
+// The base is indexed only with at least this much of the target left to match (a few bytes
+// left are written as they are), and once this many bytes of their own are gathered.
+constexpr qsizetype kIndexFrom = 256;
+constexpr qsizetype kIndexAfter = 64;
+// The multiplier of the rolling hash of a block (odd).
+constexpr quint64 kHashFactor = 0x100000001B3ull;
+
+// How many bytes `a` and `b` have in common from their start, at most `n`.
+qsizetype CommonPrefix(const char* a, const char* b, qsizetype n)
+{
+    qsizetype i = 0;
+    constexpr qsizetype kChunk = 4096;
+    while (n - i >= kChunk && std::memcmp(a + i, b + i, kChunk) == 0)
+        i += kChunk;
+    while (n - i >= 8) {
+        quint64 x, y;
+        std::memcpy(&x, a + i, 8);
+        std::memcpy(&y, b + i, 8);
+        if (x != y)
+            break;
+        i += 8;
+    }
+    while (i < n && a[i] == b[i])
+        ++i;
+    return i;
+}
+
+// How many bytes the `n` bytes before `a` and before `b` have in common from their end.
+qsizetype CommonSuffix(const char* aEnd, const char* bEnd, qsizetype n)
+{
+    qsizetype i = 0;
+    constexpr qsizetype kChunk = 4096;
+    while (n - i >= kChunk && std::memcmp(aEnd - i - kChunk, bEnd - i - kChunk, kChunk) == 0)
+        i += kChunk;
+    while (n - i >= 8) {
+        quint64 x, y;
+        std::memcpy(&x, aEnd - i - 8, 8);
+        std::memcpy(&y, bEnd - i - 8, 8);
+        if (x != y)
+            break;
+        i += 8;
+    }
+    while (i < n && aEnd[-i - 1] == bEnd[-i - 1])
+        ++i;
+    return i;
+}
+
+quint64 HashOf(const char* p)
+{
+    quint64 h = 0;
+    for (qsizetype i = 0; i < kBlock; ++i)
+        h = h * kHashFactor + quint8(p[i]);
+    return h;
+}
+
+// The places of the base's blocks by their hash, one a slot (a block whose slot is taken
+// is left out: a match is found at the next block).
+class BlockIndex {
+public:
+    BlockIndex(const char* base, qsizetype begin, qsizetype end)
+    {
+        const qsizetype blocks = std::max<qsizetype>((end - begin) / kBlock, 1);
+        m_bits = std::bit_width(quint64(blocks)) + 1;
+        m_slots.assign(std::size_t(1) << m_bits, 0);
+        for (qsizetype at = begin; at + kBlock <= end; at += kBlock) {
+            quint32& slot = m_slots[Slot(HashOf(base + at))];
+            if (slot == 0)
+                slot = quint32(at + 1);
+        }
+    }
+    // Where a block with this hash may start; -1 when none does.
+    qsizetype Find(quint64 hash) const { return qsizetype(m_slots[Slot(hash)]) - 1; }
+
+private:
+    std::size_t Slot(quint64 hash) const { return std::size_t((hash * 0x9E3779B97F4A7C15ull) >> (64 - m_bits)); }
+
+    int m_bits = 1;
+    std::vector<quint32> m_slots;
+};
+
+class DeltaWriter {
+public:
+    explicit DeltaWriter(qsizetype limit) : m_limit(limit) {}
+
+    void Number(quint64 v)
+    {
+        while (v >= 0x80) {
+            m_out.append(char(quint8(v) | 0x80));
+            v >>= 7;
+        }
+        m_out.append(char(v));
+    }
+    // Bytes of its own, then a stretch of the base (none when `copyLength` is 0).
+    void Piece(const char* own, qsizetype ownLength, qsizetype copyFrom, qsizetype copyLength)
+    {
+        Number(quint64(ownLength));
+        m_out.append(own, ownLength);
+        Number(quint64(copyLength));
+        if (copyLength > 0)
+            Number(quint64(copyFrom));
+    }
+    bool Over(qsizetype pending = 0) const { return m_out.size() + pending > m_limit; }
+    QByteArray Take() { return std::move(m_out); }
+
+private:
+    QByteArray m_out;
+    qsizetype m_limit;
+};
+
+// Reads the numbers of a delta, refusing what runs past its end.
+class DeltaReader {
+public:
+    explicit DeltaReader(QByteArrayView delta) : m_at(delta.data()), m_end(delta.data() + delta.size()) {}
+
+    bool AtEnd() const { return m_at == m_end; }
+    bool Number(quint64& v)
+    {
+        v = 0;
+        for (int shift = 0; shift < 64; shift += 7) {
+            if (m_at == m_end)
+                return false;
+            const quint8 byte = quint8(*m_at++);
+            v |= quint64(byte & 0x7F) << shift;
+            if (!(byte & 0x80))
+                return true;
+        }
+        return false;
+    }
+    const char* Bytes(quint64 n)
+    {
+        if (n > quint64(m_end - m_at))
+            return nullptr;
+        const char* p = m_at;
+        m_at += n;
+        return p;
+    }
+
+private:
+    const char* m_at;
+    const char* m_end;
+};
+
+} // namespace
+
+std::optional<QByteArray> EncodeDelta(QByteArrayView base, QByteArrayView target, qsizetype limit)
+{
+    const char* b = base.data();
+    const char* t = target.data();
+    const qsizetype n = base.size(), m = target.size();
+    DeltaWriter out(limit);
+    out.Number(quint64(m));
+    out.Number(quint64(n));
+    const qsizetype prefix = CommonPrefix(b, t, std::min(n, m));
+    const qsizetype suffix = CommonSuffix(b + n, t + m, std::min(n, m) - prefix);
+    const qsizetype tEnd = m - suffix;
+    // The stretches between are matched again after each difference.
+    qsizetype own = prefix; // the first byte of the target not written yet
+    qsizetype expect = 0;   // the base byte matching `own` when the distance stays
+    qsizetype at = prefix;
+    if (prefix > 0) {
+        out.Piece(nullptr, 0, 0, prefix);
+        expect = prefix;
+    }
+    std::optional<BlockIndex> index;
+    const bool indexable = n < qsizetype(std::numeric_limits<quint32>::max());
+    quint64 hash = 0;
+    qsizetype hashAt = -1; // where `hash` is that of the target's block
+    quint64 outFactor = 1; // the factor of the byte leaving the block
+    for (qsizetype i = 1; i < kBlock; ++i)
+        outFactor *= kHashFactor;
+    const auto copy = [&](qsizetype from, qsizetype length) {
+        out.Piece(t + own, at - own, from, length);
+        at += length;
+        own = at;
+        expect = from + length;
+    };
+    while (at < tEnd) {
+        if (out.Over(at - own))
+            return std::nullopt;
+        // At the same distance: a few bytes replaced. A long stretch is taken as it is; a
+        // short one may be a repeated pattern met at the wrong distance after bytes were
+        // inserted or taken out, and is compared with what the index finds.
+        const qsizetype same = expect + (at - own);
+        const qsizetype sameLength = same < n ? CommonPrefix(t + at, b + same, std::min(tEnd - at, n - same)) : 0;
+        if (sameLength >= kLongCopy || (sameLength > 0 && at + sameLength == tEnd)) {
+            copy(same, sameLength);
+            continue;
+        }
+        // Anywhere in the base: bytes inserted or taken out.
+        // The index is made once needed: bytes of their own gathered, or a short stretch
+        // about to be taken, with enough of the target left to be worth it.
+        if (!index && indexable && n >= kBlock && tEnd - at >= kIndexFrom
+            && (at - own >= kIndexAfter || sameLength >= kMinCopy))
+            index.emplace(b, 0, n);
+        if (index && at + kBlock <= tEnd) {
+            hash = hashAt == at - 1 ? (hash - quint8(t[at - 1]) * outFactor) * kHashFactor + quint8(t[at + kBlock - 1])
+                                    : HashOf(t + at);
+            hashAt = at;
+            const qsizetype from = index->Find(hash);
+            if (from >= 0 && std::memcmp(t + at, b + from, kBlock) == 0) {
+                // The match may start earlier, among the bytes not written yet.
+                const qsizetype back = CommonSuffix(b + from, t + at, std::min(at - own, from));
+                const qsizetype length = back + CommonPrefix(t + at, b + from, std::min(tEnd - at, n - from));
+                if (length > sameLength) {
+                    at -= back;
+                    copy(from - back, length);
+                    continue;
+                }
+            }
+        }
+        if (sameLength >= kMinCopy) {
+            copy(same, sameLength);
+            continue;
+        }
+        ++at;
+    }
+    if (out.Over(tEnd - own))
+        return std::nullopt;
+    out.Piece(t + own, tEnd - own, n - suffix, suffix);
+    if (out.Over())
+        return std::nullopt;
+    return out.Take();
+}
+
+std::optional<QByteArray> ApplyDelta(QByteArrayView base, QByteArrayView delta, QByteArray buffer)
+{
+    DeltaReader in(delta);
+    quint64 size = 0, baseSize = 0;
+    if (!in.Number(size) || !in.Number(baseSize) || baseSize != quint64(base.size())
+        || size > quint64(std::numeric_limits<qsizetype>::max() / 2))
+        return std::nullopt;
+    const qsizetype total = qsizetype(size);
+    if (buffer.isDetached() && buffer.capacity() >= total)
+        buffer.resize(total);
+    else
+        buffer = QByteArray(total, Qt::Uninitialized);
+    char* out = buffer.data();
+    quint64 at = 0;
+    while (!in.AtEnd()) {
+        quint64 own = 0, length = 0, from = 0;
+        if (!in.Number(own) || own > size - at)
+            return std::nullopt;
+        const char* bytes = in.Bytes(own);
+        if (!bytes)
+            return std::nullopt;
+        std::memcpy(out + at, bytes, std::size_t(own));
+        at += own;
+        if (!in.Number(length) || length > size - at)
+            return std::nullopt;
+        if (length == 0)
+            continue;
+        if (!in.Number(from) || from > baseSize || length > baseSize - from)
+            return std::nullopt;
+        std::memcpy(out + at, base.data() + from, std::size_t(length));
+        at += length;
+    }
+    if (at != size)
+        return std::nullopt;
+    return buffer;
+}
