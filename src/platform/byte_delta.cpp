@@ -283,3 +283,12 @@ std::optional<QByteArray> ApplyDelta(QByteArrayView base, QByteArrayView delta, 
         return std::nullopt;
     return buffer;
 }
+
+qsizetype DeltaTargetSize(QByteArrayView delta)
+{
+    DeltaReader in(delta);
+    quint64 size = 0;
+    if (!in.Number(size) || size > quint64(std::numeric_limits<qsizetype>::max() / 2))
+        return -1;
+    return qsizetype(size);
+}

@@ -17,3 +17,6 @@ std::optional<QByteArray> EncodeDelta(QByteArrayView base, QByteArrayView target
 // shared and large enough; nothing when the changes do not fit `base` (the changes from
 // another stream, or damaged ones).
 std::optional<QByteArray> ApplyDelta(QByteArrayView base, QByteArrayView delta, QByteArray buffer = {});
+
+// The size of the stream the changes `delta` make; -1 when they are damaged.
+qsizetype DeltaTargetSize(QByteArrayView delta);
