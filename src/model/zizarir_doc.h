@@ -606,9 +606,10 @@ private:
     // snapshot written.
     UndoEntry EntryOf(QByteArray state, bool keepsLogicalModel = false);
     static qsizetype RawSize(const UndoEntry& entry);
-    // StateOf through at most `depth` states of which each is the changes, into `buffer`
-    // when it holds the state.
-    QByteArray StateOf(const UndoEntry& entry, int depth, QByteArray buffer = {}) const;
+    // StateOf through at most `depth` states of which each is the changes.
+    QByteArray StateOf(const UndoEntry& entry, int depth) const;
+    // The state an entry kept as changes is the changes from (see StateOf).
+    QByteArray BaseStateOf(const UndoEntry& entry, int depth) const;
     // The state of an entry an undo or a redo reads, made into the spare buffer.
     QByteArray MakeState(const UndoEntry& entry);
 

@@ -83,14 +83,30 @@ QByteArray CZizarirDoc::StateOf(const UndoEntry& entry) const
 
 QByteArray CZizarirDoc::MakeState(const UndoEntry& entry)
 {
-    // The spare buffer is mapped already: a state of 50 MB made into fresh memory would cost
-    // the interface thread a fault a page.
+    // Into the spare buffer, mapped already (a state of 50 MB made into fresh memory would
+    // cost the interface thread a fault a page), over as many threads as a whole state is
+    // written: the copying takes most of the time.
     if (entry.form != Form::Changes)
         return StateOf(entry);
-    return StateOf(entry, int(m_undoStack.size() + m_redoStack.size()), std::exchange(m_spareSnapshot, {}));
+    const QByteArray base = BaseStateOf(entry, int(m_undoStack.size() + m_redoStack.size()));
+    qsizetype size = 0;
+    const std::optional<std::vector<DeltaPiece>> pieces = DeltaPieces(base, entry.bytes, size);
+    if (!pieces)
+        return StateOf(entry);
+    QByteArray state = std::exchange(m_spareSnapshot, {});
+    if (state.isDetached() && state.capacity() >= size && state.capacity() / 2 <= size)
+        state.resize(size);
+    else
+        state = QByteArray(size, Qt::Uninitialized);
+    std::vector<TakenRecords> copies;
+    copies.reserve(pieces->size());
+    for (const DeltaPiece& piece : *pieces)
+        copies.push_back({piece.at, piece.from, piece.size});
+    CopyTakenRecords(state.data(), copies, SliceCount(m_objets.size()));
+    return state;
 }
 
-QByteArray CZizarirDoc::StateOf(const UndoEntry& entry, int depth, QByteArray buffer) const
+QByteArray CZizarirDoc::StateOf(const UndoEntry& entry, int depth) const
 {
     switch (entry.form) {
     case Form::Raw:
@@ -100,17 +116,20 @@ QByteArray CZizarirDoc::StateOf(const UndoEntry& entry, int depth, QByteArray bu
     case Form::Changes:
         break;
     }
-    QByteArray base;
-    if (const auto retired = m_retiredStates.constFind(entry.base); retired != m_retiredStates.cend())
-        base = *retired;
-    else if (const UndoEntry* from = FindState(entry.base); from && depth > 0)
-        base = StateOf(*from, depth - 1);
-    std::optional<QByteArray> state = ApplyDelta(base, entry.bytes, std::move(buffer));
+    std::optional<QByteArray> state = ApplyDelta(BaseStateOf(entry, depth), entry.bytes);
 #ifndef NDEBUG
     if (!state)
         qFatal("An undo state could not be made from the state it is the changes from");
 #endif
     return state.value_or(QByteArray());
+}
+
+QByteArray CZizarirDoc::BaseStateOf(const UndoEntry& entry, int depth) const
+{
+    if (const auto retired = m_retiredStates.constFind(entry.base); retired != m_retiredStates.cend())
+        return *retired;
+    const UndoEntry* from = FindState(entry.base);
+    return from && depth > 0 ? StateOf(*from, depth - 1) : QByteArray();
 }
 
 const CZizarirDoc::UndoEntry* CZizarirDoc::FindState(quint64 id) const

@@ -247,40 +247,52 @@ std::optional<QByteArray> EncodeDelta(QByteArrayView base, QByteArrayView target
     return out.Take();
 }
 
-std::optional<QByteArray> ApplyDelta(QByteArrayView base, QByteArrayView delta, QByteArray buffer)
+std::optional<std::vector<DeltaPiece>> DeltaPieces(QByteArrayView base, QByteArrayView delta, qsizetype& size)
 {
     DeltaReader in(delta);
-    quint64 size = 0, baseSize = 0;
-    if (!in.Number(size) || !in.Number(baseSize) || baseSize != quint64(base.size())
-        || size > quint64(std::numeric_limits<qsizetype>::max() / 2))
+    quint64 total = 0, baseSize = 0;
+    if (!in.Number(total) || !in.Number(baseSize) || baseSize != quint64(base.size())
+        || total > quint64(std::numeric_limits<qsizetype>::max() / 2))
         return std::nullopt;
-    const qsizetype total = qsizetype(size);
-    if (buffer.isDetached() && buffer.capacity() >= total)
-        buffer.resize(total);
-    else
-        buffer = QByteArray(total, Qt::Uninitialized);
-    char* out = buffer.data();
+    std::vector<DeltaPiece> pieces;
     quint64 at = 0;
     while (!in.AtEnd()) {
         quint64 own = 0, length = 0, from = 0;
-        if (!in.Number(own) || own > size - at)
+        if (!in.Number(own) || own > total - at)
             return std::nullopt;
         const char* bytes = in.Bytes(own);
         if (!bytes)
             return std::nullopt;
-        std::memcpy(out + at, bytes, std::size_t(own));
+        if (own > 0)
+            pieces.push_back({qsizetype(at), bytes, qsizetype(own)});
         at += own;
-        if (!in.Number(length) || length > size - at)
+        if (!in.Number(length) || length > total - at)
             return std::nullopt;
         if (length == 0)
             continue;
         if (!in.Number(from) || from > baseSize || length > baseSize - from)
             return std::nullopt;
-        std::memcpy(out + at, base.data() + from, std::size_t(length));
+        pieces.push_back({qsizetype(at), base.data() + from, qsizetype(length)});
         at += length;
     }
-    if (at != size)
+    if (at != total)
         return std::nullopt;
+    size = qsizetype(total);
+    return pieces;
+}
+
+std::optional<QByteArray> ApplyDelta(QByteArrayView base, QByteArrayView delta, QByteArray buffer)
+{
+    qsizetype size = 0;
+    const std::optional<std::vector<DeltaPiece>> pieces = DeltaPieces(base, delta, size);
+    if (!pieces)
+        return std::nullopt;
+    if (buffer.isDetached() && buffer.capacity() >= size)
+        buffer.resize(size);
+    else
+        buffer = QByteArray(size, Qt::Uninitialized);
+    for (const DeltaPiece& piece : *pieces)
+        std::memcpy(buffer.data() + piece.at, piece.from, std::size_t(piece.size));
     return buffer;
 }
 

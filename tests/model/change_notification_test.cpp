@@ -163,6 +163,7 @@ TEST_F(ChangeNotification, UndoStackKeepsTwentySnapshots)
 TEST_F(ChangeNotification, OlderUndoStatesAreKeptAsTheirChangesAndComeBackExactly)
 {
     using Form = CZizarirDoc::UndoEntry::Form;
+    doc.m_nParallelSlice = 3; // the states written and made over several threads
     QList<TestElement*> entities;
     QStringList all;
     QList<QByteArray> states; // each state as it was recorded
@@ -221,6 +222,8 @@ TEST_F(ChangeNotification, OlderUndoStatesAreKeptAsTheirChangesAndComeBackExactl
     EXPECT_EQ(undo[undo.size() - 2].base, undo.last().id);
     EXPECT_TRUE(doc.StateOf(doc.m_redoStack.last()) == states[states.size() - 2]);
 
+    // After a pause, without the spare buffer.
+    doc.ReleaseIdleMemory();
     doc.UndoRedo(false);
     EXPECT_EQ(Titles(), all.mid(0, 2) + QStringList{QStringLiteral("F")});
     doc.UndoRedo(true);
