@@ -522,8 +522,11 @@ private:
     void DeriveElements(ViewContext* view);
     // Has the worker make small every entry of the stacks that is not yet: each but the
     // newest of the undo stack is made the changes from the state next to it nearer the
-    // current one (see UndoEntry), or compressed. Called whenever the stacks changed.
+    // current one (see UndoEntry), or compressed. Called whenever the stacks changed; the
+    // worker is given the states a moment later, or at once by MakeOlderStatesSmall.
     void KeepOlderStatesSmall();
+    void MakeOlderStatesSmall();
+    bool m_bSmallStatesPlanned = false;
     // The worker made the entry of state `id`, still holding `scheduled`, into `bytes` of
     // `form`, the changes from state `base` when they are changes.
     void AdoptSmallState(quint64 id, const QByteArray& scheduled, UndoEntry::Form form, quint64 base, QByteArray bytes);

@@ -6,9 +6,11 @@
 #include <QCoreApplication>
 #include <QThread>
 #include <QThreadPool>
+#include <QTimer>
 #include <QtEndian>
 
 #include <algorithm>
+#include <chrono>
 #include <utility>
 
 #include "model/draw_texte.h"
@@ -22,6 +24,8 @@ constexpr int kMaxSnapshots = 20;
 // state is compressed instead (a model arranged again whole, say).
 constexpr qsizetype kChangesPart = 64;
 constexpr qsizetype kChangesAlways = 1024;
+// How long after a step the older states are made small (see KeepOlderStatesSmall).
+constexpr std::chrono::milliseconds kSmallStatesDelay{1000};
 
 using Form = CZizarirDoc::UndoEntry::Form;
 
@@ -184,6 +188,26 @@ void CZizarirDoc::RetireState(quint64 id, const QByteArray& state)
 
 void CZizarirDoc::KeepOlderStatesSmall()
 {
+    // A moment later: making a state small reads two whole states, which would slow down
+    // the step's job and its result being shown. At once when two states or more wait as
+    // they are (edits in a row).
+    qsizetype waiting = 0;
+    for (const QList<UndoEntry>* stack : {&m_undoStack, &m_redoStack})
+        for (const UndoEntry& entry : *stack)
+            waiting += entry.form == Form::Raw ? 1 : 0;
+    if (waiting > 2) {
+        MakeOlderStatesSmall();
+    } else if (!m_bSmallStatesPlanned) {
+        m_bSmallStatesPlanned = true;
+        QTimer::singleShot(kSmallStatesDelay, this, [this] {
+            m_bSmallStatesPlanned = false;
+            MakeOlderStatesSmall();
+        });
+    }
+}
+
+void CZizarirDoc::MakeOlderStatesSmall()
+{
     m_retiredStates.removeIf([this](const auto& retired) { return !IsChangedFrom(retired.key()); });
     const auto rawOf = [this](quint64 id) {
         if (const auto retired = m_retiredStates.constFind(id); retired != m_retiredStates.cend())
@@ -258,7 +282,7 @@ void CZizarirDoc::AdoptSmallState(quint64 id, const QByteArray& scheduled, Form 
         if (wasRaw && m_spareSnapshot.isNull())
             m_spareSnapshot = scheduled; // its only owner once the worker's copy is gone
     }
-    KeepOlderStatesSmall();
+    MakeOlderStatesSmall();
 }
 
 QThreadPool& CZizarirDoc::UndoWorker()
@@ -298,6 +322,7 @@ void CZizarirDoc::ReleaseIdleMemory()
 
 void CZizarirDoc::FinishSnapshotCompression()
 {
+    MakeOlderStatesSmall();
     if (!m_undoWorker)
         return;
     // Each state made small may let the worker make the next one from it.

@@ -14,9 +14,10 @@
 
 namespace {
 
-// Blocks of the base this long are indexed; a match found through the index is at least
-// this long.
+// Blocks of the base this long are indexed, one every kStride bytes: a match found through
+// the index is at least kBlock long, and one of kBlock + kStride - 1 is always found.
 constexpr qsizetype kBlock = 32;
+constexpr qsizetype kStride = 64;
 // A stretch matched again at the same distance is taken from this length on (shorter ones
 // cost more as a copy than as bytes of their own).
 constexpr qsizetype kMinCopy = 16;
@@ -27,8 +28,6 @@ constexpr qsizetype kLongCopy = 64;
 // left are written as they are), and once this many bytes of their own are gathered.
 constexpr qsizetype kIndexFrom = 256;
 constexpr qsizetype kIndexAfter = 64;
-// The multiplier of the rolling hash of a block (odd).
-constexpr quint64 kHashFactor = 0x100000001B3ull;
 
 // How many bytes `a` and `b` have in common from their start, at most `n`.
 qsizetype CommonPrefix(const char* a, const char* b, qsizetype n)
@@ -70,12 +69,16 @@ qsizetype CommonSuffix(const char* aEnd, const char* bEnd, qsizetype n)
     return i;
 }
 
+// The hash of the block at `p`, from its four words: made afresh at each place looked up,
+// at about the cost of rolling one.
 quint64 HashOf(const char* p)
 {
-    quint64 h = 0;
-    for (qsizetype i = 0; i < kBlock; ++i)
-        h = h * kHashFactor + quint8(p[i]);
-    return h;
+    static_assert(kBlock == 32);
+    quint64 w[4];
+    std::memcpy(w, p, sizeof w);
+    const quint64 h = w[0] * 0x9E3779B97F4A7C15ull ^ std::rotl(w[1] * 0xC2B2AE3D27D4EB4Full, 17)
+                      ^ std::rotl(w[2] * 0x165667B19E3779F9ull, 34) ^ std::rotl(w[3] * 0xD6E8FEB86659FD93ull, 51);
+    return h ^ (h >> 29);
 }
 
 // The places of the base's blocks by their hash, one a slot (a block whose slot is taken
@@ -84,10 +87,10 @@ class BlockIndex {
 public:
     BlockIndex(const char* base, qsizetype begin, qsizetype end)
     {
-        const qsizetype blocks = std::max<qsizetype>((end - begin) / kBlock, 1);
+        const qsizetype blocks = std::max<qsizetype>((end - begin) / kStride, 1);
         m_bits = std::bit_width(quint64(blocks)) + 1;
         m_slots.assign(std::size_t(1) << m_bits, 0);
-        for (qsizetype at = begin; at + kBlock <= end; at += kBlock) {
+        for (qsizetype at = begin; at + kBlock <= end; at += kStride) {
             quint32& slot = m_slots[Slot(HashOf(base + at))];
             if (slot == 0)
                 slot = quint32(at + 1);
@@ -188,11 +191,6 @@ std::optional<QByteArray> EncodeDelta(QByteArrayView base, QByteArrayView target
     }
     std::optional<BlockIndex> index;
     const bool indexable = n < qsizetype(std::numeric_limits<quint32>::max());
-    quint64 hash = 0;
-    qsizetype hashAt = -1; // where `hash` is that of the target's block
-    quint64 outFactor = 1; // the factor of the byte leaving the block
-    for (qsizetype i = 1; i < kBlock; ++i)
-        outFactor *= kHashFactor;
     const auto copy = [&](qsizetype from, qsizetype length) {
         out.Piece(t + own, at - own, from, length);
         at += length;
@@ -216,12 +214,9 @@ std::optional<QByteArray> EncodeDelta(QByteArrayView base, QByteArrayView target
         // about to be taken, with enough of the target left to be worth it.
         if (!index && indexable && n >= kBlock && tEnd - at >= kIndexFrom
             && (at - own >= kIndexAfter || sameLength >= kMinCopy))
-            index.emplace(b, 0, n);
+            index.emplace(b, prefix, n - suffix);
         if (index && at + kBlock <= tEnd) {
-            hash = hashAt == at - 1 ? (hash - quint8(t[at - 1]) * outFactor) * kHashFactor + quint8(t[at + kBlock - 1])
-                                    : HashOf(t + at);
-            hashAt = at;
-            const qsizetype from = index->Find(hash);
+            const qsizetype from = index->Find(HashOf(t + at));
             if (from >= 0 && std::memcmp(t + at, b + from, kBlock) == 0) {
                 // The match may start earlier, among the bytes not written yet.
                 const qsizetype back = CommonSuffix(b + from, t + at, std::min(at - own, from));
