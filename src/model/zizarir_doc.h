@@ -526,7 +526,6 @@ private:
     // worker is given the states a moment later, or at once by MakeOlderStatesSmall.
     void KeepOlderStatesSmall();
     void MakeOlderStatesSmall();
-    bool m_bSmallStatesPlanned = false;
     // The worker made the entry of state `id`, still holding `scheduled`, into `bytes` of
     // `form`, the changes from state `base` when they are changes.
     void AdoptSmallState(quint64 id, const QByteArray& scheduled, UndoEntry::Form form, quint64 base, QByteArray bytes);
@@ -628,8 +627,9 @@ private:
     // The buffers the helpers wrote their slices of the last undo state into, kept for the
     // next one (their memory stays mapped).
     std::vector<QByteArray> m_sliceBuffers;
-    QByteArray m_spareSnapshot;                // a compressed snapshot's raw buffer, for the next
+    QByteArray m_spareSnapshot;                // a state's buffer made small, for the next
     quint64 m_nStates = 0;                     // the number of the last state made
+    bool m_bSmallStatesPlanned = false;        // KeepOlderStatesSmall is waiting its moment
     // The states that left the stacks while entries are their changes, kept until those
     // entries are made from states of the stacks.
     QHash<quint64, QByteArray> m_retiredStates;

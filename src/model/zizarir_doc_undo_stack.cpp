@@ -15,6 +15,7 @@
 
 #include "model/draw_texte.h"
 #include "model/un_parametre.h"
+#include "platform/archive.h"
 #include "platform/byte_delta.h"
 
 namespace {
@@ -98,10 +99,14 @@ QByteArray CZizarirDoc::MakeState(const UndoEntry& entry)
     if (!pieces)
         return StateOf(entry);
     QByteArray state = std::exchange(m_spareSnapshot, {});
-    if (state.isDetached() && state.capacity() >= size && state.capacity() / 2 <= size)
-        state.resize(size);
-    else
-        state = QByteArray(size, Qt::Uninitialized);
+    if (!state.isDetached() || state.capacity() < size || state.capacity() / 2 > size) {
+        // Fresh memory (after a pause) is asked for as a snapshot's is: in large pages, and
+        // with the room a snapshot written into it next needs.
+        Archive fresh;
+        fresh.Reserve(size + size / 16 + 1024);
+        state = fresh.TakeBuffer();
+    }
+    state.resize(size);
     std::vector<TakenRecords> copies;
     copies.reserve(pieces->size());
     for (const DeltaPiece& piece : *pieces)
