@@ -196,7 +196,7 @@ void BM_MemoryAfterEdits(benchmark::State& state)
             int raw = 0;
             for (const auto* stack : {&bench.doc->m_undoStack, &bench.doc->m_redoStack})
                 for (const CZizarirDoc::UndoEntry& entry : *stack)
-                    raw += entry.compressed ? 0 : 1;
+                    raw += entry.form == CZizarirDoc::UndoEntry::Form::Raw ? 1 : 0;
             return raw;
         };
         const auto measure = [&](const std::string& when) {

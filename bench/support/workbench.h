@@ -77,6 +77,7 @@ struct Workbench {
             qFatal("The generated model could not be opened again");
         doc->m_bMagnetisme = 0;
         QObject::connect(doc.get(), &CZizarirDoc::editCommitted, [this] { ++committed; });
+        QObject::connect(service.get(), &GenerationService::idleWorkStarting, doc.get(), &CZizarirDoc::ReleaseIdleMemory);
         QObject::connect(service.get(), &GenerationService::idleWorkDone, [this] { appliedAtIdleWork = applied; });
         panes.CreateTabs(doc.get(), QStringLiteral("modele"));
         view = std::make_unique<CZizarirView>(doc.get());

@@ -271,6 +271,7 @@ CZizarirDocManager::Entry* CZizarirDocManager::NewEntry()
     CZizarirDoc* doc = entry->doc.get();
     entry->generation = std::make_unique<GenerationService>(
         RunGenerationJob, [doc](GenerationResult& result) { ApplyGenerationResult(*doc, result); });
+    QObject::connect(entry->generation.get(), &GenerationService::idleWorkStarting, doc, &CZizarirDoc::ReleaseIdleMemory);
     DocumentServices services = m_services;
     services.generation = entry->generation.get();
     if (!services.tools)

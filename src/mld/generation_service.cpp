@@ -173,6 +173,7 @@ void GenerationService::StartIdleWork()
             return; // still at the previous round
         m_idleThread->wait();
     }
+    Q_EMIT idleWorkStarting();
     m_idleThread.reset(QThread::create(m_idleWork));
     connect(m_idleThread.get(), &QThread::finished, this, &GenerationService::idleWorkDone);
     m_idleThread->start(QThread::LowestPriority);

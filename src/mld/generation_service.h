@@ -62,6 +62,9 @@ public:
     void SetIdleWork(std::function<void()> work, std::chrono::milliseconds delay);
 
 Q_SIGNALS:
+    // The idle work is about to start, on the user-interface thread: what is kept only for
+    // the next edit may be given back with it.
+    void idleWorkStarting();
     // The idle work has ended.
     void idleWorkDone();
 

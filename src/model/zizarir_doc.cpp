@@ -424,6 +424,7 @@ void CZizarirDoc::DeleteAllObjects()
     m_bLiveIndexValid = false;
     m_undoStack.clear();
     m_redoStack.clear();
+    m_retiredStates.clear();
     qDeleteAll(m_vuesUrbanisme);
     m_vuesUrbanisme.clear();
 }

@@ -53,17 +53,23 @@ public:
     // ---- Members ------------------------------------------------------------------------
     int m_bFullLoad = 1;
     CursorRecord m_curseur;
-    // A state of the undo or redo stack: a snapshot, compressed on a worker unless an undo
-    // or a redo would read it next: the two newest states of the undo stack (the current
-    // one and the one an undo goes back to) and the newest of the redo stack.
+    // A state of the undo or redo stack: a snapshot. Only the newest state of the undo stack
+    // (the model as it stands) is kept as it is; each of the others is kept, once a worker
+    // has made it, as its changes from the state next to it nearer the current one (the one
+    // above it; the newest of the redo stack, from the newest of the undo stack), or
+    // compressed when those changes are not small. An undo or a redo makes the state it
+    // goes to from the newest one and its changes.
     // The number and the size of each element's object record in a state, in list order.
     struct StateRecords {
         std::vector<qint32> numbers;
         std::vector<quint32> sizes;
     };
     struct UndoEntry {
+        // How `bytes` hold the state: as it is, compressed (qCompress), or as its changes
+        // from the state `base` (see EncodeDelta).
+        enum class Form : quint8 { Raw, Compressed, Changes };
         QByteArray bytes;
-        bool compressed = false;
+        Form form = Form::Raw;
         // Where its elements' records lie, for an undo to keep the elements whose records
         // it holds as they are; null when unknown.
         std::shared_ptr<const StateRecords> records;
@@ -73,6 +79,10 @@ public:
         // Written from an element list in the order ArrangeObjects gives, which that
         // ordering leaves as it is (a state read back by an undo or a redo, and ordered).
         bool arranged = false;
+        // Which state this is, one number a state of the document's, kept while the entry
+        // moves between the stacks; and the state whose changes `bytes` are.
+        quint64 id = 0;
+        quint64 base = 0;
     };
     QList<UndoEntry> m_undoStack;           // oldest first; the tail is the current state
     QList<UndoEntry> m_redoStack;
@@ -263,8 +273,13 @@ public:
     void UpdatePresentationFlags(bool bGenerer, bool bForce, ViewContext* exceptView);
     void UndoRedo(bool bUndo);
     bool CanUndo() const { return m_undoStack.size() >= 2; }
-    // Waits for the snapshots being compressed and stores them.
+    // Waits until the worker has made every older state small, and stores them.
     void FinishSnapshotCompression();
+    // The state an entry of either stack holds, made from the states it is the changes of;
+    // empty when they cannot be made.
+    QByteArray StateOf(const UndoEntry& entry) const;
+    // The program is idle: the buffers kept for the next undo state are given back.
+    void ReleaseIdleMemory();
     bool CanRedo() const { return !m_redoStack.isEmpty(); }
     // Reads a clipboard stream into the model; false (model unchanged) when it is damaged.
     bool Paste(ViewContext* view, const QByteArray& stream);
@@ -505,13 +520,27 @@ private:
     void DeriveModel();
     // The passes over the elements alone: inherited rows, chain marks and the model's checks.
     void DeriveElements(ViewContext* view);
-    // Compresses a stack entry on the undo worker; the entry is replaced when the worker is
-    // done, and its buffer kept for the next snapshot.
-    void CompressLater(const UndoEntry& entry);
-    // Compresses the state below the `newest` ones of `stack`, just pushed: those stay as
-    // they are, for the undo or redo that reads them next.
-    void CompressBelow(QList<UndoEntry>& stack, qsizetype newest);
-    void AdoptCompressed(const QByteArray& raw, const QByteArray& compressed);
+    // Has the worker make small every entry of the stacks that is not yet: each but the
+    // newest of the undo stack is made the changes from the state next to it nearer the
+    // current one (see UndoEntry), or compressed. Called whenever the stacks changed; the
+    // worker is given the states a moment later, or at once by MakeOlderStatesSmall.
+    void KeepOlderStatesSmall();
+    void MakeOlderStatesSmall();
+    // The worker made the entry of state `id`, still holding `scheduled`, into `bytes` of
+    // `form`, the changes from state `base` when they are changes.
+    void AdoptSmallState(quint64 id, const QByteArray& scheduled, UndoEntry::Form form, quint64 base, QByteArray bytes);
+    // The entry of state `id` in either stack, or null.
+    UndoEntry* FindState(quint64 id);
+    const UndoEntry* FindState(quint64 id) const;
+    // The entry whose state `entry`, of either stack, is kept the changes from: the one next
+    // to it nearer the current state; null for the newest of the undo stack.
+    const UndoEntry* NearerState(const UndoEntry& entry) const;
+    // Whether an entry of the stacks is the changes from state `id`.
+    bool IsChangedFrom(quint64 id) const;
+    // State `id` leaves the stacks (replaced, or the oldest dropped): when entries are the
+    // changes from it, its bytes `state` are kept until the worker has made them the changes
+    // from their new neighbours.
+    void RetireState(quint64 id, const QByteArray& state);
     // Destroys elements that left the model and every window on the undo worker.
     void DisposeLater(ObjectList elements);
     // Whether the model written as an undo state gives `state`, byte for byte.
@@ -547,7 +576,7 @@ private:
     // taking its records; false when the model cannot be told to be the state read.
     bool RecordRestoredState(const QByteArray& state, std::shared_ptr<const StateRecords> records,
                              const RestoredState& restored, const QSet<const CDrawObj*>* derived,
-                             bool keepsLogicalModel);
+                             bool keepsLogicalModel, quint64 stateId);
     // Whether the last snapshot written holds the model as it stands, record for record.
     bool SnapshotLayoutHoldsModel() const;
     // Whether the last state written lists the model's elements in their order.
@@ -575,10 +604,16 @@ private:
     // hold the model as it stands.
     std::unique_ptr<GenerationJob> BuildJobFromNewestState();
     void PushLimited(QList<UndoEntry>& stack, UndoEntry entry);
-    // The entry of `state`, with where its records lie when it is the last snapshot written.
-    UndoEntry EntryOf(QByteArray state, bool keepsLogicalModel = false) const;
+    // The entry of `state`, a new state, with where its records lie when it is the last
+    // snapshot written.
+    UndoEntry EntryOf(QByteArray state, bool keepsLogicalModel = false);
     static qsizetype RawSize(const UndoEntry& entry);
-    static QByteArray Expanded(const UndoEntry& entry);
+    // StateOf through at most `depth` states of which each is the changes.
+    QByteArray StateOf(const UndoEntry& entry, int depth) const;
+    // The state an entry kept as changes is the changes from (see StateOf).
+    QByteArray BaseStateOf(const UndoEntry& entry, int depth) const;
+    // The state of an entry an undo or a redo reads, made into the spare buffer.
+    QByteArray MakeState(const UndoEntry& entry);
 
     DocumentServices m_services;
     ToolChoice m_ownTool;
@@ -592,7 +627,14 @@ private:
     // The buffers the helpers wrote their slices of the last undo state into, kept for the
     // next one (their memory stays mapped).
     std::vector<QByteArray> m_sliceBuffers;
-    QByteArray m_spareSnapshot;                // a compressed snapshot's raw buffer, for the next
+    QByteArray m_spareSnapshot;                // a state's buffer made small, for the next
+    quint64 m_nStates = 0;                     // the number of the last state made
+    bool m_bSmallStatesPlanned = false;        // KeepOlderStatesSmall is waiting its moment
+    // The states that left the stacks while entries are their changes, kept until those
+    // entries are made from states of the stacks.
+    QHash<quint64, QByteArray> m_retiredStates;
+    // The states the worker is making small.
+    QSet<quint64> m_statesInHand;
     // Where each element's records lie in the last snapshot written, and the stream's state
     // where they begin (see Archive::Mark). The elements taken out of the model since are
     // noted as gone: another element may take the address of one, and no record may stand

@@ -152,7 +152,8 @@ bool CZizarirDoc::CommitIfChanged(Commit kind, const ObjectList* edited)
 {
     // The newest undo state is the model as it was, unless an edit is still waiting. An
     // edit that says what it wrote is compared there only.
-    const bool comparable = m_pendingCommit == Commit::None && !m_undoStack.isEmpty() && !m_undoStack.last().compressed;
+    const bool comparable =
+        m_pendingCommit == Commit::None && !m_undoStack.isEmpty() && m_undoStack.last().form == UndoEntry::Form::Raw;
     if (comparable) {
         const std::optional<bool> elementsSame = edited ? ElementsWriteAsNewest(*edited) : std::nullopt;
 #ifndef NDEBUG
@@ -210,7 +211,7 @@ bool CZizarirDoc::ModelIsNewestUndoState()
     // Written as a state, the model is compared with it: an element changed in place
     // without a mark (a list of attributes filled by a program) is an edit still.
     return !m_bEditedSinceUndoState && m_pendingCommit == Commit::None && !m_undoStack.isEmpty()
-           && WritesAs(Expanded(m_undoStack.last()));
+           && WritesAs(StateOf(m_undoStack.last()));
 }
 
 void CZizarirDoc::RestateNewestUndoState()
@@ -219,8 +220,12 @@ void CZizarirDoc::RestateNewestUndoState()
     // association with attributes) is no step: the newest state is written again from the
     // model, so that undo, redo and a comparison find the model where that state says.
     UndoEntry& newest = m_undoStack.last();
-    if (!WritesAs(Expanded(newest)))
+    if (const QByteArray state = StateOf(newest); !WritesAs(state)) {
+        // The states kept as their changes from it are made the changes from the new one.
+        RetireState(newest.id, state);
         newest = EntryOf(TakeSnapshot(std::exchange(m_spareSnapshot, {})));
+        KeepOlderStatesSmall();
+    }
     m_bEditedSinceUndoState = false;
 }
 
@@ -353,14 +358,15 @@ void CZizarirDoc::RecordUndoState(const QSet<const CDrawObj*>* changed, bool kee
     // Elements named as changed that came out as they were (a leg the keys cannot move)
     // make a step that would undo nothing: the newest state stays, and the bytes just
     // written serve the next state.
-    if (changed && !m_undoStack.isEmpty() && !m_undoStack.last().compressed && state == m_undoStack.last().bytes) {
+    if (changed && !m_undoStack.isEmpty() && m_undoStack.last().form == UndoEntry::Form::Raw
+        && state == m_undoStack.last().bytes) {
         m_snapshotLayout.bytes = m_undoStack.last().bytes; // the same bytes, record for record
         m_spareSnapshot = std::move(state);
         return;
     }
     PushLimited(m_undoStack, EntryOf(std::move(state), keepsLogicalModel));
     m_bRegeneratedSinceUndoState = false;
-    CompressBelow(m_undoStack, 2);
+    KeepOlderStatesSmall();
     Q_EMIT undoStateChanged();
 }
 
@@ -437,7 +443,7 @@ std::unique_ptr<GenerationJob> CZizarirDoc::BuildJobFromNewestState()
     if (m_undoStack.isEmpty() || m_bEditedSinceUndoState)
         return nullptr;
     const UndoEntry& newest = m_undoStack.last();
-    if (newest.compressed || newest.bytes.isEmpty() || newest.bytes.constData() != m_snapshotLayout.bytes.constData()
+    if (newest.form != UndoEntry::Form::Raw || newest.bytes.isEmpty() || newest.bytes.constData() != m_snapshotLayout.bytes.constData()
         || !SnapshotLayoutHoldsModel())
         return nullptr;
     std::unique_ptr<GenerationJob> job = NewJob({}, {});

@@ -310,7 +310,7 @@ bool CZizarirDoc::RecordNumbersOf(const ObjectList& staged, std::vector<qint32>&
 
 bool CZizarirDoc::RecordRestoredState(const QByteArray& state, std::shared_ptr<const StateRecords> records,
                                       const RestoredState& restored, const QSet<const CDrawObj*>* derived,
-                                      bool keepsLogicalModel)
+                                      bool keepsLogicalModel, quint64 stateId)
 {
     // The model read is the state, as long as it holds the elements read in their order and
     // the derivation changed none of their records: its records then describe the state
@@ -350,19 +350,23 @@ bool CZizarirDoc::RecordRestoredState(const QByteArray& state, std::shared_ptr<c
     const std::optional<bool> same = ElementsWriteAsLastState(elements, true);
     UndoEntry entry;
     if (same.value_or(false)) {
-        entry = records ? UndoEntry{state, false, std::move(records), keepsLogicalModel} : EntryOf(state, keepsLogicalModel);
+        entry = records ? UndoEntry{state, UndoEntry::Form::Raw, std::move(records), keepsLogicalModel}
+                        : EntryOf(state, keepsLogicalModel);
+        // The state read is back: the states kept as its changes stay so.
+        entry.id = stateId;
         // Read back in its order and ordered, or known to be in order already.
         entry.arranged = true;
 #ifndef NDEBUG
         CheckedCurrentState(state);
 #endif
     } else {
+        RetireState(stateId, state);
         entry = EntryOf(TakeSnapshot(std::exchange(m_spareSnapshot, {}), derived), keepsLogicalModel);
     }
     PushLimited(m_undoStack, std::move(entry));
     m_bEditedSinceUndoState = false;
     m_bRegeneratedSinceUndoState = false;
-    CompressBelow(m_undoStack, 2);
+    KeepOlderStatesSmall();
     Q_EMIT undoStateChanged();
     return true;
 }
@@ -517,18 +521,17 @@ void CZizarirDoc::UndoRedo(bool bUndo)
     if (bUndo) {
         if (m_undoStack.size() < 2) {
             PushLimited(m_redoStack, EntryOf(TakeSnapshot()));
-            CompressBelow(m_redoStack, 1);
+            KeepOlderStatesSmall();
             return;
         }
         // Every edit is recorded as it ends: the newest undo state is the model as the last
         // step left it, and it is what redo gives back. A gesture the undo cuts short is
         // dropped with what it had changed.
-        const UndoEntry current = m_undoStack.takeLast();
+        UndoEntry current = m_undoStack.takeLast();
         sameTables = sameTables && current.keepsLogicalModel;
-        PushLimited(m_redoStack, UndoEntry{m_bEditedSinceUndoState ? current.bytes : CheckedCurrentState(current.bytes),
-                                           current.compressed, current.records, current.keepsLogicalModel,
-                                           current.arranged});
-        CompressBelow(m_redoStack, 1);
+        if (!m_bEditedSinceUndoState)
+            CheckedCurrentState(current.bytes);
+        PushLimited(m_redoStack, std::move(current));
         taken = m_undoStack.takeLast();
     } else {
         if (m_redoStack.isEmpty())
@@ -539,8 +542,9 @@ void CZizarirDoc::UndoRedo(bool bUndo)
     // The state read stands where the state taken stood, above the same state.
     const bool keepsLogicalModel = taken.keepsLogicalModel;
     const bool arranged = taken.arranged;
-    QByteArray bytes = Expanded(taken);
+    QByteArray bytes = MakeState(taken);
     const std::shared_ptr<const StateRecords> records = std::move(taken.records);
+    const quint64 takenId = taken.id;
     taken = {};
     RestoredState restored = RestoreSnapshot(bytes, records.get(), arranged);
     // The same tables give the same result: the panes and the rows of the elements kept
@@ -558,8 +562,9 @@ void CZizarirDoc::UndoRedo(bool bUndo)
     // The model read is the state read, unless it was ordered or derived otherwise: it is
     // then written again, into the buffer it was read from. A job that regenerates reads
     // the newest state.
-    if (!RecordRestoredState(bytes, records, restored, derived ? &*derived : nullptr, keepsLogicalModel)) {
+    if (!RecordRestoredState(bytes, records, restored, derived ? &*derived : nullptr, keepsLogicalModel, takenId)) {
         restored = {};
+        RetireState(takenId, bytes);
         if (bytes.isDetached() && bytes.capacity() > m_spareSnapshot.capacity())
             m_spareSnapshot = std::move(bytes);
         RecordUndoState(nullptr, keepsLogicalModel);

@@ -1,33 +1,53 @@
-// The undo and redo stacks: their entries and limit, the older states compressed on a
-// worker behind everything else, and what that worker frees.
+// The undo and redo stacks: their entries and limit, the older states made small on a
+// worker behind everything else (kept as their changes from the state next to them, or
+// compressed), and what that worker frees.
 #include "model/zizarir_doc.h"
 
 #include <QCoreApplication>
 #include <QThread>
 #include <QThreadPool>
+#include <QTimer>
 #include <QtEndian>
 
+#include <algorithm>
+#include <chrono>
 #include <utility>
 
 #include "model/draw_texte.h"
 #include "model/un_parametre.h"
+#include "platform/archive.h"
+#include "platform/byte_delta.h"
 
 namespace {
 
 constexpr int kMaxSnapshots = 20;
+// Changes larger than this part of their state, beyond a few records, are not kept: the
+// state is compressed instead (a model arranged again whole, say).
+constexpr qsizetype kChangesPart = 64;
+constexpr qsizetype kChangesAlways = 1024;
+// How long after a step the older states are made small (see KeepOlderStatesSmall).
+constexpr std::chrono::milliseconds kSmallStatesDelay{1000};
+
+using Form = CZizarirDoc::UndoEntry::Form;
 
 } // namespace
 
 void CZizarirDoc::PushLimited(QList<UndoEntry>& stack, UndoEntry entry)
 {
     stack.append(std::move(entry));
-    while (stack.size() > kMaxSnapshots)
-        stack.removeFirst();
+    while (stack.size() > kMaxSnapshots) {
+        const UndoEntry oldest = stack.takeFirst();
+        // The oldest is the changes of none, unless the worker has not yet made an entry
+        // the changes from its new neighbour.
+        if (IsChangedFrom(oldest.id))
+            RetireState(oldest.id, StateOf(oldest));
+    }
 }
 
-CZizarirDoc::UndoEntry CZizarirDoc::EntryOf(QByteArray state, bool keepsLogicalModel) const
+CZizarirDoc::UndoEntry CZizarirDoc::EntryOf(QByteArray state, bool keepsLogicalModel)
 {
-    UndoEntry entry{std::move(state), false, nullptr, keepsLogicalModel};
+    UndoEntry entry{std::move(state), Form::Raw, nullptr, keepsLogicalModel};
+    entry.id = ++m_nStates;
     const SnapshotLayout& layout = m_snapshotLayout;
     if (layout.bytes.constData() != entry.bytes.constData() || layout.bytes.size() != entry.bytes.size())
         return entry;
@@ -38,46 +58,236 @@ CZizarirDoc::UndoEntry CZizarirDoc::EntryOf(QByteArray state, bool keepsLogicalM
         records->numbers.push_back(record.number);
         records->sizes.push_back(quint32(record.size));
     }
-    entry.records = std::move(records);
+    // A step that changed no record's size (a move, a colour) shares the newest state's.
+    const StateRecords* newest = m_undoStack.isEmpty() ? nullptr : m_undoStack.last().records.get();
+    if (newest && newest->numbers == records->numbers && newest->sizes == records->sizes)
+        entry.records = m_undoStack.last().records;
+    else
+        entry.records = std::move(records);
     return entry;
 }
 
 qsizetype CZizarirDoc::RawSize(const UndoEntry& entry)
 {
-    if (!entry.compressed)
+    switch (entry.form) {
+    case Form::Raw:
         return entry.bytes.size();
-    // A compressed state starts with its expanded size, four bytes big-endian.
-    if (entry.bytes.size() < 4)
-        return 0;
-    return qsizetype(qFromBigEndian<quint32>(entry.bytes.constData()));
+    case Form::Compressed:
+        // A compressed state starts with its expanded size, four bytes big-endian.
+        return entry.bytes.size() < 4 ? 0 : qsizetype(qFromBigEndian<quint32>(entry.bytes.constData()));
+    case Form::Changes:
+        return std::max<qsizetype>(DeltaTargetSize(entry.bytes), 0);
+    }
+    return 0;
 }
 
-QByteArray CZizarirDoc::Expanded(const UndoEntry& entry)
+QByteArray CZizarirDoc::StateOf(const UndoEntry& entry) const
 {
-    return entry.compressed ? qUncompress(entry.bytes) : entry.bytes;
+    return StateOf(entry, int(m_undoStack.size() + m_redoStack.size()));
 }
 
-void CZizarirDoc::CompressLater(const UndoEntry& entry)
+QByteArray CZizarirDoc::MakeState(const UndoEntry& entry)
 {
-    if (entry.compressed)
+    // Into the spare buffer, mapped already (a state of 50 MB made into fresh memory would
+    // cost the interface thread a fault a page), over as many threads as a whole state is
+    // written: the copying takes most of the time.
+    if (entry.form != Form::Changes)
+        return StateOf(entry);
+    const QByteArray base = BaseStateOf(entry, int(m_undoStack.size() + m_redoStack.size()));
+    qsizetype size = 0;
+    const std::optional<std::vector<DeltaPiece>> pieces = DeltaPieces(base, entry.bytes, size);
+    if (!pieces)
+        return StateOf(entry);
+    QByteArray state = std::exchange(m_spareSnapshot, {});
+    if (!state.isDetached() || state.capacity() < size || state.capacity() / 2 > size) {
+        // Fresh memory (after a pause) is asked for as a snapshot's is: in large pages, and
+        // with the room a snapshot written into it next needs.
+        Archive fresh;
+        fresh.Reserve(size + size / 16 + 1024);
+        state = fresh.TakeBuffer();
+    }
+    state.resize(size);
+    std::vector<TakenRecords> copies;
+    copies.reserve(pieces->size());
+    for (const DeltaPiece& piece : *pieces)
+        copies.push_back({piece.at, piece.from, piece.size});
+    CopyTakenRecords(state.data(), copies, SliceCount(m_objets.size()));
+    return state;
+}
+
+QByteArray CZizarirDoc::StateOf(const UndoEntry& entry, int depth) const
+{
+    switch (entry.form) {
+    case Form::Raw:
+        return entry.bytes;
+    case Form::Compressed:
+        return qUncompress(entry.bytes);
+    case Form::Changes:
+        break;
+    }
+    std::optional<QByteArray> state = ApplyDelta(BaseStateOf(entry, depth), entry.bytes);
+#ifndef NDEBUG
+    if (!state)
+        qFatal("An undo state could not be made from the state it is the changes from");
+#endif
+    return state.value_or(QByteArray());
+}
+
+QByteArray CZizarirDoc::BaseStateOf(const UndoEntry& entry, int depth) const
+{
+    if (const auto retired = m_retiredStates.constFind(entry.base); retired != m_retiredStates.cend())
+        return *retired;
+    const UndoEntry* from = FindState(entry.base);
+    return from && depth > 0 ? StateOf(*from, depth - 1) : QByteArray();
+}
+
+const CZizarirDoc::UndoEntry* CZizarirDoc::FindState(quint64 id) const
+{
+    for (const QList<UndoEntry>* stack : {&m_undoStack, &m_redoStack})
+        for (const UndoEntry& entry : *stack)
+            if (entry.id == id)
+                return &entry;
+    return nullptr;
+}
+
+CZizarirDoc::UndoEntry* CZizarirDoc::FindState(quint64 id)
+{
+    for (QList<UndoEntry>* stack : {&m_undoStack, &m_redoStack})
+        for (UndoEntry& entry : *stack)
+            if (entry.id == id)
+                return &entry;
+    return nullptr;
+}
+
+const CZizarirDoc::UndoEntry* CZizarirDoc::NearerState(const UndoEntry& entry) const
+{
+    // Above it in its stack; the newest of the redo stack is next to the current state.
+    const auto placeIn = [&entry](const QList<UndoEntry>& stack) -> qsizetype {
+        const UndoEntry* first = stack.constData();
+        return &entry >= first && &entry < first + stack.size() ? &entry - first : -1;
+    };
+    if (const qsizetype at = placeIn(m_undoStack); at >= 0)
+        return at + 1 < m_undoStack.size() ? &m_undoStack.at(at + 1) : nullptr;
+    if (const qsizetype at = placeIn(m_redoStack); at >= 0) {
+        if (at + 1 < m_redoStack.size())
+            return &m_redoStack.at(at + 1);
+        return m_undoStack.isEmpty() ? nullptr : &m_undoStack.last();
+    }
+    return nullptr;
+}
+
+bool CZizarirDoc::IsChangedFrom(quint64 id) const
+{
+    for (const QList<UndoEntry>* stack : {&m_undoStack, &m_redoStack})
+        for (const UndoEntry& entry : *stack)
+            if (entry.form == Form::Changes && entry.base == id)
+                return true;
+    return false;
+}
+
+void CZizarirDoc::RetireState(quint64 id, const QByteArray& state)
+{
+    if (IsChangedFrom(id))
+        m_retiredStates.insert(id, state);
+}
+
+void CZizarirDoc::KeepOlderStatesSmall()
+{
+    // A moment later: making a state small reads two whole states, which would slow down
+    // the step's job and its result being shown. At once when two states or more wait as
+    // they are (edits in a row).
+    qsizetype waiting = 0;
+    for (const QList<UndoEntry>* stack : {&m_undoStack, &m_redoStack})
+        for (const UndoEntry& entry : *stack)
+            waiting += entry.form == Form::Raw ? 1 : 0;
+    if (waiting > 2) {
+        MakeOlderStatesSmall();
+    } else if (!m_bSmallStatesPlanned) {
+        m_bSmallStatesPlanned = true;
+        QTimer::singleShot(kSmallStatesDelay, this, [this] {
+            m_bSmallStatesPlanned = false;
+            MakeOlderStatesSmall();
+        });
+    }
+}
+
+void CZizarirDoc::MakeOlderStatesSmall()
+{
+    m_retiredStates.removeIf([this](const auto& retired) { return !IsChangedFrom(retired.key()); });
+    const auto rawOf = [this](quint64 id) {
+        if (const auto retired = m_retiredStates.constFind(id); retired != m_retiredStates.cend())
+            return *retired;
+        const UndoEntry* entry = FindState(id);
+        return entry && entry->form == Form::Raw ? entry->bytes : QByteArray();
+    };
+    for (const QList<UndoEntry>* stack : {&m_undoStack, &m_redoStack}) {
+        for (const UndoEntry& entry : *stack) {
+            const UndoEntry* nearer = NearerState(entry);
+            if (!nearer || entry.form == Form::Compressed || m_statesInHand.contains(entry.id)
+                || (entry.form == Form::Changes && entry.base == nearer->id))
+                continue;
+            // The worker is given the states as they are: the neighbour's, and the entry's
+            // or the one it is the changes from (a neighbour changed since: an edit after an
+            // undo, a state replaced). Changes from a state no longer at hand stay as they
+            // are: that state is still held.
+            const QByteArray from = entry.form == Form::Changes ? rawOf(entry.base) : QByteArray();
+            const QByteArray nearerState = nearer->form == Form::Raw ? nearer->bytes : QByteArray();
+            if (entry.form == Form::Changes && (from.isNull() || nearerState.isNull()))
+                continue;
+            m_statesInHand.insert(entry.id);
+            UndoWorker().start([this, id = entry.id, held = entry.bytes, form = entry.form, from, nearerState,
+                                nearerId = nearer->id]() {
+                const QByteArray state = form == Form::Raw ? held : ApplyDelta(from, held).value_or(QByteArray());
+#ifndef NDEBUG
+                if (state.isEmpty())
+                    qFatal("An undo state could not be made from the state it is the changes from");
+#endif
+                std::optional<QByteArray> changes;
+                if (!nearerState.isNull() && !state.isEmpty())
+                    changes = EncodeDelta(nearerState, state, state.size() / kChangesPart + kChangesAlways);
+#ifndef NDEBUG
+                if (changes && ApplyDelta(nearerState, *changes) != state)
+                    qFatal("The changes between two undo states do not make the state again");
+#endif
+                // Level 3: a snapshot of 11 MB becomes about 300 KB in some 20 ms.
+                QByteArray bytes = changes ? std::move(*changes) : state.isEmpty() ? QByteArray() : qCompress(state, 3);
+                const Form made = changes ? Form::Changes : Form::Compressed;
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, id, held, made, base = changes ? nearerId : 0, bytes = std::move(bytes)]() mutable {
+                        AdoptSmallState(id, held, made, base, std::move(bytes));
+                    },
+                    Qt::QueuedConnection);
+            });
+        }
+    }
+}
+
+void CZizarirDoc::AdoptSmallState(quint64 id, const QByteArray& scheduled, Form form, quint64 base, QByteArray bytes)
+{
+    // A state the worker could not make (never, unless the stacks are damaged) stays in
+    // hand, not to be tried again and again.
+    if (bytes.isEmpty())
         return;
-    // The worker shares the bytes with the stack; neither changes them.
-    const QByteArray raw = entry.bytes;
-    UndoWorker().start([this, raw]() {
-        // Level 3: a snapshot of 11 MB becomes about 300 KB in some 20 ms.
-        QByteArray compressed = qCompress(raw, 3);
-        QMetaObject::invokeMethod(
-            this, [this, raw, compressed = std::move(compressed)]() { AdoptCompressed(raw, compressed); },
-            Qt::QueuedConnection);
-    });
-}
-
-void CZizarirDoc::CompressBelow(QList<UndoEntry>& stack, qsizetype newest)
-{
-    // Reading a state back takes about a tenth of an undo when it must be expanded first;
-    // keeping one state more as it is costs one state's memory.
-    if (stack.size() > newest)
-        CompressLater(stack[stack.size() - 1 - newest]);
+    m_statesInHand.remove(id);
+    // The entry is found by its state: it may have moved, gone to the other stack, become
+    // the newest, or left both stacks meanwhile. Changes are kept only from its neighbour
+    // still, and where making that one needs no state made from this one.
+    UndoEntry* entry = FindState(id);
+    const UndoEntry* nearer = entry ? NearerState(*entry) : nullptr;
+    bool fits = nearer && entry->bytes.constData() == scheduled.constData() && (form != Form::Changes || nearer->id == base);
+    qsizetype steps = m_undoStack.size() + m_redoStack.size();
+    for (const UndoEntry* from = nearer; fits && from && from->form == Form::Changes; from = FindState(from->base))
+        fits = from->base != id && --steps >= 0;
+    if (fits) {
+        const bool wasRaw = entry->form == Form::Raw;
+        entry->bytes = std::move(bytes);
+        entry->form = form;
+        entry->base = base;
+        if (wasRaw && m_spareSnapshot.isNull())
+            m_spareSnapshot = scheduled; // its only owner once the worker's copy is gone
+    }
+    MakeOlderStatesSmall();
 }
 
 QThreadPool& CZizarirDoc::UndoWorker()
@@ -107,28 +317,24 @@ void CZizarirDoc::DisposeLater(std::vector<CPtrListParametre> lists)
     });
 }
 
-void CZizarirDoc::AdoptCompressed(const QByteArray& raw, const QByteArray& compressed)
+void CZizarirDoc::ReleaseIdleMemory()
 {
-    if (compressed.isEmpty())
-        return;
-    // The entry is found by its bytes' identity: it may have moved, gone to the redo
-    // stack, or left both stacks meanwhile.
-    for (QList<UndoEntry>* stack : {&m_undoStack, &m_redoStack}) {
-        for (UndoEntry& entry : *stack) {
-            if (!entry.compressed && entry.bytes.constData() == raw.constData()) {
-                entry.bytes = compressed;
-                entry.compressed = true;
-            }
-        }
-    }
-    if (m_spareSnapshot.isNull())
-        m_spareSnapshot = raw; // its only owner once the worker's copy is gone
+    // The next state written after a pause pays for mapping its buffer again, as the first
+    // state of a model does.
+    m_spareSnapshot = {};
+    m_sliceBuffers.clear();
 }
 
 void CZizarirDoc::FinishSnapshotCompression()
 {
+    MakeOlderStatesSmall();
     if (!m_undoWorker)
         return;
-    m_undoWorker->waitForDone();
-    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    // Each state made small may let the worker make the next one from it.
+    for (int round = 0; round <= 2 * kMaxSnapshots; ++round) {
+        m_undoWorker->waitForDone();
+        QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+        if (m_statesInHand.isEmpty())
+            break;
+    }
 }

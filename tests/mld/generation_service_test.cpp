@@ -98,6 +98,13 @@ TEST(GenerationService, IdleWorkWaitsForAMomentWithoutAJob)
         200ms);
     int done = 0;
     QObject::connect(&service, &GenerationService::idleWorkDone, [&] { ++done; });
+    // Told first, on the interface thread, so that what is kept for the next edit is given
+    // back with the rest.
+    QList<int> runsWhenStarting;
+    QObject::connect(&service, &GenerationService::idleWorkStarting, [&] {
+        EXPECT_EQ(QThread::currentThread(), interfaceThread);
+        runsWhenStarting.append(idleRuns.load());
+    });
 
     service.Launch(Job(2));
     ASSERT_TRUE(PumpUntil([&] { return applied.size() == 1; }));
@@ -111,6 +118,7 @@ TEST(GenerationService, IdleWorkWaitsForAMomentWithoutAJob)
     ASSERT_TRUE(PumpUntil([&] { return done == 1; }));
     EXPECT_EQ(applied, (QStringList{QStringLiteral("job 2"), QStringLiteral("job 1")}));
     EXPECT_EQ(idleRuns.load(), 1);
+    EXPECT_EQ(runsWhenStarting, QList<int>{0});
     EXPECT_TRUE(offInterfaceThread.load());
     // Once closed, no more.
     service.Launch(Job(3));

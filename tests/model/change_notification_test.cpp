@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QCryptographicHash>
 #include <QSet>
 
 #include <algorithm>
@@ -154,49 +155,83 @@ TEST_F(ChangeNotification, UndoStackKeepsTwentySnapshots)
     EXPECT_EQ(doc.m_undoStack.size(), 20);
 }
 
-// Every state but the two newest (the model and what an undo goes back to) is kept
-// compressed, and the next snapshot is written into the buffer a compressed one left: a
-// smaller model written over a larger one must not keep the old tail, and every state comes
-// back exactly.
-TEST_F(ChangeNotification, CompressedUndoStatesRestoreExactly)
+// Every state but the newest (the model) is kept as its changes from the state next to it
+// nearer the current one, or compressed when those are not small, and the next snapshot is
+// written into the buffer a state made small left: a smaller model written over a larger one
+// must not keep the old tail. Every state comes back exactly, from either stack, and the
+// state undone still after an edit made since.
+TEST_F(ChangeNotification, OlderUndoStatesAreKeptAsTheirChangesAndComeBackExactly)
 {
+    using Form = CZizarirDoc::UndoEntry::Form;
+    doc.m_nParallelSlice = 3; // the states written and made over several threads
     QList<TestElement*> entities;
     QStringList all;
-    for (int i = 0; i < 25; ++i) {
-        entities.append(AddNamedElement(doc, DrawKind::Entite, QStringLiteral("E%1").arg(i)));
-        all.append(QStringLiteral("E%1").arg(i));
+    QList<QByteArray> states; // each state as it was recorded
+    const auto commit = [&] {
         doc.CommitEdit(CZizarirDoc::Commit::Snapshot);
         doc.FinishSnapshotCompression();
+        states.append(doc.m_undoStack.last().bytes);
+    };
+    for (int i = 0; i < 25; ++i) {
+        // Names that share little, so that the largest state is not a few changes away from
+        // the smaller ones.
+        const QString name = QStringLiteral("E%1 ").arg(i)
+            + QString::fromLatin1(QCryptographicHash::hash(QByteArray::number(i), QCryptographicHash::Sha512).toHex());
+        entities.append(AddNamedElement(doc, DrawKind::Entite, name));
+        all.append(name);
+        commit();
     }
-    const QByteArray largest = doc.m_undoStack.last().bytes;
+    const QByteArray largest = states.last();
     for (int i = 24; i >= 2; --i)
         doc.RemoveObject(nullptr, entities[i], true);
-    doc.CommitEdit(CZizarirDoc::Commit::Snapshot);
-    doc.FinishSnapshotCompression();
+    commit();
     AddNamedElement(doc, DrawKind::Entite, QStringLiteral("F"));
-    doc.CommitEdit(CZizarirDoc::Commit::Snapshot);
-    doc.FinishSnapshotCompression();
-    ASSERT_EQ(doc.m_undoStack.size(), 20);
-    for (qsizetype i = 0; i < doc.m_undoStack.size(); ++i)
-        EXPECT_EQ(doc.m_undoStack[i].compressed, i + 2 < doc.m_undoStack.size()) << i;
+    commit();
+    const QList<CZizarirDoc::UndoEntry>& undo = doc.m_undoStack;
+    ASSERT_EQ(undo.size(), 20);
+    for (qsizetype i = 0; i < undo.size(); ++i) {
+        EXPECT_TRUE(doc.StateOf(undo[i]) == states[states.size() - 20 + i]) << i;
+        if (i + 1 == undo.size()) {
+            EXPECT_EQ(undo[i].form, Form::Raw);
+        } else if (i + 3 == undo.size()) {
+            // Twenty-five entities against the two of the next state: compressed.
+            EXPECT_EQ(undo[i].form, Form::Compressed);
+        } else {
+            EXPECT_EQ(undo[i].form, Form::Changes) << i;
+            EXPECT_EQ(undo[i].base, undo[i + 1].id) << i;
+            EXPECT_LT(undo[i].bytes.size(), doc.StateOf(undo[i]).size() / 4) << i;
+        }
+    }
     // Three entities against the twenty-five of the largest state.
-    EXPECT_LT(doc.m_undoStack.last().bytes.size(), largest.size() / 2);
-    EXPECT_EQ(qUncompress(doc.m_undoStack[doc.m_undoStack.size() - 3].bytes), largest);
+    EXPECT_LT(undo.last().bytes.size(), largest.size() / 2);
 
-    // The state undone waits on the redo stack as it is; the one an undo now goes back to
-    // was compressed, and is read expanded.
+    // The state undone waits on the redo stack as its changes from the newest undo state.
     doc.UndoRedo(true);
     doc.FinishSnapshotCompression();
-    EXPECT_EQ(Titles(), (QStringList{QStringLiteral("E0"), QStringLiteral("E1")}));
-    ASSERT_FALSE(doc.m_redoStack.isEmpty());
-    EXPECT_FALSE(doc.m_redoStack.last().compressed);
-    EXPECT_TRUE(doc.m_undoStack[doc.m_undoStack.size() - 2].compressed);
+    EXPECT_EQ(Titles(), all.mid(0, 2));
+    EXPECT_TRUE(undo.last().bytes == states[states.size() - 2]);
+    ASSERT_EQ(doc.m_redoStack.size(), 1);
+    EXPECT_EQ(doc.m_redoStack.last().form, Form::Changes);
+    EXPECT_EQ(doc.m_redoStack.last().base, undo.last().id);
+    EXPECT_TRUE(doc.StateOf(doc.m_redoStack.last()) == states.last());
+    // An edit: the state undone is made the changes from the new newest state.
+    AddNamedElement(doc, DrawKind::Entite, QStringLiteral("G"));
+    commit();
+    EXPECT_EQ(doc.m_redoStack.last().form, Form::Changes);
+    EXPECT_EQ(doc.m_redoStack.last().base, undo.last().id);
+    EXPECT_EQ(undo[undo.size() - 2].base, undo.last().id);
+    EXPECT_TRUE(doc.StateOf(doc.m_redoStack.last()) == states[states.size() - 2]);
+
+    // After a pause, without the spare buffer.
+    doc.ReleaseIdleMemory();
     doc.UndoRedo(false);
-    doc.FinishSnapshotCompression();
-    EXPECT_EQ(Titles(), (QStringList{QStringLiteral("E0"), QStringLiteral("E1"), QStringLiteral("F")}));
+    EXPECT_EQ(Titles(), all.mid(0, 2) + QStringList{QStringLiteral("F")});
+    doc.UndoRedo(true);
+    EXPECT_EQ(Titles(), all.mid(0, 2) + QStringList{QStringLiteral("G")});
     doc.UndoRedo(true);
     doc.UndoRedo(true);
     EXPECT_EQ(Titles(), all);
+    EXPECT_TRUE(undo.last().bytes == largest);
 }
 
 // An undo keeps the elements whose records it finds unchanged before it reads the links.
@@ -213,7 +248,7 @@ TEST_F(ChangeNotification, AnUndoStateDamagedInItsLinksLeavesTheModel)
     doc.CommitEdit(CZizarirDoc::Commit::Snapshot);
     const qsizetype count = doc.m_objets.size();
     ASSERT_EQ(doc.m_undoStack.size(), 2);
-    ASSERT_FALSE(doc.m_undoStack.first().compressed);
+    ASSERT_EQ(doc.m_undoStack.first().form, CZizarirDoc::UndoEntry::Form::Raw);
     doc.m_undoStack.first().bytes.chop(4); // the last link record cut short
 
     doc.UndoRedo(true);

@@ -21,9 +21,19 @@ TEST_F(PresentationUndoTest, APresentationSwitchKeepsTheNewestUndoStateTheModel)
     date->strNom = QStringLiteral("date");
     passes->m_pCorps->lstParametres.append(date);
     doc.CheckpointOpened();
-    // One step to undo: the association moved.
+    const auto associationAt = [&] {
+        for (CDrawObj* e : doc.m_objets)
+            if (auto* association = dynamic_cast<CDrawRelation*>(e))
+                return association->ptCentre;
+        return CPoint(-1, -1);
+    };
+    const CPoint placed = associationAt();
+    // One step to undo: the association moved. The state before it is kept as its changes
+    // from the newest, which the switch writes again.
     passes->MoveBy(CSize(20, 0), view);
     doc.CommitEdit(CZizarirDoc::Commit::Snapshot);
+    doc.FinishSnapshotCompression();
+    ASSERT_EQ(doc.m_undoStack.first().form, CZizarirDoc::UndoEntry::Form::Changes);
     const qsizetype elements = doc.m_objets.size();
     const qsizetype steps = doc.m_undoStack.size();
 
@@ -38,8 +48,10 @@ TEST_F(PresentationUndoTest, APresentationSwitchKeepsTheNewestUndoStateTheModel)
     ASSERT_EQ(view->m_bUML, 1);
     EXPECT_GT(doc.m_objets.size(), elements);
     atNewestState("switch");
+    doc.FinishSnapshotCompression();
     RunViewCommand(view, cmd::ID_EDIT_ANNULER_ZIZARIR);
     EXPECT_EQ(doc.m_undoStack.size(), steps - 1);
+    EXPECT_EQ(associationAt(), placed);
     EXPECT_TRUE(doc.AtNewestUndoState());
     EXPECT_FALSE(doc.CommitIfChanged(CZizarirDoc::Commit::Snapshot));
     EXPECT_EQ(doc.m_undoStack.size(), steps - 1);
