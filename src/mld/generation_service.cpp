@@ -85,19 +85,26 @@ void GenerationService::Launch(std::unique_ptr<GenerationJob> job)
         result->jobNumber = shared->number;
         result->isExport = isExport;
         result->stopped = result->stopped || token.StopRequested();
-        QThread* self = QThread::currentThread();
-        QMetaObject::invokeMethod(this, [this, self, result]() { Deliver(self, result); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this, result]() { Deliver(result); }, Qt::QueuedConnection);
         // The job's copy of the model is freed here, not by the thread that reaps this one,
         // while the result is being shown.
         shared.reset();
     });
+    // Reaped once it has ended, after its result was shown (the result is posted first).
+    connect(thread, &QThread::finished, this, [this, ended = QPointer<QThread>(thread)]() {
+        if (!ended)
+            return;
+        Reap(ended);
+        if (m_running.load() == 0 && !m_closing.load())
+            m_idle.start();
+    }, Qt::QueuedConnection);
     m_idle.stop();
     m_running.fetch_add(1);
     m_threads.emplace_back(thread);
     thread->start(QThread::LowestPriority);
 }
 
-void GenerationService::Deliver(QThread* thread, const std::shared_ptr<GenerationResult>& result)
+void GenerationService::Deliver(const std::shared_ptr<GenerationResult>& result)
 {
     // Showing a result may show a message, whose loop may close the document and this with it.
     const QPointer<GenerationService> alive(this);
@@ -113,10 +120,8 @@ void GenerationService::Deliver(QThread* thread, const std::shared_ptr<Generatio
         outputs->owner = QObject::thread();
         m_shown = std::move(outputs);
     }
-    // The thread may still have been freeing its job: it is waited for once the result is shown.
-    Reap(thread);
-    if (m_running.load() == 0 && !m_closing.load())
-        m_idle.start();
+    // The thread may still be freeing its job's copy of the model: the window does not wait
+    // for it, the thread is reaped once it has ended (see Launch).
 }
 
 bool GenerationService::ShowResult(GenerationResult& result)

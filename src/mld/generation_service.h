@@ -69,7 +69,7 @@ Q_SIGNALS:
     void idleWorkDone();
 
 private:
-    void Deliver(QThread* thread, const std::shared_ptr<GenerationResult>& result);
+    void Deliver(const std::shared_ptr<GenerationResult>& result);
     // Applies a result that is still wanted; true when it went to the panes.
     bool ShowResult(GenerationResult& result);
     void Reap(QThread* thread);
