@@ -23,6 +23,8 @@ constexpr std::size_t LargestReservation = KeptFreeMemory / 4 * 3;
 // keeps (below LargestKeptBlock).
 constexpr std::size_t AdvisedHeapRoom = 384 * MiB;
 constexpr std::size_t AdvisedBlock = 48 * MiB;
+// The heaps the threads share (see ApplyMemoryPolicy).
+constexpr int SharedHeaps = 4;
 
 // Without the policy the heap gives a reservation back as soon as it is freed.
 std::atomic<bool> policyApplied{false};
@@ -93,6 +95,12 @@ void ApplyMemoryPolicy()
     // adjusting them itself.
     policyApplied = mallopt(M_MMAP_THRESHOLD, int(LargestKeptBlock)) == 1
                     && mallopt(M_TRIM_THRESHOLD, int(KeptFreeMemory)) == 1;
+    // Each thread otherwise takes a heap of its own, up to eight per processor, and the free
+    // top of a heap other than the main one is never given back, not even by the idle work:
+    // the many helpers (jobs, slices, the panes' builders, the undo worker) left tens of MiB
+    // each resident after a few edits. A few heaps shared between them leave fewer such
+    // tops; two or one made the edits measurably slower, four did not.
+    mallopt(M_ARENA_MAX, SharedHeaps);
     if (!policyApplied || HugePageSize() == 0)
         return;
     // The main heap is then extended ahead by address space advised for huge pages, and
