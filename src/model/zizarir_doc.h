@@ -295,8 +295,9 @@ public:
     // Reorders the element list after many elements came or moved at once: line and arrow
     // chains in one piece, link chains just before the first element they join, parallel
     // links that would be drawn on top of each other pulled apart (a bounded number of
-    // sweeps), and every element text just after its owner's chain.
-    void ArrangeObjects();
+    // sweeps), and every element text just after its owner's chain. Whether it moved
+    // anything: an element in the list, or a link aside.
+    bool ArrangeObjects();
     // Drops the cached rectangles of every element for a window.
     void RecalcObjects(ViewContext* view);
     // Measures `elements` again for `view` and sizes each box among them to its texts: the
@@ -537,8 +538,19 @@ private:
         ObjectList read;
         std::vector<ArchiveMark> marks;
         std::vector<qint32> numbers;
+        // When the elements kept keep their layout: the list read, each element's place in
+        // the list before (-1 for one read), and the elements laid out afresh.
+        ObjectList list;
+        std::vector<qint32> formerPlaces;
+        ObjectList laidOut;
     };
     RestoredState RestoreSnapshot(const QByteArray& snapshot, const StateRecords* records, bool arranged);
+    // Tells the windows, once an undo or a redo has derived the model around `derived`,
+    // which elements of `list` (the model's list if it still is) stand as they stood at
+    // `formerPlaces` in the list before: all but those `laidOut` or derived afresh, and
+    // the other nodes of their chains.
+    void TellViewsWhatStayed(const ObjectList& list, std::vector<qint32> formerPlaces, const ObjectList& laidOut,
+                             const QSet<const CDrawObj*>& derived);
     // The numbers the records of the elements read from a state hold, in their order, when
     // each has one of its own; false otherwise.
     static bool RecordNumbersOf(const ObjectList& staged, std::vector<qint32>& numbers);

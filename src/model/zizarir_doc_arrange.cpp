@@ -525,7 +525,7 @@ std::optional<LinkChains> LinkChainsWhenOrdered(const ObjectList& list)
     return linkChains;
 }
 
-void CZizarirDoc::ArrangeObjects()
+bool CZizarirDoc::ArrangeObjects()
 {
     std::optional<LinkChains> linkChains = LinkChainsWhenOrdered(m_objets);
 #ifndef NDEBUG
@@ -542,9 +542,12 @@ void CZizarirDoc::ArrangeObjects()
     }
 #endif
     const bool inOrder = linkChains.has_value();
+    const ObjectList before = m_objets;
     if (!inOrder)
         linkChains = ChainsOf(OrderLinesAndLinks(m_objets), m_objets.size() + 1);
     // Links pulled apart may have their chains changed: their texts are placed again.
-    if (SeparateParallelLinks(*this, *linkChains) || !inOrder)
+    const bool separated = SeparateParallelLinks(*this, *linkChains);
+    if (separated || !inOrder)
         OrderTexts(m_objets);
+    return separated || (!inOrder && m_objets != before);
 }

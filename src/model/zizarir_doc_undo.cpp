@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "common/constants.h"
+#include "model/chain_walk.h"
 #include "model/draw_obj.h"
 #include "model/draw_texte.h"
 #include "model/layout_scope.h"
@@ -85,6 +86,13 @@ CZizarirDoc::RestoredState CZizarirDoc::RestoreSnapshot(const QByteArray& snapsh
                                                         bool arranged)
 {
     AlternateIdScope alternate(*this);
+    // A state that could not be read: the model stays, and may lack the rows of the last
+    // result.
+    const auto unread = [] {
+        RestoredState restored;
+        restored.rowsLost = true;
+        return restored;
+    };
     // An undo usually changes a few elements. The elements of the model whose records the
     // state holds byte for byte are kept as they are, their records passed over, and take
     // their links from the state like the others: they keep their layout unless what they
@@ -170,7 +178,7 @@ CZizarirDoc::RestoredState CZizarirDoc::RestoreSnapshot(const QByteArray& snapsh
         // elements kept may have taken links from it: then the model is read again whole,
         // from the state or, failing that, from the last one written, which holds it.
         if (kept.empty())
-            return {true, std::nullopt, {}, {}, {}};
+            return unread();
         kept.clear();
         keptLinks.clear();
         std::fill(keptAt.begin(), keptAt.end(), 0);
@@ -184,7 +192,7 @@ CZizarirDoc::RestoredState CZizarirDoc::RestoreSnapshot(const QByteArray& snapsh
             }
         }
         if (staged.isEmpty())
-            return {true, std::nullopt, {}, {}, {}};
+            return unread();
     }
 #ifndef NDEBUG
     if (!kept.empty())
@@ -223,9 +231,8 @@ CZizarirDoc::RestoredState CZizarirDoc::RestoreSnapshot(const QByteArray& snapsh
         }
     }
 
+    // The windows let go of the elements as the undo began.
     SetTempList();
-    for (ViewContext* view : m_views)
-        view->ReleaseElements();
     m_snapshotLayout = {};
     ObjectList old = std::exchange(m_objets, {});
     ObjectList gone;
@@ -274,8 +281,9 @@ CZizarirDoc::RestoredState CZizarirDoc::RestoreSnapshot(const QByteArray& snapsh
     }
     // A state written from a list in order is read back in that order: the ordering, which
     // reads only what the records hold, would leave it as it is (debug builds check that).
+    bool moved = false;
     if (!arranged || marks.empty()) {
-        ArrangeObjects();
+        moved = ArrangeObjects();
     } else {
 #ifndef NDEBUG
         const ObjectList inOrder = m_objets;
@@ -286,15 +294,56 @@ CZizarirDoc::RestoredState CZizarirDoc::RestoreSnapshot(const QByteArray& snapsh
     }
     DisposeLater(std::move(gone));
     UpdateAllViews();
-    RestoredState restored{resultRowsGone, std::nullopt, {}, {}, {}};
+    RestoredState restored;
+    restored.rowsLost = resultRowsGone;
     if (!kept.empty())
         restored.changed = std::move(relaid);
+    // The elements kept out of the neighbourhood laid out afresh look as they did, in the
+    // list the state gives, unless the ordering moved something.
+    if (!kept.empty() && shown && reached.size() < m_objets.size() && !moved
+        && qsizetype(keptPlaces.size()) == m_objets.size()) {
+        restored.list = m_objets;
+        restored.formerPlaces = std::move(keptPlaces);
+        restored.laidOut = reached;
+    }
     if (!marks.empty()) {
         restored.read = std::move(staged);
         restored.marks = std::move(marks);
         restored.numbers = std::move(numbers);
     }
     return restored;
+}
+
+void CZizarirDoc::TellViewsWhatStayed(const ObjectList& list, std::vector<qint32> formerPlaces,
+                                      const ObjectList& laidOut, const QSet<const CDrawObj*>& derived)
+{
+    // The derivation may have taken elements out (a chain that breaks a rule).
+    if (m_objets != list)
+        return;
+    // Each element laid out or derived afresh is measured again, with the other nodes of
+    // its chain, which a window bounds with it.
+    bool told = false;
+    const auto placeOf = [&](const CDrawObj* e) {
+        qsizetype at = ToldPlace(m_objets, e);
+        if (at < 0 && !std::exchange(told, true)) {
+            TellPlaces(m_objets);
+            at = ToldPlace(m_objets, e);
+        }
+        return at;
+    };
+    const auto measureAgain = [&](CDrawObj* e) {
+        CDrawObj* node = e->m_pPrecedent || e->m_pSuivant ? ChainHead(e) : e;
+        for (int guard = 0; node && guard < kMaxChainLength; node = node->m_pSuivant, ++guard) {
+            if (const qsizetype at = placeOf(node); at >= 0)
+                formerPlaces[std::size_t(at)] = -1;
+        }
+    };
+    for (CDrawObj* e : laidOut)
+        measureAgain(e);
+    for (const CDrawObj* e : derived)
+        measureAgain(const_cast<CDrawObj*>(e)); // the model's own, only walked
+    for (ViewContext* view : m_views)
+        view->ElementsRestored(formerPlaces);
 }
 
 bool CZizarirDoc::RecordNumbersOf(const ObjectList& staged, std::vector<qint32>& numbers)
@@ -552,6 +601,9 @@ void CZizarirDoc::UndoRedo(bool bUndo)
     const ObjectList* changed = restored.changed ? &*restored.changed : nullptr;
     const std::optional<QSet<const CDrawObj*>> derived =
         regenerate ? PrepareGeneration(changed) : DeriveAroundOrWhole(changed);
+    const ObjectList restoredList = std::move(restored.list);
+    std::vector<qint32> formerPlaces = std::move(restored.formerPlaces);
+    const ObjectList laidOut = std::move(restored.laidOut);
 #ifndef NDEBUG
     CheckCarriedLayouts();
 #endif
@@ -564,6 +616,9 @@ void CZizarirDoc::UndoRedo(bool bUndo)
             m_spareSnapshot = std::move(bytes);
         RecordUndoState(nullptr, keepsLogicalModel);
     }
+    // Derived around what changed, the other elements look as they did.
+    if (derived && !formerPlaces.empty())
+        TellViewsWhatStayed(restoredList, std::move(formerPlaces), laidOut, *derived);
     if (regenerate)
         LaunchGeneration(true);
 }
