@@ -454,7 +454,8 @@ void CZizarirDoc::WriteElementStream(Archive& ar, const ObjectList& elements)
 }
 
 ObjectList CZizarirDoc::ReadStaged(Archive& ar, bool freshNumbering, const KeepRecord* undoState,
-                                   std::vector<ArchiveMark>* marks, const KeepLinks* keepLinks)
+                                   std::vector<ArchiveMark>* marks, const KeepLinks* keepLinks,
+                                   const std::vector<qint32>* recordNumbers)
 {
     ObjectList staged;
     std::vector<std::unique_ptr<CDrawObj>> owned;
@@ -532,8 +533,11 @@ ObjectList CZizarirDoc::ReadStaged(Archive& ar, bool freshNumbering, const KeepR
 
     // References inside the stream resolve among its own elements, the first match
     // from the head winning.
-    const PlacesByNumber lookup(staged, m_bIdAlternatif ? &CDrawObj::m_nIdAlternatif : &CDrawObj::m_nId,
-                                PlacesByNumber::Repeats::FirstWins);
+    // Numbers known each once find the same elements without a visit to each.
+    const PlacesByNumber lookup = recordNumbers && m_bIdAlternatif && qsizetype(recordNumbers->size()) == staged.size()
+        ? PlacesByNumber(*recordNumbers)
+        : PlacesByNumber(staged, m_bIdAlternatif ? &CDrawObj::m_nIdAlternatif : &CDrawObj::m_nId,
+                         PlacesByNumber::Repeats::FirstWins);
     m_pLookup = &lookup;
     m_pLookupElements = &staged;
     staging.adopting = true;

@@ -56,10 +56,12 @@ public:
     // A state of the undo or redo stack: a snapshot, compressed on a worker unless an undo
     // or a redo would read it next: the two newest states of the undo stack (the current
     // one and the one an undo goes back to) and the newest of the redo stack.
-    // The number and the size of each element's object record in a state, in list order.
+    // The number and the size of each element's object record in a state, in list order,
+    // and where its bytes come from (see SnapshotRecord::origin).
     struct StateRecords {
         std::vector<qint32> numbers;
         std::vector<quint32> sizes;
+        std::vector<quint64> origins;
     };
     struct UndoEntry {
         QByteArray bytes;
@@ -616,6 +618,9 @@ private:
         quint64 classes = 0;
         bool namedClass = false;
         qint32 number = 0; // the element's number the record holds
+        // The record's bytes as first written: records of one origin are copies of the
+        // same bytes (0: unknown).
+        quint64 origin = 0;
     };
     struct SnapshotLayout {
         QByteArray bytes;
@@ -655,6 +660,8 @@ private:
     int m_nMaxId = 0;
     qsizetype m_nIdCacheCount = 0;
     quint64 m_nElementsInserted = 0;
+    // The last origin given to a record written afresh.
+    quint64 m_nRecordOrigin = 0;
     // While a stream is read, new elements are staged here instead of joining the model.
     struct Staging;
     Staging* m_pStaging = nullptr;
@@ -665,11 +672,14 @@ private:
     // `marks` receives where each object record begins, where they end, where each link
     // record begins and where they end (2 n + 2 marks for n records), and `keepLinks`,
     // given the place of a link record and the archive standing at it, passes over it and
-    // answers true when the element already has the links it holds.
+    // answers true when the element already has the links it holds. `recordNumbers`, when
+    // given, are the numbers the records hold, each once, in their order: the links are
+    // resolved through them rather than through the elements.
     using KeepRecord = std::function<CDrawObj*(qsizetype, Archive&)>;
     using KeepLinks = std::function<bool(qsizetype, Archive&)>;
     ObjectList ReadStaged(Archive& ar, bool freshNumbering, const KeepRecord* undoState = nullptr,
-                          std::vector<ArchiveMark>* marks = nullptr, const KeepLinks* keepLinks = nullptr);
+                          std::vector<ArchiveMark>* marks = nullptr, const KeepLinks* keepLinks = nullptr,
+                          const std::vector<qint32>* recordNumbers = nullptr);
     // While a model file is read: the first bar follows the bytes read.
     ProgressReport* m_pLoadProgress = nullptr;
     qsizetype m_nLoadSize = 0;

@@ -99,6 +99,8 @@ CZizarirDoc::RestoredState CZizarirDoc::RestoreSnapshot(const QByteArray& snapsh
     // are linked to changed, rather than every text being measured again.
     const SnapshotLayout& live = m_snapshotLayout;
     const bool canKeep = records && records->numbers.size() == records->sizes.size() && SnapshotLayoutHoldsModel();
+    // The numbers of the state's records, each once, resolve its links.
+    const std::vector<qint32>* recordNumbers = records && EachOncePositive(records->numbers) ? &records->numbers : nullptr;
     std::optional<PlacesByNumber> places;
     std::vector<char> keptAt;
     if (canKeep) {
@@ -126,8 +128,16 @@ CZizarirDoc::RestoredState CZizarirDoc::RestoreSnapshot(const QByteArray& snapsh
             return nullptr;
         const SnapshotRecord& record = live.objects[std::size_t(j)];
         CDrawObj* e = std::as_const(m_objets)[j];
+        const QByteArrayView liveRecord(live.bytes.constData() + record.offset, record.size);
+        // Records of one origin are copies of the same bytes, unread.
+        const bool copies = record.origin != 0 && records->origins.size() == records->numbers.size()
+            && records->origins[std::size_t(i)] == record.origin;
+#ifndef NDEBUG
+        if (copies && (ar.BytesLeft() < record.size || QByteArrayView(snapshot).sliced(ar.Position().offset, record.size) != liveRecord))
+            qFatal("Two records of one origin differ");
+#endif
         if (record.indices != (record.namedClass ? 2u : 1u) || qsizetype(records->sizes[std::size_t(i)]) != record.size
-            || !ar.SkipRecordAs(*e, QByteArrayView(live.bytes.constData() + record.offset, record.size)))
+            || !(copies ? ar.SkipKnownRecordAs(*e, record.size) : ar.SkipRecordAs(*e, liveRecord)))
             return nullptr;
         keptAt[std::size_t(j)] = 1;
         keptPlaces[std::size_t(i)] = qint32(j);
@@ -171,7 +181,7 @@ CZizarirDoc::RestoredState CZizarirDoc::RestoreSnapshot(const QByteArray& snapsh
 #endif
     try {
         Archive ar(snapshot);
-        staged = ReadStaged(ar, true, &keep, &marks, &keepLinks);
+        staged = ReadStaged(ar, true, &keep, &marks, &keepLinks, recordNumbers);
     } catch (const ArchiveError&) {
         marks.clear();
         // A state we wrote ourselves; should it ever be unreadable, the model stays. The
@@ -202,10 +212,10 @@ CZizarirDoc::RestoredState CZizarirDoc::RestoreSnapshot(const QByteArray& snapsh
     // state was written: it then writes the state again as it was.
     // Those of a state whose records are known are known without reading the elements.
     std::vector<qint32> numbers;
-    const bool numbersKnown = records && qsizetype(records->numbers.size()) == staged.size();
+    const bool numbersKnown = recordNumbers && qsizetype(recordNumbers->size()) == staged.size();
     if (!marks.empty() && numbersKnown)
-        numbers = records->numbers;
-    if (marks.empty() || !(numbersKnown ? EachOncePositive(numbers) : RecordNumbersOf(staged, numbers))) {
+        numbers = *recordNumbers;
+    if (marks.empty() || !(numbersKnown || RecordNumbersOf(staged, numbers))) {
         marks.clear();
         numbers.clear();
     }
@@ -377,14 +387,20 @@ bool CZizarirDoc::RecordRestoredState(const QByteArray& state, std::shared_ptr<c
     layout.bytes = state;
     layout.objects.reserve(std::size_t(count));
     layout.links.reserve(std::size_t(count));
-    const auto between = [](const CDrawObj* e, qint32 number, const ArchiveMark& start, const ArchiveMark& end) {
-        return SnapshotRecord{e, start.offset, end.offset - start.offset, start.nextIndex,
-                              end.nextIndex - start.nextIndex, start.classes, end.classes != start.classes, number};
+    // The object records keep the origins the state knows, or take new ones.
+    const bool origins = records && qsizetype(records->origins.size()) == count;
+    const auto between = [this](const CDrawObj* e, qint32 number, const ArchiveMark& start, const ArchiveMark& end,
+                                quint64 origin) {
+        return SnapshotRecord{e,      start.offset, end.offset - start.offset, start.nextIndex,
+                              end.nextIndex - start.nextIndex, start.classes, end.classes != start.classes, number,
+                              origin != 0 ? origin : ++m_nRecordOrigin};
     };
     for (qsizetype i = 0; i < count; ++i) {
         const qint32 number = restored.numbers[std::size_t(i)];
-        layout.objects.push_back(between(list[i], number, marks[std::size_t(i)], marks[std::size_t(i + 1)]));
-        layout.links.push_back(between(list[i], number, marks[std::size_t(count + 1 + i)], marks[std::size_t(count + 2 + i)]));
+        layout.objects.push_back(between(list[i], number, marks[std::size_t(i)], marks[std::size_t(i + 1)],
+                                         origins ? records->origins[std::size_t(i)] : 0));
+        layout.links.push_back(
+            between(list[i], number, marks[std::size_t(count + 1 + i)], marks[std::size_t(count + 2 + i)], 0));
     }
     m_snapshotLayout = std::move(layout);
 

@@ -34,9 +34,11 @@ CZizarirDoc::UndoEntry CZizarirDoc::EntryOf(QByteArray state, bool keepsLogicalM
     auto records = std::make_shared<StateRecords>();
     records->numbers.reserve(layout.objects.size());
     records->sizes.reserve(layout.objects.size());
+    records->origins.reserve(layout.objects.size());
     for (const SnapshotRecord& record : layout.objects) {
         records->numbers.push_back(record.number);
         records->sizes.push_back(quint32(record.size));
+        records->origins.push_back(record.origin);
     }
     entry.records = std::move(records);
     return entry;

@@ -222,6 +222,9 @@ public:
     // reading the record would (the class named, the object's number taken) and returns
     // true; otherwise reads nothing and returns false.
     bool SkipRecordAs(const CObject& object, QByteArrayView record);
+    // Loading: the same for a record known to repeat one of `size` bytes: only its class
+    // tag is read.
+    bool SkipKnownRecordAs(const CObject& object, qsizetype size);
     // Loading: when the next bytes repeat `bytes` (values alone, no object), passes over
     // them and returns true; otherwise reads nothing and returns false.
     bool SkipRepeated(QByteArrayView bytes);
