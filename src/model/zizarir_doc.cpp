@@ -571,10 +571,19 @@ ObjectList CZizarirDoc::ReadStaged(Archive& ar, bool freshNumbering, const KeepR
         }
     }
 
-    for (CDrawObj* e : PrefetchedElements(staged))
-        e->m_liens.clear();
-    for (CDrawObj* e : PrefetchedElements(staged))
-        e->RegisterLinks(true);
+    // Each pass reads the elements' lists of linked elements, which lie apart from them.
+    const auto throughLinked = [&staged](auto&& visit) {
+        const qsizetype count = staged.size();
+        for (qsizetype i = 0; i < count; ++i) {
+            if (i + 2 * kPrefetchAhead < count)
+                PrefetchElement(staged.at(i + 2 * kPrefetchAhead));
+            if (i + kPrefetchAhead < count)
+                PrefetchLinked(staged.at(i + kPrefetchAhead));
+            visit(staged.at(i));
+        }
+    };
+    throughLinked([](CDrawObj* e) { e->m_liens.clear(); });
+    throughLinked([](CDrawObj* e) { e->RegisterLinks(true); });
     // An undo state was written from a model that passed these checks when it was read or
     // pasted: only outside streams are checked.
     if (!undoState) {

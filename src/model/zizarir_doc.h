@@ -57,11 +57,12 @@ public:
     // or a redo would read it next: the two newest states of the undo stack (the current
     // one and the one an undo goes back to) and the newest of the redo stack.
     // The number and the size of each element's object record in a state, in list order,
-    // and where its bytes come from (see SnapshotRecord::origin).
+    // and where the bytes of its object and link records come from (see
+    // SnapshotRecord::origin).
     struct StateRecords {
         std::vector<qint32> numbers;
         std::vector<quint32> sizes;
-        std::vector<quint64> origins;
+        std::vector<quint64> origins, linkOrigins;
     };
     struct UndoEntry {
         QByteArray bytes;
@@ -639,6 +640,9 @@ private:
     static std::vector<qsizetype> PreviousRecordsOf(const SnapshotLayout& previous, const ObjectList& list,
                                                     const std::vector<char>& afresh);
     SnapshotLayout m_snapshotLayout;
+    // While an undo reads a state: the room of the records of the state before, for those
+    // of the state read.
+    SnapshotLayout m_spareLayout;
     // The elements changed by the edits waiting for their commit, while all of them said.
     QSet<const CDrawObj*> m_pendingChanged;
     bool m_pendingChangedKnown = false;

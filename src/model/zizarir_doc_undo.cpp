@@ -117,12 +117,31 @@ CZizarirDoc::RestoredState CZizarirDoc::RestoreSnapshot(const QByteArray& snapsh
     // The place in the model of the element kept for each record of the state, -1 for one
     // read.
     std::vector<qint32> keptPlaces(canKeep ? records->numbers.size() : 0, -1);
+    // Where the record a few places ahead begins in the state, which the sizes tell: the
+    // reading starts loading it meanwhile.
+    qsizetype streamAhead = -1;
     const KeepRecord keep = [&](qsizetype i, Archive& ar) -> CDrawObj* {
         if (!canKeep || std::size_t(i) >= records->numbers.size())
             return nullptr;
-        if (const std::size_t ahead = std::size_t(i + kPrefetchAhead); ahead < records->numbers.size())
+        const std::vector<quint32>& sizes = records->sizes;
+        const std::size_t aheadRecord = std::size_t(i + kPrefetchAhead);
+        if (streamAhead < 0) {
+            streamAhead = ar.Position().offset;
+            for (std::size_t k = std::size_t(i); k < std::min(aheadRecord, sizes.size()); ++k)
+                streamAhead += qsizetype(sizes[k]);
+        } else if (aheadRecord - 1 < sizes.size()) {
+            streamAhead += qsizetype(sizes[aheadRecord - 1]);
+        }
+        if (aheadRecord < sizes.size() && streamAhead < snapshot.size())
+            __builtin_prefetch(snapshot.constData() + streamAhead);
+        // The elements ahead, then the lists of elements linked to them, which a kept
+        // element's links are copied from.
+        if (const std::size_t ahead = std::size_t(i + 2 * kPrefetchAhead); ahead < records->numbers.size())
             if (const qsizetype next = places->PlaceOf(records->numbers[ahead]); next >= 0)
                 PrefetchElement(std::as_const(m_objets)[next]);
+        if (const std::size_t ahead = std::size_t(i + kPrefetchAhead); ahead < records->numbers.size())
+            if (const qsizetype next = places->PlaceOf(records->numbers[ahead]); next >= 0)
+                PrefetchLinked(std::as_const(m_objets)[next]);
         const qsizetype j = places->PlaceOf(records->numbers[std::size_t(i)]);
         if (j < 0 || keptAt[std::size_t(j)])
             return nullptr;
@@ -171,7 +190,14 @@ CZizarirDoc::RestoredState CZizarirDoc::RestoreSnapshot(const QByteArray& snapsh
                             : at < 0 || !keptAt[std::size_t(at)] || std::as_const(m_objets)[at] != linked[k])
                 return false;
         }
-        return ar.SkipRepeated(QByteArrayView(bytes, record.size));
+        const bool copies = record.origin != 0 && records->linkOrigins.size() == records->numbers.size()
+            && records->linkOrigins[std::size_t(i)] == record.origin;
+#ifndef NDEBUG
+        if (copies && (ar.BytesLeft() < record.size
+                       || QByteArrayView(snapshot).sliced(ar.Position().offset, record.size) != QByteArrayView(bytes, record.size)))
+            qFatal("Two link records of one origin differ");
+#endif
+        return copies ? ar.SkipKnownRepeated(record.size) : ar.SkipRepeated(QByteArrayView(bytes, record.size));
     };
 
     ObjectList staged;
@@ -225,25 +251,12 @@ CZizarirDoc::RestoredState CZizarirDoc::RestoreSnapshot(const QByteArray& snapsh
             qFatal("The numbers known of a state's records differ from those read");
 #endif
 
-    // What was read, and what was kept but is linked otherwise, is laid out afresh with
-    // what it can move.
-    ObjectList relaid;
-    {
-        std::size_t k = 0;
-        for (CDrawObj* e : staged) {
-            if (k < kept.size() && kept[k].element == e) {
-                if (!kept[k].SameNeighbours(keptLinks))
-                    relaid.append(e);
-                ++k;
-            } else {
-                relaid.append(e);
-            }
-        }
-    }
-
-    // The windows let go of the elements as the undo began.
+    // The windows let go of the elements as the undo began. The records' room is kept for
+    // those of the state read.
     SetTempList();
-    m_snapshotLayout = {};
+    m_spareLayout = std::exchange(m_snapshotLayout, {});
+    m_spareLayout.bytes = {};
+    m_spareLayout.gone = {};
     ObjectList old = std::exchange(m_objets, {});
     ObjectList gone;
     gone.reserve(old.size() - qsizetype(kept.size()));
@@ -260,10 +273,26 @@ CZizarirDoc::RestoredState CZizarirDoc::RestoreSnapshot(const QByteArray& snapsh
     m_nIdCacheCount = 0;
     m_bLiveIndexValid = false;
     m_objets.reserve(staged.size());
+    // What was read, and what was kept but is linked otherwise, is laid out afresh with
+    // what it can move.
+    ObjectList relaid;
+    std::size_t k = 0;
     for (qsizetype i = 0; i < staged.size(); ++i) {
+        if (i + 2 * kPrefetchAhead < staged.size())
+            PrefetchElement(staged.at(i + 2 * kPrefetchAhead));
+        if (i + kPrefetchAhead < staged.size())
+            PrefetchLinked(staged.at(i + kPrefetchAhead));
         CDrawObj* e = staged[i];
+        if (k < kept.size() && kept[k].element == e) {
+            if (!kept[k].SameNeighbours(keptLinks))
+                relaid.append(e);
+            ++k;
+        } else {
+            relaid.append(e);
+        }
         if (!numbers.empty())
             e->m_nId = numbers[std::size_t(i)];
+        e->m_nListPlace = int(i);
         InsertObject(e);
     }
 
@@ -383,12 +412,15 @@ bool CZizarirDoc::RecordRestoredState(const QByteArray& state, std::shared_ptr<c
     for (qsizetype i = 0; i < count; ++i)
         if (list[i] != restored.read[i])
             return false;
-    SnapshotLayout layout;
+    SnapshotLayout layout = std::exchange(m_spareLayout, {});
     layout.bytes = state;
+    layout.objects.clear();
+    layout.links.clear();
     layout.objects.reserve(std::size_t(count));
     layout.links.reserve(std::size_t(count));
     // The object records keep the origins the state knows, or take new ones.
     const bool origins = records && qsizetype(records->origins.size()) == count;
+    const bool linkOrigins = records && qsizetype(records->linkOrigins.size()) == count;
     const auto between = [this](const CDrawObj* e, qint32 number, const ArchiveMark& start, const ArchiveMark& end,
                                 quint64 origin) {
         return SnapshotRecord{e,      start.offset, end.offset - start.offset, start.nextIndex,
@@ -399,8 +431,9 @@ bool CZizarirDoc::RecordRestoredState(const QByteArray& state, std::shared_ptr<c
         const qint32 number = restored.numbers[std::size_t(i)];
         layout.objects.push_back(between(list[i], number, marks[std::size_t(i)], marks[std::size_t(i + 1)],
                                          origins ? records->origins[std::size_t(i)] : 0));
-        layout.links.push_back(
-            between(list[i], number, marks[std::size_t(count + 1 + i)], marks[std::size_t(count + 2 + i)], 0));
+        layout.links.push_back(between(list[i], number, marks[std::size_t(count + 1 + i)],
+                                       marks[std::size_t(count + 2 + i)],
+                                       linkOrigins ? records->linkOrigins[std::size_t(i)] : 0));
     }
     m_snapshotLayout = std::move(layout);
 
@@ -410,8 +443,10 @@ bool CZizarirDoc::RecordRestoredState(const QByteArray& state, std::shared_ptr<c
     elements.reserve(derived->size());
     for (const CDrawObj* e : *derived)
         elements.append(const_cast<CDrawObj*>(e)); // the model's own, only written
-    // The elements are told their places, which the comparison and the writing ask.
-    TellPlaces(list);
+    // The comparison and the writing ask the elements their places, which the reading told
+    // them (something since may have told some of them another list's).
+    if (!std::all_of(elements.cbegin(), elements.cend(), [&list](const CDrawObj* e) { return ToldPlace(list, e) >= 0; }))
+        TellPlaces(list);
     const std::optional<bool> same = ElementsWriteAsLastState(elements, true);
     UndoEntry entry;
     if (same.value_or(false)) {
@@ -632,6 +667,7 @@ void CZizarirDoc::UndoRedo(bool bUndo)
             m_spareSnapshot = std::move(bytes);
         RecordUndoState(nullptr, keepsLogicalModel);
     }
+    m_spareLayout = {};
     // Derived around what changed, the other elements look as they did.
     if (derived && !formerPlaces.empty())
         TellViewsWhatStayed(restoredList, std::move(formerPlaces), laidOut, *derived);

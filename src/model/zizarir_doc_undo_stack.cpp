@@ -40,6 +40,9 @@ CZizarirDoc::UndoEntry CZizarirDoc::EntryOf(QByteArray state, bool keepsLogicalM
         records->sizes.push_back(quint32(record.size));
         records->origins.push_back(record.origin);
     }
+    records->linkOrigins.reserve(layout.links.size());
+    for (const SnapshotRecord& record : layout.links)
+        records->linkOrigins.push_back(record.origin);
     entry.records = std::move(records);
     return entry;
 }

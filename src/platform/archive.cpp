@@ -503,6 +503,15 @@ bool Archive::SkipRepeated(QByteArrayView bytes)
     return true;
 }
 
+bool Archive::SkipKnownRepeated(qsizetype size)
+{
+    CheckLoading();
+    if (size < 0 || size > BytesLeft())
+        return false;
+    m_pos += size;
+    return true;
+}
+
 bool Archive::SkipRecordAs(const CObject& object, QByteArrayView record)
 {
     CheckLoading();

@@ -228,6 +228,8 @@ public:
     // Loading: when the next bytes repeat `bytes` (values alone, no object), passes over
     // them and returns true; otherwise reads nothing and returns false.
     bool SkipRepeated(QByteArrayView bytes);
+    // Loading: the same for bytes known to repeat some `size` bytes: passed over unread.
+    bool SkipKnownRepeated(qsizetype size);
 
     // `objects` holds pointers or smart pointers to objects.
     template<class Range>
