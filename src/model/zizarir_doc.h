@@ -56,13 +56,25 @@ public:
     // A state of the undo or redo stack: a snapshot, compressed on a worker unless an undo
     // or a redo would read it next: the two newest states of the undo stack (the current
     // one and the one an undo goes back to) and the newest of the redo stack.
+    // Values that mostly follow each other one more each time (the origins of a state's
+    // records, taken in runs from the state before), kept as their runs.
+    class ValueRuns {
+    public:
+        void Append(quint64 value);
+        std::size_t size() const { return m_size; }
+        std::vector<quint64> Expanded() const;
+
+    private:
+        std::vector<std::pair<quint64, std::size_t>> m_runs; // first value, length
+        std::size_t m_size = 0;
+    };
     // The number and the size of each element's object record in a state, in list order,
     // and where the bytes of its object and link records come from (see
     // SnapshotRecord::origin).
     struct StateRecords {
         std::vector<qint32> numbers;
         std::vector<quint32> sizes;
-        std::vector<quint64> origins, linkOrigins;
+        ValueRuns origins, linkOrigins;
     };
     struct UndoEntry {
         QByteArray bytes;

@@ -82,6 +82,25 @@ bool EachOncePositive(const std::vector<qint32>& numbers)
 
 } // namespace
 
+void CZizarirDoc::ValueRuns::Append(quint64 value)
+{
+    if (!m_runs.empty() && m_runs.back().first + m_runs.back().second == value)
+        ++m_runs.back().second;
+    else
+        m_runs.emplace_back(value, 1);
+    ++m_size;
+}
+
+std::vector<quint64> CZizarirDoc::ValueRuns::Expanded() const
+{
+    std::vector<quint64> values;
+    values.reserve(m_size);
+    for (const auto& [first, length] : m_runs)
+        for (std::size_t k = 0; k < length; ++k)
+            values.push_back(first + k);
+    return values;
+}
+
 CZizarirDoc::RestoredState CZizarirDoc::RestoreSnapshot(const QByteArray& snapshot, const StateRecords* records,
                                                         bool arranged)
 {
@@ -117,6 +136,9 @@ CZizarirDoc::RestoredState CZizarirDoc::RestoreSnapshot(const QByteArray& snapsh
     // The place in the model of the element kept for each record of the state, -1 for one
     // read.
     std::vector<qint32> keptPlaces(canKeep ? records->numbers.size() : 0, -1);
+    // Where the bytes of the state's records come from.
+    const std::vector<quint64> origins = canKeep ? records->origins.Expanded() : std::vector<quint64>{};
+    const std::vector<quint64> linkOrigins = canKeep ? records->linkOrigins.Expanded() : std::vector<quint64>{};
     // Where the record a few places ahead begins in the state, which the sizes tell: the
     // reading starts loading it meanwhile.
     qsizetype streamAhead = -1;
@@ -149,8 +171,8 @@ CZizarirDoc::RestoredState CZizarirDoc::RestoreSnapshot(const QByteArray& snapsh
         CDrawObj* e = std::as_const(m_objets)[j];
         const QByteArrayView liveRecord(live.bytes.constData() + record.offset, record.size);
         // Records of one origin are copies of the same bytes, unread.
-        const bool copies = record.origin != 0 && records->origins.size() == records->numbers.size()
-            && records->origins[std::size_t(i)] == record.origin;
+        const bool copies = record.origin != 0 && origins.size() == records->numbers.size()
+            && origins[std::size_t(i)] == record.origin;
 #ifndef NDEBUG
         if (copies && (ar.BytesLeft() < record.size || QByteArrayView(snapshot).sliced(ar.Position().offset, record.size) != liveRecord))
             qFatal("Two records of one origin differ");
@@ -190,8 +212,8 @@ CZizarirDoc::RestoredState CZizarirDoc::RestoreSnapshot(const QByteArray& snapsh
                             : at < 0 || !keptAt[std::size_t(at)] || std::as_const(m_objets)[at] != linked[k])
                 return false;
         }
-        const bool copies = record.origin != 0 && records->linkOrigins.size() == records->numbers.size()
-            && records->linkOrigins[std::size_t(i)] == record.origin;
+        const bool copies = record.origin != 0 && linkOrigins.size() == records->numbers.size()
+            && linkOrigins[std::size_t(i)] == record.origin;
 #ifndef NDEBUG
         if (copies && (ar.BytesLeft() < record.size
                        || QByteArrayView(snapshot).sliced(ar.Position().offset, record.size) != QByteArrayView(bytes, record.size)))
@@ -419,8 +441,8 @@ bool CZizarirDoc::RecordRestoredState(const QByteArray& state, std::shared_ptr<c
     layout.objects.reserve(std::size_t(count));
     layout.links.reserve(std::size_t(count));
     // The object records keep the origins the state knows, or take new ones.
-    const bool origins = records && qsizetype(records->origins.size()) == count;
-    const bool linkOrigins = records && qsizetype(records->linkOrigins.size()) == count;
+    const std::vector<quint64> origins = records ? records->origins.Expanded() : std::vector<quint64>{};
+    const std::vector<quint64> linkOrigins = records ? records->linkOrigins.Expanded() : std::vector<quint64>{};
     const auto between = [this](const CDrawObj* e, qint32 number, const ArchiveMark& start, const ArchiveMark& end,
                                 quint64 origin) {
         return SnapshotRecord{e,      start.offset, end.offset - start.offset, start.nextIndex,
@@ -430,10 +452,10 @@ bool CZizarirDoc::RecordRestoredState(const QByteArray& state, std::shared_ptr<c
     for (qsizetype i = 0; i < count; ++i) {
         const qint32 number = restored.numbers[std::size_t(i)];
         layout.objects.push_back(between(list[i], number, marks[std::size_t(i)], marks[std::size_t(i + 1)],
-                                         origins ? records->origins[std::size_t(i)] : 0));
+                                         qsizetype(origins.size()) == count ? origins[std::size_t(i)] : 0));
         layout.links.push_back(between(list[i], number, marks[std::size_t(count + 1 + i)],
                                        marks[std::size_t(count + 2 + i)],
-                                       linkOrigins ? records->linkOrigins[std::size_t(i)] : 0));
+                                       qsizetype(linkOrigins.size()) == count ? linkOrigins[std::size_t(i)] : 0));
     }
     m_snapshotLayout = std::move(layout);
 

@@ -34,15 +34,13 @@ CZizarirDoc::UndoEntry CZizarirDoc::EntryOf(QByteArray state, bool keepsLogicalM
     auto records = std::make_shared<StateRecords>();
     records->numbers.reserve(layout.objects.size());
     records->sizes.reserve(layout.objects.size());
-    records->origins.reserve(layout.objects.size());
     for (const SnapshotRecord& record : layout.objects) {
         records->numbers.push_back(record.number);
         records->sizes.push_back(quint32(record.size));
-        records->origins.push_back(record.origin);
+        records->origins.Append(record.origin);
     }
-    records->linkOrigins.reserve(layout.links.size());
     for (const SnapshotRecord& record : layout.links)
-        records->linkOrigins.push_back(record.origin);
+        records->linkOrigins.Append(record.origin);
     entry.records = std::move(records);
     return entry;
 }
