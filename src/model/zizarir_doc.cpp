@@ -146,6 +146,7 @@ CZizarirDoc::CZizarirDoc(const DocumentServices& services, QObject* parent)
     : QObject(parent)
     , m_services(services)
 {
+    connect(this, &CZizarirDoc::undoStateChanged, this, &CZizarirDoc::NoteNewestStateArrangedLater);
 }
 
 CZizarirDoc::~CZizarirDoc()

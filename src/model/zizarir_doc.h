@@ -313,6 +313,8 @@ public:
     // sweeps), and every element text just after its owner's chain. Whether it moved
     // anything: an element in the list, or a link aside.
     bool ArrangeObjects();
+    // Whether ArrangeObjects would leave the model as it is.
+    bool ArrangementLeavesModel();
     // Drops the cached rectangles of every element for a window.
     void RecalcObjects(ViewContext* view);
     // Measures `elements` again for `view` and sizes each box among them to its texts: the
@@ -560,6 +562,9 @@ private:
         ObjectList laidOut;
     };
     RestoredState RestoreSnapshot(const QByteArray& snapshot, const StateRecords* records, bool arranged);
+    // Once control is back in the event loop, notes whether the newest undo state, still the
+    // model, is as the ordering leaves it: a redo that gives it back need not order it.
+    void NoteNewestStateArrangedLater();
     // Tells the windows, once an undo or a redo has derived the model around `derived`,
     // which elements of `list` (the model's list if it still is) stand as they stood at
     // `formerPlaces` in the list before: all but those `laidOut` or derived afresh, and

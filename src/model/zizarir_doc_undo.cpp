@@ -407,6 +407,25 @@ void CZizarirDoc::TellViewsWhatStayed(const ObjectList& list, std::vector<qint32
         view->ElementsRestored(formerPlaces);
 }
 
+void CZizarirDoc::NoteNewestStateArrangedLater()
+{
+    if (m_undoStack.isEmpty() || m_undoStack.last().arranged || m_undoStack.last().compressed)
+        return;
+    const char* newest = m_undoStack.last().bytes.constData();
+    QMetaObject::invokeMethod(
+        this,
+        [this, newest] {
+            if (m_undoStack.isEmpty())
+                return;
+            UndoEntry& entry = m_undoStack.last();
+            if (entry.arranged || entry.compressed || entry.bytes.constData() != newest
+                || m_snapshotLayout.bytes.constData() != newest || !SnapshotLayoutHoldsModel())
+                return;
+            entry.arranged = ArrangementLeavesModel();
+        },
+        Qt::QueuedConnection);
+}
+
 bool CZizarirDoc::RecordNumbersOf(const ObjectList& staged, std::vector<qint32>& numbers)
 {
     // Each element of the state has the number of its record, unique among them; an
