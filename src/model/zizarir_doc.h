@@ -562,8 +562,8 @@ private:
         ObjectList laidOut;
     };
     RestoredState RestoreSnapshot(const QByteArray& snapshot, const StateRecords* records, bool arranged);
-    // Once control is back in the event loop, notes whether the newest undo state, still the
-    // model, is as the ordering leaves it: a redo that gives it back need not order it.
+    // A moment after an undo step is recorded, notes whether the newest undo state, still
+    // the model, is as the ordering leaves it: a redo that gives it back need not order it.
     void NoteNewestStateArrangedLater();
     // Tells the windows, once an undo or a redo has derived the model around `derived`,
     // which elements of `list` (the model's list if it still is) stand as they stood at

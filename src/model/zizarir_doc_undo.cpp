@@ -3,6 +3,7 @@
 #include "model/zizarir_doc.h"
 
 #include <QSet>
+#include <QTimer>
 #include <QtEndian>
 
 #include <algorithm>
@@ -24,6 +25,9 @@
 #include "platform/archive_error.h"
 
 namespace {
+
+// How long after an undo step is recorded its state is checked for the ordering.
+constexpr int kArrangedCheckDelayMs = 250;
 
 // Reading an undo state whole: no element of the model is kept.
 const std::function<CDrawObj*(qsizetype, Archive&)> kKeepNothing = [](qsizetype, Archive&) -> CDrawObj* {
@@ -411,9 +415,10 @@ void CZizarirDoc::NoteNewestStateArrangedLater()
 {
     if (m_undoStack.isEmpty() || m_undoStack.last().arranged || m_undoStack.last().compressed)
         return;
+    // Apart from the step's own work, which the window has just waited for: after a pause.
     const char* newest = m_undoStack.last().bytes.constData();
-    QMetaObject::invokeMethod(
-        this,
+    QTimer::singleShot(
+        kArrangedCheckDelayMs, this,
         [this, newest] {
             if (m_undoStack.isEmpty())
                 return;
@@ -422,8 +427,7 @@ void CZizarirDoc::NoteNewestStateArrangedLater()
                 || m_snapshotLayout.bytes.constData() != newest || !SnapshotLayoutHoldsModel())
                 return;
             entry.arranged = ArrangementLeavesModel();
-        },
-        Qt::QueuedConnection);
+        });
 }
 
 bool CZizarirDoc::RecordNumbersOf(const ObjectList& staged, std::vector<qint32>& numbers)

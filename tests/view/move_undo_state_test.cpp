@@ -185,3 +185,23 @@ TEST_F(MoveUndoStateTest, AnUndoPaintsWhatItBroughtBackWhereverTheWindowRepaints
         before = view.viewport()->grab().toImage();
     }
 }
+
+TEST_F(MoveUndoStateTest, ARedoAfterAPauseGivesBackExactlyTheStateTheEditLeft)
+{
+    // A moment after the step is recorded, its state may be noted as ordered already: the
+    // redo then reads it back without ordering the list, and must give it back all the same.
+    CDrawObj* e = FindTitled(doc, QStringLiteral("Commande"));
+    ASSERT_NE(e, nullptr);
+    view.Select(e, false);
+    const QByteArray before = SaveModel(doc);
+    QTest::keyClick(&view, Qt::Key_Right);
+    QTest::keyClick(&view, Qt::Key_Down);
+    QTest::qWait(400);
+    const QByteArray after = SaveModel(doc);
+    ASSERT_NE(after, before);
+    view.OnUndo();
+    EXPECT_EQ(FirstDifference(SaveModel(doc), before), -1);
+    view.OnRedo();
+    EXPECT_EQ(FirstDifference(SaveModel(doc), after), -1);
+    ExpectFreshLayouts();
+}
