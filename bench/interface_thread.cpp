@@ -189,7 +189,7 @@ void BM_MemoryAfterEdits(benchmark::State& state)
             for (const auto* stack : {&bench.doc->m_undoStack, &bench.doc->m_redoStack})
                 for (const CZizarirDoc::UndoEntry& entry : *stack)
                     bytes += double(entry.bytes.size())
-                        + (entry.records ? double(entry.records->numbers.size() * 4 + entry.records->sizes.size() * 4) : 0);
+                        + (entry.records ? double(entry.records->numbers().size() * 4 + entry.records->sizes().size() * 4) : 0);
             return bytes / (1024.0 * 1024.0);
         };
         const auto rawStates = [&] {

@@ -28,8 +28,9 @@ constexpr qint32 kOwnerAlignmentTag = 0x100;
 // written before the tag has it, and for any other text.
 qint32 OwnerAlignmentField(const CDrawTexte& text)
 {
+    // The owner first: it lies near, where the nature lies far into the text.
     CDrawObj* owner = text.m_pProprietaire;
-    if (text.nNature != TEXT_TITLE || !owner || owner->GetType() != DrawType::Titre)
+    if (!owner || owner->GetType() != DrawType::Titre || text.nNature != TEXT_TITLE)
         return 0;
     TextAlignments alignments;
     alignments.fill(-1);

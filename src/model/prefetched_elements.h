@@ -14,6 +14,13 @@ inline void PrefetchElement(const CDrawObj* e)
     __builtin_prefetch(at + 64);
 }
 
+// Starts loading the list of elements linked to `e`, once `e` itself is fetched: a pass
+// that goes through those lists fetches the elements twice as far ahead.
+inline void PrefetchLinked(const CDrawObj* e)
+{
+    __builtin_prefetch(e->m_liens.constData());
+}
+
 // How many elements ahead a pass fetches: far enough for the loads to overlap, near enough
 // for what is fetched to be still there.
 inline constexpr std::ptrdiff_t kPrefetchAhead = 16;

@@ -146,6 +146,7 @@ CZizarirDoc::CZizarirDoc(const DocumentServices& services, QObject* parent)
     : QObject(parent)
     , m_services(services)
 {
+    connect(this, &CZizarirDoc::undoStateChanged, this, &CZizarirDoc::NoteNewestStateArrangedLater);
 }
 
 CZizarirDoc::~CZizarirDoc()
@@ -455,7 +456,8 @@ void CZizarirDoc::WriteElementStream(Archive& ar, const ObjectList& elements)
 }
 
 ObjectList CZizarirDoc::ReadStaged(Archive& ar, bool freshNumbering, const KeepRecord* undoState,
-                                   std::vector<ArchiveMark>* marks, const KeepLinks* keepLinks)
+                                   std::vector<ArchiveMark>* marks, const KeepLinks* keepLinks,
+                                   const std::vector<qint32>* recordNumbers)
 {
     ObjectList staged;
     std::vector<std::unique_ptr<CDrawObj>> owned;
@@ -533,8 +535,11 @@ ObjectList CZizarirDoc::ReadStaged(Archive& ar, bool freshNumbering, const KeepR
 
     // References inside the stream resolve among its own elements, the first match
     // from the head winning.
-    const PlacesByNumber lookup(staged, m_bIdAlternatif ? &CDrawObj::m_nIdAlternatif : &CDrawObj::m_nId,
-                                PlacesByNumber::Repeats::FirstWins);
+    // Numbers known each once find the same elements without a visit to each.
+    const PlacesByNumber lookup = recordNumbers && m_bIdAlternatif && qsizetype(recordNumbers->size()) == staged.size()
+        ? PlacesByNumber(*recordNumbers)
+        : PlacesByNumber(staged, m_bIdAlternatif ? &CDrawObj::m_nIdAlternatif : &CDrawObj::m_nId,
+                         PlacesByNumber::Repeats::FirstWins);
     m_pLookup = &lookup;
     m_pLookupElements = &staged;
     staging.adopting = true;
@@ -568,10 +573,19 @@ ObjectList CZizarirDoc::ReadStaged(Archive& ar, bool freshNumbering, const KeepR
         }
     }
 
-    for (CDrawObj* e : PrefetchedElements(staged))
-        e->m_liens.clear();
-    for (CDrawObj* e : PrefetchedElements(staged))
-        e->RegisterLinks(true);
+    // Each pass reads the elements' lists of linked elements, which lie apart from them.
+    const auto throughLinked = [&staged](auto&& visit) {
+        const qsizetype count = staged.size();
+        for (qsizetype i = 0; i < count; ++i) {
+            if (i + 2 * kPrefetchAhead < count)
+                PrefetchElement(staged.at(i + 2 * kPrefetchAhead));
+            if (i + kPrefetchAhead < count)
+                PrefetchLinked(staged.at(i + kPrefetchAhead));
+            visit(staged.at(i));
+        }
+    };
+    throughLinked([](CDrawObj* e) { e->m_liens.clear(); });
+    throughLinked([](CDrawObj* e) { e->RegisterLinks(true); });
     // An undo state was written from a model that passed these checks when it was read or
     // pasted: only outside streams are checked.
     if (!undoState) {

@@ -59,10 +59,31 @@ public:
     // above it; the newest of the redo stack, from the newest of the undo stack), or
     // compressed when those changes are not small. An undo or a redo makes the state it
     // goes to from the newest one and its changes.
-    // The number and the size of each element's object record in a state, in list order.
-    struct StateRecords {
+    // Values that mostly follow each other one more each time (the origins of a state's
+    // records, taken in runs from the state before), kept as their runs.
+    class ValueRuns {
+    public:
+        void Append(quint64 value);
+        std::size_t size() const { return m_size; }
+        std::vector<quint64> Expanded() const;
+
+    private:
+        std::vector<std::pair<quint64, std::size_t>> m_runs; // first value, length
+        std::size_t m_size = 0;
+    };
+    // The number and the size of each element's object record in a state, in list order
+    // (shared by the states of steps that changed no record's size, a move or a colour),
+    // and where the bytes of its object and link records come from (see
+    // SnapshotRecord::origin).
+    struct RecordShape {
         std::vector<qint32> numbers;
         std::vector<quint32> sizes;
+    };
+    struct StateRecords {
+        std::shared_ptr<const RecordShape> shape;
+        ValueRuns origins, linkOrigins;
+        const std::vector<qint32>& numbers() const { return shape->numbers; }
+        const std::vector<quint32>& sizes() const { return shape->sizes; }
     };
     struct UndoEntry {
         // How `bytes` hold the state: as it is, compressed (qCompress), or as its changes
@@ -310,8 +331,11 @@ public:
     // Reorders the element list after many elements came or moved at once: line and arrow
     // chains in one piece, link chains just before the first element they join, parallel
     // links that would be drawn on top of each other pulled apart (a bounded number of
-    // sweeps), and every element text just after its owner's chain.
-    void ArrangeObjects();
+    // sweeps), and every element text just after its owner's chain. Whether it moved
+    // anything: an element in the list, or a link aside.
+    bool ArrangeObjects();
+    // Whether ArrangeObjects would leave the model as it is.
+    bool ArrangementLeavesModel();
     // Drops the cached rectangles of every element for a window.
     void RecalcObjects(ViewContext* view);
     // Measures `elements` again for `view` and sizes each box among them to its texts: the
@@ -566,8 +590,22 @@ private:
         ObjectList read;
         std::vector<ArchiveMark> marks;
         std::vector<qint32> numbers;
+        // When the elements kept keep their layout: the list read, each element's place in
+        // the list before (-1 for one read), and the elements laid out afresh.
+        ObjectList list;
+        std::vector<qint32> formerPlaces;
+        ObjectList laidOut;
     };
     RestoredState RestoreSnapshot(const QByteArray& snapshot, const StateRecords* records, bool arranged);
+    // A moment after an undo step is recorded, notes whether the newest undo state, still
+    // the model, is as the ordering leaves it: a redo that gives it back need not order it.
+    void NoteNewestStateArrangedLater();
+    // Tells the windows, once an undo or a redo has derived the model around `derived`,
+    // which elements of `list` (the model's list if it still is) stand as they stood at
+    // `formerPlaces` in the list before: all but those `laidOut` or derived afresh, and
+    // the other nodes of their chains.
+    void TellViewsWhatStayed(const ObjectList& list, std::vector<qint32> formerPlaces, const ObjectList& laidOut,
+                             const QSet<const CDrawObj*>& derived);
     // The numbers the records of the elements read from a state hold, in their order, when
     // each has one of its own; false otherwise.
     static bool RecordNumbersOf(const ObjectList& staged, std::vector<qint32>& numbers);
@@ -646,6 +684,9 @@ private:
         quint64 classes = 0;
         bool namedClass = false;
         qint32 number = 0; // the element's number the record holds
+        // The record's bytes as first written: records of one origin are copies of the
+        // same bytes (0: unknown).
+        quint64 origin = 0;
     };
     struct SnapshotLayout {
         QByteArray bytes;
@@ -664,6 +705,9 @@ private:
     static std::vector<qsizetype> PreviousRecordsOf(const SnapshotLayout& previous, const ObjectList& list,
                                                     const std::vector<char>& afresh);
     SnapshotLayout m_snapshotLayout;
+    // While an undo reads a state: the room of the records of the state before, for those
+    // of the state read.
+    SnapshotLayout m_spareLayout;
     // The elements changed by the edits waiting for their commit, while all of them said.
     QSet<const CDrawObj*> m_pendingChanged;
     bool m_pendingChangedKnown = false;
@@ -685,6 +729,8 @@ private:
     int m_nMaxId = 0;
     qsizetype m_nIdCacheCount = 0;
     quint64 m_nElementsInserted = 0;
+    // The last origin given to a record written afresh.
+    quint64 m_nRecordOrigin = 0;
     // While a stream is read, new elements are staged here instead of joining the model.
     struct Staging;
     Staging* m_pStaging = nullptr;
@@ -695,11 +741,14 @@ private:
     // `marks` receives where each object record begins, where they end, where each link
     // record begins and where they end (2 n + 2 marks for n records), and `keepLinks`,
     // given the place of a link record and the archive standing at it, passes over it and
-    // answers true when the element already has the links it holds.
+    // answers true when the element already has the links it holds. `recordNumbers`, when
+    // given, are the numbers the records hold, each once, in their order: the links are
+    // resolved through them rather than through the elements.
     using KeepRecord = std::function<CDrawObj*(qsizetype, Archive&)>;
     using KeepLinks = std::function<bool(qsizetype, Archive&)>;
     ObjectList ReadStaged(Archive& ar, bool freshNumbering, const KeepRecord* undoState = nullptr,
-                          std::vector<ArchiveMark>* marks = nullptr, const KeepLinks* keepLinks = nullptr);
+                          std::vector<ArchiveMark>* marks = nullptr, const KeepLinks* keepLinks = nullptr,
+                          const std::vector<qint32>* recordNumbers = nullptr);
     // While a model file is read: the first bar follows the bytes read.
     ProgressReport* m_pLoadProgress = nullptr;
     qsizetype m_nLoadSize = 0;

@@ -192,8 +192,9 @@ ChainEnd ChainEndFrom(CDrawObj* head, qsizetype limit)
 
 // Parallel links pulled apart, sweep after sweep until one moves nothing. Each separating
 // sweep sets at least one link apart from those it overlapped, so as many sweeps as links
-// suffice; the bound keeps a pathological layout from looping. Whether a link moved.
-bool SeparateParallelLinks(CZizarirDoc& doc, const LinkChains& linkChains)
+// suffice; the bound keeps a pathological layout from looping. Whether a link moved, or
+// with `onlyTell`, moving none, whether one would.
+bool SeparateParallelLinks(CZizarirDoc& doc, const LinkChains& linkChains, bool onlyTell = false)
 {
     const qsizetype limit = doc.m_objets.size() + 1;
     ViewContext* view = doc.GetActiveView();
@@ -267,6 +268,8 @@ bool SeparateParallelLinks(CZizarirDoc& doc, const LinkChains& linkChains)
             }
             if (overlapping.isEmpty())
                 continue;
+            if (onlyTell)
+                return true;
             for (CDrawObj* p : overlapping)
                 p->SeparateFromParallel(view, false);
             r.head->SeparateFromParallel(view, true);
@@ -525,7 +528,7 @@ std::optional<LinkChains> LinkChainsWhenOrdered(const ObjectList& list)
     return linkChains;
 }
 
-void CZizarirDoc::ArrangeObjects()
+bool CZizarirDoc::ArrangeObjects()
 {
     std::optional<LinkChains> linkChains = LinkChainsWhenOrdered(m_objets);
 #ifndef NDEBUG
@@ -542,9 +545,18 @@ void CZizarirDoc::ArrangeObjects()
     }
 #endif
     const bool inOrder = linkChains.has_value();
+    const ObjectList before = m_objets;
     if (!inOrder)
         linkChains = ChainsOf(OrderLinesAndLinks(m_objets), m_objets.size() + 1);
     // Links pulled apart may have their chains changed: their texts are placed again.
-    if (SeparateParallelLinks(*this, *linkChains) || !inOrder)
+    const bool separated = SeparateParallelLinks(*this, *linkChains);
+    if (separated || !inOrder)
         OrderTexts(m_objets);
+    return separated || (!inOrder && m_objets != before);
+}
+
+bool CZizarirDoc::ArrangementLeavesModel()
+{
+    const std::optional<LinkChains> linkChains = LinkChainsWhenOrdered(m_objets);
+    return linkChains && !SeparateParallelLinks(*this, *linkChains, true);
 }

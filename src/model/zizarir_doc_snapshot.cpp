@@ -189,13 +189,14 @@ void CZizarirDoc::WriteSnapshot(Archive& ar, const QSet<const CDrawObj*>* change
             runSize += before->size;
             runIndices += before->indices;
             records[size_t(i)] = SnapshotRecord{e, start.offset, before->size, start.nextIndex, before->indices,
-                                                start.classes, false, before->number};
+                                                start.classes, false, before->number, before->origin};
             return;
         }
         flush();
         fresh(e);
         const Archive::Mark end = ar.Position();
         records[size_t(i)] = RecordBetween<SnapshotRecord>(e, start, end);
+        records[size_t(i)].origin = ++m_nRecordOrigin;
     };
     // Written whole, the elements ahead are fetched meanwhile (a state taken from the last
     // one reads only the few elements changed).
@@ -397,6 +398,9 @@ void CZizarirDoc::WriteSnapshotInSlices(Archive& ar, qsizetype slices)
         place(parts[std::size_t(k)].objects, parts[std::size_t(k)].objectRecords, layout.objects, objectsAt[std::size_t(k)]);
     for (qsizetype k = 0; k < slices; ++k)
         place(parts[std::size_t(k)].links, parts[std::size_t(k)].linkRecords, layout.links, linksAt[std::size_t(k)]);
+    for (std::vector<SnapshotRecord>* records : {&layout.objects, &layout.links})
+        for (SnapshotRecord& record : *records)
+            record.origin = ++m_nRecordOrigin;
     char* run = ar.AppendRun(runSize, starts.back());
     RunInSlices(count, slices, [&](qsizetype k, qsizetype, qsizetype) {
         const Slice& part = parts[std::size_t(k)];

@@ -3,6 +3,7 @@
 #include "model/zizarir_doc.h"
 
 #include <QSet>
+#include <QTimer>
 #include <QtEndian>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <utility>
 
 #include "common/constants.h"
+#include "model/chain_walk.h"
 #include "model/draw_obj.h"
 #include "model/draw_texte.h"
 #include "model/layout_scope.h"
@@ -23,6 +25,9 @@
 #include "platform/archive_error.h"
 
 namespace {
+
+// How long after an undo step is recorded its state is checked for the ordering.
+constexpr int kArrangedCheckDelayMs = 250;
 
 // Reading an undo state whole: no element of the model is kept.
 const std::function<CDrawObj*(qsizetype, Archive&)> kKeepNothing = [](qsizetype, Archive&) -> CDrawObj* {
@@ -81,16 +86,44 @@ bool EachOncePositive(const std::vector<qint32>& numbers)
 
 } // namespace
 
+void CZizarirDoc::ValueRuns::Append(quint64 value)
+{
+    if (!m_runs.empty() && m_runs.back().first + m_runs.back().second == value)
+        ++m_runs.back().second;
+    else
+        m_runs.emplace_back(value, 1);
+    ++m_size;
+}
+
+std::vector<quint64> CZizarirDoc::ValueRuns::Expanded() const
+{
+    std::vector<quint64> values;
+    values.reserve(m_size);
+    for (const auto& [first, length] : m_runs)
+        for (std::size_t k = 0; k < length; ++k)
+            values.push_back(first + k);
+    return values;
+}
+
 CZizarirDoc::RestoredState CZizarirDoc::RestoreSnapshot(const QByteArray& snapshot, const StateRecords* records,
                                                         bool arranged)
 {
     AlternateIdScope alternate(*this);
+    // A state that could not be read: the model stays, and may lack the rows of the last
+    // result.
+    const auto unread = [] {
+        RestoredState restored;
+        restored.rowsLost = true;
+        return restored;
+    };
     // An undo usually changes a few elements. The elements of the model whose records the
     // state holds byte for byte are kept as they are, their records passed over, and take
     // their links from the state like the others: they keep their layout unless what they
     // are linked to changed, rather than every text being measured again.
     const SnapshotLayout& live = m_snapshotLayout;
-    const bool canKeep = records && records->numbers.size() == records->sizes.size() && SnapshotLayoutHoldsModel();
+    const bool canKeep = records && records->numbers().size() == records->sizes().size() && SnapshotLayoutHoldsModel();
+    // The numbers of the state's records, each once, resolve its links.
+    const std::vector<qint32>* recordNumbers = records && EachOncePositive(records->numbers()) ? &records->numbers() : nullptr;
     std::optional<PlacesByNumber> places;
     std::vector<char> keptAt;
     if (canKeep) {
@@ -106,20 +139,50 @@ CZizarirDoc::RestoredState CZizarirDoc::RestoreSnapshot(const QByteArray& snapsh
     kept.reserve(keptAt.size());
     // The place in the model of the element kept for each record of the state, -1 for one
     // read.
-    std::vector<qint32> keptPlaces(canKeep ? records->numbers.size() : 0, -1);
+    std::vector<qint32> keptPlaces(canKeep ? records->numbers().size() : 0, -1);
+    // Where the bytes of the state's records come from.
+    const std::vector<quint64> origins = canKeep ? records->origins.Expanded() : std::vector<quint64>{};
+    const std::vector<quint64> linkOrigins = canKeep ? records->linkOrigins.Expanded() : std::vector<quint64>{};
+    // Where the record a few places ahead begins in the state, which the sizes tell: the
+    // reading starts loading it meanwhile.
+    qsizetype streamAhead = -1;
     const KeepRecord keep = [&](qsizetype i, Archive& ar) -> CDrawObj* {
-        if (!canKeep || std::size_t(i) >= records->numbers.size())
+        if (!canKeep || std::size_t(i) >= records->numbers().size())
             return nullptr;
-        if (const std::size_t ahead = std::size_t(i + kPrefetchAhead); ahead < records->numbers.size())
-            if (const qsizetype next = places->PlaceOf(records->numbers[ahead]); next >= 0)
+        const std::vector<quint32>& sizes = records->sizes();
+        const std::size_t aheadRecord = std::size_t(i + kPrefetchAhead);
+        if (streamAhead < 0) {
+            streamAhead = ar.Position().offset;
+            for (std::size_t k = std::size_t(i); k < std::min(aheadRecord, sizes.size()); ++k)
+                streamAhead += qsizetype(sizes[k]);
+        } else if (aheadRecord - 1 < sizes.size()) {
+            streamAhead += qsizetype(sizes[aheadRecord - 1]);
+        }
+        if (aheadRecord < sizes.size() && streamAhead < snapshot.size())
+            __builtin_prefetch(snapshot.constData() + streamAhead);
+        // The elements ahead, then the lists of elements linked to them, which a kept
+        // element's links are copied from.
+        if (const std::size_t ahead = std::size_t(i + 2 * kPrefetchAhead); ahead < records->numbers().size())
+            if (const qsizetype next = places->PlaceOf(records->numbers()[ahead]); next >= 0)
                 PrefetchElement(std::as_const(m_objets)[next]);
-        const qsizetype j = places->PlaceOf(records->numbers[std::size_t(i)]);
+        if (const std::size_t ahead = std::size_t(i + kPrefetchAhead); ahead < records->numbers().size())
+            if (const qsizetype next = places->PlaceOf(records->numbers()[ahead]); next >= 0)
+                PrefetchLinked(std::as_const(m_objets)[next]);
+        const qsizetype j = places->PlaceOf(records->numbers()[std::size_t(i)]);
         if (j < 0 || keptAt[std::size_t(j)])
             return nullptr;
         const SnapshotRecord& record = live.objects[std::size_t(j)];
         CDrawObj* e = std::as_const(m_objets)[j];
-        if (record.indices != (record.namedClass ? 2u : 1u) || qsizetype(records->sizes[std::size_t(i)]) != record.size
-            || !ar.SkipRecordAs(*e, QByteArrayView(live.bytes.constData() + record.offset, record.size)))
+        const QByteArrayView liveRecord(live.bytes.constData() + record.offset, record.size);
+        // Records of one origin are copies of the same bytes, unread.
+        const bool copies = record.origin != 0 && origins.size() == records->numbers().size()
+            && origins[std::size_t(i)] == record.origin;
+#ifndef NDEBUG
+        if (copies && (ar.BytesLeft() < record.size || QByteArrayView(snapshot).sliced(ar.Position().offset, record.size) != liveRecord))
+            qFatal("Two records of one origin differ");
+#endif
+        if (record.indices != (record.namedClass ? 2u : 1u) || qsizetype(records->sizes()[std::size_t(i)]) != record.size
+            || !(copies ? ar.SkipKnownRecordAs(*e, record.size) : ar.SkipRecordAs(*e, liveRecord)))
             return nullptr;
         keptAt[std::size_t(j)] = 1;
         keptPlaces[std::size_t(i)] = qint32(j);
@@ -153,7 +216,14 @@ CZizarirDoc::RestoredState CZizarirDoc::RestoreSnapshot(const QByteArray& snapsh
                             : at < 0 || !keptAt[std::size_t(at)] || std::as_const(m_objets)[at] != linked[k])
                 return false;
         }
-        return ar.SkipRepeated(QByteArrayView(bytes, record.size));
+        const bool copies = record.origin != 0 && linkOrigins.size() == records->numbers().size()
+            && linkOrigins[std::size_t(i)] == record.origin;
+#ifndef NDEBUG
+        if (copies && (ar.BytesLeft() < record.size
+                       || QByteArrayView(snapshot).sliced(ar.Position().offset, record.size) != QByteArrayView(bytes, record.size)))
+            qFatal("Two link records of one origin differ");
+#endif
+        return copies ? ar.SkipKnownRepeated(record.size) : ar.SkipRepeated(QByteArrayView(bytes, record.size));
     };
 
     ObjectList staged;
@@ -163,14 +233,14 @@ CZizarirDoc::RestoredState CZizarirDoc::RestoreSnapshot(const QByteArray& snapsh
 #endif
     try {
         Archive ar(snapshot);
-        staged = ReadStaged(ar, true, &keep, &marks, &keepLinks);
+        staged = ReadStaged(ar, true, &keep, &marks, &keepLinks, recordNumbers);
     } catch (const ArchiveError&) {
         marks.clear();
         // A state we wrote ourselves; should it ever be unreadable, the model stays. The
         // elements kept may have taken links from it: then the model is read again whole,
         // from the state or, failing that, from the last one written, which holds it.
         if (kept.empty())
-            return {true, std::nullopt, {}, {}, {}};
+            return unread();
         kept.clear();
         keptLinks.clear();
         std::fill(keptAt.begin(), keptAt.end(), 0);
@@ -184,7 +254,7 @@ CZizarirDoc::RestoredState CZizarirDoc::RestoreSnapshot(const QByteArray& snapsh
             }
         }
         if (staged.isEmpty())
-            return {true, std::nullopt, {}, {}, {}};
+            return unread();
     }
 #ifndef NDEBUG
     if (!kept.empty())
@@ -194,10 +264,10 @@ CZizarirDoc::RestoredState CZizarirDoc::RestoreSnapshot(const QByteArray& snapsh
     // state was written: it then writes the state again as it was.
     // Those of a state whose records are known are known without reading the elements.
     std::vector<qint32> numbers;
-    const bool numbersKnown = records && qsizetype(records->numbers.size()) == staged.size();
+    const bool numbersKnown = recordNumbers && qsizetype(recordNumbers->size()) == staged.size();
     if (!marks.empty() && numbersKnown)
-        numbers = records->numbers;
-    if (marks.empty() || !(numbersKnown ? EachOncePositive(numbers) : RecordNumbersOf(staged, numbers))) {
+        numbers = *recordNumbers;
+    if (marks.empty() || !(numbersKnown || RecordNumbersOf(staged, numbers))) {
         marks.clear();
         numbers.clear();
     }
@@ -207,26 +277,12 @@ CZizarirDoc::RestoredState CZizarirDoc::RestoreSnapshot(const QByteArray& snapsh
             qFatal("The numbers known of a state's records differ from those read");
 #endif
 
-    // What was read, and what was kept but is linked otherwise, is laid out afresh with
-    // what it can move.
-    ObjectList relaid;
-    {
-        std::size_t k = 0;
-        for (CDrawObj* e : staged) {
-            if (k < kept.size() && kept[k].element == e) {
-                if (!kept[k].SameNeighbours(keptLinks))
-                    relaid.append(e);
-                ++k;
-            } else {
-                relaid.append(e);
-            }
-        }
-    }
-
+    // The windows let go of the elements as the undo began. The records' room is kept for
+    // those of the state read.
     SetTempList();
-    for (ViewContext* view : m_views)
-        view->ReleaseElements();
-    m_snapshotLayout = {};
+    m_spareLayout = std::exchange(m_snapshotLayout, {});
+    m_spareLayout.bytes = {};
+    m_spareLayout.gone = {};
     ObjectList old = std::exchange(m_objets, {});
     ObjectList gone;
     gone.reserve(old.size() - qsizetype(kept.size()));
@@ -243,10 +299,26 @@ CZizarirDoc::RestoredState CZizarirDoc::RestoreSnapshot(const QByteArray& snapsh
     m_nIdCacheCount = 0;
     m_bLiveIndexValid = false;
     m_objets.reserve(staged.size());
+    // What was read, and what was kept but is linked otherwise, is laid out afresh with
+    // what it can move.
+    ObjectList relaid;
+    std::size_t k = 0;
     for (qsizetype i = 0; i < staged.size(); ++i) {
+        if (i + 2 * kPrefetchAhead < staged.size())
+            PrefetchElement(staged.at(i + 2 * kPrefetchAhead));
+        if (i + kPrefetchAhead < staged.size())
+            PrefetchLinked(staged.at(i + kPrefetchAhead));
         CDrawObj* e = staged[i];
+        if (k < kept.size() && kept[k].element == e) {
+            if (!kept[k].SameNeighbours(keptLinks))
+                relaid.append(e);
+            ++k;
+        } else {
+            relaid.append(e);
+        }
         if (!numbers.empty())
             e->m_nId = numbers[std::size_t(i)];
+        e->m_nListPlace = int(i);
         InsertObject(e);
     }
 
@@ -274,8 +346,9 @@ CZizarirDoc::RestoredState CZizarirDoc::RestoreSnapshot(const QByteArray& snapsh
     }
     // A state written from a list in order is read back in that order: the ordering, which
     // reads only what the records hold, would leave it as it is (debug builds check that).
+    bool moved = false;
     if (!arranged || marks.empty()) {
-        ArrangeObjects();
+        moved = ArrangeObjects();
     } else {
 #ifndef NDEBUG
         const ObjectList inOrder = m_objets;
@@ -286,15 +359,75 @@ CZizarirDoc::RestoredState CZizarirDoc::RestoreSnapshot(const QByteArray& snapsh
     }
     DisposeLater(std::move(gone));
     UpdateAllViews();
-    RestoredState restored{resultRowsGone, std::nullopt, {}, {}, {}};
+    RestoredState restored;
+    restored.rowsLost = resultRowsGone;
     if (!kept.empty())
         restored.changed = std::move(relaid);
+    // The elements kept out of the neighbourhood laid out afresh look as they did, in the
+    // list the state gives, unless the ordering moved something.
+    if (!kept.empty() && shown && reached.size() < m_objets.size() && !moved
+        && qsizetype(keptPlaces.size()) == m_objets.size()) {
+        restored.list = m_objets;
+        restored.formerPlaces = std::move(keptPlaces);
+        restored.laidOut = reached;
+    }
     if (!marks.empty()) {
         restored.read = std::move(staged);
         restored.marks = std::move(marks);
         restored.numbers = std::move(numbers);
     }
     return restored;
+}
+
+void CZizarirDoc::TellViewsWhatStayed(const ObjectList& list, std::vector<qint32> formerPlaces,
+                                      const ObjectList& laidOut, const QSet<const CDrawObj*>& derived)
+{
+    // The derivation may have taken elements out (a chain that breaks a rule).
+    if (m_objets != list)
+        return;
+    // Each element laid out or derived afresh is measured again, with the other nodes of
+    // its chain, which a window bounds with it.
+    bool told = false;
+    const auto placeOf = [&](const CDrawObj* e) {
+        qsizetype at = ToldPlace(m_objets, e);
+        if (at < 0 && !std::exchange(told, true)) {
+            TellPlaces(m_objets);
+            at = ToldPlace(m_objets, e);
+        }
+        return at;
+    };
+    const auto measureAgain = [&](CDrawObj* e) {
+        CDrawObj* node = e->m_pPrecedent || e->m_pSuivant ? ChainHead(e) : e;
+        for (int guard = 0; node && guard < kMaxChainLength; node = node->m_pSuivant, ++guard) {
+            if (const qsizetype at = placeOf(node); at >= 0)
+                formerPlaces[std::size_t(at)] = -1;
+        }
+    };
+    for (CDrawObj* e : laidOut)
+        measureAgain(e);
+    for (const CDrawObj* e : derived)
+        measureAgain(const_cast<CDrawObj*>(e)); // the model's own, only walked
+    for (ViewContext* view : m_views)
+        view->ElementsRestored(formerPlaces);
+}
+
+void CZizarirDoc::NoteNewestStateArrangedLater()
+{
+    if (m_undoStack.isEmpty() || m_undoStack.last().arranged || m_undoStack.last().form != UndoEntry::Form::Raw)
+        return;
+    // Apart from the step's own work, which the window has just waited for: after a pause.
+    const char* newest = m_undoStack.last().bytes.constData();
+    QTimer::singleShot(
+        kArrangedCheckDelayMs, this,
+        [this, newest] {
+            if (m_undoStack.isEmpty())
+                return;
+            UndoEntry& entry = m_undoStack.last();
+            if (entry.arranged || entry.form != UndoEntry::Form::Raw || entry.bytes.constData() != newest
+                || m_snapshotLayout.bytes.constData() != newest || !SnapshotLayoutHoldsModel())
+                return;
+            entry.arranged = ArrangementLeavesModel();
+        });
 }
 
 bool CZizarirDoc::RecordNumbersOf(const ObjectList& staged, std::vector<qint32>& numbers)
@@ -324,18 +457,28 @@ bool CZizarirDoc::RecordRestoredState(const QByteArray& state, std::shared_ptr<c
     for (qsizetype i = 0; i < count; ++i)
         if (list[i] != restored.read[i])
             return false;
-    SnapshotLayout layout;
+    SnapshotLayout layout = std::exchange(m_spareLayout, {});
     layout.bytes = state;
+    layout.objects.clear();
+    layout.links.clear();
     layout.objects.reserve(std::size_t(count));
     layout.links.reserve(std::size_t(count));
-    const auto between = [](const CDrawObj* e, qint32 number, const ArchiveMark& start, const ArchiveMark& end) {
-        return SnapshotRecord{e, start.offset, end.offset - start.offset, start.nextIndex,
-                              end.nextIndex - start.nextIndex, start.classes, end.classes != start.classes, number};
+    // The object records keep the origins the state knows, or take new ones.
+    const std::vector<quint64> origins = records ? records->origins.Expanded() : std::vector<quint64>{};
+    const std::vector<quint64> linkOrigins = records ? records->linkOrigins.Expanded() : std::vector<quint64>{};
+    const auto between = [this](const CDrawObj* e, qint32 number, const ArchiveMark& start, const ArchiveMark& end,
+                                quint64 origin) {
+        return SnapshotRecord{e,      start.offset, end.offset - start.offset, start.nextIndex,
+                              end.nextIndex - start.nextIndex, start.classes, end.classes != start.classes, number,
+                              origin != 0 ? origin : ++m_nRecordOrigin};
     };
     for (qsizetype i = 0; i < count; ++i) {
         const qint32 number = restored.numbers[std::size_t(i)];
-        layout.objects.push_back(between(list[i], number, marks[std::size_t(i)], marks[std::size_t(i + 1)]));
-        layout.links.push_back(between(list[i], number, marks[std::size_t(count + 1 + i)], marks[std::size_t(count + 2 + i)]));
+        layout.objects.push_back(between(list[i], number, marks[std::size_t(i)], marks[std::size_t(i + 1)],
+                                         qsizetype(origins.size()) == count ? origins[std::size_t(i)] : 0));
+        layout.links.push_back(between(list[i], number, marks[std::size_t(count + 1 + i)],
+                                       marks[std::size_t(count + 2 + i)],
+                                       qsizetype(linkOrigins.size()) == count ? linkOrigins[std::size_t(i)] : 0));
     }
     m_snapshotLayout = std::move(layout);
 
@@ -345,8 +488,10 @@ bool CZizarirDoc::RecordRestoredState(const QByteArray& state, std::shared_ptr<c
     elements.reserve(derived->size());
     for (const CDrawObj* e : *derived)
         elements.append(const_cast<CDrawObj*>(e)); // the model's own, only written
-    // The elements are told their places, which the comparison and the writing ask.
-    TellPlaces(list);
+    // The comparison and the writing ask the elements their places, which the reading told
+    // them (something since may have told some of them another list's).
+    if (!std::all_of(elements.cbegin(), elements.cend(), [&list](const CDrawObj* e) { return ToldPlace(list, e) >= 0; }))
+        TellPlaces(list);
     const std::optional<bool> same = ElementsWriteAsLastState(elements, true);
     UndoEntry entry;
     if (same.value_or(false)) {
@@ -556,6 +701,9 @@ void CZizarirDoc::UndoRedo(bool bUndo)
     const ObjectList* changed = restored.changed ? &*restored.changed : nullptr;
     const std::optional<QSet<const CDrawObj*>> derived =
         regenerate ? PrepareGeneration(changed) : DeriveAroundOrWhole(changed);
+    const ObjectList restoredList = std::move(restored.list);
+    std::vector<qint32> formerPlaces = std::move(restored.formerPlaces);
+    const ObjectList laidOut = std::move(restored.laidOut);
 #ifndef NDEBUG
     CheckCarriedLayouts();
 #endif
@@ -569,6 +717,10 @@ void CZizarirDoc::UndoRedo(bool bUndo)
             m_spareSnapshot = std::move(bytes);
         RecordUndoState(nullptr, keepsLogicalModel);
     }
+    m_spareLayout = {};
+    // Derived around what changed, the other elements look as they did.
+    if (derived && !formerPlaces.empty())
+        TellViewsWhatStayed(restoredList, std::move(formerPlaces), laidOut, *derived);
     if (regenerate)
         LaunchGeneration(true);
 }

@@ -51,19 +51,24 @@ CZizarirDoc::UndoEntry CZizarirDoc::EntryOf(QByteArray state, bool keepsLogicalM
     const SnapshotLayout& layout = m_snapshotLayout;
     if (layout.bytes.constData() != entry.bytes.constData() || layout.bytes.size() != entry.bytes.size())
         return entry;
+    auto shape = std::make_shared<RecordShape>();
+    shape->numbers.reserve(layout.objects.size());
+    shape->sizes.reserve(layout.objects.size());
     auto records = std::make_shared<StateRecords>();
-    records->numbers.reserve(layout.objects.size());
-    records->sizes.reserve(layout.objects.size());
     for (const SnapshotRecord& record : layout.objects) {
-        records->numbers.push_back(record.number);
-        records->sizes.push_back(quint32(record.size));
+        shape->numbers.push_back(record.number);
+        shape->sizes.push_back(quint32(record.size));
+        records->origins.Append(record.origin);
     }
+    for (const SnapshotRecord& record : layout.links)
+        records->linkOrigins.Append(record.origin);
     // A step that changed no record's size (a move, a colour) shares the newest state's.
     const StateRecords* newest = m_undoStack.isEmpty() ? nullptr : m_undoStack.last().records.get();
-    if (newest && newest->numbers == records->numbers && newest->sizes == records->sizes)
-        entry.records = m_undoStack.last().records;
+    if (newest && newest->numbers() == shape->numbers && newest->sizes() == shape->sizes)
+        records->shape = newest->shape;
     else
-        entry.records = std::move(records);
+        records->shape = std::move(shape);
+    entry.records = std::move(records);
     return entry;
 }
 

@@ -503,21 +503,38 @@ bool Archive::SkipRepeated(QByteArrayView bytes)
     return true;
 }
 
+bool Archive::SkipKnownRepeated(qsizetype size)
+{
+    CheckLoading();
+    if (size < 0 || size > BytesLeft())
+        return false;
+    m_pos += size;
+    return true;
+}
+
 bool Archive::SkipRecordAs(const CObject& object, QByteArrayView record)
 {
     CheckLoading();
-    const qsizetype start = m_pos;
     if (record.size() < 2 || record.size() > BytesLeft()
         || std::memcmp(m_data.constData() + m_pos, record.data(), std::size_t(record.size())) != 0)
         return false;
+    return SkipKnownRecordAs(object, record.size());
+}
+
+bool Archive::SkipKnownRecordAs(const CObject& object, qsizetype size)
+{
+    CheckLoading();
+    if (size < 2 || size > BytesLeft())
+        return false;
+    const qsizetype start = m_pos;
     const quint16 tag = Read16();
     const bool named = tag == NEW_CLASS_TAG;
     const SerialClass* serialClass = named ? ReadClassName() : ReadClassReference(tag);
-    if (!serialClass || serialClass->type != std::type_index(typeid(object)) || m_pos > start + record.size()) {
+    if (!serialClass || serialClass->type != std::type_index(typeid(object)) || m_pos > start + size) {
         m_pos = start;
         return false;
     }
-    m_pos = start + record.size();
+    m_pos = start + size;
     if (named)
         NoteClassRead(serialClass);
     m_loadedIndexes.push_back(nullptr);

@@ -222,9 +222,14 @@ public:
     // reading the record would (the class named, the object's number taken) and returns
     // true; otherwise reads nothing and returns false.
     bool SkipRecordAs(const CObject& object, QByteArrayView record);
+    // Loading: the same for a record known to repeat one of `size` bytes: only its class
+    // tag is read.
+    bool SkipKnownRecordAs(const CObject& object, qsizetype size);
     // Loading: when the next bytes repeat `bytes` (values alone, no object), passes over
     // them and returns true; otherwise reads nothing and returns false.
     bool SkipRepeated(QByteArrayView bytes);
+    // Loading: the same for bytes known to repeat some `size` bytes: passed over unread.
+    bool SkipKnownRepeated(qsizetype size);
 
     // `objects` holds pointers or smart pointers to objects.
     template<class Range>

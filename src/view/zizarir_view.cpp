@@ -71,11 +71,43 @@ void CZizarirView::ReleaseElements()
     ViewContext::ReleaseElements();
     m_drag = {};
     m_pObjetMenu = nullptr;
-    m_paintBounds.clear();
-    m_paintBoundsList.clear();
+    // The bounds stay with the list they follow, never read for another list.
+    m_bReleasedBoundsValid = m_bPaintBoundsValid && m_staleBounds.isEmpty() && m_staleBoundPlaces.empty() && m_pDoc
+        && BoundsFollow(m_pDoc->m_objets);
     m_staleBounds.clear();
+    m_staleBoundPlaces.clear();
     m_paintBoundsPlaces.clear();
     m_bPaintBoundsValid = false;
+}
+
+bool CZizarirView::BoundsFollow(const ObjectList& elements) const
+{
+    return m_paintBoundsInsertions == m_pDoc->ElementsInserted() && m_paintBoundsList.size() == size_t(elements.size())
+        && std::equal(elements.cbegin(), elements.cend(), m_paintBoundsList.cbegin());
+}
+
+void CZizarirView::ElementsRestored(const std::vector<qint32>& formerPlaces)
+{
+    const ObjectList& elements = m_pDoc ? m_pDoc->m_objets : ObjectList{};
+    if (!std::exchange(m_bReleasedBoundsValid, false) || qsizetype(formerPlaces.size()) != elements.size())
+        return;
+    // The elements that look as they did keep their bounds; the others are measured at the
+    // next paint.
+    std::vector<CRect> bounds(formerPlaces.size());
+    m_staleBoundPlaces.clear();
+    for (std::size_t i = 0; i < formerPlaces.size(); ++i) {
+        const qint32 former = formerPlaces[i];
+        if (former >= 0 && std::size_t(former) < m_paintBounds.size())
+            bounds[i] = m_paintBounds[std::size_t(former)];
+        else
+            m_staleBoundPlaces.push_back(qsizetype(i));
+    }
+    m_paintBounds = std::move(bounds);
+    m_paintBoundsList.assign(elements.cbegin(), elements.cend());
+    m_paintBoundsInsertions = m_pDoc->ElementsInserted();
+    m_staleBounds.clear();
+    m_paintBoundsPlaces.clear();
+    m_bPaintBoundsValid = true;
 }
 
 void CZizarirView::ForgetElement(const CDrawObj* element)

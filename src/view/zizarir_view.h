@@ -295,6 +295,7 @@ public:
     // feedback goes, and no element stays in the gesture's hands.
     void EndGesture();
     void ReleaseElements() override;
+    void ElementsRestored(const std::vector<qint32>& formerPlaces) override;
     void ForgetElement(const CDrawObj* element) override;
 
     // Feedback of the current tool, drawn over the finished picture.
@@ -397,6 +398,13 @@ private:
     QSet<const CDrawObj*> m_staleBounds;
     // Where each element stands in the list the bounds follow, built when some go stale.
     QHash<const CDrawObj*, qsizetype> m_paintBoundsPlaces;
+    // Places in the list whose bounds are measured again at the next paint (the elements an
+    // undo read or laid out afresh).
+    std::vector<qsizetype> m_staleBoundPlaces;
+    // The bounds were those of the list when the window let go of its elements: an undo
+    // that keeps elements as they were carries theirs over.
+    bool m_bReleasedBoundsValid = false;
+    bool BoundsFollow(const ObjectList& elements) const;
     int m_nElementInvalidation = 0;
     // What was asked to be repainted since the last paint, as one rectangle. A drag asks for
     // every element it moves; the region of a hundred rectangles Qt would keep made every

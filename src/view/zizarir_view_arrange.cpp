@@ -199,11 +199,10 @@ void CZizarirView::OnUndoRedo(bool undo)
     CZizarirDoc* doc = m_pDoc;
     if (!doc || (undo ? !doc->CanUndo() : !doc->CanRedo()))
         return;
-    OnUpdate(HintInvalidateList);
     m_lstSelection.clear();
     m_lstMarques.clear();
-    // The restored elements are new: nothing of their layout is left to reset, the window
-    // only paints them.
+    // The window is painted whole; the document told it which elements look as they did
+    // (ElementsRestored), whose bounds it keeps.
     doc->UndoRedo(undo);
-    InvalidateAllElements();
+    viewport()->update();
 }

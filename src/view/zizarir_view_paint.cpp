@@ -141,19 +141,25 @@ void CZizarirView::DrawElements(DrawContext& dc, const CRect& clip, bool printin
             m_paintBoundsInsertions = m_pDoc->ElementsInserted();
             m_paintBoundsPlaces.clear();
             m_bPaintBoundsValid = true;
-        } else if (!m_staleBounds.isEmpty()) {
-            // A drag marks the same elements stale at every move: where each element stands
-            // in the list is looked up once, then kept with the bounds.
-            if (m_paintBoundsPlaces.isEmpty()) {
-                m_paintBoundsPlaces.reserve(elements.size());
-                for (qsizetype i = 0; i < elements.size(); ++i)
-                    m_paintBoundsPlaces.insert(elements.at(i), i);
+        } else {
+            for (const qsizetype i : m_staleBoundPlaces)
+                if (i < elements.size())
+                    m_paintBounds[size_t(i)] = measure(elements.at(i));
+            if (!m_staleBounds.isEmpty()) {
+                // A drag marks the same elements stale at every move: where each element
+                // stands in the list is looked up once, then kept with the bounds.
+                if (m_paintBoundsPlaces.isEmpty()) {
+                    m_paintBoundsPlaces.reserve(elements.size());
+                    for (qsizetype i = 0; i < elements.size(); ++i)
+                        m_paintBoundsPlaces.insert(elements.at(i), i);
+                }
+                for (const CDrawObj* stale : std::as_const(m_staleBounds))
+                    if (const auto place = m_paintBoundsPlaces.constFind(stale); place != m_paintBoundsPlaces.cend())
+                        m_paintBounds[size_t(*place)] = measure(elements.at(*place));
             }
-            for (const CDrawObj* stale : std::as_const(m_staleBounds))
-                if (const auto place = m_paintBoundsPlaces.constFind(stale); place != m_paintBoundsPlaces.cend())
-                    m_paintBounds[size_t(*place)] = measure(elements.at(*place));
         }
         m_staleBounds.clear();
+        m_staleBoundPlaces.clear();
         drawn.clear();
         for (size_t i = 0; i < m_paintBounds.size(); ++i) {
             const CRect& r = m_paintBounds[i];

@@ -157,3 +157,51 @@ TEST_F(MoveUndoStateTest, EachElementMovedByKeysThenByMouseUndoesAndRedoesExactl
     }
     EXPECT_EQ(moves, keyed + 2);
 }
+
+TEST_F(MoveUndoStateTest, AnUndoPaintsWhatItBroughtBackWhereverTheWindowRepaints)
+{
+    // The window keeps the places where the elements an undo leaves alone draw: those it
+    // brings back, or lays out again around them, must be measured again, even when they
+    // come back from out of sight and the window repaints only a part of itself.
+    QImage before = view.viewport()->grab().toImage();
+    for (const QString& title : {QStringLiteral("Client"), QStringLiteral("Contenir")}) {
+        SCOPED_TRACE(title.toStdString());
+        CDrawObj* e = FindTitled(doc, title);
+        ASSERT_NE(e, nullptr);
+        const CRect shown = view.DocToClient(e->GetVisibleRect(&view));
+        view.Select(e, false);
+        e->MoveBy(CSize(3000, 2000), &view);
+        doc.CommitEdit(CZizarirDoc::Commit::Regenerate);
+        view.Select(nullptr, false);
+        view.viewport()->grab();
+        view.OnUndo();
+        // The part of the window where the element comes back, then the whole window.
+        const QRect part = shown.toQRect().adjusted(-20, -20, 20, 20);
+        EXPECT_EQ(view.viewport()->grab(part).toImage(), before.copy(part));
+        EXPECT_EQ(view.viewport()->grab().toImage(), before);
+        view.OnRedo();
+        view.OnUndo();
+        EXPECT_EQ(view.viewport()->grab().toImage(), before);
+        before = view.viewport()->grab().toImage();
+    }
+}
+
+TEST_F(MoveUndoStateTest, ARedoAfterAPauseGivesBackExactlyTheStateTheEditLeft)
+{
+    // A moment after the step is recorded, its state may be noted as ordered already: the
+    // redo then reads it back without ordering the list, and must give it back all the same.
+    CDrawObj* e = FindTitled(doc, QStringLiteral("Commande"));
+    ASSERT_NE(e, nullptr);
+    view.Select(e, false);
+    const QByteArray before = SaveModel(doc);
+    QTest::keyClick(&view, Qt::Key_Right);
+    QTest::keyClick(&view, Qt::Key_Down);
+    QTest::qWait(400);
+    const QByteArray after = SaveModel(doc);
+    ASSERT_NE(after, before);
+    view.OnUndo();
+    EXPECT_EQ(FirstDifference(SaveModel(doc), before), -1);
+    view.OnRedo();
+    EXPECT_EQ(FirstDifference(SaveModel(doc), after), -1);
+    ExpectFreshLayouts();
+}

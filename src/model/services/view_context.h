@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <vector>
+
 #include "model/services/selection_list.h"
 #include "platform/geometry.h"
 #include "platform/mul_div.h"
@@ -109,6 +111,12 @@ public:
         m_pTexteRubrique = nullptr;
         m_pRubrique = nullptr;
     }
+
+    // An undo or a redo replaced the model's elements: the element now at place i of the
+    // list looks as the one at `formerPlaces[i]` of the list before did (the same element,
+    // kept), or is new or changed (-1). A window may keep what it knew of those that look
+    // as they did; it was told to let go of its elements before.
+    virtual void ElementsRestored(const std::vector<qint32>& /*formerPlaces*/) {}
 
     // Forgets an element that leaves the model (every occurrence).
     virtual void ForgetElement(const CDrawObj* element)
