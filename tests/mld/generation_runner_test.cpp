@@ -51,6 +51,24 @@ struct RunnerFixture {
     }
 };
 
+// A chain of `count` entities, each with an identifier and an attribute, each joined to the
+// one before by an association whose legs' cardinalities alternate.
+void BuildChainOfEntities(CZizarirDoc& doc, int count)
+{
+    ModelBuilder build(doc);
+    CDrawEntite* previous = nullptr;
+    for (int i = 0; i < count; ++i) {
+        CDrawEntite* entity = build.Entity(QStringLiteral("Entite%1").arg(i), QStringLiteral("id_%1").arg(i));
+        ModelBuilder::Attribute(entity, QStringLiteral("nom_%1").arg(i));
+        if (previous) {
+            CDrawRelation* association = build.Association(QStringLiteral("Lier%1").arg(i));
+            build.Leg(previous, association, i % 2 ? CARD_1_1 : CARD_0_N);
+            build.Leg(entity, association, CARD_1_N);
+        }
+        previous = entity;
+    }
+}
+
 } // namespace
 
 TEST(GenerationRunner, AnEmptyModelGivesAnEmptyMldAndTheScriptComplementsOnly)
@@ -128,18 +146,7 @@ TEST(GenerationRunner, AJobCopiedInSlicesIsTheJobCopiedWhole)
     RegisterTestElements();
     RunnerFixture f;
     f.t.doc.m_settings.Reset();
-    ModelBuilder build(f.t.doc);
-    CDrawEntite* previous = nullptr;
-    for (int i = 0; i < 12; ++i) {
-        CDrawEntite* entity = build.Entity(QStringLiteral("Entite%1").arg(i), QStringLiteral("id_%1").arg(i));
-        ModelBuilder::Attribute(entity, QStringLiteral("nom_%1").arg(i));
-        if (previous) {
-            CDrawRelation* association = build.Association(QStringLiteral("Lier%1").arg(i));
-            build.Leg(previous, association, i % 2 ? CARD_1_1 : CARD_0_N);
-            build.Leg(entity, association, CARD_1_N);
-        }
-        previous = entity;
-    }
+    BuildChainOfEntities(f.t.doc, 12);
     const auto copies = [&f] {
         QStringList listed;
         for (const CDrawObj* e : f.t.launcher.jobs.back()->Snapshot()->m_objets)
@@ -180,18 +187,7 @@ TEST(GenerationRunner, TheDocumentsBuiltBesideTheWritingHoldWhatThePanesWouldBui
     RegisterTestElements();
     RunnerFixture f;
     f.t.doc.m_settings.Reset();
-    ModelBuilder build(f.t.doc);
-    CDrawEntite* previous = nullptr;
-    for (int i = 0; i < 1200; ++i) {
-        CDrawEntite* entity = build.Entity(QStringLiteral("Entite%1").arg(i), QStringLiteral("id_%1").arg(i));
-        ModelBuilder::Attribute(entity, QStringLiteral("nom_%1").arg(i));
-        if (previous) {
-            CDrawRelation* association = build.Association(QStringLiteral("Lier%1").arg(i));
-            build.Leg(previous, association, i % 2 ? CARD_1_1 : CARD_0_N);
-            build.Leg(entity, association, CARD_1_N);
-        }
-        previous = entity;
-    }
+    BuildChainOfEntities(f.t.doc, 1200);
     auto nothingShown = std::make_shared<ShownOutputs>();
     nothingShown->owner = QThread::currentThread();
     f.shown = nothingShown;
