@@ -99,8 +99,9 @@ TEST(ByteDelta, MakesEachTargetAgainFromItsBase)
     for (const Case& c : cases) {
         const std::optional<QByteArray> delta = EncodeDelta(c.base, c.target, c.target.size() + 64);
         ASSERT_TRUE(delta.has_value()) << c.what;
-        if (c.atMost >= 0)
+        if (c.atMost >= 0) {
             EXPECT_LE(delta->size(), c.atMost) << c.what;
+        }
         const std::optional<QByteArray> back = ApplyDelta(c.base, *delta);
         ASSERT_TRUE(back.has_value()) << c.what;
         EXPECT_TRUE(*back == c.target) << c.what;
@@ -139,7 +140,8 @@ TEST(ByteDelta, RefusesChangesThatDoNotFit)
         QByteArray damaged = delta;
         damaged[at] = char(damaged[at] ^ 0xC3);
         const std::optional<QByteArray> back = ApplyDelta(base, damaged);
-        if (back)
+        if (back) {
             EXPECT_EQ(back->size(), target.size()) << at;
+        }
     }
 }
