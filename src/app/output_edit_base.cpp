@@ -192,13 +192,11 @@ QTextDocument* COutputEditBase::Render(std::unique_ptr<QTextDocument> built)
     // The text is built away from the window. A plain-text layout lays out only the lines
     // shown and, after an edit, only the lines that changed: a script of two million
     // characters is never laid out whole.
-    QTextDocument* fresh = built.release();
-    if (fresh) {
-        fresh->setParent(this);
-        fresh->setDocumentLayout(new QPlainTextDocumentLayout(fresh));
-    } else {
-        fresh = new QTextDocument(this);
-        fresh->setDocumentLayout(new QPlainTextDocumentLayout(fresh));
+    const bool prepared = built != nullptr;
+    QTextDocument* fresh = prepared ? built.release() : new QTextDocument;
+    fresh->setParent(this);
+    fresh->setDocumentLayout(new QPlainTextDocumentLayout(fresh));
+    if (!prepared) {
         fresh->setUndoRedoEnabled(false);
         if (m_pDoc)
             SetStyledText(*fresh, m_contenu, m_pDoc->m_settings, m_nZoomAffiche);

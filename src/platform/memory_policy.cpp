@@ -160,11 +160,11 @@ void GiveBackFreedMemory()
 {
     if (!policyApplied)
         return;
-    // Each worker thread's heap keeps what its largest task freed (a generation job's copy
-    // of the model, a slice's clones), whichever thread used it last, and the heaps are
-    // never trimmed by themselves past the threshold above: after a few edits the process
-    // would hold several such peaks besides the one the next task reuses. The free top of the
-    // main heap is kept up to the threshold, so the user-interface thread's next task finds
-    // its memory mapped.
+    // The heaps keep what their largest tasks freed (a generation job's copy of the model,
+    // a slice's clones) and are never trimmed by themselves past the threshold above: after a
+    // few edits the process would hold several such peaks besides the one the next task
+    // reuses. The free memory inside every heap is given back; the free top of the main heap
+    // is kept up to the threshold, so the user-interface thread's next task finds its memory
+    // mapped (the tops of the other heaps are not trimmed by the allocator, hence few heaps).
     malloc_trim(KeptFreeMemory);
 }
