@@ -9,7 +9,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <latch>
+#include <system_error>
+#include <thread>
 #include <vector>
+
+namespace program_image {
+// The end of the program's data, above which its break, and the main heap, begin.
+extern "C" char end;
+} // namespace program_image
 
 namespace {
 
@@ -25,6 +33,10 @@ constexpr std::size_t AdvisedHeapRoom = 384 * MiB;
 constexpr std::size_t AdvisedBlock = 48 * MiB;
 // The heaps the threads share (see ApplyMemoryPolicy).
 constexpr int SharedHeaps = 4;
+
+// A block this large, once freed, makes the allocator trim the free top of its heap (from
+// 64 KiB on) when that top is past the trim threshold.
+constexpr std::size_t TrimmingBlock = 256 * 1024;
 
 // Without the policy the heap gives a reservation back as soon as it is freed.
 std::atomic<bool> policyApplied{false};
@@ -81,6 +93,55 @@ bool LooksMapped(std::uintptr_t begin, std::uintptr_t end, std::uintptr_t page)
 }
 #endif
 
+// Whether `block` lies in the main heap, the one grown from the program's break rather than
+// mapped for the other threads.
+bool InMainHeap(const void* block)
+{
+    const auto at = std::uintptr_t(block);
+    return at >= std::uintptr_t(&program_image::end) && at < std::uintptr_t(sbrk(0));
+}
+
+// Gives back the free tops of the heaps the worker threads share. malloc_trim gives back the
+// free blocks inside every heap but the top of the main heap only: a helper's heap keeps its
+// top, tens of MiB after a generation job or a slice of clones freed everything there, and
+// trims it only when a block of TrimmingBlock or more is freed in it while that top is past
+// the trim threshold, which is kept far higher for the main heap's sake. So the threshold is
+// lowered for a moment, while the program is idle, and short threads, alive all at once so
+// that the allocator spreads them over every shared heap, each take such a block from their
+// heap and free it. A block that fell in the main heap is freed once the threshold is back,
+// which keeps that heap's top.
+void GiveBackHelperHeapTops()
+{
+    // Twice the heaps: a thread that meets its heap taken by another goes to the next one.
+    constexpr int Probes = 2 * SharedHeaps;
+    std::latch taken(Probes);
+    std::vector<void*> inMainHeap(Probes, nullptr);
+    std::vector<std::thread> probes;
+    probes.reserve(Probes);
+    mallopt(M_TRIM_THRESHOLD, int(TrimmingBlock));
+    for (int i = 0; i < Probes; ++i) {
+        try {
+            probes.emplace_back([&taken, &inMainHeap, i] {
+                void* block = std::malloc(TrimmingBlock);
+                taken.arrive_and_wait();
+                if (InMainHeap(block))
+                    inMainHeap[std::size_t(i)] = block;
+                else
+                    std::free(block);
+            });
+        } catch (const std::system_error&) {
+            // No more threads: those started do not wait for the others.
+            taken.count_down(Probes - i);
+            break;
+        }
+    }
+    for (std::thread& probe : probes)
+        probe.join();
+    mallopt(M_TRIM_THRESHOLD, int(KeptFreeMemory));
+    for (void* block : inMainHeap)
+        std::free(block);
+}
+
 } // namespace
 
 void ApplyMemoryPolicy()
@@ -95,10 +156,10 @@ void ApplyMemoryPolicy()
     // adjusting them itself.
     policyApplied = mallopt(M_MMAP_THRESHOLD, int(LargestKeptBlock)) == 1
                     && mallopt(M_TRIM_THRESHOLD, int(KeptFreeMemory)) == 1;
-    // Each thread otherwise takes a heap of its own, up to eight per processor, and the free
-    // top of a heap other than the main one is never given back, not even by the idle work:
-    // the many helpers (jobs, slices, the panes' builders, the undo worker) left tens of MiB
-    // each resident after a few edits. A few heaps shared between them leave fewer such
+    // Each thread otherwise takes a heap of its own, up to eight per processor, and the
+    // allocator does not trim the free top of a heap other than the main one by itself: the
+    // many helpers (jobs, slices, the panes' builders, the undo worker) left tens of MiB each
+    // resident between two idle moments. A few heaps shared between them leave fewer such
     // tops; two or one made the edits measurably slower, four did not.
     mallopt(M_ARENA_MAX, SharedHeaps);
     if (!policyApplied || HugePageSize() == 0)
@@ -163,8 +224,9 @@ void GiveBackFreedMemory()
     // The heaps keep what their largest tasks freed (a generation job's copy of the model,
     // a slice's clones) and are never trimmed by themselves past the threshold above: after a
     // few edits the process would hold several such peaks besides the one the next task
-    // reuses. The free memory inside every heap is given back; the free top of the main heap
-    // is kept up to the threshold, so the user-interface thread's next task finds its memory
-    // mapped (the tops of the other heaps are not trimmed by the allocator, hence few heaps).
+    // reuses. The free memory inside every heap and the free tops of the worker threads'
+    // heaps are given back; the free top of the main heap is kept up to the threshold, so the
+    // user-interface thread's next task finds its memory mapped.
+    GiveBackHelperHeapTops();
     malloc_trim(KeptFreeMemory);
 }

@@ -12,8 +12,9 @@ void ApplyMemoryPolicy();
 // or when the policy above does not apply.
 void ReserveMemory(std::size_t bytes);
 
-// Gives back to the system the free memory the allocator keeps scattered through its
-// heaps, those of the worker threads above all, when the program is idle. The free top of
-// the main heap, which the next task on the user-interface thread takes first, is kept.
+// Gives back to the system the free memory the allocator keeps in its heaps, those of the
+// worker threads above all, their free tops included, when the program is idle. The free
+// top of the main heap, which the next task on the user-interface thread takes first, is
+// kept.
 // Does nothing when the policy above does not apply.
 void GiveBackFreedMemory();
