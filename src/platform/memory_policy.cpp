@@ -102,8 +102,8 @@ bool InMainHeap(const void* block)
 }
 
 // Gives back the free tops of the heaps the worker threads share. malloc_trim gives back the
-// free blocks inside every heap but the top of the main heap only: a helper's heap keeps its
-// top, tens of MiB after a generation job or a slice of clones freed everything there, and
+// free blocks inside every heap, but of the free tops only the main heap's: a helper's heap
+// keeps its top, tens of MiB after a generation job or a slice of clones freed all there, and
 // trims it only when a block of TrimmingBlock or more is freed in it while that top is past
 // the trim threshold, which is kept far higher for the main heap's sake. So the threshold is
 // lowered for a moment, while the program is idle, and short threads, alive all at once so
@@ -112,7 +112,8 @@ bool InMainHeap(const void* block)
 // which keeps that heap's top.
 void GiveBackHelperHeapTops()
 {
-    // Twice the heaps: a thread that meets its heap taken by another goes to the next one.
+    // Twice the heaps: a thread that finds a heap in use by another is given the next one,
+    // which could leave a heap out of a single round.
     constexpr int Probes = 2 * SharedHeaps;
     std::latch taken(Probes);
     std::vector<void*> inMainHeap(Probes, nullptr);
