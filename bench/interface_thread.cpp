@@ -7,12 +7,11 @@
 // `<input>_rebuilt`: the share of the results the panes built again whole.
 // Targets at 5,000 entities: every freeze under 100 ms, the LDD pane showing the result within
 // 1 s, a drag under 12 ms per move; memory after 21 edits at most 1.25 times that after the
-// open; a paste from 10,000 to 100,000 entities growing with an exponent under 1.1.
+// open; a paste from 10,000 to 100,000 entities growing with an exponent under 1.1 (of the
+// medians over several pastes at each size).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QClipboard>
-#include <QMimeData>
 
 #include <algorithm>
 #include <cmath>
@@ -224,34 +223,48 @@ void BM_MemoryAfterEdits(benchmark::State& state)
     }
 }
 
-// `entities` entities alone (an identifier and two attributes each) pasted with Ctrl+V into
-// the window of an empty model, from the copy the clipboard holds, until the LDD pane shows
-// their tables: the paste, its commit and the regeneration (`paste_ldd_ms`, the longest freeze
-// `paste_freeze_ms`). `exponent`: the growth from the smallest size run before, in
-// log(time ratio) / log(size ratio) of the time until the LDD pane shows the result.
+// The model a paste copies from: `count` entities alone (an identifier and two attributes
+// each), in rows of 400 within the positions a model file may hold, shown in a window of its
+// own, which measured their texts as it painted them, all selected and copied as with Ctrl+A
+// and Ctrl+C. It stays open while its copy is pasted, as the model a person copies from does.
+class PasteSource {
+public:
+    explicit PasteSource(int count)
+    {
+        m_doc.ResetSettings();
+        for (int i = 0; i < count; ++i) {
+            CDrawEntite* e = bench_model::AddEntity(m_doc, i);
+            e->m_rcEntite = CRect(i % 400 * 240, i / 400 * 240, i % 400 * 240 + 120, i / 400 * 240 + 100);
+        }
+        m_doc.ArrangeObjects();
+        bench_view::Show(m_view, m_doc);
+        m_view.repaint();
+        m_view.SelectAll();
+        m_view.CopySelection();
+    }
+    ~PasteSource() { m_doc.DetachView(&m_view); }
+
+private:
+    CZizarirDoc m_doc;
+    CZizarirView m_view{&m_doc};
+};
+
+// The copy of a PasteSource of `entities` entities pasted with Ctrl+V into the window of an
+// empty model, until the LDD pane shows their tables: the paste, its commit and the
+// regeneration. Each iteration pastes into a window of its own. Over the iterations:
+// `paste_ldd_ms` the median time until the LDD pane shows the result, beside
+// `paste_ldd_min_ms` and `paste_ldd_max_ms`; the longest freeze `paste_freeze_ms` likewise.
+// `exponent`: the growth from the smallest size run before, log(ratio of the medians) /
+// log(ratio of the sizes): the same statistic at both sizes, and a median, so that a run
+// slowed by the rest of the machine moves it little.
 void BM_PasteIntoWindow(benchmark::State& state)
 {
     static std::map<int, double> lddBySize;
     const int count = int(state.range(0));
-    QByteArray stream;
-    {
-        CZizarirDoc source;
-        source.ResetSettings();
-        // In rows of 400, within the positions a model file may hold.
-        for (int i = 0; i < count; ++i) {
-            CDrawEntite* e = bench_model::AddEntity(source, i);
-            e->m_rcEntite = CRect(i % 400 * 240, i / 400 * 240, i % 400 * 240 + 120, i / 400 * 240 + 100);
-        }
-        source.CommitEdit(CZizarirDoc::Commit::Snapshot);
-        stream = source.m_undoStack.last().bytes;
-    }
-    double ldd = 0;
+    const PasteSource source(count);
+    Waits waits;
     for (auto _ : state) {
         Workbench bench(0);
-        auto data = std::make_unique<QMimeData>();
-        data->setData(CLIPBOARD_MIME_TYPE, stream);
-        QGuiApplication::clipboard()->setMimeData(data.release());
-        Waits waits;
         bench.Settle();
         const int committed = bench.committed;
         const int applied = bench.applied;
@@ -263,10 +276,10 @@ void BM_PasteIntoWindow(benchmark::State& state)
             return;
         }
         bench.Finish(waits, "paste", committed, applied, job, true);
-        waits.Report(state);
-        ldd = state.counters["paste_ldd_ms"];
         state.counters["elements"] = double(bench.doc->m_objets.size());
     }
+    waits.ReportSpread(state);
+    const double ldd = waits.MedianResultMs("paste");
     lddBySize[count] = ldd;
     const auto smallest = lddBySize.begin();
     if (smallest->first < count && smallest->second > 0)
@@ -288,4 +301,6 @@ BENCHMARK(BM_EditUndoRedo)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_DragRelease)->ArgName("entities")->Arg(5000)->Iterations(8)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PasteIntoWindow)->ArgName("entities")->Arg(10000)->Arg(100000)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+// The small size, short, runs more often than the large one.
+BENCHMARK(BM_PasteIntoWindow)->ArgName("entities")->Arg(10000)->Iterations(9)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PasteIntoWindow)->ArgName("entities")->Arg(100000)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -13,6 +13,7 @@
 #include <ctime>
 #include <map>
 #include <string>
+#include <vector>
 
 namespace bench_wait {
 
@@ -77,9 +78,41 @@ private:
     qint64 m_longest = 0;
 };
 
+// The values of one figure over a benchmark's iterations: their median (the middle one, half
+// the runs being slower and half faster, which a run slowed by the rest of the machine moves
+// little), their smallest and their largest.
+class Spread {
+public:
+    void Add(double value) { m_values.push_back(value); }
+
+    double Median() const
+    {
+        if (m_values.empty())
+            return 0;
+        std::vector<double> sorted = m_values;
+        std::sort(sorted.begin(), sorted.end());
+        const std::size_t half = sorted.size() / 2;
+        return sorted.size() % 2 ? sorted[half] : (sorted[half - 1] + sorted[half]) / 2;
+    }
+    double Min() const { return m_values.empty() ? 0 : *std::min_element(m_values.begin(), m_values.end()); }
+    double Max() const { return m_values.empty() ? 0 : *std::max_element(m_values.begin(), m_values.end()); }
+
+    // `<name>_ms` the median, `<name>_min_ms` and `<name>_max_ms`.
+    void Report(benchmark::State& state, const std::string& name) const
+    {
+        state.counters[name + "_ms"] = Median();
+        state.counters[name + "_min_ms"] = Min();
+        state.counters[name + "_max_ms"] = Max();
+    }
+
+private:
+    std::vector<double> m_values;
+};
+
 // The waits of each kind of input over a benchmark's iterations, reported as their means and
 // their worst: `<input>_freeze_ms`, `<input>_<result>_ms` (the result waited for: "ldd" when
-// the LDD pane shows it, "shown" when the window shows it), `<input>_cpu_ms`.
+// the LDD pane shows it, "shown" when the window shows it), `<input>_cpu_ms`; or, by
+// ReportSpread, as their medians beside their smallest and largest.
 class Waits {
 public:
     void Add(const std::string& input, const std::string& result, const Wait& wait)
@@ -93,6 +126,9 @@ public:
         sum.waitedMax = std::max(sum.waitedMax, wait.resultMs);
         sum.cpu += wait.cpuMs;
         sum.rebuilt += wait.panesRebuilt ? 1 : 0;
+        sum.freezes.Add(wait.freezeMs);
+        sum.results.Add(wait.resultMs);
+        sum.cpus.Add(wait.cpuMs);
     }
 
     void Report(benchmark::State& state) const
@@ -109,12 +145,34 @@ public:
         }
     }
 
+    // `<input>_freeze_ms` and `<input>_<result>_ms` the medians, each beside its `_min_ms` and
+    // `_max_ms`; `<input>_cpu_ms` the median.
+    void ReportSpread(benchmark::State& state) const
+    {
+        for (const auto& [input, sum] : m_sums) {
+            if (sum.count == 0)
+                continue;
+            sum.freezes.Report(state, input + "_freeze");
+            sum.results.Report(state, input + "_" + sum.result);
+            state.counters[input + "_cpu_ms"] = sum.cpus.Median();
+            state.counters[input + "_rebuilt"] = double(sum.rebuilt) / sum.count;
+        }
+    }
+
+    // The median time until the result of `input` was there; 0 when none was waited for.
+    double MedianResultMs(const std::string& input) const
+    {
+        const auto found = m_sums.find(input);
+        return found == m_sums.end() ? 0 : found->second.results.Median();
+    }
+
 private:
     struct Sum {
         std::string result;
         int count = 0;
         double freeze = 0, freezeMax = 0, waited = 0, waitedMax = 0, cpu = 0;
         int rebuilt = 0;
+        Spread freezes, results, cpus;
     };
     std::map<std::string, Sum> m_sums;
 };

@@ -49,22 +49,28 @@ public:
             }
             f.widths.insert(line, width);
         }
-        return CSize(width, f.metrics.ascent() + f.metrics.descent());
+        return CSize(width, f.vertical.Height());
     }
 
     TextFontMetrics Metrics(const LOGFONTW& font)
     {
         const std::lock_guard guard(m_lock);
-        const QFontMetrics& fm = FontOf(font).metrics;
-        return TextFontMetrics{fm.ascent(), fm.descent()};
+        return FontOf(font).vertical;
     }
 
 private:
-    static constexpr qsizetype kMaxLines = 400000;
+    // A layout of a whole model (a paste, an undo that reads the model afresh) measures all
+    // its lines, about eight for an entity of three attributes (its name, and each attribute
+    // as the three presentations write it): the table holds those of models of up to about
+    // 200,000 such entities, at about 100 bytes a line, rather than measuring every line of a
+    // large one again at each layout.
+    static constexpr qsizetype kMaxLines = 2000000;
 
     struct Font {
         LOGFONTW key;
         QFontMetrics metrics;
+        // Asked of the metrics once: each time costs a look-up of the font's engine.
+        TextFontMetrics vertical;
         QHash<HashedText, int> widths;
     };
 
@@ -73,7 +79,8 @@ private:
         for (Font& f : m_fonts)
             if (std::memcmp(&f.key, &font, sizeof font) == 0)
                 return f;
-        m_fonts.push_back(Font{font, QFontMetrics(fontFromLogFont(font), &device96()), {}});
+        const QFontMetrics metrics(fontFromLogFont(font), &device96());
+        m_fonts.push_back(Font{font, metrics, TextFontMetrics{metrics.ascent(), metrics.descent()}, {}});
         return m_fonts.back();
     }
 
