@@ -301,6 +301,12 @@ public:
     QByteArray StateOf(const UndoEntry& entry) const;
     // The program is idle: the buffers kept for the next undo state are given back.
     void ReleaseIdleMemory();
+    // An element added another to its list of linked elements, which held some already:
+    // the list may no longer be in list order (see m_bLinksInListOrder).
+    void NoteLinkAppended(CDrawObj* element);
+    // The element list was put in another order: the lists of linked elements may no
+    // longer follow it.
+    void ForgetLinkOrder();
     bool CanRedo() const { return !m_redoStack.isEmpty(); }
     // Reads a clipboard stream into the model; false (model unchanged) when it is damaged.
     bool Paste(ViewContext* view, const QByteArray& stream);
@@ -597,6 +603,24 @@ private:
         ObjectList laidOut;
     };
     RestoredState RestoreSnapshot(const QByteArray& snapshot, const StateRecords* records, bool arranged);
+    // A kept element whose link record an undo read, with the neighbours it had: its
+    // title, body, comment, previous and next nodes and owner.
+    using Neighbours = std::array<const CDrawObj*, 6>;
+    struct Relinked {
+        CDrawObj* element;
+        Neighbours before;
+    };
+    static Neighbours NeighboursOf(const CDrawObj* e);
+    // Once an undo has listed the state read in `m_objets` (places told): registers the
+    // elements' links as reading the state whole would, and answers the elements whose
+    // neighbours or linked elements may differ from before, in list order. The undo kept
+    // `kept` of the model (in list order, in the order they stood before when `inOrder`),
+    // read `fresh`, read the link records of `relinked` too, and left `gone` out; only
+    // around those do the lists change, when the others kept their order and their lists
+    // were in list order, but for those of `appended`.
+    ObjectList RegisterRestoredLinks(const std::vector<CDrawObj*>& kept, bool inOrder, const ObjectList& fresh,
+                                     const std::vector<Relinked>& relinked, const ObjectList& gone,
+                                     const std::vector<CDrawObj*>& appended);
     // A moment after an undo step is recorded, notes whether the newest undo state, still
     // the model, is as the ordering leaves it: a redo that gives it back need not order it.
     void NoteNewestStateArrangedLater();
@@ -705,6 +729,13 @@ private:
     static std::vector<qsizetype> PreviousRecordsOf(const SnapshotLayout& previous, const ObjectList& list,
                                                     const std::vector<char>& afresh);
     SnapshotLayout m_snapshotLayout;
+    // Whether each element's list of linked elements is the one registering every element's
+    // links in list order gives (as reading the model does), but for the elements of
+    // m_linksAppended, whose lists had an element added since: an undo then makes again
+    // only the lists around what it changes and those.
+    // Those elements are compared, never followed: one may be gone since.
+    bool m_bLinksInListOrder = false;
+    QSet<const CDrawObj*> m_linksAppended;
     // While an undo reads a state: the room of the records of the state before, for those
     // of the state read.
     SnapshotLayout m_spareLayout;
@@ -743,12 +774,16 @@ private:
     // given the place of a link record and the archive standing at it, passes over it and
     // answers true when the element already has the links it holds. `recordNumbers`, when
     // given, are the numbers the records hold, each once, in their order: the links are
-    // resolved through them rather than through the elements.
+    // resolved through them rather than through the elements. Without `registerLinks`, the
+    // elements' lists of linked elements are left to the caller.
     using KeepRecord = std::function<CDrawObj*(qsizetype, Archive&)>;
     using KeepLinks = std::function<bool(qsizetype, Archive&)>;
     ObjectList ReadStaged(Archive& ar, bool freshNumbering, const KeepRecord* undoState = nullptr,
                           std::vector<ArchiveMark>* marks = nullptr, const KeepLinks* keepLinks = nullptr,
-                          const std::vector<qint32>* recordNumbers = nullptr);
+                          const std::vector<qint32>* recordNumbers = nullptr, bool registerLinks = true);
+    // Makes the lists of linked elements of `elements` again from their neighbours, in list
+    // order, as reading them gives.
+    static void RegisterLinksOf(const ObjectList& elements);
     // While a model file is read: the first bar follows the bytes read.
     ProgressReport* m_pLoadProgress = nullptr;
     qsizetype m_nLoadSize = 0;

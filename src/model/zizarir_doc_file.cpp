@@ -355,7 +355,10 @@ void CZizarirDoc::ReadModel(Archive& ar)
 
     if (m_bFullLoad) {
         m_snapshotLayout = {};
+        ForgetLinkOrder();
         m_objets = ReadStaged(ar, true);
+        // Read, the lists of linked elements follow the list.
+        m_bLinksInListOrder = true;
         m_nElementsInserted += quint64(m_objets.size());
         m_nIdCacheCount = -1;
         if (version < 35) {
@@ -430,6 +433,8 @@ void CZizarirDoc::AdoptModel(CZizarirDoc& loaded)
     m_vuesUrbanisme = std::exchange(loaded.m_vuesUrbanisme, {});
     m_snapshotLayout = {};
     m_objets = std::exchange(loaded.m_objets, {});
+    m_bLinksInListOrder = std::exchange(loaded.m_bLinksInListOrder, false);
+    m_linksAppended = std::exchange(loaded.m_linksAppended, {});
     m_nElementsInserted += quint64(m_objets.size());
     for (CDrawObj* e : m_objets)
         e->m_pDoc = this;
