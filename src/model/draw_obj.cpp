@@ -301,10 +301,10 @@ void CDrawObj::DetachChain()
     m_pTitre = m_pCorps = m_pCommentaire = nullptr;
 }
 
-void CDrawObj::NoteLinkAppended()
+void CDrawObj::NoteLinksChanged()
 {
     if (m_pDoc)
-        m_pDoc->NoteLinkAppended(this);
+        m_pDoc->NoteLinksChanged(this);
 }
 
 void CDrawObj::RegisterOwnLinks(bool add)

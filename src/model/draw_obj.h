@@ -206,16 +206,17 @@ public:
     // takes it out. In line: registering links calls it for every neighbour of every element.
     void SetLinked(CDrawObj* element, bool add)
     {
-        if (!add)
-            m_liens.removeOne(element);
-        else if (element && element != this && !m_liens.contains(element)) {
-            if (!m_liens.isEmpty())
-                NoteLinkAppended();
+        if (!add) {
+            if (m_liens.removeOne(element))
+                NoteLinksChanged();
+        } else if (element && element != this && !m_liens.contains(element)) {
+            NoteLinksChanged();
             m_liens.append(element);
         }
     }
-    // Tells the document that the list of linked elements had one added after others.
-    void NoteLinkAppended();
+    // Tells the document that the list of linked elements changed (see
+    // CZizarirDoc::m_bLinksInListOrder).
+    void NoteLinksChanged();
     // Lets the element place the anchor of a link node that reaches it at `point` (it may
     // make the anchor a free point, number 0). The base leaves the anchor as it is.
     virtual int InitLinkAnchor(const CPoint& point, CRattach& anchor);

@@ -591,8 +591,12 @@ ObjectList CZizarirDoc::ReadStaged(Archive& ar, bool freshNumbering, const KeepR
         }
     }
 
-    if (registerLinks)
+    // The elements read register among themselves, in the order they join the model.
+    if (registerLinks) {
+        const bool noted = std::exchange(m_bLinksInListOrder, false);
         RegisterLinksOf(staged);
+        m_bLinksInListOrder = noted;
+    }
     // An undo state was written from a model that passed these checks when it was read or
     // pasted: only outside streams are checked.
     if (!undoState) {

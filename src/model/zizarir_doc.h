@@ -301,12 +301,15 @@ public:
     QByteArray StateOf(const UndoEntry& entry) const;
     // The program is idle: the buffers kept for the next undo state are given back.
     void ReleaseIdleMemory();
-    // An element added another to its list of linked elements, which held some already:
-    // the list may no longer be in list order (see m_bLinksInListOrder).
-    void NoteLinkAppended(CDrawObj* element);
+    // An element's list of linked elements had an element added or taken out: it may no
+    // longer be the one registering the links in list order gives (see m_bLinksInListOrder).
+    void NoteLinksChanged(CDrawObj* element);
     // The element list was put in another order: the lists of linked elements may no
     // longer follow it.
     void ForgetLinkOrder();
+    // Makes every element's list of linked elements again, in list order: every list then
+    // follows the list.
+    void RegisterAllLinks();
     bool CanRedo() const { return !m_redoStack.isEmpty(); }
     // Reads a clipboard stream into the model; false (model unchanged) when it is damaged.
     bool Paste(ViewContext* view, const QByteArray& stream);
@@ -617,10 +620,10 @@ private:
     // `kept` of the model (in list order, in the order they stood before when `inOrder`),
     // read `fresh`, read the link records of `relinked` too, and left `gone` out; only
     // around those do the lists change, when the others kept their order and their lists
-    // were in list order, but for those of `appended`.
+    // were in list order, but for those of `edited`.
     ObjectList RegisterRestoredLinks(const std::vector<CDrawObj*>& kept, bool inOrder, const ObjectList& fresh,
                                      const std::vector<Relinked>& relinked, const ObjectList& gone,
-                                     const std::vector<CDrawObj*>& appended);
+                                     const std::vector<CDrawObj*>& edited);
     // A moment after an undo step is recorded, notes whether the newest undo state, still
     // the model, is as the ordering leaves it: a redo that gives it back need not order it.
     void NoteNewestStateArrangedLater();
@@ -731,11 +734,11 @@ private:
     SnapshotLayout m_snapshotLayout;
     // Whether each element's list of linked elements is the one registering every element's
     // links in list order gives (as reading the model does), but for the elements of
-    // m_linksAppended, whose lists had an element added since: an undo then makes again
-    // only the lists around what it changes and those.
+    // m_linksChanged, whose lists had an element added or taken out since: an undo then
+    // makes again only the lists around what it changes and those.
     // Those elements are compared, never followed: one may be gone since.
     bool m_bLinksInListOrder = false;
-    QSet<const CDrawObj*> m_linksAppended;
+    QSet<const CDrawObj*> m_linksChanged;
     // While an undo reads a state: the room of the records of the state before, for those
     // of the state read.
     SnapshotLayout m_spareLayout;

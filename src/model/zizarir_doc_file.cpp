@@ -403,10 +403,7 @@ void CZizarirDoc::ReadModel(Archive& ar)
         }
         for (CDrawObj* e : m_objets)
             e->InvalidateCaches();
-        for (CDrawObj* e : m_objets)
-            e->m_liens.clear();
-        for (CDrawObj* e : m_objets)
-            e->RegisterLinks(true);
+        RegisterAllLinks();
     }
     ClampChoices(m_settings);
 }
@@ -434,7 +431,7 @@ void CZizarirDoc::AdoptModel(CZizarirDoc& loaded)
     m_snapshotLayout = {};
     m_objets = std::exchange(loaded.m_objets, {});
     m_bLinksInListOrder = std::exchange(loaded.m_bLinksInListOrder, false);
-    m_linksAppended = std::exchange(loaded.m_linksAppended, {});
+    m_linksChanged = std::exchange(loaded.m_linksChanged, {});
     m_nElementsInserted += quint64(m_objets.size());
     for (CDrawObj* e : m_objets)
         e->m_pDoc = this;

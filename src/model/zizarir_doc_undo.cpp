@@ -81,7 +81,7 @@ CZizarirDoc::RestoredState CZizarirDoc::RestoreSnapshot(const QByteArray& snapsh
     // Whether the lists of linked elements follow the list but for those of some elements;
     // reading leaves them as they are (lists made again in list order are noted then).
     const bool linksInListOrder = std::exchange(m_bLinksInListOrder, false);
-    const QSet<const CDrawObj*> linksAppended = std::exchange(m_linksAppended, {});
+    const QSet<const CDrawObj*> linksChanged = std::exchange(m_linksChanged, {});
     // A state that could not be read: the model stays, and may lack the rows of the last
     // result.
     const auto unread = [] {
@@ -284,7 +284,7 @@ CZizarirDoc::RestoredState CZizarirDoc::RestoreSnapshot(const QByteArray& snapsh
     m_bLiveIndexValid = false;
     m_objets.reserve(staged.size());
     ObjectList fresh;
-    std::vector<CDrawObj*> appended;
+    std::vector<CDrawObj*> edited;
     std::size_t k = 0;
     for (qsizetype i = 0; i < staged.size(); ++i) {
         if (i + kPrefetchAhead < staged.size()) {
@@ -296,8 +296,8 @@ CZizarirDoc::RestoredState CZizarirDoc::RestoreSnapshot(const QByteArray& snapsh
             ++k;
         else
             fresh.append(e);
-        if (!linksAppended.isEmpty() && linksAppended.contains(e))
-            appended.push_back(e);
+        if (!linksChanged.isEmpty() && linksChanged.contains(e))
+            edited.push_back(e);
         if (!numbers.empty())
             e->m_nId = numbers[std::size_t(i)];
         e->m_nListPlace = int(i);
@@ -316,7 +316,7 @@ CZizarirDoc::RestoredState CZizarirDoc::RestoreSnapshot(const QByteArray& snapsh
         j = place;
     }
     const ObjectList relaid =
-        linksRegistered ? std::move(fresh) : RegisterRestoredLinks(kept, keptInOrder, fresh, relinked, gone, appended);
+        linksRegistered ? std::move(fresh) : RegisterRestoredLinks(kept, keptInOrder, fresh, relinked, gone, edited);
 
     // The elements read are laid out afresh once, whatever the number of windows; those kept
     // that must be are cleared before the ordering, which reads where links stand.

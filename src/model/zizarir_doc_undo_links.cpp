@@ -31,22 +31,31 @@ void SortByPlace(std::vector<CDrawObj*>& elements)
 
 } // namespace
 
-void CZizarirDoc::NoteLinkAppended(CDrawObj* element)
+void CZizarirDoc::NoteLinksChanged(CDrawObj* element)
 {
     if (!m_bLinksInListOrder)
         return;
     // Many lists changed since: the next undo makes every one again.
-    if (m_linksAppended.size() >= std::max(m_objets.size() / kAroundPart, kAroundAlways)) {
+    if (m_linksChanged.size() >= std::max(m_objets.size() / kAroundPart, kAroundAlways)) {
         ForgetLinkOrder();
         return;
     }
-    m_linksAppended.insert(element);
+    m_linksChanged.insert(element);
+}
+
+void CZizarirDoc::RegisterAllLinks()
+{
+    // What the lists take meanwhile needs no note.
+    m_bLinksInListOrder = false;
+    RegisterLinksOf(m_objets);
+    m_bLinksInListOrder = true;
+    m_linksChanged.clear();
 }
 
 void CZizarirDoc::ForgetLinkOrder()
 {
     m_bLinksInListOrder = false;
-    m_linksAppended = {};
+    m_linksChanged = {};
 }
 
 CZizarirDoc::Neighbours CZizarirDoc::NeighboursOf(const CDrawObj* e)
@@ -56,7 +65,7 @@ CZizarirDoc::Neighbours CZizarirDoc::NeighboursOf(const CDrawObj* e)
 
 ObjectList CZizarirDoc::RegisterRestoredLinks(const std::vector<CDrawObj*>& kept, bool inOrder, const ObjectList& fresh,
                                               const std::vector<Relinked>& relinked, const ObjectList& gone,
-                                              const std::vector<CDrawObj*>& appended)
+                                              const std::vector<CDrawObj*>& edited)
 {
     const ObjectList& list = m_objets;
     const auto listed = [&list](const CDrawObj* e) { return e && ToldPlace(list, e) >= 0; };
@@ -70,7 +79,7 @@ ObjectList CZizarirDoc::RegisterRestoredLinks(const std::vector<CDrawObj*>& kept
     // of the owners those and the elements gone had or have, can change, as long as the
     // elements kept follow each other as they did.
     const bool whole = kept.empty() || !inOrder
-                       || fresh.size() + qsizetype(relinked.size() + appended.size()) + gone.size()
+                       || fresh.size() + qsizetype(relinked.size() + edited.size()) + gone.size()
                               > std::max(list.size() / kAroundPart, kAroundAlways);
     if (whole) {
         // The lists as they were, to find those that changed, copied into one array.
@@ -113,7 +122,7 @@ ObjectList CZizarirDoc::RegisterRestoredLinks(const std::vector<CDrawObj*>& kept
         }
         for (const CDrawObj* e : gone)
             note(e->m_pProprietaire);
-        for (const CDrawObj* e : appended)
+        for (const CDrawObj* e : edited)
             note(e);
         // Gone elements are compared, never followed.
         around.erase(std::remove_if(around.begin(), around.end(), [&](const CDrawObj* e) { return !listed(e); }),
@@ -155,7 +164,7 @@ ObjectList CZizarirDoc::RegisterRestoredLinks(const std::vector<CDrawObj*>& kept
     }
     // Every list is now in list order.
     m_bLinksInListOrder = true;
-    m_linksAppended.clear();
+    m_linksChanged.clear();
     // Those read, and those kept but linked otherwise, in list order.
     changed.insert(changed.end(), fresh.cbegin(), fresh.cend());
     SortByPlace(changed);
