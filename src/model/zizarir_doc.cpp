@@ -456,7 +456,7 @@ void CZizarirDoc::WriteElementStream(Archive& ar, const ObjectList& elements)
         e->SerializeLinks(ar);
 }
 
-void CZizarirDoc::RegisterLinksOf(const ObjectList& elements)
+void RegisterLinksOf(const ObjectList& elements)
 {
     // Each pass reads the elements' lists of linked elements, which lie apart from them.
     const auto throughLinked = [&elements](auto&& visit) {
@@ -593,9 +593,9 @@ ObjectList CZizarirDoc::ReadStaged(Archive& ar, bool freshNumbering, const KeepR
 
     // The elements read register among themselves, in the order they join the model.
     if (registerLinks) {
-        const bool noted = std::exchange(m_bLinksInListOrder, false);
+        const bool noted = std::exchange(m_linkOrder.inListOrder, false);
         RegisterLinksOf(staged);
-        m_bLinksInListOrder = noted;
+        m_linkOrder.inListOrder = noted;
     }
     // An undo state was written from a model that passed these checks when it was read or
     // pasted: only outside streams are checked.

@@ -19,6 +19,7 @@
 
 #include "model/draw_kinds.h"
 #include "model/draw_obj.h"
+#include "model/link_order.h"
 #include "model/model_settings.h"
 #include "model/services/document_services.h"
 #include "model/tool_choice.h"
@@ -301,15 +302,12 @@ public:
     QByteArray StateOf(const UndoEntry& entry) const;
     // The program is idle: the buffers kept for the next undo state are given back.
     void ReleaseIdleMemory();
-    // An element's list of linked elements had an element added or taken out: it may no
-    // longer be the one registering the links in list order gives (see m_bLinksInListOrder).
+    // The lists of linked elements (see LinkOrder): one changed, the element list put in
+    // another order, every list made again in list order.
     void NoteLinksChanged(CDrawObj* element);
-    // The element list was put in another order: the lists of linked elements may no
-    // longer follow it.
     void ForgetLinkOrder();
-    // Makes every element's list of linked elements again, in list order: every list then
-    // follows the list.
     void RegisterAllLinks();
+    LinkOrder m_linkOrder;
     bool CanRedo() const { return !m_redoStack.isEmpty(); }
     // Reads a clipboard stream into the model; false (model unchanged) when it is damaged.
     bool Paste(ViewContext* view, const QByteArray& stream);
@@ -606,24 +604,6 @@ private:
         ObjectList laidOut;
     };
     RestoredState RestoreSnapshot(const QByteArray& snapshot, const StateRecords* records, bool arranged);
-    // A kept element whose link record an undo read, with the neighbours it had: its
-    // title, body, comment, previous and next nodes and owner.
-    using Neighbours = std::array<const CDrawObj*, 6>;
-    struct Relinked {
-        CDrawObj* element;
-        Neighbours before;
-    };
-    static Neighbours NeighboursOf(const CDrawObj* e);
-    // Once an undo has listed the state read in `m_objets` (places told): registers the
-    // elements' links as reading the state whole would, and answers the elements whose
-    // neighbours or linked elements may differ from before, in list order. The undo kept
-    // `kept` of the model (in list order, in the order they stood before when `inOrder`),
-    // read `fresh`, read the link records of `relinked` too, and left `gone` out; only
-    // around those do the lists change, when the others kept their order and their lists
-    // were in list order, but for those of `edited`.
-    ObjectList RegisterRestoredLinks(const std::vector<CDrawObj*>& kept, bool inOrder, const ObjectList& fresh,
-                                     const std::vector<Relinked>& relinked, const ObjectList& gone,
-                                     const std::vector<CDrawObj*>& edited);
     // A moment after an undo step is recorded, notes whether the newest undo state, still
     // the model, is as the ordering leaves it: a redo that gives it back need not order it.
     void NoteNewestStateArrangedLater();
@@ -732,13 +712,6 @@ private:
     static std::vector<qsizetype> PreviousRecordsOf(const SnapshotLayout& previous, const ObjectList& list,
                                                     const std::vector<char>& afresh);
     SnapshotLayout m_snapshotLayout;
-    // Whether each element's list of linked elements is the one registering every element's
-    // links in list order gives (as reading the model does), but for the elements of
-    // m_linksChanged, whose lists had an element added or taken out since: an undo then
-    // makes again only the lists around what it changes and those.
-    // Those elements are compared, never followed: one may be gone since.
-    bool m_bLinksInListOrder = false;
-    QSet<const CDrawObj*> m_linksChanged;
     // While an undo reads a state: the room of the records of the state before, for those
     // of the state read.
     SnapshotLayout m_spareLayout;
@@ -778,15 +751,12 @@ private:
     // answers true when the element already has the links it holds. `recordNumbers`, when
     // given, are the numbers the records hold, each once, in their order: the links are
     // resolved through them rather than through the elements. Without `registerLinks`, the
-    // elements' lists of linked elements are left to the caller.
+    // lists of linked elements are left to the caller.
     using KeepRecord = std::function<CDrawObj*(qsizetype, Archive&)>;
     using KeepLinks = std::function<bool(qsizetype, Archive&)>;
     ObjectList ReadStaged(Archive& ar, bool freshNumbering, const KeepRecord* undoState = nullptr,
                           std::vector<ArchiveMark>* marks = nullptr, const KeepLinks* keepLinks = nullptr,
                           const std::vector<qint32>* recordNumbers = nullptr, bool registerLinks = true);
-    // Makes the lists of linked elements of `elements` again from their neighbours, in list
-    // order, as reading them gives.
-    static void RegisterLinksOf(const ObjectList& elements);
     // While a model file is read: the first bar follows the bytes read.
     ProgressReport* m_pLoadProgress = nullptr;
     qsizetype m_nLoadSize = 0;

@@ -358,7 +358,7 @@ void CZizarirDoc::ReadModel(Archive& ar)
         ForgetLinkOrder();
         m_objets = ReadStaged(ar, true);
         // Read, the lists of linked elements follow the list.
-        m_bLinksInListOrder = true;
+        m_linkOrder.inListOrder = true;
         m_nElementsInserted += quint64(m_objets.size());
         m_nIdCacheCount = -1;
         if (version < 35) {
@@ -430,8 +430,7 @@ void CZizarirDoc::AdoptModel(CZizarirDoc& loaded)
     m_vuesUrbanisme = std::exchange(loaded.m_vuesUrbanisme, {});
     m_snapshotLayout = {};
     m_objets = std::exchange(loaded.m_objets, {});
-    m_bLinksInListOrder = std::exchange(loaded.m_bLinksInListOrder, false);
-    m_linksChanged = std::exchange(loaded.m_linksChanged, {});
+    m_linkOrder = std::exchange(loaded.m_linkOrder, {});
     m_nElementsInserted += quint64(m_objets.size());
     for (CDrawObj* e : m_objets)
         e->m_pDoc = this;

@@ -80,8 +80,8 @@ CZizarirDoc::RestoredState CZizarirDoc::RestoreSnapshot(const QByteArray& snapsh
     AlternateIdScope alternate(*this);
     // Whether the lists of linked elements follow the list but for those of some elements;
     // reading leaves them as they are (lists made again in list order are noted then).
-    const bool linksInListOrder = std::exchange(m_bLinksInListOrder, false);
-    const QSet<const CDrawObj*> linksChanged = std::exchange(m_linksChanged, {});
+    const bool linksInListOrder = std::exchange(m_linkOrder.inListOrder, false);
+    const QSet<const CDrawObj*> linksChanged = std::exchange(m_linkOrder.changed, {});
     // A state that could not be read: the model stays, and may lack the rows of the last
     // result.
     const auto unread = [] {
@@ -110,7 +110,7 @@ CZizarirDoc::RestoredState CZizarirDoc::RestoreSnapshot(const QByteArray& snapsh
     // The elements kept, in the state's order, and those of them whose link records are
     // read, with the neighbours they had.
     std::vector<CDrawObj*> kept;
-    std::vector<Relinked> relinked;
+    std::vector<RelinkedElement> relinked;
     kept.reserve(keptAt.size());
     // The place in the model of the element kept for each record of the state, -1 for one
     // read.
@@ -231,7 +231,7 @@ CZizarirDoc::RestoredState CZizarirDoc::RestoreSnapshot(const QByteArray& snapsh
                 Archive ar(whole);
                 staged = ReadStaged(ar, true, &kKeepNothing);
                 linksRegistered = true;
-                m_bLinksInListOrder = true;
+                m_linkOrder.inListOrder = true;
                 break;
             } catch (const ArchiveError&) {
                 staged.clear();
@@ -316,7 +316,7 @@ CZizarirDoc::RestoredState CZizarirDoc::RestoreSnapshot(const QByteArray& snapsh
         j = place;
     }
     const ObjectList relaid =
-        linksRegistered ? std::move(fresh) : RegisterRestoredLinks(kept, keptInOrder, fresh, relinked, gone, edited);
+        linksRegistered ? std::move(fresh) : RegisterRestoredLinks(*this, {kept, keptInOrder, fresh, relinked, gone, edited});
 
     // The elements read are laid out afresh once, whatever the number of windows; those kept
     // that must be are cleared before the ordering, which reads where links stand.

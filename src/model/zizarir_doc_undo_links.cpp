@@ -1,6 +1,6 @@
-// The links of the model an undo reads back: each element's list of linked elements made
-// again only around the elements whose links the state changes, and the elements kept whose
-// neighbours changed, which are laid out afresh.
+// The lists of linked elements: whether they follow the element list, and, after an undo,
+// made again only around the elements whose links the state changes (and those changed
+// since), with the elements kept whose neighbours changed, which are laid out afresh.
 #include "model/zizarir_doc.h"
 
 #include <QHash>
@@ -33,51 +33,49 @@ void SortByPlace(std::vector<CDrawObj*>& elements)
 
 void CZizarirDoc::NoteLinksChanged(CDrawObj* element)
 {
-    if (!m_bLinksInListOrder)
+    if (!m_linkOrder.inListOrder)
         return;
     // Many lists changed since: the next undo makes every one again.
-    if (m_linksChanged.size() >= std::max(m_objets.size() / kAroundPart, kAroundAlways)) {
+    if (m_linkOrder.changed.size() >= std::max(m_objets.size() / kAroundPart, kAroundAlways)) {
         ForgetLinkOrder();
         return;
     }
-    m_linksChanged.insert(element);
+    m_linkOrder.changed.insert(element);
 }
 
 void CZizarirDoc::RegisterAllLinks()
 {
     // What the lists take meanwhile needs no note.
-    m_bLinksInListOrder = false;
+    m_linkOrder = {};
     RegisterLinksOf(m_objets);
-    m_bLinksInListOrder = true;
-    m_linksChanged.clear();
+    m_linkOrder.inListOrder = true;
 }
 
 void CZizarirDoc::ForgetLinkOrder()
 {
-    m_bLinksInListOrder = false;
-    m_linksChanged = {};
+    m_linkOrder = {};
 }
 
-CZizarirDoc::Neighbours CZizarirDoc::NeighboursOf(const CDrawObj* e)
+Neighbours NeighboursOf(const CDrawObj* e)
 {
     return {e->m_pTitre, e->m_pCorps, e->m_pCommentaire, e->m_pPrecedent, e->m_pSuivant, e->m_pProprietaire};
 }
 
-ObjectList CZizarirDoc::RegisterRestoredLinks(const std::vector<CDrawObj*>& kept, bool inOrder, const ObjectList& fresh,
-                                              const std::vector<Relinked>& relinked, const ObjectList& gone,
-                                              const std::vector<CDrawObj*>& edited)
+ObjectList RegisterRestoredLinks(CZizarirDoc& doc, const RestoredLinks& restored)
 {
-    const ObjectList& list = m_objets;
+    const auto& [kept, inOrder, fresh, relinked, gone, edited] = restored;
+    const ObjectList& list = doc.m_objets;
     const auto listed = [&list](const CDrawObj* e) { return e && ToldPlace(list, e) >= 0; };
     std::vector<CDrawObj*> changed;
-    for (const Relinked& r : relinked)
+    for (const RelinkedElement& r : relinked)
         if (NeighboursOf(r.element) != r.before)
             changed.push_back(r.element);
 
     // An element's list holds its own neighbours, put there in its turn, and the elements
     // it owns, each in theirs: only the lists of the elements whose links were read, and
     // of the owners those and the elements gone had or have, can change, as long as the
-    // elements kept follow each other as they did.
+    // elements kept follow each other as they did (and those changed since are made
+    // again too).
     const bool whole = kept.empty() || !inOrder
                        || fresh.size() + qsizetype(relinked.size() + edited.size()) + gone.size()
                               > std::max(list.size() / kAroundPart, kAroundAlways);
@@ -113,7 +111,7 @@ ObjectList CZizarirDoc::RegisterRestoredLinks(const std::vector<CDrawObj*>& kept
             if (e->m_pProprietaire)
                 owned[e->m_pProprietaire].push_back(e);
         }
-        for (const Relinked& r : relinked) {
+        for (const RelinkedElement& r : relinked) {
             note(r.element);
             note(r.element->m_pProprietaire);
             note(r.before[5]);
@@ -163,8 +161,7 @@ ObjectList CZizarirDoc::RegisterRestoredLinks(const std::vector<CDrawObj*>& kept
 #endif
     }
     // Every list is now in list order.
-    m_bLinksInListOrder = true;
-    m_linksChanged.clear();
+    doc.m_linkOrder = {true, {}};
     // Those read, and those kept but linked otherwise, in list order.
     changed.insert(changed.end(), fresh.cbegin(), fresh.cend());
     SortByPlace(changed);
