@@ -46,7 +46,10 @@ bool EachOncePositive(const std::vector<qint32>& numbers)
     }
     if (largest > 4 * qsizetype(numbers.size()) + 4096)
         return false;
-    std::vector<char> seen(std::size_t(largest) + 1, 0);
+    // Asked at every undo of a large model: the table is kept, not to ask the heap for it
+    // each time.
+    static thread_local std::vector<char> seen;
+    seen.assign(std::size_t(largest) + 1, 0);
     for (const qint32 number : numbers)
         if (std::exchange(seen[std::size_t(number)], 1))
             return false;
