@@ -301,16 +301,27 @@ void CDrawObj::DetachChain()
     m_pTitre = m_pCorps = m_pCommentaire = nullptr;
 }
 
-void CDrawObj::RegisterLinks(bool add)
+void CDrawObj::NoteLinksChanged()
+{
+    if (m_pDoc)
+        m_pDoc->NoteLinksChanged(this);
+}
+
+void CDrawObj::RegisterOwnLinks(bool add)
 {
     SetLinked(m_pPrecedent, add);
     SetLinked(m_pSuivant, add);
     SetLinked(m_pProprietaire, add);
-    if (m_pProprietaire)
-        m_pProprietaire->SetLinked(this, add);
     SetLinked(m_pTitre, add);
     SetLinked(m_pCorps, add);
     SetLinked(m_pCommentaire, add);
+}
+
+void CDrawObj::RegisterLinks(bool add)
+{
+    RegisterOwnLinks(add);
+    if (m_pProprietaire)
+        m_pProprietaire->SetLinked(this, add);
 }
 int CDrawObj::CountLinked(int mask) const
 {

@@ -206,11 +206,17 @@ public:
     // takes it out. In line: registering links calls it for every neighbour of every element.
     void SetLinked(CDrawObj* element, bool add)
     {
-        if (!add)
-            m_liens.removeOne(element);
-        else if (element && element != this && !m_liens.contains(element))
+        if (!add) {
+            if (m_liens.removeOne(element))
+                NoteLinksChanged();
+        } else if (element && element != this && !m_liens.contains(element)) {
+            NoteLinksChanged();
             m_liens.append(element);
+        }
     }
+    // Tells the document that the list of linked elements changed (see
+    // CZizarirDoc::m_bLinksInListOrder).
+    void NoteLinksChanged();
     // Lets the element place the anchor of a link node that reaches it at `point` (it may
     // make the anchor a free point, number 0). The base leaves the anchor as it is.
     virtual int InitLinkAnchor(const CPoint& point, CRattach& anchor);
@@ -263,7 +269,12 @@ public:
     // Whether a window shows the element as far as its illustrations switch goes: model
     // elements always; illustrations only while the switch is on.
     virtual bool IsShownWithIllustrations(ViewContext* view);
+    // Adds the element's neighbours to its own linked elements and itself to its owner's
+    // (or takes them out).
     virtual void RegisterLinks(bool add);
+    // The part of RegisterLinks that changes the element's own list: its chain, owner and
+    // texts, in this order.
+    void RegisterOwnLinks(bool add);
     virtual void ResetTextLayout(ViewContext* view);
     virtual int CountLinked(int mask) const;
     virtual void SetPreviousById(int number);

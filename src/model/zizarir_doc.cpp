@@ -416,6 +416,7 @@ void CZizarirDoc::DeleteAllObjects()
     for (ViewContext* view : m_views)
         view->ReleaseElements();
     m_snapshotLayout = {};
+    ForgetLinkOrder();
     const ObjectList elements = std::exchange(m_objets, {});
     for (CDrawObj* e : elements)
         e->m_liens.clear();
@@ -455,9 +456,26 @@ void CZizarirDoc::WriteElementStream(Archive& ar, const ObjectList& elements)
         e->SerializeLinks(ar);
 }
 
+void RegisterLinksOf(const ObjectList& elements)
+{
+    // Each pass reads the elements' lists of linked elements, which lie apart from them.
+    const auto throughLinked = [&elements](auto&& visit) {
+        const qsizetype count = elements.size();
+        for (qsizetype i = 0; i < count; ++i) {
+            if (i + 2 * kPrefetchAhead < count)
+                PrefetchElement(elements.at(i + 2 * kPrefetchAhead));
+            if (i + kPrefetchAhead < count)
+                PrefetchLinked(elements.at(i + kPrefetchAhead));
+            visit(elements.at(i));
+        }
+    };
+    throughLinked([](CDrawObj* e) { e->m_liens.clear(); });
+    throughLinked([](CDrawObj* e) { e->RegisterLinks(true); });
+}
+
 ObjectList CZizarirDoc::ReadStaged(Archive& ar, bool freshNumbering, const KeepRecord* undoState,
                                    std::vector<ArchiveMark>* marks, const KeepLinks* keepLinks,
-                                   const std::vector<qint32>* recordNumbers)
+                                   const std::vector<qint32>* recordNumbers, bool registerLinks)
 {
     ObjectList staged;
     std::vector<std::unique_ptr<CDrawObj>> owned;
@@ -573,19 +591,12 @@ ObjectList CZizarirDoc::ReadStaged(Archive& ar, bool freshNumbering, const KeepR
         }
     }
 
-    // Each pass reads the elements' lists of linked elements, which lie apart from them.
-    const auto throughLinked = [&staged](auto&& visit) {
-        const qsizetype count = staged.size();
-        for (qsizetype i = 0; i < count; ++i) {
-            if (i + 2 * kPrefetchAhead < count)
-                PrefetchElement(staged.at(i + 2 * kPrefetchAhead));
-            if (i + kPrefetchAhead < count)
-                PrefetchLinked(staged.at(i + kPrefetchAhead));
-            visit(staged.at(i));
-        }
-    };
-    throughLinked([](CDrawObj* e) { e->m_liens.clear(); });
-    throughLinked([](CDrawObj* e) { e->RegisterLinks(true); });
+    // The elements read register among themselves, in the order they join the model.
+    if (registerLinks) {
+        const bool noted = std::exchange(m_linkOrder.inListOrder, false);
+        RegisterLinksOf(staged);
+        m_linkOrder.inListOrder = noted;
+    }
     // An undo state was written from a model that passed these checks when it was read or
     // pasted: only outside streams are checked.
     if (!undoState) {

@@ -19,6 +19,7 @@
 
 #include "model/draw_kinds.h"
 #include "model/draw_obj.h"
+#include "model/link_order.h"
 #include "model/model_settings.h"
 #include "model/services/document_services.h"
 #include "model/tool_choice.h"
@@ -301,6 +302,12 @@ public:
     QByteArray StateOf(const UndoEntry& entry) const;
     // The program is idle: the buffers kept for the next undo state are given back.
     void ReleaseIdleMemory();
+    // The lists of linked elements (see LinkOrder): one changed, the element list put in
+    // another order, every list made again in list order.
+    void NoteLinksChanged(CDrawObj* element);
+    void ForgetLinkOrder();
+    void RegisterAllLinks();
+    LinkOrder m_linkOrder;
     bool CanRedo() const { return !m_redoStack.isEmpty(); }
     // Reads a clipboard stream into the model; false (model unchanged) when it is damaged.
     bool Paste(ViewContext* view, const QByteArray& stream);
@@ -743,12 +750,13 @@ private:
     // given the place of a link record and the archive standing at it, passes over it and
     // answers true when the element already has the links it holds. `recordNumbers`, when
     // given, are the numbers the records hold, each once, in their order: the links are
-    // resolved through them rather than through the elements.
+    // resolved through them rather than through the elements. Without `registerLinks`, the
+    // lists of linked elements are left to the caller.
     using KeepRecord = std::function<CDrawObj*(qsizetype, Archive&)>;
     using KeepLinks = std::function<bool(qsizetype, Archive&)>;
     ObjectList ReadStaged(Archive& ar, bool freshNumbering, const KeepRecord* undoState = nullptr,
                           std::vector<ArchiveMark>* marks = nullptr, const KeepLinks* keepLinks = nullptr,
-                          const std::vector<qint32>* recordNumbers = nullptr);
+                          const std::vector<qint32>* recordNumbers = nullptr, bool registerLinks = true);
     // While a model file is read: the first bar follows the bytes read.
     ProgressReport* m_pLoadProgress = nullptr;
     qsizetype m_nLoadSize = 0;

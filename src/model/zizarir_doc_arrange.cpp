@@ -552,7 +552,10 @@ bool CZizarirDoc::ArrangeObjects()
     const bool separated = SeparateParallelLinks(*this, *linkChains);
     if (separated || !inOrder)
         OrderTexts(m_objets);
-    return separated || (!inOrder && m_objets != before);
+    const bool moved = separated || (!inOrder && m_objets != before);
+    if (moved)
+        ForgetLinkOrder();
+    return moved;
 }
 
 bool CZizarirDoc::ArrangementLeavesModel()

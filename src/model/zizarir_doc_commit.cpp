@@ -548,10 +548,7 @@ void CZizarirDoc::CheckModel()
                     e->InvalidateCaches();
             }
         }
-        for (CDrawObj* e : m_objets)
-            e->m_liens.clear();
-        for (CDrawObj* e : m_objets)
-            e->RegisterLinks(true);
+        RegisterAllLinks();
         // Elements that ask to go but do not agree to be removed would loop forever.
         if (!removedAny)
             return;

@@ -355,7 +355,10 @@ void CZizarirDoc::ReadModel(Archive& ar)
 
     if (m_bFullLoad) {
         m_snapshotLayout = {};
+        ForgetLinkOrder();
         m_objets = ReadStaged(ar, true);
+        // Read, the lists of linked elements follow the list.
+        m_linkOrder.inListOrder = true;
         m_nElementsInserted += quint64(m_objets.size());
         m_nIdCacheCount = -1;
         if (version < 35) {
@@ -400,10 +403,7 @@ void CZizarirDoc::ReadModel(Archive& ar)
         }
         for (CDrawObj* e : m_objets)
             e->InvalidateCaches();
-        for (CDrawObj* e : m_objets)
-            e->m_liens.clear();
-        for (CDrawObj* e : m_objets)
-            e->RegisterLinks(true);
+        RegisterAllLinks();
     }
     ClampChoices(m_settings);
 }
@@ -430,6 +430,7 @@ void CZizarirDoc::AdoptModel(CZizarirDoc& loaded)
     m_vuesUrbanisme = std::exchange(loaded.m_vuesUrbanisme, {});
     m_snapshotLayout = {};
     m_objets = std::exchange(loaded.m_objets, {});
+    m_linkOrder = std::exchange(loaded.m_linkOrder, {});
     m_nElementsInserted += quint64(m_objets.size());
     for (CDrawObj* e : m_objets)
         e->m_pDoc = this;

@@ -188,7 +188,10 @@ bool CZizarirDoc::OnOpenDocument(const QString& path, ProgressReport* progress)
 void CZizarirDoc::CheckpointOpened()
 {
     const bool modified = IsModified();
-    ArrangeObjects();
+    // The lists of linked elements follow the list as ordered, as an undo would leave them:
+    // the first undo then makes again only those around what it changes.
+    if (ArrangeObjects())
+        RegisterAllLinks();
     SetModifiedMark(modified);
     Checkpoint(true, true);
 }

@@ -34,37 +34,6 @@ const std::function<CDrawObj*(qsizetype, Archive&)> kKeepNothing = [](qsizetype,
     return nullptr;
 };
 
-// An element an undo keeps, with the neighbours it had: it is laid out again when they
-// change. Its links are copied into one array for all of them (`links`): a copy of the
-// element's own list would share it, and the element's links read afresh would then cost
-// each element a new list.
-struct KeptElement {
-    CDrawObj* element;
-    std::array<const CDrawObj*, 6> neighbours;
-    std::size_t linksFirst, linksCount;
-
-    static std::array<const CDrawObj*, 6> NeighboursOf(const CDrawObj* e)
-    {
-        return {e->m_pTitre, e->m_pCorps, e->m_pCommentaire, e->m_pPrecedent, e->m_pSuivant, e->m_pProprietaire};
-    }
-
-    KeptElement(CDrawObj* e, std::vector<const CDrawObj*>& links)
-        : element(e)
-        , neighbours(NeighboursOf(e))
-        , linksFirst(links.size())
-        , linksCount(std::size_t(e->m_liens.size()))
-    {
-        links.insert(links.end(), e->m_liens.cbegin(), e->m_liens.cend());
-    }
-    bool SameNeighbours(const std::vector<const CDrawObj*>& links) const
-    {
-        const CDrawObj* e = element;
-        const auto first = links.cbegin() + std::ptrdiff_t(linksFirst);
-        return neighbours == NeighboursOf(e) && std::equal(first, first + std::ptrdiff_t(linksCount), e->m_liens.cbegin(),
-                                               e->m_liens.cend());
-    }
-};
-
 // Whether each number is above 0 and stands once, the largest not far beyond their count
 // (a model's numbers are dense: they are checked in a table).
 bool EachOncePositive(const std::vector<qint32>& numbers)
@@ -77,7 +46,10 @@ bool EachOncePositive(const std::vector<qint32>& numbers)
     }
     if (largest > 4 * qsizetype(numbers.size()) + 4096)
         return false;
-    std::vector<char> seen(std::size_t(largest) + 1, 0);
+    // Asked at every undo of a large model: the table is kept, not to ask the heap for it
+    // each time.
+    static thread_local std::vector<char> seen;
+    seen.assign(std::size_t(largest) + 1, 0);
     for (const qint32 number : numbers)
         if (std::exchange(seen[std::size_t(number)], 1))
             return false;
@@ -109,6 +81,10 @@ CZizarirDoc::RestoredState CZizarirDoc::RestoreSnapshot(const QByteArray& snapsh
                                                         bool arranged)
 {
     AlternateIdScope alternate(*this);
+    // Whether the lists of linked elements follow the list but for those of some elements;
+    // reading leaves them as they are (lists made again in list order are noted then).
+    const bool linksInListOrder = std::exchange(m_linkOrder.inListOrder, false);
+    const QSet<const CDrawObj*> linksChanged = std::exchange(m_linkOrder.changed, {});
     // A state that could not be read: the model stays, and may lack the rows of the last
     // result.
     const auto unread = [] {
@@ -134,8 +110,10 @@ CZizarirDoc::RestoredState CZizarirDoc::RestoreSnapshot(const QByteArray& snapsh
         places.emplace(liveNumbers);
         keptAt.assign(live.objects.size(), 0);
     }
-    std::vector<KeptElement> kept;
-    std::vector<const CDrawObj*> keptLinks;
+    // The elements kept, in the state's order, and those of them whose link records are
+    // read, with the neighbours they had.
+    std::vector<CDrawObj*> kept;
+    std::vector<RelinkedElement> relinked;
     kept.reserve(keptAt.size());
     // The place in the model of the element kept for each record of the state, -1 for one
     // read.
@@ -160,14 +138,10 @@ CZizarirDoc::RestoredState CZizarirDoc::RestoreSnapshot(const QByteArray& snapsh
         }
         if (aheadRecord < sizes.size() && streamAhead < snapshot.size())
             __builtin_prefetch(snapshot.constData() + streamAhead);
-        // The elements ahead, then the lists of elements linked to them, which a kept
-        // element's links are copied from.
+        // The elements ahead, which a kept element's record numbers and links are read from.
         if (const std::size_t ahead = std::size_t(i + 2 * kPrefetchAhead); ahead < records->numbers().size())
             if (const qsizetype next = places->PlaceOf(records->numbers()[ahead]); next >= 0)
                 PrefetchElement(std::as_const(m_objets)[next]);
-        if (const std::size_t ahead = std::size_t(i + kPrefetchAhead); ahead < records->numbers().size())
-            if (const qsizetype next = places->PlaceOf(records->numbers()[ahead]); next >= 0)
-                PrefetchLinked(std::as_const(m_objets)[next]);
         const qsizetype j = places->PlaceOf(records->numbers()[std::size_t(i)]);
         if (j < 0 || keptAt[std::size_t(j)])
             return nullptr;
@@ -187,14 +161,14 @@ CZizarirDoc::RestoredState CZizarirDoc::RestoreSnapshot(const QByteArray& snapsh
         keptAt[std::size_t(j)] = 1;
         keptPlaces[std::size_t(i)] = qint32(j);
         e->m_nIdAlternatif = record.number;
-        kept.emplace_back(e, keptLinks);
+        kept.push_back(e);
         return e;
     };
     // A kept element whose link record the state holds as it is, naming elements all kept,
     // has the links reading it would give: the same elements, under the same numbers.
     // Reading makes the texts an element lacks, and a title takes the alignment its text
     // holds: those are read.
-    const KeepLinks keepLinks = [&](qsizetype i, Archive& ar) -> bool {
+    const KeepLinks sameLinks = [&](qsizetype i, Archive& ar) -> bool {
         if (std::size_t(i) >= keptPlaces.size() || keptPlaces[std::size_t(i)] < 0 || live.links.size() != live.objects.size())
             return false;
         const qsizetype j = keptPlaces[std::size_t(i)];
@@ -225,15 +199,25 @@ CZizarirDoc::RestoredState CZizarirDoc::RestoreSnapshot(const QByteArray& snapsh
 #endif
         return copies ? ar.SkipKnownRepeated(record.size) : ar.SkipRepeated(QByteArrayView(bytes, record.size));
     };
+    const KeepLinks keepLinks = [&](qsizetype i, Archive& ar) -> bool {
+        if (sameLinks(i, ar))
+            return true;
+        if (std::size_t(i) < keptPlaces.size() && keptPlaces[std::size_t(i)] >= 0) {
+            CDrawObj* e = std::as_const(m_objets)[keptPlaces[std::size_t(i)]];
+            relinked.push_back({e, NeighboursOf(e)});
+        }
+        return false;
+    };
 
     ObjectList staged;
     std::vector<ArchiveMark> marks;
+    bool linksRegistered = false; // by a reading of the whole state
 #ifndef NDEBUG
     const auto countersBefore = m_compteurs;
 #endif
     try {
         Archive ar(snapshot);
-        staged = ReadStaged(ar, true, &keep, &marks, &keepLinks, recordNumbers);
+        staged = ReadStaged(ar, true, &keep, &marks, &keepLinks, recordNumbers, false);
     } catch (const ArchiveError&) {
         marks.clear();
         // A state we wrote ourselves; should it ever be unreadable, the model stays. The
@@ -242,12 +226,15 @@ CZizarirDoc::RestoredState CZizarirDoc::RestoreSnapshot(const QByteArray& snapsh
         if (kept.empty())
             return unread();
         kept.clear();
-        keptLinks.clear();
+        relinked.clear();
+        keptPlaces.clear();
         std::fill(keptAt.begin(), keptAt.end(), 0);
         for (const QByteArray& whole : {snapshot, QByteArray(live.bytes)}) {
             try {
                 Archive ar(whole);
                 staged = ReadStaged(ar, true, &kKeepNothing);
+                linksRegistered = true;
+                m_linkOrder.inListOrder = true;
                 break;
             } catch (const ArchiveError&) {
                 staged.clear();
@@ -299,31 +286,41 @@ CZizarirDoc::RestoredState CZizarirDoc::RestoreSnapshot(const QByteArray& snapsh
     m_nIdCacheCount = 0;
     m_bLiveIndexValid = false;
     m_objets.reserve(staged.size());
-    // What was read, and what was kept but is linked otherwise, is laid out afresh with
-    // what it can move.
-    ObjectList relaid;
+    ObjectList fresh;
+    std::vector<CDrawObj*> edited;
     std::size_t k = 0;
     for (qsizetype i = 0; i < staged.size(); ++i) {
-        if (i + 2 * kPrefetchAhead < staged.size())
-            PrefetchElement(staged.at(i + 2 * kPrefetchAhead));
-        if (i + kPrefetchAhead < staged.size())
-            PrefetchLinked(staged.at(i + kPrefetchAhead));
-        CDrawObj* e = staged[i];
-        if (k < kept.size() && kept[k].element == e) {
-            if (!kept[k].SameNeighbours(keptLinks))
-                relaid.append(e);
-            ++k;
-        } else {
-            relaid.append(e);
+        if (i + kPrefetchAhead < staged.size()) {
+            PrefetchElement(staged.at(i + kPrefetchAhead));
+            __builtin_prefetch(&staged.at(i + kPrefetchAhead)->m_nListPlace, 1);
         }
+        CDrawObj* e = staged[i];
+        if (k < kept.size() && kept[k] == e)
+            ++k;
+        else
+            fresh.append(e);
+        if (!linksChanged.isEmpty() && linksChanged.contains(e))
+            edited.push_back(e);
         if (!numbers.empty())
             e->m_nId = numbers[std::size_t(i)];
         e->m_nListPlace = int(i);
         InsertObject(e);
-    }
-
-    for (CDrawObj* e : PrefetchedElements(m_objets))
+        // What an element keeps of its neighbours is found again (in the same visit).
         e->InvalidateCaches();
+    }
+    // What was read, and what was kept but is linked otherwise, is laid out afresh with
+    // what it can move. The elements kept that keep the order they had change their links
+    // only around what changed.
+    bool keptInOrder = linksInListOrder && qsizetype(keptPlaces.size()) == staged.size();
+    for (qint32 j = -1; const qint32 place : keptPlaces) {
+        if (place < 0)
+            continue;
+        keptInOrder = keptInOrder && place > j;
+        j = place;
+    }
+    const ObjectList relaid =
+        linksRegistered ? std::move(fresh) : RegisterRestoredLinks(*this, {kept, keptInOrder, fresh, relinked, gone, edited});
+
     // The elements read are laid out afresh once, whatever the number of windows; those kept
     // that must be are cleared before the ordering, which reads where links stand.
     const bool shown = std::any_of(m_views.cbegin(), m_views.cend(),
@@ -332,16 +329,16 @@ CZizarirDoc::RestoredState CZizarirDoc::RestoreSnapshot(const QByteArray& snapsh
         SetModifiedFlag();
     const ObjectList reached = shown ? LayoutNeighbourhood(*this, relaid) : ObjectList{};
     if (!shown || reached.size() == m_objets.size()) {
-        for (const KeptElement& k : kept)
-            k.element->ResetLayoutCache(true);
+        for (CDrawObj* e : kept)
+            e->ResetLayoutCache(true);
     } else {
         for (CDrawObj* e : reached)
             e->ResetLayoutCache(true);
 #ifndef NDEBUG
         const QSet<const CDrawObj*> fresh(reached.cbegin(), reached.cend());
-        for (const KeptElement& k : kept)
-            if (!fresh.contains(k.element))
-                m_carriedLayouts.append(k.element);
+        for (CDrawObj* e : kept)
+            if (!fresh.contains(e))
+                m_carriedLayouts.append(e);
 #endif
     }
     // A state written from a list in order is read back in that order: the ordering, which

@@ -136,6 +136,7 @@ void CZizarirView::ChangeZOrder(int mode, bool illustrations)
     }
 
     ObjectList& objects = doc->m_objets;
+    doc->ForgetLinkOrder();
     const auto takeMoved = [&objects, &moved] {
         objects.removeIf([&moved](CDrawObj* e) { return moved.contains(e); });
     };

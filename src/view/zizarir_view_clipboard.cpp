@@ -128,10 +128,7 @@ void CZizarirView::DeleteSelection()
     m_lstMarques.clear();
     m_lstVisites.clear();
     ClearAttributeState();
-    for (CDrawObj* e : PrefetchedElements(doc->m_objets))
-        e->m_liens.clear();
-    for (CDrawObj* e : PrefetchedElements(doc->m_objets))
-        e->RegisterLinks(true);
+    doc->RegisterAllLinks();
     for (CDrawObj* e : PrefetchedElements(doc->m_objets))
         e->InvalidateCaches();
 

@@ -1,7 +1,8 @@
 // An undo state taken from the last one after elements went and came in the middle of the
 // list (a deletion, a paste): the records of the elements left alone are taken wherever they
 // now stand. The state must still be the model written whole, and undo and redo must give
-// back the model saved before and after the step.
+// back the model saved before and after the step. An undo that keeps elements must leave
+// every element's linked elements in the order reading the model gives.
 #include "mcd_fixture.h"
 #include "model/chain_walk.h"
 #include "shapes/draw_rectangle.h"
@@ -133,4 +134,39 @@ TEST_F(UndoStateReuseTest, APasteInTheMiddleTakesTheRecordsLeftAlone)
     for (CDrawObj* e : ObjectList{pasted, pasted->m_pTitre, pasted->m_pCorps, pasted->m_pCommentaire})
         doc.m_objets.move(doc.m_objets.indexOf(e), doc.m_objets.indexOf(before[2]));
     Step({}, saved);
+}
+
+TEST_F(UndoStateReuseTest, AnUndoLeavesTheLinkedElementsInTheOrderReadingTheModelGives)
+{
+    // The lists as reading the model gives them, as in a model just opened. The end of a
+    // leg is dragged off its entity and dropped back onto it (AttachToNearest): the
+    // entity takes the node again at the end of its linked elements, where reading the
+    // model puts it before its texts (links stand before entities in the list). Then
+    // another entity moves.
+    doc.RegisterAllLinks();
+    CDrawEntite* entity = after[1];
+    CDrawObj* node = nullptr;
+    for (CDrawObj* e : doc.m_objets)
+        if ((e->GetType() & DrawType::MaskLinks) && e->m_pProprietaire == entity)
+            node = e;
+    ASSERT_NE(node, nullptr);
+    ASSERT_NE(entity->m_liens.last(), node);
+    node->SetOwner(entity);
+    ASSERT_EQ(entity->m_liens.last(), node);
+    ASSERT_FALSE(doc.ArrangeObjects());
+    doc.CommitEdit(CZizarirDoc::Commit::Snapshot);
+    const QByteArray reattached = SaveModel(doc);
+    before[0]->m_rcEntite.OffsetRect(0, 40);
+    doc.RequestCommit(CZizarirDoc::Commit::Snapshot, {before[0]});
+    doc.FlushCommit();
+
+    // The undo reads back the entity that moved, and leaves the others.
+    doc.UndoRedo(true);
+    EXPECT_EQ(FirstDifference(SaveModel(doc), reattached), -1);
+    std::vector<ObjectList> lists;
+    for (const CDrawObj* e : doc.m_objets)
+        lists.push_back(e->m_liens);
+    doc.RegisterAllLinks();
+    for (qsizetype i = 0; i < doc.m_objets.size(); ++i)
+        EXPECT_EQ(doc.m_objets[i]->m_liens, lists[std::size_t(i)]) << "element " << i;
 }
