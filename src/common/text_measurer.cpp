@@ -65,8 +65,9 @@ private:
     // A layout of a whole model (a paste, an undo that reads the model afresh) measures all
     // its lines, about eight for an entity of three attributes (its name, and each attribute
     // as the three presentations write it): the table holds those of models of up to about
-    // 200,000 such entities, at about 100 bytes a line, rather than measuring every line of a
-    // large one again at each layout.
+    // 200,000 such entities, at about 140 bytes a line (its text, its entries in the table
+    // and in the order measured), rather than measuring every line of a large one again at
+    // each layout.
     static constexpr qsizetype kMaxLines = 2000000;
 
     struct Font {
