@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <vector>
+
 #include "common/font_helpers.h"
 #include "common/text_measurer.h"
 #include "platform/gdi_qt.h"
@@ -57,6 +61,38 @@ TEST(TextMeasurer, QtMeasuresAsTheContextDraws)
     }
     EXPECT_GT(measurer.TextExtent(font, QStringLiteral("MMMM")).cx, measurer.TextExtent(font, QStringLiteral("iiii")).cx);
     EXPECT_EQ(measurer.TextExtent(font, QString()).cx, 0);
+}
+
+// The widths are remembered in the order the lines were first measured and looked for near
+// the line asked last: whatever order they are asked in again (the same order, an element's
+// lines again, backwards, far apart), each answer is that line's own width.
+TEST(TextMeasurer, RemembersEachLineWhateverOrderItIsAskedIn)
+{
+    const QtTextMeasurer measurer;
+    const LOGFONTW font = fontOf(-15, u"Arial");
+    RenderCanvas canvas(QSize(10, 10));
+    canvas.dc->SelectFont(font);
+    // Each line one M wider than the one before: an answer taken from another line shows.
+    QStringList lines;
+    for (int i = 0; i < 40; ++i)
+        lines << QStringLiteral("ligne mesurée ") + QString(i, u'M');
+    std::vector<int> widths;
+    for (const QString& line : lines)
+        widths.push_back(canvas.dc->GetTextExtent(line).cx);
+    ASSERT_EQ(std::adjacent_find(widths.begin(), widths.end(), std::greater_equal<>()), widths.end());
+    const auto expectWidth = [&](int i) { EXPECT_EQ(measurer.TextExtent(font, lines[i]).cx, widths[std::size_t(i)]) << i; };
+    for (int i = 0; i < lines.size(); ++i)
+        expectWidth(i);
+    const std::vector<std::vector<int>> orders = {
+        {0, 1, 2, 3, 4, 5},          // as first measured
+        {10, 11, 12, 10, 11, 12, 10}, // an element's lines, once for each way it is drawn
+        {20, 19, 18, 17, 16, 15},     // backwards, within the lines just before
+        {39, 0, 30, 5, 38, 1, 25},    // far apart
+        {8, 8, 8, 9, 0, 9},           // the same line again
+    };
+    for (const std::vector<int>& order : orders)
+        for (int i : order)
+            expectWidth(i);
 }
 
 TEST(TextMeasurer, FakeMetricsAreTheDocumentedOnes)
