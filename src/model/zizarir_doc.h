@@ -299,7 +299,7 @@ public:
     // The state an entry of either stack holds, made from the states it is the changes of;
     // empty when they cannot be made.
     QByteArray StateOf(const UndoEntry& entry) const;
-    // The program is idle: the buffers kept for the next undo state are given back.
+    // The program is idle: the next undo state's buffer is kept mapped, the others given back.
     void ReleaseIdleMemory();
     bool CanRedo() const { return !m_redoStack.isEmpty(); }
     // Reads a clipboard stream into the model; false (model unchanged) when it is damaged.
@@ -646,6 +646,8 @@ private:
     // snapshot written.
     UndoEntry EntryOf(QByteArray state, bool keepsLogicalModel = false);
     static qsizetype RawSize(const UndoEntry& entry);
+    // The size of the last state, close to the next one's (see TakeSnapshot); 0 if none.
+    qsizetype LastStateSize() const;
     // StateOf through at most `depth` states of which each is the changes.
     QByteArray StateOf(const UndoEntry& entry, int depth) const;
     // The state an entry kept as changes is the changes from (see StateOf).
