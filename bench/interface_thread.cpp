@@ -123,6 +123,38 @@ void BM_EditUndoRedo(benchmark::State& state)
     state.counters["elements"] = double(bench.doc->m_objets.size());
 }
 
+// The same inputs, each given after a pause: the program, idle a moment after the last result,
+// has done its idle work (given back the memory it freed, dropped the buffers kept for the
+// next edit) before the input, as a person finds it after looking at the result. Each
+// iteration gives the edit, "Annuler" and "Rétablir", each after such a pause (`<input>_…`,
+// mean and worst over the iterations). A move and its undo launch no job, hence no idle work:
+// a rename, not timed, comes before each move, so that the move follows the idle work too.
+void BM_EditAfterPause(benchmark::State& state)
+{
+    Workbench bench(int(state.range(0)));
+    Editor editor(bench);
+    const int edit = int(state.range(1));
+    Waits untimed;
+    const auto pause = [&] {
+        bench.Settle();
+        if (!bench.WaitForIdleWork())
+            state.SkipWithError("the program did no idle work after the result");
+    };
+    Waits waits;
+    for (auto _ : state) {
+        if (edit == Move)
+            editor.Do(Rename, untimed, "rename");
+        pause();
+        editor.Do(edit, waits, EditName(edit));
+        pause();
+        editor.Undo(waits, "undo");
+        pause();
+        editor.Redo(waits, "redo");
+    }
+    waits.Report(state);
+    state.counters["elements"] = double(bench.doc->m_objets.size());
+}
+
 // A drag of 200 selected entities, with their links, across the model: `drag_moves` mouse
 // moves (hit test, move of the selection, repaint of the area it touched), then the release,
 // which makes the drag an undo step (`release_…`). `move_ms`: the mean wall time per move.
@@ -298,6 +330,14 @@ BENCHMARK(BM_EditUndoRedo)
     ->Args({5000, Rename})
     ->Args({5000, Delete})
     ->Iterations(8)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK(BM_EditAfterPause)
+    ->ArgNames({"entities", "edit"})
+    ->Args({5000, Move})
+    ->Args({5000, Rename})
+    ->Args({5000, Delete})
+    ->Iterations(6)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_DragRelease)->ArgName("entities")->Arg(5000)->Iterations(8)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -120,8 +120,8 @@ struct Workbench {
     }
 
     // Runs the event loop until the program, idle for a moment since the last result, has
-    // given back the memory it freed, as a person would find it a moment after an input;
-    // false when it did not within 10 s.
+    // given back the memory it freed and prepared what it keeps for the next input, as a
+    // person would find it a moment after an input; false when it did not within 10 s.
     bool WaitForIdleWork()
     {
         const auto done = [this] { return appliedAtIdleWork == applied; };
@@ -134,6 +134,7 @@ struct Workbench {
             });
             loop.exec();
         }
+        Settle();
         return done();
     }
 

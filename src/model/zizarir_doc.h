@@ -300,7 +300,7 @@ public:
     // The state an entry of either stack holds, made from the states it is the changes of;
     // empty when they cannot be made.
     QByteArray StateOf(const UndoEntry& entry) const;
-    // The program is idle: the buffers kept for the next undo state are given back.
+    // The program is idle: the next undo state's buffer is kept mapped, the others given back.
     void ReleaseIdleMemory();
     // The lists of linked elements (see LinkOrder): one changed, the element list put in
     // another order, every list made again in list order.
@@ -653,6 +653,8 @@ private:
     // snapshot written.
     UndoEntry EntryOf(QByteArray state, bool keepsLogicalModel = false);
     static qsizetype RawSize(const UndoEntry& entry);
+    // The size of the last state, close to the next one's (see TakeSnapshot); 0 if none.
+    qsizetype LastStateSize() const;
     // StateOf through at most `depth` states of which each is the changes.
     QByteArray StateOf(const UndoEntry& entry, int depth) const;
     // The state an entry kept as changes is the changes from (see StateOf).

@@ -96,8 +96,7 @@ QByteArray CZizarirDoc::TakeSnapshot(QByteArray spare, const QSet<const CDrawObj
     // A model changes little between two edits: the last snapshot's size is a close guess
     // (after undoing the first state, the one just put on the redo stack). A spare buffer
     // that holds it is used as it is: growing it would move it.
-    const QList<UndoEntry>& last = m_undoStack.isEmpty() ? m_redoStack : m_undoStack;
-    const qsizetype guess = last.isEmpty() ? 0 : RawSize(last.last());
+    const qsizetype guess = LastStateSize();
     if (spare.capacity() >= guess && spare.isDetached())
         ar.ReuseBuffer(std::move(spare));
     else if (guess > 0)

@@ -17,6 +17,7 @@
 #include "model/un_parametre.h"
 #include "platform/archive.h"
 #include "platform/byte_delta.h"
+#include "platform/memory_policy.h"
 
 namespace {
 
@@ -29,6 +30,22 @@ constexpr qsizetype kChangesAlways = 1024;
 constexpr std::chrono::milliseconds kSmallStatesDelay{1000};
 
 using Form = CZizarirDoc::UndoEntry::Form;
+
+// Fresh memory for a state of about `size` bytes, asked for as a snapshot's is: in large
+// pages, and with the room a snapshot written into it next needs.
+QByteArray FreshStateBuffer(qsizetype size)
+{
+    Archive fresh;
+    fresh.Reserve(size + size / 16 + 1024);
+    return fresh.TakeBuffer();
+}
+
+// Whether `buffer` serves as it is for a state of `size` bytes: large enough, and not so
+// large that it would hold much memory for nothing.
+bool BufferFits(const QByteArray& buffer, qsizetype size)
+{
+    return buffer.capacity() >= size && buffer.capacity() / 2 <= size;
+}
 
 } // namespace
 
@@ -86,6 +103,12 @@ qsizetype CZizarirDoc::RawSize(const UndoEntry& entry)
     return 0;
 }
 
+qsizetype CZizarirDoc::LastStateSize() const
+{
+    const QList<UndoEntry>& last = m_undoStack.isEmpty() ? m_redoStack : m_undoStack;
+    return last.isEmpty() ? 0 : RawSize(last.last());
+}
+
 QByteArray CZizarirDoc::StateOf(const UndoEntry& entry) const
 {
     return StateOf(entry, int(m_undoStack.size() + m_redoStack.size()));
@@ -104,13 +127,8 @@ QByteArray CZizarirDoc::MakeState(const UndoEntry& entry)
     if (!pieces)
         return StateOf(entry);
     QByteArray state = std::exchange(m_spareSnapshot, {});
-    if (!state.isDetached() || state.capacity() < size || state.capacity() / 2 > size) {
-        // Fresh memory (after a pause) is asked for as a snapshot's is: in large pages, and
-        // with the room a snapshot written into it next needs.
-        Archive fresh;
-        fresh.Reserve(size + size / 16 + 1024);
-        state = fresh.TakeBuffer();
-    }
+    if (!state.isDetached() || !BufferFits(state, size))
+        state = FreshStateBuffer(size);
     state.resize(size);
     std::vector<TakenRecords> copies;
     copies.reserve(pieces->size());
@@ -324,10 +342,26 @@ void CZizarirDoc::DisposeLater(std::vector<CPtrListParametre> lists)
 
 void CZizarirDoc::ReleaseIdleMemory()
 {
-    // The next state written after a pause pays for mapping its buffer again, as the first
-    // state of a model does.
-    m_spareSnapshot = {};
+    // The slices' buffers serve only a state written whole, which an edit seldom needs. The
+    // next edit, undo or redo writes its state into the spare buffer: that one is kept, or
+    // made now (the compression of the older states does not always leave one), and its
+    // pages mapped by the worker. The idle work gives back the memory freed around it: a
+    // state of 50 MB written into fresh memory would cost the interface thread a fault a
+    // page, from 20 ms to well over 100 ms where the system has to find the pages again
+    // (on virtual machines above all).
     m_sliceBuffers.clear();
+    const qsizetype size = LastStateSize();
+    if (size == 0) {
+        m_spareSnapshot = {};
+        return;
+    }
+    // A buffer still shared with the worker's copy of a state will be the spare's alone.
+    if (!BufferFits(m_spareSnapshot, size))
+        m_spareSnapshot = FreshStateBuffer(size);
+    // Mapping leaves what the pages hold: the buffer may be written meanwhile, or freed.
+    UndoWorker().start([begin = const_cast<char*>(m_spareSnapshot.constData()), bytes = m_spareSnapshot.capacity()] {
+        MapPages(begin, std::size_t(bytes));
+    });
 }
 
 void CZizarirDoc::FinishSnapshotCompression()

@@ -208,13 +208,28 @@ void ReserveMemory(std::size_t bytes)
         // and mapped. A refusal (an older kernel) only leaves the faults to come.
         if (end > begin && !LooksMapped(begin, end, page)) {
             AdviseHugePages(begin, end);
-            madvise(reinterpret_cast<void*>(begin), end - begin, MADV_POPULATE_WRITE);
+            MapPages(reinterpret_cast<void*>(begin), end - begin);
         }
     }
     for (void* block : blocks)
         std::free(block);
 #else
     (void)bytes;
+#endif
+}
+
+bool MapPages(void* begin, std::size_t bytes)
+{
+#ifdef MADV_POPULATE_WRITE
+    // Unlike a write, this maps only the pages not mapped yet, and leaves their contents.
+    const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    const std::uintptr_t first = (std::uintptr_t(begin) + page - 1) & ~(page - 1);
+    const std::uintptr_t last = (std::uintptr_t(begin) + bytes) & ~(page - 1);
+    return last <= first || madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE) == 0;
+#else
+    (void)begin;
+    (void)bytes;
+    return false;
 #endif
 }
 

@@ -12,6 +12,12 @@ void ApplyMemoryPolicy();
 // or when the policy above does not apply.
 void ReserveMemory(std::size_t bytes);
 
+// Has the pages of [begin, begin + bytes) mapped, writable, in one system call rather than
+// one fault each, without changing what they hold: another thread may write there
+// meanwhile. False when the system cannot (a kernel older than 5.14): the pages are then
+// mapped as they are first written.
+bool MapPages(void* begin, std::size_t bytes);
+
 // Gives back to the system the free memory the allocator keeps in its heaps, those of the
 // worker threads above all, their free tops included, when the program is idle. The free
 // top of the main heap, which the next task on the user-interface thread takes first, is

@@ -222,7 +222,7 @@ TEST_F(ChangeNotification, OlderUndoStatesAreKeptAsTheirChangesAndComeBackExactl
     EXPECT_EQ(undo[undo.size() - 2].base, undo.last().id);
     EXPECT_TRUE(doc.StateOf(doc.m_redoStack.last()) == states[states.size() - 2]);
 
-    // After a pause, without the spare buffer.
+    // After a pause, into the buffer it kept or made for the next state.
     doc.ReleaseIdleMemory();
     doc.UndoRedo(false);
     EXPECT_EQ(Titles(), all.mid(0, 2) + QStringList{QStringLiteral("F")});

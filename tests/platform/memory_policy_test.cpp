@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -73,4 +74,28 @@ TEST(MemoryPolicy, IdleWorkGivesBackWhatHelpersFreedAndKeepsTheMainHeap)
     GTEST_SKIP() << "the address sanitizer's allocator replaces the heaps";
 #endif
     EXPECT_EXIT(FreeThenIdle(), testing::ExitedWithCode(0), "");
+}
+
+// Mapping the pages of a buffer in one go leaves what is written there, and the pages are then
+// resident.
+TEST(MemoryPolicy, MappingPagesKeepsWhatTheyHold)
+{
+    constexpr std::size_t Size = 32 * MiB;
+    const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
+    void* mapped = mmap(nullptr, Size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(mapped, MAP_FAILED);
+    auto* bytes = static_cast<unsigned char*>(mapped);
+    // Pages written before, among others not yet mapped: mapping them must not clear them.
+    bytes[3 * page + 5] = 0xA5;
+    bytes[Size - page] = 0x5A;
+    const double before = ResidentMiB();
+    if (!MapPages(bytes + 1, Size - 1)) {
+        munmap(mapped, Size);
+        GTEST_SKIP() << "this system cannot map pages ahead";
+    }
+    EXPECT_GT(ResidentMiB() - before, 24.0);
+    EXPECT_EQ(bytes[3 * page + 5], 0xA5);
+    EXPECT_EQ(bytes[Size - page], 0x5A);
+    EXPECT_EQ(bytes[4 * page], 0);
+    munmap(mapped, Size);
 }
