@@ -214,8 +214,7 @@ public:
             m_liens.append(element);
         }
     }
-    // Tells the document that the list of linked elements changed (see
-    // CZizarirDoc::m_bLinksInListOrder).
+    // Tells the document that the list of linked elements changed (see LinkOrder).
     void NoteLinksChanged();
     // Lets the element place the anchor of a link node that reaches it at `point` (it may
     // make the anchor a free point, number 0). The base leaves the anchor as it is.

@@ -6,6 +6,7 @@
 #include <QSet>
 
 #include <array>
+#include <cstddef>
 #include <vector>
 
 #include "model/draw_obj.h"
@@ -26,6 +27,7 @@ void RegisterLinksOf(const ObjectList& elements);
 
 // An element's title, body, comment, previous and next nodes and owner.
 using Neighbours = std::array<const CDrawObj*, 6>;
+constexpr std::size_t kOwnerNeighbour = 5;
 Neighbours NeighboursOf(const CDrawObj* e);
 
 // A kept element whose link record an undo read, with the neighbours it had.

@@ -20,7 +20,7 @@ namespace {
 constexpr qsizetype kAroundPart = 8;
 constexpr qsizetype kAroundAlways = 1024;
 
-// Sorts `elements`, each listed in `list` and told its place there, into list order,
+// Sorts `elements`, each listed in the model and told its place there, into list order,
 // each once.
 void SortByPlace(std::vector<CDrawObj*>& elements)
 {
@@ -114,7 +114,7 @@ ObjectList RegisterRestoredLinks(CZizarirDoc& doc, const RestoredLinks& restored
         for (const RelinkedElement& r : relinked) {
             note(r.element);
             note(r.element->m_pProprietaire);
-            note(r.before[5]);
+            note(r.before[kOwnerNeighbour]);
             if (r.element->m_pProprietaire)
                 owned[r.element->m_pProprietaire].push_back(r.element);
         }

@@ -49,7 +49,7 @@ protected:
             m.Leg(after[i], r, CARD_1_N);
             ModelBuilder::Attribute(r, QStringLiteral("qte_%1").arg(i));
         }
-        RegisterAllLinks();
+        doc.RegisterAllLinks();
         // The model as an undo gives it back, so that saved bytes compare; its state,
         // written whole, is the one the next takes its records from.
         doc.CommitEdit(CZizarirDoc::Commit::Snapshot);
@@ -59,20 +59,12 @@ protected:
         ASSERT_FALSE(doc.CommitIfChanged(CZizarirDoc::Commit::Snapshot));
     }
 
-    void RegisterAllLinks()
-    {
-        for (CDrawObj* e : doc.m_objets)
-            e->m_liens.clear();
-        for (CDrawObj* e : doc.m_objets)
-            e->RegisterLinks(true);
-    }
-
     // Arranges the list as an edit does and records the step's undo state, `changed` named
     // as changed: it must be the model written whole. Then undoes and redoes the step.
     void Step(const ObjectList& changed, const QByteArray& savedBefore)
     {
         doc.ArrangeObjects();
-        RegisterAllLinks();
+        doc.RegisterAllLinks();
         const QByteArray savedAfter = SaveModel(doc);
         ASSERT_NE(savedAfter, savedBefore);
         const qsizetype steps = doc.m_undoStack.size();

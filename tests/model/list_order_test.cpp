@@ -220,8 +220,9 @@ TEST(ListOrderTest, OnePassCheckAgreesWithTheOrderingPasses)
         Model model;
         c.build(model);
         const int found = model.CheckAroundOrder(QString::fromLatin1(c.what), c.orderedFound);
-        if (c.orderedFound) // a moved element can land where it stood, or among its equals
+        if (c.orderedFound) { // a moved element can land where it stood, or among its equals
             EXPECT_GT(found, 0) << c.what;
+        }
     }
 }
 
