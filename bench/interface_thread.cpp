@@ -123,11 +123,11 @@ void BM_EditUndoRedo(benchmark::State& state)
     state.counters["elements"] = double(bench.doc->m_objets.size());
 }
 
-// The same inputs, each given after a pause: the program, idle a moment after the last result,
-// has done its idle work (given back the memory it freed, dropped the buffers kept for the
-// next edit) before the input, as a person finds it after looking at the result. Each
-// iteration gives the edit, "Annuler" and "Rétablir", each after such a pause (`<input>_…`,
-// mean and worst over the iterations). A move and its undo launch no job, hence no idle work:
+// The same inputs, each given after a pause: the program, idle a moment after the last
+// result, has done its idle work (given back the memory it freed and the buffers only a whole
+// state needs, mapped the next state's) before the input, as a person finds it after looking
+// at the result. Each iteration gives the edit, "Annuler" and "Rétablir", each after such a
+// pause (`<input>_…`, mean and worst over the iterations). A move and its undo launch no job, hence no idle work:
 // a rename, not timed, comes before each move, so that the move follows the idle work too.
 void BM_EditAfterPause(benchmark::State& state)
 {
