@@ -127,8 +127,9 @@ void BM_EditUndoRedo(benchmark::State& state)
 // result, has done its idle work (given back the memory it freed and the buffers only a whole
 // state needs, mapped the next state's) before the input, as a person finds it after looking
 // at the result. Each iteration gives the edit, "Annuler" and "Rétablir", each after such a
-// pause (`<input>_…`, mean and worst over the iterations). A move and its undo launch no job, hence no idle work:
-// a rename, not timed, comes before each move, so that the move follows the idle work too.
+// pause (`<input>_…`, mean and worst over the iterations). A move and its undo launch no
+// job, hence no idle work: a rename, not timed, comes before each move, so that the move
+// follows the idle work too.
 void BM_EditAfterPause(benchmark::State& state)
 {
     Workbench bench(int(state.range(0)));
