@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <latch>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -33,6 +34,14 @@ constexpr std::size_t AdvisedHeapRoom = 384 * MiB;
 constexpr std::size_t AdvisedBlock = 48 * MiB;
 // The heaps the threads share (see ApplyMemoryPolicy).
 constexpr int SharedHeaps = 4;
+
+// The threads that map a large reservation's pages, the calling one included, and the share
+// each takes at a time.
+constexpr int MappingThreads = 4;
+constexpr std::size_t MappingShare = 8 * MiB;
+
+// Ranges of whole pages, [first, second).
+using PageRanges = std::vector<std::pair<std::uintptr_t, std::uintptr_t>>;
 
 // A block this large, once freed, makes the allocator trim the free top of its heap (from
 // 64 KiB on) when that top is past the trim threshold.
@@ -91,6 +100,42 @@ bool LooksMapped(std::uintptr_t begin, std::uintptr_t end, std::uintptr_t page)
     }
     return true;
 }
+
+// Maps the pages of the ranges given on several threads at once. The first write to a
+// page costs the kernel a clear of it, and on virtual machines a fresh page often costs the
+// host a fault besides: one thread maps fresh huge pages at well under 1 GB/s here, while
+// a few threads, each mapping its own part, reach several GB/s. The threads touch no heap.
+void MapPagesOnThreads(const PageRanges& ranges)
+{
+    const std::uintptr_t share = std::max<std::uintptr_t>(MappingShare, HugePageSize());
+    PageRanges shares;
+    for (const auto& [begin, end] : ranges)
+        for (std::uintptr_t at = begin; at < end; at += share)
+            shares.emplace_back(at, std::min(end, at + share));
+    std::atomic<std::size_t> next{0};
+    const auto mapShares = [&shares, &next] {
+        for (std::size_t i = next++; i < shares.size(); i = next++)
+            MapPages(reinterpret_cast<void*>(shares[i].first), shares[i].second - shares[i].first);
+    };
+    std::vector<std::thread> helpers;
+    const std::size_t helperCount = std::min<std::size_t>(MappingThreads - 1, shares.size() / 2);
+    helpers.reserve(helperCount);
+    for (std::size_t i = 0; i < helperCount; ++i) {
+        try {
+            helpers.emplace_back(mapShares);
+        } catch (const std::system_error&) {
+            break; // no more threads: fewer map the shares
+        }
+    }
+    mapShares();
+    for (std::thread& helper : helpers)
+        helper.join();
+}
+
+// What holds up the newest heap of a worker thread's arena once a reservation made there is
+// freed (see ReserveMemory), until the program is idle.
+std::mutex heldHeapsMutex;
+std::vector<void*> heldHeaps;
 #endif
 
 // Whether `block` lies in the main heap, the one grown from the program's break rather than
@@ -143,6 +188,77 @@ void GiveBackHelperHeapTops()
         std::free(block);
 }
 
+#ifdef MADV_POPULATE_WRITE
+// Takes about `bytes` from the calling thread's heap in blocks and frees them: they join the
+// heap's free memory, and the task's records are then cut from them. Returns the pages among
+// them that were not mapped yet, advised for huge pages, for MapRanges.
+PageRanges PlaceReservation(std::size_t bytes)
+{
+    // Each block stays below the largest block kept in the heap (a larger one would be
+    // mapped on its own and given back), and well below the 64 MiB a worker thread's arena
+    // grows by, so that its heaps fill.
+    constexpr std::size_t Step = 16 * MiB;
+    PageRanges fresh;
+    if (bytes < MiB || !policyApplied)
+        return fresh;
+    bytes = std::min(bytes, LargestReservation);
+    const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    std::vector<void*> blocks;
+    blocks.reserve(bytes / Step + 1);
+    for (std::size_t left = bytes; left >= MiB;) {
+        const std::size_t size = std::min(left, Step);
+        void* block = std::malloc(size);
+        if (!block)
+            break;
+        blocks.push_back(block);
+        left -= size;
+        const std::uintptr_t begin = (std::uintptr_t(block) + page - 1) & ~(page - 1);
+        const std::uintptr_t end = (std::uintptr_t(block) + size) & ~(page - 1);
+        // Memory kept from an earlier task is mapped already: only fresh memory is advised
+        // and mapped.
+        if (end > begin && !LooksMapped(begin, end, page)) {
+            AdviseHugePages(begin, end);
+            fresh.emplace_back(begin, end);
+        }
+    }
+    if (blocks.empty())
+        return fresh;
+    // A worker thread's arena unmaps its newest heap as soon as all of it is free, and with
+    // it every heap before that is free too: the reservation would be gone with its blocks.
+    // The last block is cut down to a few bytes rather than freed, which keeps the heaps
+    // until the program is idle.
+    if (!InMainHeap(blocks.back())) {
+        void* last = blocks.back();
+        blocks.pop_back();
+        if (void* held = std::realloc(last, 1)) {
+            const std::lock_guard lock(heldHeapsMutex);
+            heldHeaps.push_back(held);
+        } else {
+            std::free(last);
+        }
+    }
+    for (void* block : blocks)
+        std::free(block);
+    return fresh;
+}
+
+// Maps the pages of the ranges, on several threads when they are many. They may be in use
+// meanwhile: mapping leaves what they hold. A refusal (an older kernel) only leaves the
+// faults to come.
+void MapRanges(const PageRanges& ranges)
+{
+    std::size_t bytes = 0;
+    for (const auto& [begin, end] : ranges)
+        bytes += end - begin;
+    if (bytes >= 2 * MappingShare) {
+        MapPagesOnThreads(ranges);
+        return;
+    }
+    for (const auto& [begin, end] : ranges)
+        MapPages(reinterpret_cast<void*>(begin), end - begin);
+}
+#endif
+
 } // namespace
 
 void ApplyMemoryPolicy()
@@ -185,37 +301,30 @@ void ApplyMemoryPolicy()
 void ReserveMemory(std::size_t bytes)
 {
 #ifdef MADV_POPULATE_WRITE
-    // The blocks are freed at once: they join the heap's free memory with their pages
-    // mapped, and the task's records are then cut from them. Each stays below the largest
-    // block kept in the heap (a larger one would be mapped on its own and given back).
-    constexpr std::size_t Step = 32 * MiB;
-    if (bytes < MiB || !policyApplied)
-        return;
-    bytes = std::min(bytes, LargestReservation);
-    const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
-    std::vector<void*> blocks;
-    blocks.reserve(bytes / Step + 1);
-    for (std::size_t left = bytes; left >= MiB;) {
-        const std::size_t size = std::min(left, Step);
-        void* block = std::malloc(size);
-        if (!block)
-            break;
-        blocks.push_back(block);
-        left -= size;
-        const std::uintptr_t begin = (std::uintptr_t(block) + page - 1) & ~(page - 1);
-        const std::uintptr_t end = (std::uintptr_t(block) + size) & ~(page - 1);
-        // Memory kept from an earlier task is mapped already: only fresh memory is advised
-        // and mapped. A refusal (an older kernel) only leaves the faults to come.
-        if (end > begin && !LooksMapped(begin, end, page)) {
-            AdviseHugePages(begin, end);
-            MapPages(reinterpret_cast<void*>(begin), end - begin);
-        }
-    }
-    for (void* block : blocks)
-        std::free(block);
+    MapRanges(PlaceReservation(bytes));
 #else
     (void)bytes;
 #endif
+}
+
+MemoryAhead::MemoryAhead(std::size_t input, std::size_t bytesPerInputByte)
+    : m_input(input)
+    , m_bytesPerInputByte(std::max<std::size_t>(bytesPerInputByte, 1))
+{
+    Read(0);
+}
+
+void MemoryAhead::Read(std::size_t done)
+{
+    // Each step stays well within a reservation; the next one is made once half of the last
+    // is used, and starts with what the last left.
+    constexpr std::size_t Step = 128 * MiB;
+    const std::size_t stepInput = Step / m_bytesPerInputByte;
+    if (m_covered >= m_input || done + stepInput / 2 < m_covered)
+        return;
+    const std::size_t upTo = std::min(m_input, done + stepInput);
+    ReserveMemory((upTo - done) * m_bytesPerInputByte);
+    m_covered = upTo;
 }
 
 bool MapPages(void* begin, std::size_t bytes)
@@ -243,6 +352,14 @@ void GiveBackFreedMemory()
     // reuses. The free memory inside every heap and the free tops of the worker threads'
     // heaps are given back; the free top of the main heap is kept up to the threshold, so the
     // user-interface thread's next task finds its memory mapped.
+#ifdef MADV_POPULATE_WRITE
+    {
+        const std::lock_guard lock(heldHeapsMutex);
+        for (void* held : heldHeaps)
+            std::free(held);
+        heldHeaps.clear();
+    }
+#endif
     GiveBackHelperHeapTops();
     malloc_trim(KeptFreeMemory);
 }

@@ -12,6 +12,21 @@ void ApplyMemoryPolicy();
 // or when the policy above does not apply.
 void ReserveMemory(std::size_t bytes);
 
+// Keeps memory ready in the calling thread's heap ahead of a task that fills it while it
+// reads an input of `input` bytes, about `bytesPerInputByte` for each: a step at a time as the
+// reading goes, since a reservation of the whole of a large task would not stay in the heap.
+class MemoryAhead {
+public:
+    MemoryAhead(std::size_t input, std::size_t bytesPerInputByte);
+    // Told, now and then, how much of the input has been read.
+    void Read(std::size_t done);
+
+private:
+    std::size_t m_input;
+    std::size_t m_bytesPerInputByte;
+    std::size_t m_covered = 0; // the input the memory reserved so far is for
+};
+
 // Has the pages of [begin, begin + bytes) mapped, writable, in one system call rather than
 // one fault each, without changing what they hold: another thread may write there
 // meanwhile. False when the system cannot (a kernel older than 5.14): the pages are then

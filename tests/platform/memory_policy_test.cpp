@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -63,7 +64,111 @@ void FillAndFree(std::size_t bytes)
     std::_Exit(failure);
 }
 
+// Why reservations cannot be seen here, or null.
+const char* WhyNoReservation()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    return "the address sanitizer's allocator replaces the heaps";
+#else
+    void* probe = mmap(nullptr, MiB, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (probe == MAP_FAILED)
+        return "no memory to probe";
+    const bool mapped = MapPages(probe, MiB);
+    munmap(probe, MiB);
+    return mapped ? nullptr : "this system cannot map pages ahead";
+#endif
+}
+
+// A helper thread reserves memory for a task, then fills it; exits with 0 when the reservation
+// stayed mapped in the helper's heap, the task's records were cut from it, and it went back
+// once the program was idle.
+[[noreturn]] void ReserveThenFillOnHelper()
+{
+    ApplyMemoryPolicy();
+    int failure = 0;
+    std::thread([&failure] {
+        const double before = ResidentMiB();
+        ReserveMemory(96 * MiB);
+        const double reserved = ResidentMiB() - before;
+        FillAndFree(80 * MiB);
+        const double grown = ResidentMiB() - before - reserved;
+        if (reserved < 80) {
+            std::fprintf(stderr, "the reservation was given back at once: %.0f MiB kept\n", reserved);
+            failure = 1;
+        } else if (grown > 16) {
+            std::fprintf(stderr, "the task did not use the reservation: %.0f MiB more\n", grown);
+            failure = 2;
+        }
+    }).join();
+    // Once idle, the program gives the reservation back with the rest the helper freed.
+    const double before = ResidentMiB();
+    GiveBackFreedMemory();
+    if (const double givenBack = before - ResidentMiB(); failure == 0 && givenBack < 64) {
+        std::fprintf(stderr, "the helper's reservation stayed once idle: %.0f MiB given back\n", givenBack);
+        failure = 3;
+    }
+    std::_Exit(failure);
+}
+
+// The minor page faults of the calling thread so far.
+long ThreadFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return usage.ru_minflt;
+}
+
+// Reads an input of far more than one reservation holds, filling the heap as it goes, with
+// its memory kept ready ahead; exits with 0 when the records found nearly all their pages
+// mapped.
+[[noreturn]] void FillWhileReading()
+{
+    constexpr std::size_t Input = 640 * MiB;
+    constexpr std::size_t Record = 4000;
+    ApplyMemoryPolicy();
+    std::vector<std::unique_ptr<char[]>> records(Input / Record);
+    long fillFaults = 0;
+    long from = ThreadFaults();
+    MemoryAhead ahead(Input, 1);
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        if (i % 1024 == 0) {
+            fillFaults += ThreadFaults() - from;
+            ahead.Read(i * Record);
+            from = ThreadFaults();
+        }
+        records[i] = std::make_unique<char[]>(Record);
+        std::memset(records[i].get(), 1, Record);
+    }
+    fillFaults += ThreadFaults() - from;
+    // One fault for each 64 KiB filled, where each 4 KiB page would fault without.
+    const long most = long(Input / (64 * 1024));
+    if (fillFaults > most) {
+        std::fprintf(stderr, "the records found their memory unmapped: %ld faults\n", fillFaults);
+        std::_Exit(1);
+    }
+    std::_Exit(0);
+}
+
 } // namespace
+
+// A task that reads a large input finds the memory of its records mapped ahead of it, step
+// after step, beyond what one reservation holds.
+TEST(MemoryPolicy, MemoryIsReadyAheadOfALargeRead)
+{
+    if (const char* why = WhyNoReservation())
+        GTEST_SKIP() << why;
+    EXPECT_EXIT(FillWhileReading(), testing::ExitedWithCode(0), "");
+}
+
+// A reservation made on a helper thread stays in that thread's heap for the task that follows,
+// rather than going back to the system as soon as its blocks are freed, and goes back when the
+// program is idle.
+TEST(MemoryPolicy, ReservationOnHelperThreadServesItsTask)
+{
+    if (const char* why = WhyNoReservation())
+        GTEST_SKIP() << why;
+    EXPECT_EXIT(ReserveThenFillOnHelper(), testing::ExitedWithCode(0), "");
+}
 
 // Once idle, the program gives back what a helper thread freed, the free top of its heap
 // included, and keeps the free top of the main heap for the user-interface thread's next task.
