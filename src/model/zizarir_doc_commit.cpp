@@ -464,9 +464,10 @@ std::unique_ptr<GenerationJob> CZizarirDoc::BuildJob(const QString& xmlPath, con
     const qsizetype count = m_objets.size();
     const qsizetype slices = SliceCount(count);
     std::vector<CloneSlice> parts(static_cast<std::size_t>(slices));
-    ReserveMemory(std::size_t(count / slices) * 1536);
     CZizarirDoc* into = snapshot.get();
     RunInSlices(count, slices, [this, into, &parts](qsizetype slice, qsizetype begin, qsizetype end) {
+        // Each thread has the memory of its copies ready in its own heap first.
+        ReserveMemory(std::size_t(end - begin) * 1536);
         CloneSliceOf(m_objets, begin, end, into, parts[std::size_t(slice)]);
     });
 
