@@ -242,6 +242,15 @@ PageRanges PlaceReservation(std::size_t bytes)
     return fresh;
 }
 
+// Lets the heaps that reservations on worker threads held up go, with what they keep free.
+void ReleaseHeldHeaps()
+{
+    const std::lock_guard lock(heldHeapsMutex);
+    for (void* held : heldHeaps)
+        std::free(held);
+    heldHeaps.clear();
+}
+
 // Maps the pages of the ranges, on several threads when they are many. They may be in use
 // meanwhile: mapping leaves what they hold. A refusal (an older kernel) only leaves the
 // faults to come.
@@ -257,6 +266,8 @@ void MapRanges(const PageRanges& ranges)
     for (const auto& [begin, end] : ranges)
         MapPages(reinterpret_cast<void*>(begin), end - begin);
 }
+#else
+void ReleaseHeldHeaps() {}
 #endif
 
 } // namespace
@@ -352,14 +363,7 @@ void GiveBackFreedMemory()
     // reuses. The free memory inside every heap and the free tops of the worker threads'
     // heaps are given back; the free top of the main heap is kept up to the threshold, so the
     // user-interface thread's next task finds its memory mapped.
-#ifdef MADV_POPULATE_WRITE
-    {
-        const std::lock_guard lock(heldHeapsMutex);
-        for (void* held : heldHeaps)
-            std::free(held);
-        heldHeaps.clear();
-    }
-#endif
+    ReleaseHeldHeaps();
     GiveBackHelperHeapTops();
     malloc_trim(KeptFreeMemory);
 }

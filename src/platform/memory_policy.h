@@ -7,9 +7,10 @@
 void ApplyMemoryPolicy();
 
 // Makes sure about `bytes` of free memory are ready in the calling thread's heap before a
-// task that will allocate that much in many small records: their pages are mapped in one
-// system call rather than one fault each. Does nothing when the memory is already there,
-// or when the policy above does not apply.
+// task that will allocate that much in many small records: their pages are mapped in a few
+// system calls, on several threads for a large reservation, rather than one fault each. On a
+// worker thread the memory stays in its heap until the program is idle. Does nothing when
+// the memory is already there, or when the policy above does not apply.
 void ReserveMemory(std::size_t bytes);
 
 // Keeps memory ready in the calling thread's heap ahead of a task that fills it while it
