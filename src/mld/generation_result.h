@@ -5,6 +5,7 @@
 // outcome of a file export.
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -52,4 +53,7 @@ struct GenerationResult {
     // thread; empty when the job wrote no file.
     QString exportMessage;
     bool exportFailed = false;
+    // What the job built on the way (the logical model of a large model takes a while to
+    // free): freed once the result is on its way, not before.
+    std::shared_ptr<void> leftovers;
 };

@@ -4,6 +4,7 @@
 #include <QThread>
 
 #include <optional>
+#include <utility>
 
 #include "mld/generation_runner.h"
 #include "model/draw_texte.h"
@@ -85,9 +86,11 @@ void GenerationService::Launch(std::unique_ptr<GenerationJob> job)
         result->jobNumber = shared->number;
         result->isExport = isExport;
         result->stopped = result->stopped || token.StopRequested();
+        std::shared_ptr<void> leftovers = std::exchange(result->leftovers, {});
         QMetaObject::invokeMethod(this, [this, result]() { Deliver(result); }, Qt::QueuedConnection);
-        // The job's copy of the model is freed here, not by the thread that reaps this one,
-        // while the result is being shown.
+        // What the job built and its copy of the model are freed here, not by the thread
+        // that reaps this one, while the result is being shown.
+        leftovers.reset();
         shared.reset();
     });
     // Reaped once it has ended, after its result was shown (the result is posted first).
