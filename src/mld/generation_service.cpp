@@ -4,6 +4,7 @@
 #include <QThread>
 
 #include <optional>
+#include <semaphore>
 #include <utility>
 
 #include "mld/generation_runner.h"
@@ -87,9 +88,16 @@ void GenerationService::Launch(std::unique_ptr<GenerationJob> job)
         result->isExport = isExport;
         result->stopped = result->stopped || token.StopRequested();
         std::shared_ptr<void> leftovers = std::exchange(result->leftovers, {});
-        QMetaObject::invokeMethod(this, [this, result]() { Deliver(result); }, Qt::QueuedConnection);
+        auto applied = std::make_shared<std::binary_semaphore>(0);
+        QMetaObject::invokeMethod(this, [this, result, applied]() {
+            Deliver(result);
+            applied->release();
+        }, Qt::QueuedConnection);
         // What the job built and its copy of the model are freed here, not by the thread
-        // that reaps this one, while the result is being shown.
+        // that reaps this one, once the result is shown: freed beside the showing, they slow
+        // the window's own allocations as it attaches the panes' documents.
+        while (!applied->try_acquire_for(std::chrono::milliseconds(50)) && !m_closing.load()) {
+        }
         leftovers.reset();
         shared.reset();
     });
