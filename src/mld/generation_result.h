@@ -54,6 +54,6 @@ struct GenerationResult {
     QString exportMessage;
     bool exportFailed = false;
     // What the job built on the way (the logical model of a large model takes a while to
-    // free): freed once the result is on its way, not before.
+    // free): its thread frees it once the result is shown, not before posting it.
     std::shared_ptr<void> leftovers;
 };
