@@ -123,7 +123,7 @@ bool COutputEditBase::BringBackKept(const StyledText& text)
     QTextDocument* shown = document();
     const bool ours = shown->parent() == this;
     QTextDocument* kept = std::exchange(m_pGarde, nullptr);
-    setDocument(kept);
+    Attach(kept);
     if (ours) {
         m_pGarde = shown;
         m_contenuGarde = std::exchange(m_contenu, text);
@@ -181,7 +181,10 @@ void COutputEditBase::ApplyZoom()
 
 void COutputEditBase::ApplyBaseFont()
 {
-    document()->setDefaultFont(Zoomed(BaseFont(), m_nZoomAffiche));
+    // A new font lays every line out again.
+    const QFont font = Zoomed(BaseFont(), m_nZoomAffiche);
+    if (document()->defaultFont() != font)
+        document()->setDefaultFont(font);
 }
 
 QTextDocument* COutputEditBase::Render(std::unique_ptr<QTextDocument> built)
@@ -191,10 +194,15 @@ QTextDocument* COutputEditBase::Render(std::unique_ptr<QTextDocument> built)
         m_reglagesAffiches = m_pDoc->m_settings;
     // The text is built away from the window. A plain-text layout lays out only the lines
     // shown and, after an edit, only the lines that changed: a script of two million
-    // characters is never laid out whole.
+    // characters is never laid out whole. Its font and line options are given before the
+    // layout: with one, each would go over every line again.
     const bool prepared = built != nullptr;
     QTextDocument* fresh = prepared ? built.release() : new QTextDocument;
     fresh->setParent(this);
+    fresh->setDefaultFont(Zoomed(BaseFont(), m_nZoomAffiche));
+    QTextOption lines = fresh->defaultTextOption();
+    lines.setWrapMode(lineWrapMode() == NoWrap ? QTextOption::NoWrap : wordWrapMode());
+    fresh->setDefaultTextOption(lines);
     fresh->setDocumentLayout(new QPlainTextDocumentLayout(fresh));
     if (!prepared) {
         fresh->setUndoRedoEnabled(false);
@@ -206,10 +214,24 @@ QTextDocument* COutputEditBase::Render(std::unique_ptr<QTextDocument> built)
     // The first document belongs to the text control, which deletes it itself.
     QTextDocument* previous = document();
     const bool ours = previous->parent() == this;
-    setDocument(fresh);
+    Attach(fresh);
     ApplyBaseFont();
     setTextCursor(QTextCursor(document()));
     return ours ? previous : nullptr;
+}
+
+void COutputEditBase::Attach(QTextDocument* document)
+{
+    // Attaching a document lays out its lines for the viewport's width, and again when the
+    // vertical bar it brings narrows the viewport. A text of more lines than the viewport
+    // has pixels brings it for sure: shown first, the lines are laid out once.
+    const bool barComing = isVisible() && verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded
+        && !verticalScrollBar()->isVisibleTo(this) && document->blockCount() > viewport()->height();
+    if (barComing)
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setDocument(document);
+    if (barComing)
+        setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 
 void COutputEditBase::OnCopier()

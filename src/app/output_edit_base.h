@@ -79,6 +79,8 @@ private:
     // settings and zoom shown; returns the one it replaces when it is the caller's to delete
     // or keep.
     QTextDocument* Render(std::unique_ptr<QTextDocument> built = {});
+    // Shows `document`, its lines laid out for the viewport they will have.
+    void Attach(QTextDocument* document);
     // Replaces in `document`, which shows `shown`, only what differs from `text`, when that is
     // a small part of it; false when the whole text is to be built again.
     bool ReplaceChangedPart(QTextDocument& document, const StyledText& shown, const StyledText& text);

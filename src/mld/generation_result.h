@@ -5,6 +5,7 @@
 // outcome of a file export.
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -52,4 +53,7 @@ struct GenerationResult {
     // thread; empty when the job wrote no file.
     QString exportMessage;
     bool exportFailed = false;
+    // What the job built on the way (the logical model of a large model takes a while to
+    // free): its thread frees it once the result is shown, not before posting it.
+    std::shared_ptr<void> leftovers;
 };

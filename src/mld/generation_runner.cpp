@@ -93,7 +93,8 @@ GenerationResult RunGenerationJob(const GenerationJob& job, const StopToken& sto
     // The logical model and the texts take up to about 450 bytes for each element.
     ReserveMemory(std::size_t(snapshot.m_objets.size()) * 450);
 
-    MldContext mld;
+    auto derived = std::make_shared<MldContext>();
+    MldContext& mld = *derived;
     const int commentMode = JobCommentMode(job);
     const DerivationMarks marks = DeriveLogicalModel(job, mld);
     int error = marks.nErreurs;
@@ -153,6 +154,7 @@ GenerationResult RunGenerationJob(const GenerationJob& job, const StopToken& sto
             documents->Finish(result.mld, result.sql, result.mldDocument, result.sqlDocument);
         if (stop.StopRequested())
             result.stopped = true;
+        result.leftovers = std::move(derived);
         return result;
     }
 

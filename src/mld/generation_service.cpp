@@ -4,6 +4,8 @@
 #include <QThread>
 
 #include <optional>
+#include <semaphore>
+#include <utility>
 
 #include "mld/generation_runner.h"
 #include "model/draw_texte.h"
@@ -85,9 +87,18 @@ void GenerationService::Launch(std::unique_ptr<GenerationJob> job)
         result->jobNumber = shared->number;
         result->isExport = isExport;
         result->stopped = result->stopped || token.StopRequested();
-        QMetaObject::invokeMethod(this, [this, result]() { Deliver(result); }, Qt::QueuedConnection);
-        // The job's copy of the model is freed here, not by the thread that reaps this one,
-        // while the result is being shown.
+        std::shared_ptr<void> leftovers = std::exchange(result->leftovers, {});
+        auto applied = std::make_shared<std::binary_semaphore>(0);
+        QMetaObject::invokeMethod(this, [this, result, applied]() {
+            Deliver(result);
+            applied->release();
+        }, Qt::QueuedConnection);
+        // What the job built and its copy of the model are freed here, not by the thread
+        // that reaps this one, once the result is shown: freed beside the showing, they slow
+        // the window's own allocations as it attaches the panes' documents.
+        while (!applied->try_acquire_for(std::chrono::milliseconds(50)) && !m_closing.load()) {
+        }
+        leftovers.reset();
         shared.reset();
     });
     // Reaped once it has ended, after its result was shown (the result is posted first).

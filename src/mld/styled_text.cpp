@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
 
 #include "model/model_settings.h"
@@ -460,6 +461,10 @@ std::optional<std::vector<StyledTextChange>> ChangedParts(const StyledText& a, c
 {
     const int lengthA = Length(a.Text());
     const int lengthB = Length(b.Text());
+    // The parts hold at least what one text has more than the other: a text that grows or
+    // shrinks by more than half of both is mostly new, whatever the two share.
+    if (2 * std::abs(qsizetype(lengthA) - lengthB) > qsizetype(lengthA) + lengthB)
+        return std::nullopt;
     const StyledTextCommonEnds ends = CommonEnds(a, b);
     std::vector<StyledTextChange> parts;
     if (ends.prefix < lengthA - ends.suffix || ends.prefix < lengthB - ends.suffix)

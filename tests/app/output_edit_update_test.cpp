@@ -321,4 +321,31 @@ TEST_F(OutputEditUpdateTest, AChangedResultKeepsTheScrollPositionAndTheSelection
     EXPECT_EQ(edit.textCursor().selectionStart(), Styled(lines).Text().indexOf(selected));
 }
 
+TEST_F(OutputEditUpdateTest, TheVerticalBarComesWithALongTextAndGoesWithAShortOne)
+{
+    // The bar a long text brings is shown before its lines are laid out; it then goes with the
+    // text, as a bar shown only when needed does, and the lines still do not wrap.
+    COutputEditMLD edit(&doc);
+    edit.resize(150, 200);
+    edit.show();
+    const auto barShown = [&] {
+        QCoreApplication::processEvents();
+        return edit.verticalScrollBar()->isVisibleTo(&edit);
+    };
+    ASSERT_FALSE(barShown());
+    for (const auto& [lines, shown] : {std::pair{400, true}, {2, false}, {400, true}}) {
+        const StyledText text = Styled(Model(lines));
+        PreparedDocument prepared;
+        prepared.document = std::make_unique<QTextDocument>();
+        SetStyledText(*prepared.document, text, doc.m_settings);
+        prepared.look = doc.m_settings;
+        // Built afresh, or given built.
+        edit.ShowOutput(text, lines == 400 ? &prepared : nullptr);
+        EXPECT_EQ(barShown(), shown) << lines << " lines";
+        EXPECT_EQ(edit.verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+        EXPECT_EQ(edit.document()->defaultTextOption().wrapMode(), QTextOption::NoWrap);
+        EXPECT_EQ(edit.toPlainText(), text.Text());
+    }
+}
+
 } // namespace
