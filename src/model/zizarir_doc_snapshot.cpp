@@ -250,12 +250,24 @@ std::vector<qsizetype> CZizarirDoc::PreviousRecordsOf(const SnapshotLayout& prev
     qsizetype next = 0; // the record after the last one found in order
     for (qsizetype i = 0; i < count; ++i) {
         const CDrawObj* e = list[i];
-        if (afresh[std::size_t(i)] || isGone(e))
+        const bool fresh = afresh[std::size_t(i)];
+        if (!fresh && isGone(e))
             continue;
+        // The records of elements gone since are passed over, and an element written
+        // afresh, found nearby, moves on the place looked at next: the elements around a
+        // deletion or written afresh around an edit, often more than the records looked
+        // ahead, would otherwise have every element after them looked up in the table.
+        while (next < recordCount && isGone(records[std::size_t(next)].element))
+            ++next;
         qsizetype at = -1;
         for (qsizetype k = next; k < std::min(recordCount, next + kLookAhead) && at < 0; ++k)
             if (records[std::size_t(k)].element == e)
                 at = k;
+        if (fresh) {
+            if (at >= 0)
+                next = at + 1;
+            continue;
+        }
         if (at < 0) {
             if (!placeOf) {
                 placeOf.emplace();
