@@ -14,8 +14,9 @@
 class CZizarirDoc;
 
 // The lists are in list order, but for those of the elements `changed`, which had an element
-// added or taken out since (compared, never followed: one may be gone since). Not known to
-// be, every list is made again by the next undo.
+// added or taken out since (an element taken out of the model leaves the set; an undo,
+// which replaces elements without, compares them, never follows them). Not known to be,
+// every list is made again by the next undo.
 struct LinkOrder {
     bool inListOrder = false;
     QSet<const CDrawObj*> changed;
@@ -55,3 +56,8 @@ struct RestoredLinks {
 // gone or edited do the lists change, when the others kept their order and their lists were
 // in list order.
 ObjectList RegisterRestoredLinks(CZizarirDoc& doc, const RestoredLinks& restored);
+
+// Once elements are taken out of the model, and the ordering has moved nothing since: makes
+// again the lists of linked elements that the removal changed, or every list when they were
+// not all in list order before.
+void RegisterLinksAfterRemoval(CZizarirDoc& doc);

@@ -4,6 +4,10 @@
 // told is never answered wrongly, only not answered.
 #pragma once
 
+#include <utility>
+#include <vector>
+
+#include "model/chain_walk.h"
 #include "model/draw_obj.h"
 #include "model/prefetched_elements.h"
 
@@ -31,4 +35,31 @@ inline qsizetype ToldPlace(const ObjectList& list, const CDrawObj* e)
 {
     const qsizetype at = e->m_nListPlace;
     return at >= 0 && at < list.size() && list.at(at) == e ? at : -1;
+}
+
+// Sets to -1 the entries of `places` (one for each element of `list`) of the elements of
+// each of `ranges` and of the other nodes of their chains, which a window bounds together.
+// The places in `list` are told again once when one is not known.
+template <typename... Ranges>
+void ClearPlacesOfChains(const ObjectList& list, std::vector<qint32>& places, const Ranges&... ranges)
+{
+    bool told = false;
+    const auto placeOf = [&](const CDrawObj* e) {
+        qsizetype at = ToldPlace(list, e);
+        if (at < 0 && !std::exchange(told, true)) {
+            TellPlaces(list);
+            at = ToldPlace(list, e);
+        }
+        return at;
+    };
+    const auto clear = [&](const auto& elements) {
+        for (const CDrawObj* element : elements) {
+            CDrawObj* e = const_cast<CDrawObj*>(element); // the model's own, only walked
+            CDrawObj* node = e->m_pPrecedent || e->m_pSuivant ? ChainHead(e) : e;
+            for (int guard = 0; node && guard < kMaxChainLength; node = node->m_pSuivant, ++guard)
+                if (const qsizetype at = placeOf(node); at >= 0 && std::size_t(at) < places.size())
+                    places[std::size_t(at)] = -1;
+        }
+    };
+    (clear(ranges), ...);
 }

@@ -236,6 +236,8 @@ void CZizarirDoc::DetachObject(CDrawObj* element)
         return;
     ForgetSnapshotRecords(element);
     m_liveIndex.remove(element);
+    // The lists noted as changed are those of elements in the model (RegisterLinksAfterRemoval).
+    m_linkOrder.changed.remove(element);
     if (m_nIdCacheCount == m_objets.size() + 1 && element->m_nId < m_nMaxId)
         m_nIdCacheCount = m_objets.size(); // the largest identifier is still there
     m_objetsTemp.removeAll(element);

@@ -137,8 +137,11 @@ void CZizarirDoc::CommitEdit(Commit kind, const ObjectList* edited)
         edited = &*regenerated;
     }
     std::optional<QSet<const CDrawObj*>> derivedAround;
-    if (regenerate)
+    if (regenerate) {
         derivedAround = PrepareGeneration(alone || (regenerated && pendingOnly) ? edited : nullptr);
+        for (ViewContext* view : m_views)
+            view->ElementsDerived(derivedAround ? &*derivedAround : nullptr);
+    }
     const QSet<const CDrawObj*>* written = known ? &changed : derivedAround ? &*derivedAround : nullptr;
     // A step that does not regenerate, and made no job since the last state, leaves the
     // tables as they were: undoing it need not generate them again.

@@ -160,6 +160,10 @@ void CZizarirDoc::WriteSnapshot(Archive& ar, const QSet<const CDrawObj*>* change
     }
 
     SnapshotLayout& layout = m_snapshotLayout;
+    // The records go into the room kept for them, mapped while the program was idle, when
+    // there is some (see ReleaseIdleMemory).
+    layout.objects = std::exchange(m_spareLayout.objects, {});
+    layout.links = std::exchange(m_spareLayout.links, {});
     layout.objects.resize(size_t(count));
     layout.links.resize(size_t(count));
     // Records taken from the last state that follow each other there are copied in one go,
@@ -250,12 +254,31 @@ std::vector<qsizetype> CZizarirDoc::PreviousRecordsOf(const SnapshotLayout& prev
     qsizetype next = 0; // the record after the last one found in order
     for (qsizetype i = 0; i < count; ++i) {
         const CDrawObj* e = list[i];
-        if (afresh[std::size_t(i)] || isGone(e))
+        const bool fresh = afresh[std::size_t(i)];
+        if (!fresh && isGone(e))
             continue;
-        qsizetype at = -1;
-        for (qsizetype k = next; k < std::min(recordCount, next + kLookAhead) && at < 0; ++k)
-            if (records[std::size_t(k)].element == e)
-                at = k;
+        // An element written afresh, found nearby, moves on the place looked at next, and
+        // the records of elements gone since are passed over when the element is not found
+        // ahead: the elements written afresh around an edit, or gone with a deletion, often
+        // more than the records looked ahead, would otherwise have every element after
+        // them looked up in the table.
+        const auto lookAhead = [&] {
+            for (qsizetype k = next; k < std::min(recordCount, next + kLookAhead); ++k)
+                if (records[std::size_t(k)].element == e)
+                    return k;
+            return qsizetype(-1);
+        };
+        qsizetype at = lookAhead();
+        if (at < 0 && next < recordCount && isGone(records[std::size_t(next)].element)) {
+            while (next < recordCount && isGone(records[std::size_t(next)].element))
+                ++next;
+            at = lookAhead();
+        }
+        if (fresh) {
+            if (at >= 0)
+                next = at + 1;
+            continue;
+        }
         if (at < 0) {
             if (!placeOf) {
                 placeOf.emplace();

@@ -384,26 +384,7 @@ void CZizarirDoc::TellViewsWhatStayed(const ObjectList& list, std::vector<qint32
         return;
     // Each element laid out or derived afresh is measured again, with the other nodes of
     // its chain, which a window bounds with it.
-    bool told = false;
-    const auto placeOf = [&](const CDrawObj* e) {
-        qsizetype at = ToldPlace(m_objets, e);
-        if (at < 0 && !std::exchange(told, true)) {
-            TellPlaces(m_objets);
-            at = ToldPlace(m_objets, e);
-        }
-        return at;
-    };
-    const auto measureAgain = [&](CDrawObj* e) {
-        CDrawObj* node = e->m_pPrecedent || e->m_pSuivant ? ChainHead(e) : e;
-        for (int guard = 0; node && guard < kMaxChainLength; node = node->m_pSuivant, ++guard) {
-            if (const qsizetype at = placeOf(node); at >= 0)
-                formerPlaces[std::size_t(at)] = -1;
-        }
-    };
-    for (CDrawObj* e : laidOut)
-        measureAgain(e);
-    for (const CDrawObj* e : derived)
-        measureAgain(const_cast<CDrawObj*>(e)); // the model's own, only walked
+    ClearPlacesOfChains(m_objets, formerPlaces, laidOut, derived);
     for (ViewContext* view : m_views)
         view->ElementsRestored(formerPlaces);
 }

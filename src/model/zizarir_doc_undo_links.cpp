@@ -29,6 +29,54 @@ void SortByPlace(std::vector<CDrawObj*>& elements)
     elements.erase(std::unique(elements.begin(), elements.end()), elements.end());
 }
 
+// Makes the lists of linked elements of `around` (listed, told their places, each once, in
+// list order) again as registering every element's links in list order gives, the other
+// lists being so already. `owned`: the elements read or linked afresh, by the owner they
+// name; `read`: those read afresh, whose lists hold nothing to keep. Those of `around` not
+// read whose lists came out otherwise are added to `changed`.
+void RelistAround(const ObjectList& list, const std::vector<CDrawObj*>& around, const QSet<const CDrawObj*>& read,
+                  const QHash<const CDrawObj*, std::vector<CDrawObj*>>& owned, std::vector<CDrawObj*>& changed)
+{
+    const auto listed = [&list](const CDrawObj* e) { return e && ToldPlace(list, e) >= 0; };
+    std::vector<CDrawObj*> registrants;
+    for (CDrawObj* e : around) {
+        // Those it owns among the elements it was linked to (some gone, never followed
+        // then), and among those read or linked afresh.
+        registrants.assign(1, e);
+        if (!read.contains(e))
+            for (CDrawObj* other : std::as_const(e->m_liens))
+                if (listed(other) && other->m_pProprietaire == e)
+                    registrants.push_back(other);
+        if (const auto it = owned.constFind(e); it != owned.cend())
+            registrants.insert(registrants.end(), it->cbegin(), it->cend());
+        SortByPlace(registrants);
+        ObjectList before = std::exchange(e->m_liens, {});
+        for (CDrawObj* other : registrants) {
+            if (other == e)
+                e->RegisterOwnLinks(true);
+            else
+                e->SetLinked(other, true);
+        }
+        if (!read.contains(e) && e->m_liens != before)
+            changed.push_back(e);
+    }
+}
+
+#ifndef NDEBUG
+// Every list must be the one registering every element's links gives.
+void CheckListsAsWhole(const ObjectList& list, const char* failure)
+{
+    std::vector<ObjectList> made;
+    made.reserve(std::size_t(list.size()));
+    for (const CDrawObj* e : list)
+        made.push_back(e->m_liens);
+    RegisterLinksOf(list);
+    for (qsizetype i = 0; i < list.size(); ++i)
+        if (list[i]->m_liens != made[std::size_t(i)])
+            qFatal("%s", failure);
+}
+#endif
+
 } // namespace
 
 void CZizarirDoc::NoteLinksChanged(CDrawObj* element)
@@ -126,38 +174,9 @@ ObjectList RegisterRestoredLinks(CZizarirDoc& doc, const RestoredLinks& restored
         around.erase(std::remove_if(around.begin(), around.end(), [&](const CDrawObj* e) { return !listed(e); }),
                      around.end());
         SortByPlace(around);
-        std::vector<CDrawObj*> registrants;
-        for (CDrawObj* e : around) {
-            // Those it owns among the elements it was linked to (some gone, never followed
-            // then), and among those read or linked afresh.
-            registrants.assign(1, e);
-            if (!read.contains(e))
-                for (CDrawObj* other : std::as_const(e->m_liens))
-                    if (listed(other) && other->m_pProprietaire == e)
-                        registrants.push_back(other);
-            if (const auto it = owned.constFind(e); it != owned.cend())
-                registrants.insert(registrants.end(), it->cbegin(), it->cend());
-            SortByPlace(registrants);
-            ObjectList before = std::exchange(e->m_liens, {});
-            for (CDrawObj* other : registrants) {
-                if (other == e)
-                    e->RegisterOwnLinks(true);
-                else
-                    e->SetLinked(other, true);
-            }
-            if (!read.contains(e) && e->m_liens != before)
-                changed.push_back(e);
-        }
+        RelistAround(list, around, read, owned, changed);
 #ifndef NDEBUG
-        // Every list must be the one registering every element's links gives.
-        std::vector<ObjectList> made;
-        made.reserve(std::size_t(list.size()));
-        for (const CDrawObj* e : list)
-            made.push_back(e->m_liens);
-        RegisterLinksOf(list);
-        for (qsizetype i = 0; i < list.size(); ++i)
-            if (list[i]->m_liens != made[std::size_t(i)])
-                qFatal("An undo made the linked elements of an element otherwise than reading the state whole");
+        CheckListsAsWhole(list, "An undo made the linked elements of an element otherwise than reading the state whole");
 #endif
     }
     // Every list is now in list order.
@@ -166,4 +185,41 @@ ObjectList RegisterRestoredLinks(CZizarirDoc& doc, const RestoredLinks& restored
     changed.insert(changed.end(), fresh.cbegin(), fresh.cend());
     SortByPlace(changed);
     return ObjectList(changed.cbegin(), changed.cend());
+}
+
+void RegisterLinksAfterRemoval(CZizarirDoc& doc)
+{
+    // Elements taken out of the model leave the others in their order, and are taken out of
+    // the lists they were in, which notes those lists changed (with those whose chains or
+    // owners they undid): when every list was in list order before, and the ordering moved
+    // nothing since, only the noted lists are made again.
+    if (!doc.m_linkOrder.inListOrder) {
+        doc.RegisterAllLinks();
+        return;
+    }
+    const ObjectList& list = doc.m_objets;
+    std::vector<CDrawObj*> around;
+    around.reserve(std::size_t(doc.m_linkOrder.changed.size()));
+    // An element taken out of the model is no longer noted (CZizarirDoc::DetachObject).
+    for (const CDrawObj* e : std::as_const(doc.m_linkOrder.changed)) {
+        Q_ASSERT(doc.Contains(e));
+        around.push_back(const_cast<CDrawObj*>(e)); // the model's own
+    }
+    // Those elements and the ones they are linked to, all listed, must know their places
+    // in the list as it stands (an ordering that went through other lists told others).
+    const auto told = [&list](const CDrawObj* e) {
+        return ToldPlace(list, e) >= 0
+               && std::all_of(e->m_liens.cbegin(), e->m_liens.cend(), [&list](const CDrawObj* linked) {
+                      return ToldPlace(list, linked) >= 0;
+                  });
+    };
+    if (!std::all_of(around.cbegin(), around.cend(), told))
+        TellPlaces(list);
+    SortByPlace(around);
+    std::vector<CDrawObj*> changed;
+    RelistAround(list, around, {}, {}, changed);
+#ifndef NDEBUG
+    CheckListsAsWhole(list, "A deletion made the linked elements of an element otherwise than registering them all");
+#endif
+    doc.m_linkOrder = {true, {}};
 }

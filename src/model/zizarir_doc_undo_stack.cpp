@@ -362,6 +362,16 @@ void CZizarirDoc::ReleaseIdleMemory()
     UndoWorker().start([begin = const_cast<char*>(m_spareSnapshot.constData()), bytes = m_spareSnapshot.capacity()] {
         MapPages(begin, std::size_t(bytes));
     });
+    // The records of the next state taken from this one likewise: room for as many as this
+    // one has (a new table of records would cost the faults of a fresh page each 70 records).
+    const std::size_t records = m_snapshotLayout.objects.size();
+    for (std::vector<SnapshotRecord>* room : {&m_spareLayout.objects, &m_spareLayout.links}) {
+        if (records == 0 || room->capacity() >= records)
+            continue;
+        *room = {};
+        room->reserve(records);
+        UndoWorker().start([begin = room->data(), bytes = records * sizeof(SnapshotRecord)] { MapPages(begin, bytes); });
+    }
 }
 
 void CZizarirDoc::FinishSnapshotCompression()

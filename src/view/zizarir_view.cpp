@@ -19,6 +19,7 @@
 #include "model/draw_kinds.h"
 #include "model/draw_texte.h"
 #include "model/layout_scope.h"
+#include "model/told_places.h"
 #include "model/zizarir_doc.h"
 #include "platform/draw_context.h"
 #include "platform/mul_div.h"
@@ -88,8 +89,52 @@ bool CZizarirView::BoundsFollow(const ObjectList& elements) const
 
 void CZizarirView::ElementsRestored(const std::vector<qint32>& formerPlaces)
 {
+    if (std::exchange(m_bReleasedBoundsValid, false))
+        CarryBoundsOver(formerPlaces);
+}
+
+void CZizarirView::KeepBoundsAfterRemoval(const ObjectList& relaid, const ObjectList& joined)
+{
+    // The elements left stand in the order they stood: each is found further on in the list
+    // the bounds followed, and keeps its bounds, unless it was laid out again.
+    const ObjectList& elements = m_pDoc->m_objets;
+    std::vector<qint32> formerPlaces(std::size_t(elements.size()), -1);
+    std::size_t former = 0;
+    for (qsizetype i = 0; i < elements.size(); ++i) {
+        while (former < m_paintBoundsList.size() && m_paintBoundsList[former] != elements.at(i))
+            ++former;
+        if (former == m_paintBoundsList.size())
+            return; // in another order: every element is measured again
+        formerPlaces[std::size_t(i)] = qint32(former++);
+    }
+    ClearPlacesOfChains(elements, formerPlaces, relaid, joined);
+    CarryBoundsOver(formerPlaces);
+#ifndef NDEBUG
+    m_bBoundsCarriedOver = m_bPaintBoundsValid;
+#endif
+}
+
+void CZizarirView::ElementsDerived(const QSet<const CDrawObj*>* around)
+{
+    // The elements checked again are measured again at the next paint; after the whole
+    // model was derived, every element.
+    if (!m_bPaintBoundsValid || !m_pDoc)
+        return;
+    if (!around) {
+        m_bPaintBoundsValid = false;
+        return;
+    }
+    std::vector<qint32> places(std::size_t(m_pDoc->m_objets.size()), 0);
+    ClearPlacesOfChains(m_pDoc->m_objets, places, *around);
+    for (std::size_t i = 0; i < places.size(); ++i)
+        if (places[i] < 0)
+            m_staleBoundPlaces.push_back(qsizetype(i));
+}
+
+void CZizarirView::CarryBoundsOver(const std::vector<qint32>& formerPlaces)
+{
     const ObjectList& elements = m_pDoc ? m_pDoc->m_objets : ObjectList{};
-    if (!std::exchange(m_bReleasedBoundsValid, false) || qsizetype(formerPlaces.size()) != elements.size())
+    if (qsizetype(formerPlaces.size()) != elements.size())
         return;
     // The elements that look as they did keep their bounds; the others are measured at the
     // next paint.

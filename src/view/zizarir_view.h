@@ -296,6 +296,7 @@ public:
     void EndGesture();
     void ReleaseElements() override;
     void ElementsRestored(const std::vector<qint32>& formerPlaces) override;
+    void ElementsDerived(const QSet<const CDrawObj*>* around) override;
     void ForgetElement(const CDrawObj* element) override;
 
     // Feedback of the current tool, drawn over the finished picture.
@@ -405,6 +406,15 @@ private:
     // that keeps elements as they were carries theirs over.
     bool m_bReleasedBoundsValid = false;
     bool BoundsFollow(const ObjectList& elements) const;
+    // The element now at place i of the list has the bounds of the one at `formerPlaces[i]`
+    // of the list the bounds followed, or is measured again (-1).
+    void CarryBoundsOver(const std::vector<qint32>& formerPlaces);
+    // Elements were taken out of the list the bounds follow, `relaid` laid out again and
+    // `joined` checked again: the others keep their bounds.
+    void KeepBoundsAfterRemoval(const ObjectList& relaid, const ObjectList& joined);
+#ifndef NDEBUG
+    bool m_bBoundsCarriedOver = false; // checked at the next paint
+#endif
     int m_nElementInvalidation = 0;
     // What was asked to be repainted since the last paint, as one rectangle. A drag asks for
     // every element it moves; the region of a hundred rectangles Qt would keep made every

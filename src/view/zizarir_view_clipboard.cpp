@@ -12,6 +12,7 @@
 #include "model/draw_obj.h"
 #include "model/draw_texte.h"
 #include "model/layout_scope.h"
+#include "model/link_order.h"
 #include "model/prefetched_elements.h"
 #include "model/un_parametre.h"
 #include "model/zizarir_doc.h"
@@ -108,6 +109,9 @@ void CZizarirView::DeleteSelection()
         }
     }
 
+    // The bounds of the elements that stay are carried over when they follow the list.
+    const bool boundsFollow = m_bPaintBoundsValid && m_staleBounds.isEmpty() && m_staleBoundPlaces.empty()
+                              && BoundsFollow(doc->m_objets);
     const qsizetype countBefore = doc->m_objets.size();
     bool allGraphic = true;
     while (!m_lstSelection.isEmpty()) {
@@ -123,12 +127,12 @@ void CZizarirView::DeleteSelection()
     // Passes over every element of a large model: the elements ahead are fetched meanwhile.
     for (CDrawObj* e : PrefetchedElements(doc->m_objets))
         e->InvalidateCaches();
-    doc->ArrangeObjects();
+    const bool arrangedOtherwise = doc->ArrangeObjects();
     m_lstSelection.clear();
     m_lstMarques.clear();
     m_lstVisites.clear();
     ClearAttributeState();
-    doc->RegisterAllLinks();
+    RegisterLinksAfterRemoval(*doc);
     for (CDrawObj* e : PrefetchedElements(doc->m_objets))
         e->InvalidateCaches();
 
@@ -154,7 +158,8 @@ void CZizarirView::DeleteSelection()
         // The model is checked again around what the elements going were joined to.
         m_pDoc->RequestCommit(CZizarirDoc::Commit::Regenerate, joined);
     }
-    for (CDrawObj* e : LayoutNeighbourhood(*doc, neighbours))
+    const ObjectList relaid = LayoutNeighbourhood(*doc, neighbours);
+    for (CDrawObj* e : relaid)
         e->ResetLayoutCache(false);
 #ifndef NDEBUG
     // Every element kept its place, or was placed again.
@@ -168,6 +173,11 @@ void CZizarirView::DeleteSelection()
     doc->SetModifiedFlag();
     m_bPaintBoundsValid = false;
     doc->UpdateAllViews();
+    // Not when the ordering moved or separated elements, nor after the checks of a deletion
+    // of illustrations, which go through every element (the checks made with a
+    // regeneration tell the window what they went through).
+    if (boundsFollow && !arrangedOtherwise && !allGraphic)
+        KeepBoundsAfterRemoval(relaid, joined);
     viewport()->update();
     Q_EMIT toolStateChanged();
 }

@@ -160,6 +160,13 @@ void CZizarirView::DrawElements(DrawContext& dc, const CRect& clip, bool printin
         }
         m_staleBounds.clear();
         m_staleBoundPlaces.clear();
+#ifndef NDEBUG
+        // The bounds a deletion carried over are those the elements have.
+        if (std::exchange(m_bBoundsCarriedOver, false))
+            for (qsizetype i = 0; i < elements.size(); ++i)
+                if (m_paintBounds[size_t(i)] != measure(elements.at(i)))
+                    qFatal("An element kept bounds that a deletion changed (%s)", elements.at(i)->GetRuntimeClassName());
+#endif
         drawn.clear();
         for (size_t i = 0; i < m_paintBounds.size(); ++i) {
             const CRect& r = m_paintBounds[i];

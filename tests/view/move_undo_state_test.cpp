@@ -5,6 +5,9 @@
 
 #include <QTest>
 
+#include <functional>
+#include <string>
+
 #include "mcd/draw_entite.h"
 #include "mcd/draw_relation.h"
 #include "model/draw_kinds.h"
@@ -204,4 +207,47 @@ TEST_F(MoveUndoStateTest, ARedoAfterAPauseGivesBackExactlyTheStateTheEditLeft)
     view.OnRedo();
     EXPECT_EQ(FirstDifference(SaveModel(doc), after), -1);
     ExpectFreshLayouts();
+}
+
+TEST_F(MoveUndoStateTest, ADeletionPaintsWhatItLeftWhereverTheWindowRepaints)
+{
+    // The window keeps the places where the elements a deletion leaves alone draw: those
+    // laid out again around what went (the other end of a leg gone, the rest of its chain)
+    // must be measured again, even when the window repaints only a part of itself.
+    const auto legOf = [this](const QString& title) -> CDrawObj* {
+        const CDrawObj* end = FindTitled(doc, title);
+        for (CDrawObj* e : doc.m_objets)
+            if ((e->GetType() & DrawType::MaskLinks) && e->m_pProprietaire == end)
+                return e;
+        return nullptr;
+    };
+    const QByteArray start = SaveModel(doc);
+    const struct {
+        const char* name;
+        std::function<CDrawObj*()> gone;
+        QString around; // what lies next to what goes
+    } cases[] = {
+        {"a leg", [&] { return legOf(QStringLiteral("Client")); }, QStringLiteral("Passer")},
+        {"an entity with its leg", [&] { return FindTitled(doc, QStringLiteral("Produit")); }, QStringLiteral("Contenir")},
+        {"an association with its legs", [&] { return FindTitled(doc, QStringLiteral("Passer")); }, QStringLiteral("Commande")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDrawObj* gone = c.gone();
+        ASSERT_NE(gone, nullptr);
+        view.Select(gone, false);
+        view.viewport()->grab(); // the places measured, as the window has them once shown
+        view.DeleteSelection();
+        QCoreApplication::processEvents(); // the step recorded, the model checked again
+        CDrawObj* next = FindTitled(doc, c.around);
+        ASSERT_NE(next, nullptr);
+        const QRect part = view.DocToClient(next->GetVisibleRect(&view)).toQRect().adjusted(-40, -40, 40, 40);
+        const QImage partShown = view.viewport()->grab(part).toImage();
+        const QImage shown = view.viewport()->grab().toImage();
+        view.InvalidateAllElements();
+        EXPECT_EQ(partShown, view.viewport()->grab(part).toImage());
+        EXPECT_EQ(shown, view.viewport()->grab().toImage());
+        view.OnUndo();
+        EXPECT_EQ(FirstDifference(SaveModel(doc), start), -1);
+    }
 }

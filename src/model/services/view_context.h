@@ -4,6 +4,7 @@
 // call. The diagram view implements it; tests use a plain instance.
 #include <QByteArray>
 #include <QList>
+#include <QSet>
 #include <QString>
 
 #include <vector>
@@ -117,6 +118,10 @@ public:
     // kept), or is new or changed (-1). A window may keep what it knew of those that look
     // as they did; it was told to let go of its elements before.
     virtual void ElementsRestored(const std::vector<qint32>& /*formerPlaces*/) {}
+    // The model was derived again after an edit: only around the elements `around` (with
+    // the other nodes of their chains), or, null, anywhere. A window that keeps what it knew
+    // of the elements measures those again.
+    virtual void ElementsDerived(const QSet<const CDrawObj*>* /*around*/) {}
 
     // Forgets an element that leaves the model (every occurrence).
     virtual void ForgetElement(const CDrawObj* element)
