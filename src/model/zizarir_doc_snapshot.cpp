@@ -36,15 +36,13 @@ qsizetype SizingSample(qsizetype count)
     return std::min(count, std::max<qsizetype>(32, count / 16));
 }
 
-// The room for the records of `count` elements, the first `written` of which took the
-// bytes from `first` to `now`: the rest at the same rate, and an eighth more for larger
-// ones.
-qsizetype RoomFor(qsizetype first, qsizetype now, qsizetype written, qsizetype count)
+// The bytes the records of `count` elements will end at, the first `written` of which took
+// the bytes from `first` to `now`: the rest at the same rate.
+qsizetype LikelyEnd(qsizetype first, qsizetype now, qsizetype written, qsizetype count)
 {
     if (written <= 0 || written >= count)
         return now;
-    const double rest = double(now - first) / double(written) * double(count - written);
-    return now + qsizetype(rest + rest / 8);
+    return now + qsizetype(double(now - first) / double(written) * double(count - written));
 }
 
 // Runs `write` as an undo state is written: with the alternate numbers, and the model's
@@ -382,7 +380,10 @@ void CZizarirDoc::WriteSnapshotInSlices(Archive& ar, qsizetype slices)
     std::vector<Slice> parts(static_cast<std::size_t>(slices));
     m_sliceBuffers.resize(std::size_t(2 * slices));
     // `out` will hold the records of `held` elements, and has room for `room` bytes: once
-    // the first records tell that they will not fit, it makes room for them all at once.
+    // the first records tell that they will need far more, it makes room for them all at
+    // once, and an eighth more for larger ones. A state about the last one's size fits in
+    // its room, or outgrows it by little, which one growth serves: making room for it
+    // would copy the whole buffer.
     const auto writeRecords = [&list](Archive& out, qsizetype begin, qsizetype end, qsizetype held, qsizetype room,
                                      std::vector<SnapshotRecord>& records, auto&& write) {
         records.reserve(std::size_t(end - begin));
@@ -396,8 +397,9 @@ void CZizarirDoc::WriteSnapshotInSlices(Archive& ar, qsizetype slices)
             write(out, e);
             records.push_back(RecordBetween<SnapshotRecord>(e, start, out.Position()));
             if (i + 1 == sample) {
-                if (const qsizetype needed = RoomFor(first, out.Position().offset, sample - begin, held); needed > room)
-                    out.Reserve(needed);
+                const qsizetype now = out.Position().offset;
+                if (const qsizetype likely = LikelyEnd(first, now, sample - begin, held); likely > room + room / 4)
+                    out.Reserve(likely + (likely - now) / 8);
             }
         }
     };
