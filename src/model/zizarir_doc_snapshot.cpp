@@ -27,6 +27,24 @@ Record RecordBetween(const CDrawObj* e, const Archive::Mark& start, const Archiv
                   start.classes, end.classes != start.classes, e->m_nId};
 }
 
+// A buffer grown by doubling copies its bytes and faults fresh pages again at every step:
+// a paste of many elements into a small model finds no buffer of the right size from the
+// last state. Once the first records of a slice of `count` elements are written, how many
+// of them tell the size of the rest.
+qsizetype SizingSample(qsizetype count)
+{
+    return std::min(count, std::max<qsizetype>(32, count / 16));
+}
+
+// The bytes the records of `count` elements will end at, the first `written` of which took
+// the bytes from `first` to `now`: the rest at the same rate.
+qsizetype LikelyEnd(qsizetype first, qsizetype now, qsizetype written, qsizetype count)
+{
+    if (written <= 0 || written >= count)
+        return now;
+    return now + qsizetype(double(now - first) / double(written) * double(count - written));
+}
+
 // Runs `write` as an undo state is written: with the alternate numbers, and the model's
 // elements as the list of those written.
 template <typename Write>
@@ -361,9 +379,16 @@ void CZizarirDoc::WriteSnapshotInSlices(Archive& ar, qsizetype slices)
     };
     std::vector<Slice> parts(static_cast<std::size_t>(slices));
     m_sliceBuffers.resize(std::size_t(2 * slices));
-    const auto writeRecords = [&list](Archive& out, qsizetype begin, qsizetype end, std::vector<SnapshotRecord>& records,
-                                     auto&& write) {
+    // `out` will hold the records of `held` elements, and has room for `room` bytes: once
+    // the first records tell that they will need far more, it makes room for them all at
+    // once, and an eighth more for larger ones. A state about the last one's size fits in
+    // its room, or outgrows it by little, which one growth serves: making room for it
+    // would copy the whole buffer.
+    const auto writeRecords = [&list](Archive& out, qsizetype begin, qsizetype end, qsizetype held, qsizetype room,
+                                     std::vector<SnapshotRecord>& records, auto&& write) {
         records.reserve(std::size_t(end - begin));
+        const qsizetype first = out.Position().offset;
+        const qsizetype sample = begin + SizingSample(end - begin);
         for (qsizetype i = begin; i < end; ++i) {
             if (i + kPrefetchAhead < end)
                 PrefetchElement(list[i + kPrefetchAhead]);
@@ -371,6 +396,11 @@ void CZizarirDoc::WriteSnapshotInSlices(Archive& ar, qsizetype slices)
             const Archive::Mark start = out.Position();
             write(out, e);
             records.push_back(RecordBetween<SnapshotRecord>(e, start, out.Position()));
+            if (i + 1 == sample) {
+                const qsizetype now = out.Position().offset;
+                if (const qsizetype likely = LikelyEnd(first, now, sample - begin, held); likely > room + room / 4)
+                    out.Reserve(likely + (likely - now) / 8);
+            }
         }
     };
     const auto writeObject = [](Archive& out, CDrawObj* e) { out.WriteObject(*e); };
@@ -382,16 +412,20 @@ void CZizarirDoc::WriteSnapshotInSlices(Archive& ar, qsizetype slices)
         out.SetDocument(ar.GetDocument());
         out.SetFileVersion(ar.GetFileVersion());
         out.SetObjectsKnownDistinct(ar.ObjectsKnownDistinct());
-        out.ReuseBuffer(std::exchange(m_sliceBuffers[std::size_t(slot)], {}));
+        QByteArray kept = std::exchange(m_sliceBuffers[std::size_t(slot)], {});
+        const qsizetype room = kept.isDetached() ? kept.capacity() : 0;
+        out.ReuseBuffer(std::move(kept));
         out.SetContext(from);
-        writeRecords(out, begin, end, records, write);
+        writeRecords(out, begin, end, end - begin, room, records, write);
         buffer = out.TakeBuffer();
     };
+    const qsizetype streamRoom = LastStateSize();
     RunInSlices(count, slices, [&](qsizetype k, qsizetype begin, qsizetype end) {
         Slice& part = parts[std::size_t(k)];
-        // The first slice's object records go straight into the stream.
+        // The first slice's object records go straight into the stream, which then takes
+        // every record: it has room for a state of the last one's size.
         if (k == 0)
-            writeRecords(ar, begin, end, part.objectRecords, writeObject);
+            writeRecords(ar, begin, end, count, streamRoom, part.objectRecords, writeObject);
         else
             writeApart(part.objects, 2 * k, starts[std::size_t(k)], begin, end, part.objectRecords, writeObject);
         // The link records follow every object record: they are written from the end.

@@ -245,6 +245,28 @@ TEST_F(McdTest, AnUndoStateWrittenInSlicesIsTheStateWrittenWhole)
     EXPECT_EQ(recordWhole(), before);
 }
 
+// A state far larger than the last one (a paste into a small model) is written in slices,
+// each buffer given room for its slice from its first records: records that grow along the
+// list outgrow that room, and the bytes are still those of the state written by one thread.
+TEST_F(McdTest, AStateFarLargerThanTheLastIsWrittenInSlicesAsWhole)
+{
+    Entity(QStringLiteral("Seule"));
+    doc.CommitEdit(CZizarirDoc::Commit::Snapshot);
+    for (int i = 0; i < 160; ++i) {
+        const QString tail(i < 100 ? 0 : 8 * i, QLatin1Char('x'));
+        Entity(QStringLiteral("E%1").arg(i) + tail, CRect(100 + 200 * (i % 20), 300 + 200 * (i / 20), 250 + 200 * (i % 20), 400 + 200 * (i / 20)));
+    }
+    doc.m_nParallelSlice = 100;
+    ASSERT_GE(doc.m_objets.size(), 2 * doc.m_nParallelSlice); // two slices at least
+    doc.CommitEdit(CZizarirDoc::Commit::Snapshot);
+    const QByteArray sliced = doc.m_undoStack.last().bytes;
+
+    doc.m_nParallelSlice = 1 << 30;
+    doc.CommitEdit(CZizarirDoc::Commit::Snapshot);
+    EXPECT_EQ(doc.m_undoStack.last().bytes, sliced);
+    EXPECT_GT(sliced.size(), 160 * 800);
+}
+
 // The scratch list of a state is the model's list, shared. When the model's list has
 // changed in place since the last state (or a new list took the old one's memory, as after
 // an undo), same memory and same size must not make the old list's index, nor the places
