@@ -7,14 +7,9 @@
 #include "mcd/draw_regle.h"
 #include "mcd_fixture.h"
 #include "platform/gdi_qt.h"
+#include "support/measuring_view.h"
 
 namespace {
-
-class QtMeasuringView : public FakeView, public TextMeasuringView {
-public:
-    const TextMeasurer& GetTextMeasurer() const override { return measurer; }
-    QtTextMeasurer measurer;
-};
 
 QRgb Rgb(COLORREF c) { return colorFromColorref(c).rgb(); }
 constexpr QRgb kWhite = 0xFFFFFFFF;

@@ -10,6 +10,7 @@
 #include "mcd/draw_regle.h"
 #include "mcd/mcd_fixture.h"
 #include "platform/gdi_qt.h"
+#include "support/measuring_view.h"
 #include "mcd/draw_arc.h"
 #include "mcd/draw_arc_cif.h"
 #include "mcd/draw_arc_contrainte.h"
@@ -27,12 +28,6 @@ namespace {
 constexpr int kLineY = 150;
 constexpr int kCanvasWidth = 480;
 constexpr int kCanvasHeight = 300;
-
-class QtMeasuringView : public FakeView, public TextMeasuringView {
-public:
-    const TextMeasurer& GetTextMeasurer() const override { return measurer; }
-    QtTextMeasurer measurer;
-};
 
 const char* Name(Shown p) { return p == Shown::MCD ? "mcd" : (p == Shown::UML ? "uml" : "mld"); }
 

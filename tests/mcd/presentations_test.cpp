@@ -6,14 +6,9 @@
 #include "common/render_support.h"
 #include "common/text_measurer.h"
 #include "platform/gdi_qt.h"
+#include "support/measuring_view.h"
 
 namespace {
-
-class QtMeasuringView : public FakeView, public TextMeasuringView {
-public:
-    const TextMeasurer& GetTextMeasurer() const override { return measurer; }
-    QtTextMeasurer measurer;
-};
 
 QRgb Rgb(COLORREF c) { return colorFromColorref(c).rgb(); }
 

@@ -18,14 +18,7 @@
 #include "shapes/new_illustrations.h"
 #include "support/element_stream.h"
 #include "support/fake_services.h"
-#include "support/fake_text_measurer.h"
-
-// A window that measures texts with fixed metrics.
-class MeasuringView : public FakeView, public TextMeasuringView {
-public:
-    const TextMeasurer& GetTextMeasurer() const override { return measurer; }
-    FakeTextMeasurer measurer;
-};
+#include "support/measuring_view.h"
 
 // A document wired to fakes, with a measuring window attached.
 struct IllustrationDocument {

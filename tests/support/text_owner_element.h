@@ -7,15 +7,8 @@
 
 #include "model/draw_texte.h"
 #include "support/fake_services.h"
-#include "support/fake_text_measurer.h"
+#include "support/measuring_view.h"
 #include "support/test_elements.h"
-
-// A test window whose texts measure with FakeTextMeasurer.
-class MeasuringView : public FakeView, public TextMeasuringView {
-public:
-    const TextMeasurer& GetTextMeasurer() const override { return measurer; }
-    FakeTextMeasurer measurer;
-};
 
 class TextOwnerElement : public TestElement, public TextOwner {
 public:
