@@ -4,6 +4,7 @@
 // or have been read from it. Noted while a watch is alive on the thread that removes.
 #include <QSet>
 
+#include <initializer_list>
 #include <utility>
 
 #include "model/draw_obj.h"
@@ -18,13 +19,15 @@ public:
     RemovalNeighbours& operator=(const RemovalNeighbours&) = delete;
 
     // `elements` were joined to an element that goes.
-    static void Note(const ObjectList& elements)
+    template <typename Elements>
+    static void Note(const Elements& elements)
     {
         if (t_watch)
             for (const CDrawObj* e : elements)
                 if (e)
                     t_watch->m_noted.insert(e);
     }
+    static void Note(std::initializer_list<const CDrawObj*> elements) { Note<std::initializer_list<const CDrawObj*>>(elements); }
     // `element` leaves the model.
     static void Forget(const CDrawObj* element)
     {
