@@ -222,5 +222,3 @@ std::optional<QList<CDrawObj*>> LinkedWithinAnyOrder(const CZizarirDoc& doc, con
             }
     return result;
 }
-
-
