@@ -11,6 +11,7 @@
 #include "mcd/draw_arc.h"
 #include "mcd/draw_entite.h"
 #include "mcd/draw_relation.h"
+#include "model/chain_walk.h"
 #include "model/draw_kinds.h"
 #include "platform/archive.h"
 #include "shapes/draw_rectangle.h"
@@ -297,10 +298,16 @@ TEST_F(MoveUndoStateTest, ADeletionLeavesNoElementWithWhatItReadOfTheElementsGon
             gone = FindTitled(doc, c.title);
         }
         ASSERT_NE(gone, nullptr);
+        // A link goes with every node of its chain selected.
         view.Select(gone, false);
+        if (gone->GetType() & DrawType::MaskLinks)
+            for (CDrawObj* node = ChainHead(gone); node; node = node->m_pSuivant)
+                view.Select(node, true);
         view.viewport()->grab(); // what each element finds, read as the window paints
         found();
+        const qsizetype before = doc.m_objets.size();
         view.DeleteSelection();
+        ASSERT_LT(doc.m_objets.size(), before);
         const QList<const void*> kept = found();
         for (CDrawObj* e : doc.m_objets)
             e->InvalidateCaches();
