@@ -9,6 +9,7 @@
 #include "common/geometry_helpers.h"
 #include "common/pen_helpers.h"
 #include "model/draw_texte.h"
+#include "model/removal_neighbours.h"
 #include "model/services/view_context.h"
 #include "model/zizarir_doc.h"
 #include "platform/draw_context.h"
@@ -263,6 +264,8 @@ void CDrawObj::RemoveFromModel(ViewContext* view, CDrawObj* origin, CDrawObj*, O
     // to remove this element again (a damaged chain would recurse without end).
     removed.append(this);
     const ObjectList linked = m_liens;
+    RemovalNeighbours::Note(linked);
+    RemovalNeighbours::Note({m_pPrecedent, m_pSuivant, m_pProprietaire, m_pTitre, m_pCorps, m_pCommentaire});
     DetachChain();
     for (CDrawObj* other : linked) {
         if (removed.contains(other))

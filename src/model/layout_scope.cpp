@@ -204,4 +204,21 @@ std::optional<QList<CDrawObj*>> LinkedWithin(const CZizarirDoc& doc, const QList
     return WalkedInModelOrder(doc, edited, [&](Reached& reached) { return ReachWithin(reached, edited, steps, most); });
 }
 
-
+std::optional<QList<CDrawObj*>> LinkedWithinAnyOrder(const CZizarirDoc& doc, const QList<CDrawObj*>& edited, int steps,
+                                                     qsizetype most)
+{
+    Reached reached(doc.m_objets);
+    if (!ReachWithin(reached, edited, steps, most))
+        return std::nullopt;
+    // An owned text is linked to its owner.
+    QSet<const CDrawObj*> texts;
+    QList<CDrawObj*> result(reached.Members().cbegin(), reached.Members().cend());
+    for (CDrawObj* e : reached.Members())
+        for (CDrawObj* linked : e->m_liens)
+            if (linked->m_pProprietaire && reached.Contains(linked->m_pProprietaire) && !reached.Contains(linked)
+                && !texts.contains(linked)) {
+                texts.insert(linked);
+                result.append(linked);
+            }
+    return result;
+}

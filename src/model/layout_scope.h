@@ -20,3 +20,8 @@ QList<CDrawObj*> LayoutNeighbourhood(const CZizarirDoc& doc, const QList<CDrawOb
 // `most` are reached before the last step's texts.
 std::optional<QList<CDrawObj*>> LinkedWithin(const CZizarirDoc& doc, const QList<CDrawObj*>& edited, int steps,
                                              qsizetype most);
+
+// The same elements as LinkedWithin, in no set order, found without the places of the
+// elements in the model's list (which a removal leaves stale).
+std::optional<QList<CDrawObj*>> LinkedWithinAnyOrder(const CZizarirDoc& doc, const QList<CDrawObj*>& edited, int steps,
+                                                     qsizetype most);

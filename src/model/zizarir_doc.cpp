@@ -15,6 +15,7 @@
 #include "model/generation_job.h"
 #include "model/places_by_number.h"
 #include "model/prefetched_elements.h"
+#include "model/removal_neighbours.h"
 #include "model/text_block_alignment.h"
 #include "model/told_places.h"
 #include "model/services/generation_launcher.h"
@@ -238,6 +239,7 @@ void CZizarirDoc::DetachObject(CDrawObj* element)
     m_liveIndex.remove(element);
     // The lists noted as changed are those of elements in the model (RegisterLinksAfterRemoval).
     m_linkOrder.changed.remove(element);
+    RemovalNeighbours::Forget(element);
     if (m_nIdCacheCount == m_objets.size() + 1 && element->m_nId < m_nMaxId)
         m_nIdCacheCount = m_objets.size(); // the largest identifier is still there
     m_objetsTemp.removeAll(element);

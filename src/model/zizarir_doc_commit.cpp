@@ -13,6 +13,7 @@
 #include "model/generation_job.h"
 #include "model/layout_scope.h"
 #include "model/prefetched_elements.h"
+#include "model/removal_neighbours.h"
 #include "model/services/generation_launcher.h"
 #include "model/services/view_context.h"
 #include "model/une_vue_urbanisme.h"
@@ -326,6 +327,33 @@ std::optional<QSet<const CDrawObj*>> CZizarirDoc::DeriveAround(const ObjectList&
         qFatal("A derivation around an edit left the model otherwise than a derivation of the whole model");
 #endif
     return QSet<const CDrawObj*>(near->cbegin(), near->cend());
+}
+
+ObjectList RemovalNeighbours::Left(const CZizarirDoc& doc) const
+{
+    ObjectList left;
+    for (const CDrawObj* e : m_noted)
+        if (doc.Contains(e))
+            left.append(const_cast<CDrawObj*>(e)); // the model's own
+    return left;
+}
+
+void InvalidateCachesAround(CZizarirDoc& doc, const ObjectList& edited)
+{
+    if (edited.isEmpty())
+        return;
+    // The elements removed leave the places in the list stale: the walk does without them.
+    const qsizetype most = std::max<qsizetype>(kLeastCheckedAround, doc.m_objets.size() / 8);
+    const std::optional<ObjectList> near = LinkedWithinAnyOrder(doc, edited, kCheckReach, most);
+#ifndef NDEBUG
+    // The same elements as the walk that derives around an edit goes through.
+    const std::optional<ObjectList> ordered = LinkedWithin(doc, edited, kCheckReach, most);
+    if (near.has_value() != ordered.has_value()
+        || (near && QSet<const CDrawObj*>(near->cbegin(), near->cend()) != QSet<const CDrawObj*>(ordered->cbegin(), ordered->cend())))
+        qFatal("The elements within reach of an edit differ when found without the places of the list");
+#endif
+    for (CDrawObj* e : PrefetchedElements(near ? *near : doc.m_objets))
+        e->InvalidateCaches();
 }
 
 std::optional<QSet<const CDrawObj*>> CZizarirDoc::DeriveAroundOrWhole(const ObjectList* edited)

@@ -108,7 +108,21 @@ void CZizarirView::KeepBoundsAfterRemoval(const ObjectList& relaid, const Object
         formerPlaces[std::size_t(i)] = qint32(former++);
     }
     ClearPlacesOfChains(elements, formerPlaces, relaid, joined);
-    CarryBoundsOver(formerPlaces);
+    // The bounds move towards the front of their own array: each element stands at or before
+    // its former place, further on than the places already filled.
+    m_staleBoundPlaces.clear();
+    for (std::size_t i = 0; i < formerPlaces.size(); ++i) {
+        if (const qint32 place = formerPlaces[i]; place >= 0 && std::size_t(place) < m_paintBounds.size())
+            m_paintBounds[i] = m_paintBounds[std::size_t(place)];
+        else
+            m_staleBoundPlaces.push_back(qsizetype(i));
+    }
+    m_paintBounds.resize(formerPlaces.size());
+    m_paintBoundsList.assign(elements.cbegin(), elements.cend());
+    m_paintBoundsInsertions = m_pDoc->ElementsInserted();
+    m_staleBounds.clear();
+    m_paintBoundsPlaces.clear();
+    m_bPaintBoundsValid = true;
 #ifndef NDEBUG
     m_bBoundsCarriedOver = m_bPaintBoundsValid;
 #endif

@@ -4,7 +4,10 @@
 #include <QGuiApplication>
 #include <QMimeData>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "common/constants.h"
 #include "model/draw_kinds.h"
@@ -13,7 +16,9 @@
 #include "model/draw_texte.h"
 #include "model/layout_scope.h"
 #include "model/link_order.h"
+#include "model/told_places.h"
 #include "model/prefetched_elements.h"
+#include "model/removal_neighbours.h"
 #include "model/un_parametre.h"
 #include "model/zizarir_doc.h"
 #include "view/zizarir_view.h"
@@ -29,6 +34,36 @@ constexpr int kGraphicKinds = DrawKind::Image | DrawKind::Titre | DrawKind::Trai
                               | DrawKind::Crayon;
 
 bool IsKindIn(int kind, int mask) { return kind != 0 && (kind & ~mask) == 0; }
+
+// The elements of the model in `some` or in `others`, each once, in the model's order,
+// found by their places rather than by a pass over the model.
+ObjectList InModelOrder(const CZizarirDoc& doc, const QSet<const CDrawObj*>& some, const QSet<const CDrawObj*>& others)
+{
+    const ObjectList& list = doc.m_objets;
+    std::vector<CDrawObj*> found;
+    found.reserve(std::size_t(some.size() + others.size()));
+    for (const QSet<const CDrawObj*>* set : {&some, &others})
+        for (const CDrawObj* e : *set)
+            if (e && doc.Contains(e))
+                found.push_back(const_cast<CDrawObj*>(e)); // the model's own
+    bool repeats = false;
+    if (!std::all_of(found.cbegin(), found.cend(), [&list](const CDrawObj* e) { return ToldPlace(list, e) >= 0; }))
+        repeats = TellPlaces(list);
+    std::sort(found.begin(), found.end(), [](const CDrawObj* a, const CDrawObj* b) { return a->m_nListPlace < b->m_nListPlace; });
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    ObjectList result(found.cbegin(), found.cend());
+#ifndef NDEBUG
+    ObjectList scanned;
+    for (CDrawObj* e : list)
+        if (some.contains(e) || others.contains(e))
+            scanned.append(e);
+    if (!repeats && scanned != result)
+        qFatal("The elements found by their places differ from those a pass over the model finds");
+#else
+    Q_UNUSED(repeats);
+#endif
+    return result;
+}
 
 } // namespace
 
@@ -114,6 +149,7 @@ void CZizarirView::DeleteSelection()
                               && BoundsFollow(doc->m_objets);
     const qsizetype countBefore = doc->m_objets.size();
     bool allGraphic = true;
+    std::optional<RemovalNeighbours> watch(std::in_place);
     while (!m_lstSelection.isEmpty()) {
         CDrawObj* e = m_lstSelection.first();
         if (!IsKindIn(e->m_nKind, kGraphicKinds))
@@ -124,17 +160,31 @@ void CZizarirView::DeleteSelection()
         m_lstSelection.removeAll(e);
     }
 
-    // Passes over every element of a large model: the elements ahead are fetched meanwhile.
-    for (CDrawObj* e : PrefetchedElements(doc->m_objets))
-        e->InvalidateCaches();
+    // Only the caches of the elements whose checks reach what the elements gone were
+    // joined to can name them or have read them; the others stay. The ordering reads
+    // where links stand, from the caches.
+    const ObjectList left = watch->Left(*doc);
+    watch.reset();
+    InvalidateCachesAround(*doc, left);
     const bool arrangedOtherwise = doc->ArrangeObjects();
     m_lstSelection.clear();
     m_lstMarques.clear();
     m_lstVisites.clear();
     ClearAttributeState();
+    // Lists of linked elements made again all, after an ordering that moved elements, may
+    // change what any element read; else only those noted as changed are made again.
+    const bool relinkedAll = !doc->m_linkOrder.inListOrder;
+    ObjectList relinked = left;
+    if (!relinkedAll)
+        for (const CDrawObj* e : std::as_const(doc->m_linkOrder.changed))
+            relinked.append(const_cast<CDrawObj*>(e)); // the model's own
     RegisterLinksAfterRemoval(*doc);
-    for (CDrawObj* e : PrefetchedElements(doc->m_objets))
-        e->InvalidateCaches();
+    if (relinkedAll) {
+        for (CDrawObj* e : PrefetchedElements(doc->m_objets))
+            e->InvalidateCaches();
+    } else {
+        InvalidateCachesAround(*doc, relinked);
+    }
 
     // Nothing went (a link selected in part, say): no undo step that would undo nothing.
     if (doc->m_objets.size() == countBefore) {
@@ -143,14 +193,9 @@ void CZizarirView::DeleteSelection()
         Q_EMIT toolStateChanged();
         return;
     }
-    ObjectList neighbours;
-    ObjectList joined;
-    for (CDrawObj* e : doc->m_objets) {
-        if (touched.contains(e))
-            neighbours.append(e);
-        if (touched.contains(e) || ends.contains(e))
-            joined.append(e);
-    }
+    // Those that stay, in the model's order.
+    const ObjectList neighbours = InModelOrder(*doc, touched, {});
+    const ObjectList joined = InModelOrder(*doc, touched, ends);
     if (allGraphic) {
         doc->CheckAfterEdit();
         m_pDoc->RequestCommit(CZizarirDoc::Commit::Snapshot);

@@ -8,8 +8,10 @@
 #include <functional>
 #include <string>
 
+#include "mcd/draw_arc.h"
 #include "mcd/draw_entite.h"
 #include "mcd/draw_relation.h"
+#include "model/chain_walk.h"
 #include "model/draw_kinds.h"
 #include "platform/archive.h"
 #include "shapes/draw_rectangle.h"
@@ -247,6 +249,70 @@ TEST_F(MoveUndoStateTest, ADeletionPaintsWhatItLeftWhereverTheWindowRepaints)
         view.InvalidateAllElements();
         EXPECT_EQ(partShown, view.viewport()->grab(part).toImage());
         EXPECT_EQ(shown, view.viewport()->grab().toImage());
+        view.OnUndo();
+        EXPECT_EQ(FirstDifference(SaveModel(doc), start), -1);
+    }
+}
+
+TEST_F(MoveUndoStateTest, ADeletionLeavesNoElementWithWhatItReadOfTheElementsGone)
+{
+    // What the elements a deletion leaves find of their neighbours (the legs of an
+    // association, the associations of an entity, the ends of a leg) is what they find
+    // afresh, from the deletion on, before the step is even recorded.
+    const auto found = [this] {
+        QList<const void*> seen;
+        for (CDrawObj* e : doc.m_objets) {
+            ObjectList first, second;
+            if (auto* relation = dynamic_cast<CDrawRelation*>(e)) {
+                relation->GetLiens(first);
+                relation->GetCifs(second);
+                seen << reinterpret_cast<const void*>(quintptr(relation->IsNaire() ? 1 : 2))
+                     << reinterpret_cast<const void*>(quintptr(relation->IsDF() ? 1 : 2));
+            } else if (auto* entity = dynamic_cast<CDrawEntite*>(e)) {
+                entity->GetLiens(first);
+                entity->GetLiensAssociation(second);
+            } else if (auto* leg = dynamic_cast<CDrawArc*>(e)) {
+                first << leg->GetRelation() << leg->GetEntite();
+            }
+            seen << e;
+            for (const CDrawObj* linked : first + second)
+                seen << linked;
+        }
+        return seen;
+    };
+    const QByteArray start = SaveModel(doc);
+    const struct {
+        const char* name;
+        QString title; // an element with that title goes; none: a leg of "Client"
+    } cases[] = {{"a leg", {}}, {"an entity with its leg", QStringLiteral("Produit")},
+                 {"an association with its legs", QStringLiteral("Passer")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CDrawObj* gone = nullptr;
+        if (c.title.isEmpty()) {
+            const CDrawObj* client = FindTitled(doc, QStringLiteral("Client"));
+            for (CDrawObj* e : doc.m_objets)
+                if ((e->GetType() & DrawType::MaskLinks) && e->m_pProprietaire == client)
+                    gone = e;
+        } else {
+            gone = FindTitled(doc, c.title);
+        }
+        ASSERT_NE(gone, nullptr);
+        // A link goes with every node of its chain selected.
+        view.Select(gone, false);
+        if (gone->GetType() & DrawType::MaskLinks)
+            for (CDrawObj* node = ChainHead(gone); node; node = node->m_pSuivant)
+                view.Select(node, true);
+        view.viewport()->grab(); // what each element finds, read as the window paints
+        found();
+        const qsizetype before = doc.m_objets.size();
+        view.DeleteSelection();
+        ASSERT_LT(doc.m_objets.size(), before);
+        const QList<const void*> kept = found();
+        for (CDrawObj* e : doc.m_objets)
+            e->InvalidateCaches();
+        EXPECT_EQ(kept, found());
+        QCoreApplication::processEvents(); // the step recorded
         view.OnUndo();
         EXPECT_EQ(FirstDifference(SaveModel(doc), start), -1);
     }
