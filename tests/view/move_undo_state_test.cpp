@@ -237,9 +237,15 @@ TEST_F(MoveUndoStateTest, ADeletionPaintsWhatItLeftWhereverTheWindowRepaints)
         SCOPED_TRACE(c.name);
         CDrawObj* gone = c.gone();
         ASSERT_NE(gone, nullptr);
+        // A link goes with every node of its chain selected.
         view.Select(gone, false);
+        if (gone->GetType() & DrawType::MaskLinks)
+            for (CDrawObj* node = ChainHead(gone); node; node = node->m_pSuivant)
+                view.Select(node, true);
         view.viewport()->grab(); // the places measured, as the window has them once shown
+        const qsizetype before = doc.m_objets.size();
         view.DeleteSelection();
+        ASSERT_LT(doc.m_objets.size(), before);
         QCoreApplication::processEvents(); // the step recorded, the model checked again
         CDrawObj* next = FindTitled(doc, c.around);
         ASSERT_NE(next, nullptr);
