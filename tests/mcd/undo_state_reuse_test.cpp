@@ -162,3 +162,28 @@ TEST_F(UndoStateReuseTest, AnUndoLeavesTheLinkedElementsInTheOrderReadingTheMode
     for (qsizetype i = 0; i < doc.m_objets.size(); ++i)
         EXPECT_EQ(doc.m_objets[i]->m_liens, lists[std::size_t(i)]) << "element " << i;
 }
+
+TEST_F(UndoStateReuseTest, TheModelKnowsItsElementsAfterUndoAndRedo)
+{
+    // The model is asked about its elements before the step, as the window does: each
+    // element an undo or a redo lists is the model's, and none it took out is.
+    doc.RemoveObject(nullptr, going, true);
+    doc.RequestCommit(CZizarirDoc::Commit::Snapshot);
+    doc.FlushCommit();
+    const auto knowsExactly = [this](const ObjectList& listed, const ObjectList& left, const char* when) {
+        for (const CDrawObj* e : listed)
+            EXPECT_TRUE(doc.Contains(e)) << when << ": an element listed";
+        for (const CDrawObj* e : left)
+            if (!listed.contains(e))
+                EXPECT_FALSE(doc.Contains(e)) << when << ": an element taken out";
+    };
+    knowsExactly(doc.m_objets, {}, "after the deletion");
+    const ObjectList deleted = doc.m_objets;
+    doc.UndoRedo(true);
+    ASSERT_GT(doc.m_objets.size(), deleted.size());
+    knowsExactly(doc.m_objets, deleted, "after undo");
+    const ObjectList undone = doc.m_objets;
+    doc.UndoRedo(false);
+    ASSERT_EQ(doc.m_objets.size(), deleted.size());
+    knowsExactly(doc.m_objets, undone, "after redo");
+}
