@@ -165,25 +165,27 @@ TEST_F(UndoStateReuseTest, AnUndoLeavesTheLinkedElementsInTheOrderReadingTheMode
 
 TEST_F(UndoStateReuseTest, TheModelKnowsItsElementsAfterUndoAndRedo)
 {
-    // The model is asked about its elements before the step, as the window does: each
-    // element an undo or a redo lists is the model's, and none it took out is.
+    // The model is asked about its elements before each step, as the window does: each
+    // element an undo or a redo lists is the model's, and none it took out is. A deletion
+    // changes the number of elements; a move replaces the entity moved by the one read.
+    const auto knowsExactly = [this](const ObjectList& before, const char* when) {
+        for (const CDrawObj* e : doc.m_objets)
+            EXPECT_TRUE(doc.Contains(e)) << when << ": an element listed";
+        for (const CDrawObj* e : before)
+            if (!doc.m_objets.contains(e))
+                EXPECT_FALSE(doc.Contains(e)) << when << ": an element taken out";
+    };
     doc.RemoveObject(nullptr, going, true);
     doc.RequestCommit(CZizarirDoc::Commit::Snapshot);
     doc.FlushCommit();
-    const auto knowsExactly = [this](const ObjectList& listed, const ObjectList& left, const char* when) {
-        for (const CDrawObj* e : listed)
-            EXPECT_TRUE(doc.Contains(e)) << when << ": an element listed";
-        for (const CDrawObj* e : left)
-            if (!listed.contains(e))
-                EXPECT_FALSE(doc.Contains(e)) << when << ": an element taken out";
-    };
-    knowsExactly(doc.m_objets, {}, "after the deletion");
-    const ObjectList deleted = doc.m_objets;
-    doc.UndoRedo(true);
-    ASSERT_GT(doc.m_objets.size(), deleted.size());
-    knowsExactly(doc.m_objets, deleted, "after undo");
-    const ObjectList undone = doc.m_objets;
-    doc.UndoRedo(false);
-    ASSERT_EQ(doc.m_objets.size(), deleted.size());
-    knowsExactly(doc.m_objets, undone, "after redo");
+    knowsExactly({}, "after the deletion");
+    before[0]->m_rcEntite.OffsetRect(0, 40);
+    doc.RequestCommit(CZizarirDoc::Commit::Snapshot, {before[0]});
+    doc.FlushCommit();
+    knowsExactly({}, "after the move");
+    for (const bool undo : {true, true, false, false}) {
+        const ObjectList listed = doc.m_objets;
+        doc.UndoRedo(undo);
+        knowsExactly(listed, undo ? "after undo" : "after redo");
+    }
 }
