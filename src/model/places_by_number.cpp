@@ -16,7 +16,8 @@ PlacesByNumber::PlacesByNumber(const ObjectList& elements, int CDrawObj::*number
         repeats);
 }
 
-PlacesByNumber::PlacesByNumber(const std::vector<qint32>& numbers)
+PlacesByNumber::PlacesByNumber(const std::vector<qint32>& numbers, std::vector<qint32> table)
+    : m_table(std::move(table))
 {
     Index(qsizetype(numbers.size()), [&numbers](qsizetype j) { return numbers[std::size_t(j)]; }, Repeats::Marked);
 }

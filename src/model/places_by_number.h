@@ -3,6 +3,7 @@
 
 #include <QHash>
 
+#include <utility>
 #include <vector>
 
 #include "model/draw_obj.h"
@@ -22,8 +23,12 @@ public:
     // those of the stream they are read from).
     explicit PlacesByNumber(const ObjectList& elements, int CDrawObj::*number = &CDrawObj::m_nId,
                             Repeats repeats = Repeats::Marked);
-    // The places of numbers known without their elements.
-    explicit PlacesByNumber(const std::vector<qint32>& numbers);
+    // The places of numbers known without their elements, in the room of `table` when it
+    // has enough (one kept from an earlier index, see TakeTable).
+    explicit PlacesByNumber(const std::vector<qint32>& numbers, std::vector<qint32> table = {});
+
+    // The room of the table, for another index made later.
+    std::vector<qint32> TakeTable() && { return std::move(m_table); }
 
     // The place of the element numbered `number`, kAbsent or kRepeated.
     qsizetype PlaceOf(int number) const;

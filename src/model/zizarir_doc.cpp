@@ -434,6 +434,7 @@ void CZizarirDoc::DeleteAllObjects()
     m_undoStack.clear();
     m_redoStack.clear();
     m_retiredStates.clear();
+    m_undoRoom = {};
     qDeleteAll(m_vuesUrbanisme);
     m_vuesUrbanisme.clear();
 }
@@ -484,9 +485,16 @@ ObjectList CZizarirDoc::ReadStaged(Archive& ar, bool freshNumbering, const KeepR
                                    std::vector<ArchiveMark>* marks, const KeepLinks* keepLinks,
                                    const std::vector<qint32>* recordNumbers, bool registerLinks)
 {
+    // An undo state is read into the lists' room the last undo left (see UndoRoom).
     ObjectList staged;
-    std::vector<std::unique_ptr<CDrawObj>> owned;
     std::vector<CDrawObj*> inStream;
+    if (undoState) {
+        staged = std::exchange(m_undoRoom.read, {});
+        staged.clear();
+        inStream = std::exchange(m_undoRoom.inStream, {});
+        inStream.clear();
+    }
+    std::vector<std::unique_ptr<CDrawObj>> owned;
     Staging staging;
     staging.list = &staged;
     staging.owned = &owned;
@@ -569,8 +577,8 @@ ObjectList CZizarirDoc::ReadStaged(Archive& ar, bool freshNumbering, const KeepR
     // References inside the stream resolve among its own elements, the first match
     // from the head winning.
     // Numbers known each once find the same elements without a visit to each.
-    const PlacesByNumber lookup = recordNumbers && m_bIdAlternatif && qsizetype(recordNumbers->size()) == staged.size()
-        ? PlacesByNumber(*recordNumbers)
+    PlacesByNumber lookup = recordNumbers && m_bIdAlternatif && qsizetype(recordNumbers->size()) == staged.size()
+        ? PlacesByNumber(*recordNumbers, std::exchange(m_undoRoom.lookupTable, {}))
         : PlacesByNumber(staged, m_bIdAlternatif ? &CDrawObj::m_nIdAlternatif : &CDrawObj::m_nId,
                          PlacesByNumber::Repeats::FirstWins);
     m_pLookup = &lookup;
@@ -589,6 +597,11 @@ ObjectList CZizarirDoc::ReadStaged(Archive& ar, bool freshNumbering, const KeepR
         marks->push_back(ar.Position());
     m_pLookup = nullptr;
     m_pLookupElements = nullptr;
+    if (undoState) {
+        m_undoRoom.lookupTable = std::move(lookup).TakeTable();
+        inStream.clear();
+        m_undoRoom.inStream = std::move(inStream);
+    }
 
     // Two elements of a damaged file may share a number: references went to the first
     // one, and the others get numbers of their own, so that a save written from this

@@ -32,6 +32,7 @@ class Archive;
 class CUneVueUrbanisme;
 class GenerationJob;
 class PlacesByNumber;
+struct SerialClass;
 class ProgressReport;
 class ViewContext;
 
@@ -66,7 +67,8 @@ public:
     public:
         void Append(quint64 value);
         std::size_t size() const { return m_size; }
-        std::vector<quint64> Expanded() const;
+        // Every value in order, into `values` (its room kept).
+        void ExpandInto(std::vector<quint64>& values) const;
 
     private:
         std::vector<std::pair<quint64, std::size_t>> m_runs; // first value, length
@@ -604,14 +606,16 @@ private:
         ObjectList laidOut;
     };
     RestoredState RestoreSnapshot(const QByteArray& snapshot, const StateRecords* records, bool arranged);
+    // Keeps the room of the lists `restored` holds, no longer needed, for the next step.
+    void KeepUndoRoom(RestoredState& restored);
     // A moment after an undo step is recorded, notes whether the newest undo state, still
     // the model, is as the ordering leaves it: a redo that gives it back need not order it.
     void NoteNewestStateArrangedLater();
     // Tells the windows, once an undo or a redo has derived the model around `derived`,
     // which elements of `list` (the model's list if it still is) stand as they stood at
     // `formerPlaces` in the list before: all but those `laidOut` or derived afresh, and
-    // the other nodes of their chains.
-    void TellViewsWhatStayed(const ObjectList& list, std::vector<qint32> formerPlaces, const ObjectList& laidOut,
+    // the other nodes of their chains (their entries in `formerPlaces` are set to -1).
+    void TellViewsWhatStayed(const ObjectList& list, std::vector<qint32>& formerPlaces, const ObjectList& laidOut,
                              const QSet<const CDrawObj*>& derived);
     // The numbers the records of the elements read from a state hold, in their order, when
     // each has one of its own; false otherwise.
@@ -717,6 +721,20 @@ private:
     // While an undo reads a state: the room of the records of the state before, for those
     // of the state read.
     SnapshotLayout m_spareLayout;
+    // The lists an undo or a redo makes over the whole model, their room kept from one to
+    // the next: the idle work gives back the memory freed meanwhile, so that lists made
+    // afresh would cost the window thread a fault for every page of them. Each list is
+    // emptied as a step takes it.
+    struct UndoRoom {
+        std::vector<ArchiveMark> marks;
+        std::vector<qint32> numbers, liveNumbers, keptPlaces, placesTable, lookupTable;
+        std::vector<quint64> origins, linkOrigins;
+        std::vector<char> keptAt;
+        std::vector<CDrawObj*> kept, inStream;
+        ObjectList read;
+        std::vector<const SerialClass*> archiveIndexes;
+    };
+    UndoRoom m_undoRoom;
     // The elements changed by the edits waiting for their commit, while all of them said.
     QSet<const CDrawObj*> m_pendingChanged;
     bool m_pendingChangedKnown = false;

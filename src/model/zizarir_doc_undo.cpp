@@ -56,6 +56,25 @@ bool EachOncePositive(const std::vector<qint32>& numbers)
     return true;
 }
 
+// The room kept in `room`, emptied, for a list made again.
+template <typename List>
+List TakeRoom(List& room)
+{
+    List list = std::exchange(room, {});
+    list.clear();
+    return list;
+}
+
+// Keeps the room of `used`, a list no longer needed, in `room`, unless that one has more.
+template <typename List>
+void KeepRoom(List& room, List&& used)
+{
+    if (used.capacity() <= room.capacity())
+        return;
+    used.clear();
+    room = std::move(used);
+}
+
 } // namespace
 
 void CZizarirDoc::ValueRuns::Append(quint64 value)
@@ -67,14 +86,13 @@ void CZizarirDoc::ValueRuns::Append(quint64 value)
     ++m_size;
 }
 
-std::vector<quint64> CZizarirDoc::ValueRuns::Expanded() const
+void CZizarirDoc::ValueRuns::ExpandInto(std::vector<quint64>& values) const
 {
-    std::vector<quint64> values;
+    values.clear();
     values.reserve(m_size);
     for (const auto& [first, length] : m_runs)
         for (std::size_t k = 0; k < length; ++k)
             values.push_back(first + k);
-    return values;
 }
 
 CZizarirDoc::RestoredState CZizarirDoc::RestoreSnapshot(const QByteArray& snapshot, const StateRecords* records,
@@ -100,27 +118,39 @@ CZizarirDoc::RestoredState CZizarirDoc::RestoreSnapshot(const QByteArray& snapsh
     const bool canKeep = records && records->numbers().size() == records->sizes().size() && SnapshotLayoutHoldsModel();
     // The numbers of the state's records, each once, resolve its links.
     const std::vector<qint32>* recordNumbers = records && EachOncePositive(records->numbers()) ? &records->numbers() : nullptr;
+    // The lists over the whole model go into the room the last step left.
+    UndoRoom& room = m_undoRoom;
     std::optional<PlacesByNumber> places;
-    std::vector<char> keptAt;
+    std::vector<char>& keptAt = room.keptAt;
+    keptAt.clear();
     if (canKeep) {
-        std::vector<qint32> liveNumbers;
+        std::vector<qint32>& liveNumbers = room.liveNumbers;
+        liveNumbers.clear();
         liveNumbers.reserve(live.objects.size());
         for (const SnapshotRecord& record : live.objects)
             liveNumbers.push_back(record.number);
-        places.emplace(liveNumbers);
+        places.emplace(liveNumbers, std::move(room.placesTable));
         keptAt.assign(live.objects.size(), 0);
     }
     // The elements kept, in the state's order, and those of them whose link records are
     // read, with the neighbours they had.
-    std::vector<CDrawObj*> kept;
+    std::vector<CDrawObj*>& kept = room.kept;
+    kept.clear();
     std::vector<RelinkedElement> relinked;
     kept.reserve(keptAt.size());
     // The place in the model of the element kept for each record of the state, -1 for one
     // read.
-    std::vector<qint32> keptPlaces(canKeep ? records->numbers().size() : 0, -1);
+    std::vector<qint32> keptPlaces = TakeRoom(room.keptPlaces);
+    keptPlaces.assign(canKeep ? records->numbers().size() : 0, -1);
     // Where the bytes of the state's records come from.
-    const std::vector<quint64> origins = canKeep ? records->origins.Expanded() : std::vector<quint64>{};
-    const std::vector<quint64> linkOrigins = canKeep ? records->linkOrigins.Expanded() : std::vector<quint64>{};
+    std::vector<quint64>& origins = room.origins;
+    std::vector<quint64>& linkOrigins = room.linkOrigins;
+    origins.clear();
+    linkOrigins.clear();
+    if (canKeep) {
+        records->origins.ExpandInto(origins);
+        records->linkOrigins.ExpandInto(linkOrigins);
+    }
     // Where the record a few places ahead begins in the state, which the sizes tell: the
     // reading starts loading it meanwhile.
     qsizetype streamAhead = -1;
@@ -210,14 +240,16 @@ CZizarirDoc::RestoredState CZizarirDoc::RestoreSnapshot(const QByteArray& snapsh
     };
 
     ObjectList staged;
-    std::vector<ArchiveMark> marks;
+    std::vector<ArchiveMark> marks = TakeRoom(room.marks);
     bool linksRegistered = false; // by a reading of the whole state
 #ifndef NDEBUG
     const auto countersBefore = m_compteurs;
 #endif
     try {
         Archive ar(snapshot);
+        ar.UseIndexRoom(std::move(room.archiveIndexes));
         staged = ReadStaged(ar, true, &keep, &marks, &keepLinks, recordNumbers, false);
+        room.archiveIndexes = ar.TakeIndexRoom();
     } catch (const ArchiveError&) {
         marks.clear();
         // A state we wrote ourselves; should it ever be unreadable, the model stays. The
@@ -250,7 +282,7 @@ CZizarirDoc::RestoredState CZizarirDoc::RestoreSnapshot(const QByteArray& snapsh
     // The elements take back the numbers their records hold, which the model had when the
     // state was written: it then writes the state again as it was.
     // Those of a state whose records are known are known without reading the elements.
-    std::vector<qint32> numbers;
+    std::vector<qint32> numbers = TakeRoom(room.numbers);
     const bool numbersKnown = recordNumbers && qsizetype(recordNumbers->size()) == staged.size();
     if (!marks.empty() && numbersKnown)
         numbers = *recordNumbers;
@@ -271,6 +303,10 @@ CZizarirDoc::RestoredState CZizarirDoc::RestoreSnapshot(const QByteArray& snapsh
     m_spareLayout.bytes = {};
     m_spareLayout.gone = {};
     ObjectList old = std::exchange(m_objets, {});
+    // The index of the model's elements follows the step, when it held the list before:
+    // those gone leave it and those read join it, rather than all of them being indexed
+    // again at the next question.
+    const bool indexed = m_bLiveIndexValid && m_liveIndex.size() == old.size();
     ObjectList gone;
     gone.reserve(old.size() - qsizetype(kept.size()));
     bool resultRowsGone = false;
@@ -281,7 +317,9 @@ CZizarirDoc::RestoredState CZizarirDoc::RestoreSnapshot(const QByteArray& snapsh
         if (const CDrawTexte* text = old[j]->AsText())
             resultRowsGone = resultRowsGone || !text->lstAvantMld.isEmpty() || !text->lstApresMld.isEmpty();
     }
+    // The list's room serves the list read.
     old.clear();
+    m_objets = std::move(old);
     m_nMaxId = 0;
     m_nIdCacheCount = 0;
     m_bLiveIndexValid = false;
@@ -307,6 +345,13 @@ CZizarirDoc::RestoredState CZizarirDoc::RestoreSnapshot(const QByteArray& snapsh
         InsertObject(e);
         // What an element keeps of its neighbours is found again (in the same visit).
         e->InvalidateCaches();
+    }
+    if (indexed) {
+        for (const CDrawObj* e : std::as_const(gone))
+            m_liveIndex.remove(e);
+        for (const CDrawObj* e : std::as_const(fresh))
+            m_liveIndex.insert(e);
+        m_bLiveIndexValid = m_liveIndex.size() == m_objets.size();
     }
     // What was read, and what was kept but is linked otherwise, is laid out afresh with
     // what it can move. The elements kept that keep the order they had change their links
@@ -373,10 +418,17 @@ CZizarirDoc::RestoredState CZizarirDoc::RestoreSnapshot(const QByteArray& snapsh
         restored.marks = std::move(marks);
         restored.numbers = std::move(numbers);
     }
+    if (places)
+        room.placesTable = std::move(*places).TakeTable();
+    // What the step no longer needs keeps its room for the next one (see KeepUndoRoom).
+    KeepRoom(room.keptPlaces, std::move(keptPlaces));
+    KeepRoom(room.marks, std::move(marks));
+    KeepRoom(room.numbers, std::move(numbers));
+    KeepRoom(room.read, std::move(staged));
     return restored;
 }
 
-void CZizarirDoc::TellViewsWhatStayed(const ObjectList& list, std::vector<qint32> formerPlaces,
+void CZizarirDoc::TellViewsWhatStayed(const ObjectList& list, std::vector<qint32>& formerPlaces,
                                       const ObjectList& laidOut, const QSet<const CDrawObj*>& derived)
 {
     // The derivation may have taken elements out (a chain that breaks a rule).
@@ -442,8 +494,14 @@ bool CZizarirDoc::RecordRestoredState(const QByteArray& state, std::shared_ptr<c
     layout.objects.reserve(std::size_t(count));
     layout.links.reserve(std::size_t(count));
     // The object records keep the origins the state knows, or take new ones.
-    const std::vector<quint64> origins = records ? records->origins.Expanded() : std::vector<quint64>{};
-    const std::vector<quint64> linkOrigins = records ? records->linkOrigins.Expanded() : std::vector<quint64>{};
+    std::vector<quint64>& origins = m_undoRoom.origins;
+    std::vector<quint64>& linkOrigins = m_undoRoom.linkOrigins;
+    origins.clear();
+    linkOrigins.clear();
+    if (records) {
+        records->origins.ExpandInto(origins);
+        records->linkOrigins.ExpandInto(linkOrigins);
+    }
     const auto between = [this](const CDrawObj* e, qint32 number, const ArchiveMark& start, const ArchiveMark& end,
                                 quint64 origin) {
         return SnapshotRecord{e,      start.offset, end.offset - start.offset, start.nextIndex,
@@ -630,6 +688,14 @@ void CZizarirDoc::CheckCarriedLayouts()
 }
 #endif
 
+void CZizarirDoc::KeepUndoRoom(RestoredState& restored)
+{
+    KeepRoom(m_undoRoom.marks, std::move(restored.marks));
+    KeepRoom(m_undoRoom.numbers, std::move(restored.numbers));
+    KeepRoom(m_undoRoom.read, std::move(restored.read));
+    KeepRoom(m_undoRoom.keptPlaces, std::move(restored.formerPlaces));
+}
+
 void CZizarirDoc::UndoRedo(bool bUndo)
 {
     // An edit not yet recorded is recorded first, so that undo takes back that one.
@@ -689,6 +755,7 @@ void CZizarirDoc::UndoRedo(bool bUndo)
     // then written again, into the buffer it was read from. A job that regenerates reads
     // the newest state.
     if (!RecordRestoredState(bytes, records, restored, derived ? &*derived : nullptr, keepsLogicalModel, takenId)) {
+        KeepUndoRoom(restored);
         restored = {};
         RetireState(takenId, bytes);
         if (bytes.isDetached() && bytes.capacity() > m_spareSnapshot.capacity())
@@ -696,9 +763,11 @@ void CZizarirDoc::UndoRedo(bool bUndo)
         RecordUndoState(nullptr, keepsLogicalModel);
     }
     m_spareLayout = {};
+    KeepUndoRoom(restored);
     // Derived around what changed, the other elements look as they did.
     if (derived && !formerPlaces.empty())
-        TellViewsWhatStayed(restoredList, std::move(formerPlaces), laidOut, *derived);
+        TellViewsWhatStayed(restoredList, formerPlaces, laidOut, *derived);
+    KeepRoom(m_undoRoom.keptPlaces, std::move(formerPlaces));
     if (regenerate)
         LaunchGeneration(true);
 }

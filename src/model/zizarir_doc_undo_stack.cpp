@@ -363,15 +363,40 @@ void CZizarirDoc::ReleaseIdleMemory()
         MapPages(begin, std::size_t(bytes));
     });
     // The records of the next state taken from this one likewise: room for as many as this
-    // one has (a new table of records would cost the faults of a fresh page each 70 records).
+    // one has (a new table of records would cost the faults of a fresh page each 70 records),
+    // and for the few more an undo of a deletion brings back. So too the lists an undo or a
+    // redo makes over the whole model (see UndoRoom), the first time: later steps find those
+    // of the last one.
+    const auto ready = [this](auto& list, std::size_t size) {
+        if (size == 0)
+            return;
+        size += size / 16 + 64;
+        if (std::size_t(list.capacity()) >= size)
+            return;
+        list = {};
+        list.reserve(decltype(list.size())(size));
+        UndoWorker().start([begin = static_cast<void*>(list.data()), bytes = size * sizeof(*list.data())] {
+            MapPages(begin, bytes);
+        });
+    };
     const std::size_t records = m_snapshotLayout.objects.size();
-    for (std::vector<SnapshotRecord>* room : {&m_spareLayout.objects, &m_spareLayout.links}) {
-        if (records == 0 || room->capacity() >= records)
-            continue;
-        *room = {};
-        room->reserve(records);
-        UndoWorker().start([begin = room->data(), bytes = records * sizeof(SnapshotRecord)] { MapPages(begin, bytes); });
-    }
+    ready(m_spareLayout.objects, records);
+    ready(m_spareLayout.links, records);
+    const std::size_t count = std::size_t(m_objets.size());
+    UndoRoom& room = m_undoRoom;
+    ready(room.marks, 2 * count + 2);
+    // The tables by number have a place up to the largest number, and the table of indexes
+    // one for each class named besides each record: the margin serves them too.
+    for (std::vector<qint32>* numbers :
+         {&room.numbers, &room.liveNumbers, &room.keptPlaces, &room.placesTable, &room.lookupTable})
+        ready(*numbers, count);
+    ready(room.origins, count);
+    ready(room.linkOrigins, count);
+    ready(room.keptAt, count);
+    ready(room.kept, count);
+    ready(room.inStream, count);
+    ready(room.read, count);
+    ready(room.archiveIndexes, count);
 }
 
 void CZizarirDoc::FinishSnapshotCompression()

@@ -85,6 +85,12 @@ Archive::Archive(const QByteArray& data)
     m_loadedIndexes.push_back(nullptr); // index 0 is the null tag
 }
 
+void Archive::UseIndexRoom(IndexRoom room)
+{
+    room.assign(m_loadedIndexes.cbegin(), m_loadedIndexes.cend());
+    m_loadedIndexes.swap(room);
+}
+
 Archive::Archive(CompareWith, const QByteArray& reference)
     : m_storing(true)
     , m_comparing(true)

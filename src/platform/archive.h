@@ -55,6 +55,13 @@ public:
     Archive();
     // Loading from `data`.
     explicit Archive(const QByteArray& data);
+    // Loading: the table of the objects and classes read, by index, goes into the room of
+    // `room` (left by an earlier reading, see TakeIndexRoom) rather than growing afresh
+    // over a stream of many records.
+    using IndexRoom = std::vector<const SerialClass*>;
+    void UseIndexRoom(IndexRoom room);
+    // The table, for another reading once this one is done.
+    IndexRoom TakeIndexRoom() { return std::move(m_loadedIndexes); }
     // Storing that keeps nothing and only compares: each write must repeat `reference` at
     // its place, or it throws Archive::Differs (the rest is not written). After a whole
     // stream, RepeatedWhole() tells whether it was `reference` to the end.

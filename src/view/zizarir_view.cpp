@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "model/draw_kinds.h"
 #include "model/draw_texte.h"
@@ -152,7 +153,11 @@ void CZizarirView::CarryBoundsOver(const std::vector<qint32>& formerPlaces)
         return;
     // The elements that look as they did keep their bounds; the others are measured at the
     // next paint.
-    std::vector<CRect> bounds(formerPlaces.size());
+    // Into the room the bounds before the last ones had: its pages are mapped already, where
+    // the bounds of a large model, made afresh after the idle work gave the memory back,
+    // would cost a fault for every page.
+    std::vector<CRect> bounds = std::exchange(m_spareBounds, {});
+    bounds.assign(formerPlaces.size(), CRect());
     m_staleBoundPlaces.clear();
     for (std::size_t i = 0; i < formerPlaces.size(); ++i) {
         const qint32 former = formerPlaces[i];
@@ -161,7 +166,7 @@ void CZizarirView::CarryBoundsOver(const std::vector<qint32>& formerPlaces)
         else
             m_staleBoundPlaces.push_back(qsizetype(i));
     }
-    m_paintBounds = std::move(bounds);
+    m_spareBounds = std::exchange(m_paintBounds, std::move(bounds));
     m_paintBoundsList.assign(elements.cbegin(), elements.cend());
     m_paintBoundsInsertions = m_pDoc->ElementsInserted();
     m_staleBounds.clear();

@@ -389,6 +389,9 @@ private:
     // Where each element of the list may draw, kept between paints that only expose
     // (scrolling, uncovering); any redraw the model or the elements ask for drops it.
     std::vector<CRect> m_paintBounds;
+    // The room of the bounds before the last carried over, for the next (see
+    // CarryBoundsOver).
+    std::vector<CRect> m_spareBounds;
     bool m_bPaintBoundsValid = false;
     // The list the bounds follow, and the document's count of insertions then: an edit
     // that removed, added or reordered elements has them all measured again.

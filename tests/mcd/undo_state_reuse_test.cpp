@@ -162,3 +162,30 @@ TEST_F(UndoStateReuseTest, AnUndoLeavesTheLinkedElementsInTheOrderReadingTheMode
     for (qsizetype i = 0; i < doc.m_objets.size(); ++i)
         EXPECT_EQ(doc.m_objets[i]->m_liens, lists[std::size_t(i)]) << "element " << i;
 }
+
+TEST_F(UndoStateReuseTest, TheModelKnowsItsElementsAfterUndoAndRedo)
+{
+    // The model is asked about its elements before each step, as the window does: each
+    // element an undo or a redo lists is the model's, and none it took out is. A deletion
+    // changes the number of elements; a move replaces the entity moved by the one read.
+    const auto knowsExactly = [this](const ObjectList& before, const char* when) {
+        for (const CDrawObj* e : doc.m_objets)
+            EXPECT_TRUE(doc.Contains(e)) << when << ": an element listed";
+        for (const CDrawObj* e : before)
+            if (!doc.m_objets.contains(e))
+                EXPECT_FALSE(doc.Contains(e)) << when << ": an element taken out";
+    };
+    doc.RemoveObject(nullptr, going, true);
+    doc.RequestCommit(CZizarirDoc::Commit::Snapshot);
+    doc.FlushCommit();
+    knowsExactly({}, "after the deletion");
+    before[0]->m_rcEntite.OffsetRect(0, 40);
+    doc.RequestCommit(CZizarirDoc::Commit::Snapshot, {before[0]});
+    doc.FlushCommit();
+    knowsExactly({}, "after the move");
+    for (const bool undo : {true, true, false, false}) {
+        const ObjectList listed = doc.m_objets;
+        doc.UndoRedo(undo);
+        knowsExactly(listed, undo ? "after undo" : "after redo");
+    }
+}
