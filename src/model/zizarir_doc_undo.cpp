@@ -75,6 +75,19 @@ void KeepRoom(List& room, List&& used)
     room = std::move(used);
 }
 
+// The origins of the object and link records of `records` (none without), into `origins`
+// and `linkOrigins`, their room kept.
+void ExpandOrigins(const CZizarirDoc::StateRecords* records, std::vector<quint64>& origins,
+                   std::vector<quint64>& linkOrigins)
+{
+    origins.clear();
+    linkOrigins.clear();
+    if (records) {
+        records->origins.ExpandInto(origins);
+        records->linkOrigins.ExpandInto(linkOrigins);
+    }
+}
+
 } // namespace
 
 void CZizarirDoc::ValueRuns::Append(quint64 value)
@@ -143,14 +156,9 @@ CZizarirDoc::RestoredState CZizarirDoc::RestoreSnapshot(const QByteArray& snapsh
     std::vector<qint32> keptPlaces = TakeRoom(room.keptPlaces);
     keptPlaces.assign(canKeep ? records->numbers().size() : 0, -1);
     // Where the bytes of the state's records come from.
-    std::vector<quint64>& origins = room.origins;
-    std::vector<quint64>& linkOrigins = room.linkOrigins;
-    origins.clear();
-    linkOrigins.clear();
-    if (canKeep) {
-        records->origins.ExpandInto(origins);
-        records->linkOrigins.ExpandInto(linkOrigins);
-    }
+    ExpandOrigins(canKeep ? records : nullptr, room.origins, room.linkOrigins);
+    const std::vector<quint64>& origins = room.origins;
+    const std::vector<quint64>& linkOrigins = room.linkOrigins;
     // Where the record a few places ahead begins in the state, which the sizes tell: the
     // reading starts loading it meanwhile.
     qsizetype streamAhead = -1;
@@ -494,14 +502,9 @@ bool CZizarirDoc::RecordRestoredState(const QByteArray& state, std::shared_ptr<c
     layout.objects.reserve(std::size_t(count));
     layout.links.reserve(std::size_t(count));
     // The object records keep the origins the state knows, or take new ones.
-    std::vector<quint64>& origins = m_undoRoom.origins;
-    std::vector<quint64>& linkOrigins = m_undoRoom.linkOrigins;
-    origins.clear();
-    linkOrigins.clear();
-    if (records) {
-        records->origins.ExpandInto(origins);
-        records->linkOrigins.ExpandInto(linkOrigins);
-    }
+    ExpandOrigins(records.get(), m_undoRoom.origins, m_undoRoom.linkOrigins);
+    const std::vector<quint64>& origins = m_undoRoom.origins;
+    const std::vector<quint64>& linkOrigins = m_undoRoom.linkOrigins;
     const auto between = [this](const CDrawObj* e, qint32 number, const ArchiveMark& start, const ArchiveMark& end,
                                 quint64 origin) {
         return SnapshotRecord{e,      start.offset, end.offset - start.offset, start.nextIndex,
