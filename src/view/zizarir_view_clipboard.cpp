@@ -194,8 +194,11 @@ void CZizarirView::DeleteSelection()
         return;
     }
     // Those that stay, in the model's order.
-    const ObjectList neighbours = InModelOrder(*doc, touched, {});
     const ObjectList joined = InModelOrder(*doc, touched, ends);
+    ObjectList neighbours;
+    for (CDrawObj* e : joined)
+        if (touched.contains(e))
+            neighbours.append(e);
     if (allGraphic) {
         doc->CheckAfterEdit();
         m_pDoc->RequestCommit(CZizarirDoc::Commit::Snapshot);
