@@ -108,6 +108,19 @@ void CZizarirView::KeepBoundsAfterRemoval(const ObjectList& relaid, const Object
             return; // in another order: every element is measured again
         formerPlaces[std::size_t(i)] = qint32(former++);
     }
+    // Bounds marked stale before the deletion (a move, a selection not painted yet) are
+    // measured at the places their elements take now.
+    if (!m_staleBoundPlaces.empty() || !m_staleBounds.isEmpty()) {
+        std::vector<char> staleBefore(m_paintBoundsList.size(), 0);
+        for (const qsizetype place : m_staleBoundPlaces)
+            if (place >= 0 && std::size_t(place) < staleBefore.size())
+                staleBefore[std::size_t(place)] = 1;
+        for (qsizetype i = 0; i < elements.size(); ++i) {
+            qint32& place = formerPlaces[std::size_t(i)];
+            if (staleBefore[std::size_t(place)] || (!m_staleBounds.isEmpty() && m_staleBounds.contains(elements.at(i))))
+                place = -1;
+        }
+    }
     ClearPlacesOfChains(elements, formerPlaces, relaid, joined);
     // The bounds move towards the front of their own array: each element stands at or before
     // its former place, further on than the places already filled.

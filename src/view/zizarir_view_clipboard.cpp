@@ -144,9 +144,9 @@ void CZizarirView::DeleteSelection()
         }
     }
 
-    // The bounds of the elements that stay are carried over when they follow the list.
-    const bool boundsFollow = m_bPaintBoundsValid && m_staleBounds.isEmpty() && m_staleBoundPlaces.empty()
-                              && BoundsFollow(doc->m_objets);
+    // The bounds of the elements that stay are carried over when they follow the list, with
+    // those marked stale since the last paint.
+    const bool boundsFollow = m_bPaintBoundsValid && BoundsFollow(doc->m_objets);
     const qsizetype countBefore = doc->m_objets.size();
     bool allGraphic = true;
     std::optional<RemovalNeighbours> watch(std::in_place);

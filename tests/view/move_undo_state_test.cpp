@@ -228,13 +228,22 @@ TEST_F(MoveUndoStateTest, ADeletionPaintsWhatItLeftWhereverTheWindowRepaints)
         const char* name;
         std::function<CDrawObj*()> gone;
         QString around; // what lies next to what goes
+        QString movedFirst; // moved by a key just before, the window not painted since
     } cases[] = {
-        {"a leg", [&] { return legOf(QStringLiteral("Client")); }, QStringLiteral("Passer")},
-        {"an entity with its leg", [&] { return FindTitled(doc, QStringLiteral("Produit")); }, QStringLiteral("Contenir")},
-        {"an association with its legs", [&] { return FindTitled(doc, QStringLiteral("Passer")); }, QStringLiteral("Commande")},
+        {"a leg", [&] { return legOf(QStringLiteral("Client")); }, QStringLiteral("Passer"), {}},
+        {"an entity with its leg", [&] { return FindTitled(doc, QStringLiteral("Produit")); }, QStringLiteral("Contenir"), {}},
+        {"an association with its legs", [&] { return FindTitled(doc, QStringLiteral("Passer")); }, QStringLiteral("Commande"), {}},
+        {"an entity, another one moved unpainted", [&] { return FindTitled(doc, QStringLiteral("Produit")); },
+         QStringLiteral("Client"), QStringLiteral("Client")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        view.viewport()->grab(); // the places measured, as the window has them once shown
+        if (!c.movedFirst.isEmpty()) {
+            view.Select(FindTitled(doc, c.movedFirst), false);
+            for (int step = 0; step < 4; ++step)
+                QTest::keyClick(&view, Qt::Key_Right);
+        }
         CDrawObj* gone = c.gone();
         ASSERT_NE(gone, nullptr);
         // A link goes with every node of its chain selected.
@@ -242,10 +251,14 @@ TEST_F(MoveUndoStateTest, ADeletionPaintsWhatItLeftWhereverTheWindowRepaints)
         if (gone->GetType() & DrawType::MaskLinks)
             for (CDrawObj* node = ChainHead(gone); node; node = node->m_pSuivant)
                 view.Select(node, true);
-        view.viewport()->grab(); // the places measured, as the window has them once shown
+        if (c.movedFirst.isEmpty())
+            view.viewport()->grab();
         const qsizetype before = doc.m_objets.size();
         view.DeleteSelection();
         ASSERT_LT(doc.m_objets.size(), before);
+        // Painted at once with the places the deletion carried over (debug builds check
+        // each against the element's own), then after the model was checked again.
+        const QImage rightAway = view.viewport()->grab().toImage();
         QCoreApplication::processEvents(); // the step recorded, the model checked again
         CDrawObj* next = FindTitled(doc, c.around);
         ASSERT_NE(next, nullptr);
@@ -255,7 +268,10 @@ TEST_F(MoveUndoStateTest, ADeletionPaintsWhatItLeftWhereverTheWindowRepaints)
         view.InvalidateAllElements();
         EXPECT_EQ(partShown, view.viewport()->grab(part).toImage());
         EXPECT_EQ(shown, view.viewport()->grab().toImage());
-        view.OnUndo();
+        EXPECT_EQ(rightAway, shown);
+        // The deletion, and the move before it.
+        for (int step = 0; step < 3 && SaveModel(doc) != start; ++step)
+            view.OnUndo();
         EXPECT_EQ(FirstDifference(SaveModel(doc), start), -1);
     }
 }
