@@ -13,6 +13,7 @@
 
 #include "model/draw_kinds.h"
 #include "model/prefetched_elements.h"
+#include "model/told_places.h"
 #include "model/zizarir_doc.h"
 #include "platform/draw_context.h"
 #include "platform/mul_div.h"
@@ -145,9 +146,22 @@ void CZizarirView::DrawElements(DrawContext& dc, const CRect& clip, bool printin
             for (const qsizetype i : m_staleBoundPlaces)
                 if (i < elements.size())
                     m_paintBounds[size_t(i)] = measure(elements.at(i));
-            if (!m_staleBounds.isEmpty()) {
-                // A drag marks the same elements stale at every move: where each element
-                // stands in the list is looked up once, then kept with the bounds.
+            // An element of the model usually knows its place in the list; the others (a
+            // place told for another list) are looked up in a table of the places, made
+            // once and kept with the bounds, as a drag marks the same elements at every move.
+            // Only the model's own elements are asked: a pointer marked may have gone since.
+            bool unknownPlaces = false;
+            if (m_paintBoundsPlaces.isEmpty()) {
+                for (const CDrawObj* stale : std::as_const(m_staleBounds)) {
+                    if (!m_pDoc->Contains(stale))
+                        continue;
+                    if (const qsizetype at = ToldPlace(elements, stale); at >= 0)
+                        m_paintBounds[size_t(at)] = measure(elements.at(at));
+                    else
+                        unknownPlaces = true;
+                }
+            }
+            if (unknownPlaces || !m_paintBoundsPlaces.isEmpty()) {
                 if (m_paintBoundsPlaces.isEmpty()) {
                     m_paintBoundsPlaces.reserve(elements.size());
                     for (qsizetype i = 0; i < elements.size(); ++i)

@@ -384,3 +384,22 @@ TEST_F(ViewTest, AnElementPutInTheListInPlaceOfAnotherIsDrawn)
     const CRect box = product->GetDrawnBox(view);
     EXPECT_EQ(At(image, view, CPoint(box.right - 6, box.top + 4)), Rgb(doc.m_settings.CouleurFondTitreEntite));
 }
+
+TEST_F(ViewTest, AnElementSaidChangedIsDrawnWhereItNowStands)
+{
+    // "Commande" stands out of sight, and the window has measured it there. The elements
+    // know their places in the list, as the ordering of a model opened or edited tells them.
+    doc.ArrangeObjects();
+    order->MoveBy(CSize(2000, 0), view);
+    view->InvalidateAllElements();
+    Grab(view);
+    // Back in sight, the window told only which elements changed (as a result or a dialog
+    // tells it): the window measures those again, and draws the entity where it stands.
+    order->MoveBy(CSize(-2000, 0), view);
+    doc.UpdateViewsOf({order, order->m_pTitre, order->m_pCorps});
+    const QImage image = Grab(view);
+    const CRect box = order->GetDrawnBox(view);
+    EXPECT_EQ(At(image, view, CPoint(box.right - 6, box.top + 4)), Rgb(doc.m_settings.CouleurFondTitreEntite));
+    view->InvalidateAllElements();
+    EXPECT_EQ(image, Grab(view));
+}
