@@ -5,13 +5,17 @@
 
 #include "model/draw_obj.h"
 
-// Starts loading the first two lines of `e` (its kind and its links to its neighbours), for
-// a pass that visits it a few elements later.
+// Starts loading the lines of `e` from its start to its owner (its kind and its links to its
+// neighbours), for a pass that visits it a few elements later. An element starts anywhere
+// in a line: those fields may end in a third one.
 inline void PrefetchElement(const CDrawObj* e)
 {
     const char* at = reinterpret_cast<const char*>(e);
+    const char* last = reinterpret_cast<const char*>(&e->m_pProprietaire + 1) - 1;
     __builtin_prefetch(at);
     __builtin_prefetch(at + 64);
+    if (last >= at + 128 - (reinterpret_cast<quintptr>(at) & 63))
+        __builtin_prefetch(last);
 }
 
 // Starts loading the list of elements linked to `e`, once `e` itself is fetched: a pass
