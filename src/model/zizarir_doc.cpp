@@ -495,6 +495,10 @@ ObjectList CZizarirDoc::ReadStaged(Archive& ar, bool freshNumbering, const KeepR
         inStream.clear();
     }
     std::vector<std::unique_ptr<CDrawObj>> owned;
+    if (undoState) {
+        owned = std::exchange(m_undoRoom.owned, {});
+        owned.clear();
+    }
     Staging staging;
     staging.list = &staged;
     staging.owned = &owned;
@@ -634,6 +638,10 @@ ObjectList CZizarirDoc::ReadStaged(Archive& ar, bool freshNumbering, const KeepR
 
     for (auto& e : owned)
         e.release();
+    if (undoState) {
+        owned.clear();
+        m_undoRoom.owned = std::move(owned);
+    }
     return staged;
 }
 

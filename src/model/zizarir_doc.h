@@ -733,6 +733,9 @@ private:
         std::vector<CDrawObj*> kept, inStream;
         ObjectList read;
         std::vector<const SerialClass*> archiveIndexes;
+        // The elements a reading makes, held until it ends: room for a whole model, freed
+        // at once, would also make the allocator sort out every small block freed before.
+        std::vector<std::unique_ptr<CDrawObj>> owned;
     };
     UndoRoom m_undoRoom;
     // The elements changed by the edits waiting for their commit, while all of them said.

@@ -373,7 +373,7 @@ void CZizarirDoc::ReleaseIdleMemory()
         size += size / 16 + 64;
         if (std::size_t(list.capacity()) >= size)
             return;
-        list = {};
+        list = std::remove_reference_t<decltype(list)>();
         list.reserve(decltype(list.size())(size));
         UndoWorker().start([begin = static_cast<void*>(list.data()), bytes = size * sizeof(*list.data())] {
             MapPages(begin, bytes);
@@ -395,6 +395,7 @@ void CZizarirDoc::ReleaseIdleMemory()
     ready(room.keptAt, count);
     ready(room.kept, count);
     ready(room.inStream, count);
+    ready(room.owned, count);
     ready(room.read, count);
     ready(room.archiveIndexes, count);
 }
