@@ -305,9 +305,10 @@ std::optional<QSet<const CDrawObj*>> CZizarirDoc::DeriveAround(const ObjectList&
     if (!toRemove.isEmpty() || before != after)
         return std::nullopt;
     // Without UML or logical windows, the derived UML elements left from when there were
-    // some are removed or checked again; a model without any has nothing to do.
+    // some are removed or checked again; a model without any has nothing to do. The stored
+    // kind tells it from the element's first line, as adding one does.
     for (CDrawObj* e : PrefetchedElements(m_objets)) {
-        if (e->GetType() & DrawType::MaskDerivedUml) {
+        if (e->m_nKind & DrawKind::MaskDerivedUml) {
             RebuildDerivedUml();
             ResetUmlDerived();
             break;
