@@ -19,6 +19,7 @@
 #include "model/layout_scope.h"
 #include "model/places_by_number.h"
 #include "model/prefetched_elements.h"
+#include "model/removal_neighbours.h"
 #include "model/told_places.h"
 #include "model/services/view_context.h"
 #include "platform/archive.h"
@@ -341,18 +342,18 @@ CZizarirDoc::RestoredState CZizarirDoc::RestoreSnapshot(const QByteArray& snapsh
             __builtin_prefetch(&staged.at(i + kPrefetchAhead)->m_nListPlace, 1);
         }
         CDrawObj* e = staged[i];
-        if (k < kept.size() && kept[k] == e)
+        if (k < kept.size() && kept[k] == e) {
             ++k;
-        else
+        } else {
             fresh.append(e);
+            e->InvalidateCaches();
+        }
         if (!linksChanged.isEmpty() && linksChanged.contains(e))
             edited.push_back(e);
         if (!numbers.empty())
             e->m_nId = numbers[std::size_t(i)];
         e->m_nListPlace = int(i);
         InsertObject(e);
-        // What an element keeps of its neighbours is found again (in the same visit).
-        e->InvalidateCaches();
     }
     if (indexed) {
         for (const CDrawObj* e : std::as_const(gone))
@@ -373,6 +374,11 @@ CZizarirDoc::RestoredState CZizarirDoc::RestoreSnapshot(const QByteArray& snapsh
     }
     const ObjectList relaid =
         linksRegistered ? std::move(fresh) : RegisterRestoredLinks(*this, {kept, keptInOrder, fresh, relinked, gone, edited});
+    // What an element keeps of its neighbours is found again within reach of what was read
+    // or linked otherwise (the elements read have nothing kept): further away, an element
+    // kept is linked to the same elements as before, which the step left as they were.
+    if (!kept.empty() && !linksRegistered)
+        InvalidateCachesAround(*this, relaid);
 
     // The elements read are laid out afresh once, whatever the number of windows; those kept
     // that must be are cleared before the ordering, which reads where links stand.
