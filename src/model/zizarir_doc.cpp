@@ -488,14 +488,12 @@ ObjectList CZizarirDoc::ReadStaged(Archive& ar, bool freshNumbering, const KeepR
     // An undo state is read into the lists' room the last undo left (see UndoRoom).
     ObjectList staged;
     std::vector<CDrawObj*> inStream;
+    std::vector<std::unique_ptr<CDrawObj>> owned;
     if (undoState) {
         staged = std::exchange(m_undoRoom.read, {});
         staged.clear();
         inStream = std::exchange(m_undoRoom.inStream, {});
         inStream.clear();
-    }
-    std::vector<std::unique_ptr<CDrawObj>> owned;
-    if (undoState) {
         owned = std::exchange(m_undoRoom.owned, {});
         owned.clear();
     }

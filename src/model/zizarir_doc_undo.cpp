@@ -342,18 +342,20 @@ CZizarirDoc::RestoredState CZizarirDoc::RestoreSnapshot(const QByteArray& snapsh
             __builtin_prefetch(&staged.at(i + kPrefetchAhead)->m_nListPlace, 1);
         }
         CDrawObj* e = staged[i];
-        if (k < kept.size() && kept[k] == e) {
+        if (k < kept.size() && kept[k] == e)
             ++k;
-        } else {
+        else
             fresh.append(e);
-            e->InvalidateCaches();
-        }
         if (!linksChanged.isEmpty() && linksChanged.contains(e))
             edited.push_back(e);
         if (!numbers.empty())
             e->m_nId = numbers[std::size_t(i)];
         e->m_nListPlace = int(i);
         InsertObject(e);
+        // A state read whole (nothing kept, as when the links were registered by reading it
+        // again) finds what each element keeps of its neighbours again, in the same visit.
+        if (kept.empty())
+            e->InvalidateCaches();
     }
     if (indexed) {
         for (const CDrawObj* e : std::as_const(gone))
@@ -374,10 +376,10 @@ CZizarirDoc::RestoredState CZizarirDoc::RestoreSnapshot(const QByteArray& snapsh
     }
     const ObjectList relaid =
         linksRegistered ? std::move(fresh) : RegisterRestoredLinks(*this, {kept, keptInOrder, fresh, relinked, gone, edited});
-    // What an element keeps of its neighbours is found again within reach of what was read
-    // or linked otherwise (the elements read have nothing kept): further away, an element
+    // Otherwise, what an element keeps of its neighbours is found again within reach of what
+    // was read or linked otherwise (the elements read among them): further away, an element
     // kept is linked to the same elements as before, which the step left as they were.
-    if (!kept.empty() && !linksRegistered)
+    if (!kept.empty())
         InvalidateCachesAround(*this, relaid);
 
     // The elements read are laid out afresh once, whatever the number of windows; those kept
