@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <latch>
 #include <mutex>
 #include <system_error>
@@ -270,6 +271,66 @@ void MapRanges(const PageRanges& ranges)
 void ReleaseHeldHeaps() {}
 #endif
 
+// Has the kernel map a range in huge pages now (Linux 6.1 on; older C libraries do not
+// name it).
+#ifndef MADV_COLLAPSE
+constexpr int kCollapse = 25;
+#else
+constexpr int kCollapse = MADV_COLLAPSE;
+#endif
+
+// Where the main heap lies: the kernel shows it in several pieces once parts of it are
+// advised for huge pages. Empty when it cannot be told.
+std::pair<std::uintptr_t, std::uintptr_t> MainHeapBounds()
+{
+    std::pair<std::uintptr_t, std::uintptr_t> bounds{0, 0};
+    FILE* maps = std::fopen("/proc/self/maps", "r");
+    if (!maps)
+        return bounds;
+    char line[512];
+    while (std::fgets(line, sizeof line, maps)) {
+        unsigned long begin = 0;
+        unsigned long end = 0;
+        if (!std::strstr(line, " [heap]") || std::sscanf(line, "%lx-%lx", &begin, &end) != 2)
+            continue;
+        if (bounds.first == 0)
+            bounds.first = begin;
+        bounds.second = std::max<std::uintptr_t>(bounds.second, end);
+    }
+    std::fclose(maps);
+    return bounds;
+}
+
+// Maps the main heap in huge pages again where giving back its free pages broke them up.
+// The kernel then maps each such huge page in 4 KiB pages, and on virtual machines the
+// first touch of each of those costs about a microsecond, the later ones a costlier
+// translation: after a pause, an undo, which visits every element of the model, took two
+// to three times as long. A huge page still at least half in use is made whole again, its
+// free pages mapped back; one less used keeps them given back.
+void MendMainHeapHugePages()
+{
+    const std::uintptr_t huge = HugePageSize();
+    if (huge == 0)
+        return;
+    const auto [first, last] = MainHeapBounds();
+    const std::uintptr_t begin = (first + huge - 1) & ~(huge - 1);
+    const std::uintptr_t end = last & ~(huge - 1);
+    if (end <= begin)
+        return;
+    const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    const std::size_t pagesPerHuge = huge / page;
+    std::vector<unsigned char> resident((end - begin) / page);
+    if (mincore(reinterpret_cast<void*>(begin), end - begin, resident.data()) != 0)
+        return;
+    for (std::size_t k = 0; k < resident.size(); k += pagesPerHuge) {
+        const auto inUse = std::count_if(resident.begin() + std::ptrdiff_t(k), resident.begin() + std::ptrdiff_t(k + pagesPerHuge),
+                                         [](unsigned char r) { return (r & 1) != 0; });
+        // A kernel before 6.1 refuses, as it does a page it holds: it stays as it is.
+        if (std::size_t(inUse) >= pagesPerHuge / 2)
+            madvise(reinterpret_cast<void*>(begin + k * page), huge, kCollapse);
+    }
+}
+
 } // namespace
 
 void ApplyMemoryPolicy()
@@ -362,8 +423,10 @@ void GiveBackFreedMemory()
     // few edits the process would hold several such peaks besides the one the next task
     // reuses. The free memory inside every heap and the free tops of the worker threads'
     // heaps are given back; the free top of the main heap is kept up to the threshold, so the
-    // user-interface thread's next task finds its memory mapped.
+    // user-interface thread's next task finds its memory mapped, and so are the pages that
+    // keep the main heap in huge pages where most of each is in use.
     ReleaseHeldHeaps();
     GiveBackHelperHeapTops();
     malloc_trim(KeptFreeMemory);
+    MendMainHeapHugePages();
 }

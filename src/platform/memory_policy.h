@@ -37,6 +37,6 @@ bool MapPages(void* begin, std::size_t bytes);
 // Gives back to the system the free memory the allocator keeps in its heaps, those of the
 // worker threads above all, their free tops included, when the program is idle. The free
 // top of the main heap, which the next task on the user-interface thread takes first, is
-// kept.
+// kept, and so are its huge pages still at least half in use (see MendMainHeapHugePages).
 // Does nothing when the policy above does not apply.
 void GiveBackFreedMemory();

@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -149,7 +150,83 @@ long ThreadFaults()
     std::_Exit(0);
 }
 
+// The memory of the main heap mapped in huge pages, in MiB.
+double MainHeapHugeMiB()
+{
+    double kib = 0;
+    bool inHeap = false;
+    if (FILE* f = std::fopen("/proc/self/smaps", "r")) {
+        char line[512];
+        while (std::fgets(line, sizeof line, f)) {
+            unsigned long begin = 0;
+            unsigned long end = 0;
+            long huge = 0;
+            if (std::sscanf(line, "%lx-%lx ", &begin, &end) == 2)
+                inHeap = std::strstr(line, " [heap]") != nullptr;
+            else if (inHeap && std::sscanf(line, "AnonHugePages: %ld kB", &huge) == 1)
+                kib += double(huge);
+        }
+        std::fclose(f);
+    }
+    return kib / 1024;
+}
+
+// The main thread fills its heap, frees every other record, and the program is idle; exits
+// with 0 when the heap, still more than half in use, is mapped in huge pages as before.
+[[noreturn]] void FreeEveryOtherThenIdle()
+{
+    constexpr std::size_t Record = 6000;
+    ApplyMemoryPolicy();
+    std::vector<std::unique_ptr<char[]>> records(64 * MiB / Record);
+    for (auto& record : records) {
+        record = std::make_unique<char[]>(Record);
+        std::memset(record.get(), 1, Record);
+    }
+    const double before = MainHeapHugeMiB();
+    if (before < 32) {
+        std::fprintf(stderr, "the heap was not in huge pages to begin with: %.0f MiB\n", before);
+        std::_Exit(2);
+    }
+    for (std::size_t i = 0; i < records.size(); i += 2)
+        records[i].reset();
+    GiveBackFreedMemory();
+    const double after = MainHeapHugeMiB();
+    if (after < before * 3 / 4) {
+        std::fprintf(stderr, "the heap was left in small pages: %.0f MiB in huge pages, %.0f before\n", after, before);
+        std::_Exit(1);
+    }
+    std::_Exit(0);
+}
+
+// Whether this kernel maps a range in huge pages on request.
+bool CollapsesOnRequest()
+{
+    constexpr int Collapse = 25;
+    constexpr std::size_t Huge = 2 * MiB;
+    void* mapped = mmap(nullptr, 2 * Huge, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED)
+        return false;
+    auto* aligned = reinterpret_cast<char*>((reinterpret_cast<std::uintptr_t>(mapped) + Huge - 1) & ~(Huge - 1));
+    std::memset(aligned, 1, Huge / 2);
+    const bool collapses = madvise(aligned, Huge, Collapse) == 0;
+    munmap(mapped, 2 * Huge);
+    return collapses;
+}
+
 } // namespace
+
+// Once idle, the program gives back the free pages inside its heaps, but keeps the main heap
+// in huge pages where most of each is in use: split into small pages, every element of a
+// large model costs far more to reach at the next undo.
+TEST(MemoryPolicy, IdleWorkLeavesTheMainHeapInHugePages)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer's allocator replaces the heaps";
+#endif
+    if (!CollapsesOnRequest())
+        GTEST_SKIP() << "this system cannot map a range in huge pages on request";
+    EXPECT_EXIT(FreeEveryOtherThenIdle(), testing::ExitedWithCode(0), "");
+}
 
 // A task that reads a large input finds the memory of its records mapped ahead of it, step
 // after step, beyond what one reservation holds.
