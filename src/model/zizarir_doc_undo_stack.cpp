@@ -327,7 +327,10 @@ QThreadPool& CZizarirDoc::UndoWorker()
 void CZizarirDoc::DisposeLater(ObjectList elements)
 {
     // Nothing reads them any more; a large model's elements take a tenth of an undo to free.
-    UndoWorker().start([elements = std::move(elements)]() { qDeleteAll(elements); });
+    UndoWorker().start([elements = std::move(elements)]() {
+        qDeleteAll(elements);
+        MergeFreedBlocksOfMainHeap();
+    });
 }
 
 void CZizarirDoc::DisposeLater(std::vector<CPtrListParametre> lists)
@@ -337,6 +340,7 @@ void CZizarirDoc::DisposeLater(std::vector<CPtrListParametre> lists)
     UndoWorker().start([lists = std::move(lists)]() mutable {
         for (CPtrListParametre& list : lists)
             DeleteParametreList(list);
+        MergeFreedBlocksOfMainHeap();
     });
 }
 

@@ -414,6 +414,16 @@ bool MapPages(void* begin, std::size_t bytes)
 #endif
 }
 
+void MergeFreedBlocksOfMainHeap()
+{
+    if (!policyApplied)
+        return;
+    // The allocator merges the main heap's freed small blocks before it changes a setting,
+    // whatever the thread that asks: the number of heaps, set again as it stands, changes
+    // nothing else.
+    mallopt(M_ARENA_MAX, SharedHeaps);
+}
+
 void GiveBackFreedMemory()
 {
     if (!policyApplied)

@@ -34,6 +34,13 @@ private:
 // mapped as they are first written.
 bool MapPages(void* begin, std::size_t bytes);
 
+// Merges the small blocks freed into the main heap, on the calling thread. The allocator
+// sets them aside as they are freed and merges them all at the next larger request made
+// there: after a worker thread freed the elements of a large model, the user-interface
+// thread's next such request would wait milliseconds for it. Does nothing when the policy
+// above does not apply.
+void MergeFreedBlocksOfMainHeap();
+
 // Gives back to the system the free memory the allocator keeps in its heaps, those of the
 // worker threads above all, their free tops included, when the program is idle. The free
 // top of the main heap, which the next task on the user-interface thread takes first, is
