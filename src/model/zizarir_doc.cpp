@@ -488,8 +488,12 @@ ObjectList CZizarirDoc::ReadStaged(Archive& ar, bool freshNumbering, const KeepR
     // An undo state is read into the lists' room the last undo left (see UndoRoom).
     ObjectList staged;
     std::vector<CDrawObj*> inStream;
+    // Which of them the model kept, in the same order (an undo state's reading only).
+    std::vector<char> keptInStream;
     std::vector<std::unique_ptr<CDrawObj>> owned;
     if (undoState) {
+        keptInStream = std::exchange(m_undoRoom.keptInStream, {});
+        keptInStream.clear();
         staged = std::exchange(m_undoRoom.read, {});
         staged.clear();
         inStream = std::exchange(m_undoRoom.inStream, {});
@@ -530,6 +534,7 @@ ObjectList CZizarirDoc::ReadStaged(Archive& ar, bool freshNumbering, const KeepR
         const qsizetype count = ar.ReadCount(2);
         owned.reserve(std::size_t(count));
         inStream.reserve(std::size_t(count));
+        keptInStream.reserve(std::size_t(count));
         staged.reserve(count);
         if (marks)
             marks->reserve(std::size_t(2 * count + 2));
@@ -543,10 +548,12 @@ ObjectList CZizarirDoc::ReadStaged(Archive& ar, bool freshNumbering, const KeepR
                 staged.append(kept);
                 kept->NoteRecordRead();
                 inStream.push_back(kept);
+                keptInStream.push_back(1);
                 continue;
             }
             owned.push_back(ar.ReadObject<CDrawObj>());
             inStream.push_back(owned.back().get());
+            keptInStream.push_back(0);
         }
         if (marks)
             marks->push_back(ar.Position());
@@ -586,8 +593,11 @@ ObjectList CZizarirDoc::ReadStaged(Archive& ar, bool freshNumbering, const KeepR
     m_pLookup = &lookup;
     m_pLookupElements = &staged;
     staging.adopting = true;
+    // An element kept usually keeps its links too, which is told without reading it: only
+    // those read are fetched ahead.
+    const bool keptKnown = qsizetype(keptInStream.size()) == read;
     for (qsizetype i = 0; i < read; ++i) {
-        if (i + kPrefetchAhead < read)
+        if (i + kPrefetchAhead < read && !(keptKnown && keptInStream[size_t(i + kPrefetchAhead)]))
             PrefetchElement(inStream[size_t(i + kPrefetchAhead)]);
         if (marks && undoState)
             marks->push_back(ar.Position());
@@ -603,6 +613,7 @@ ObjectList CZizarirDoc::ReadStaged(Archive& ar, bool freshNumbering, const KeepR
         m_undoRoom.lookupTable = std::move(lookup).TakeTable();
         inStream.clear();
         m_undoRoom.inStream = std::move(inStream);
+        m_undoRoom.keptInStream = std::move(keptInStream);
     }
 
     // Two elements of a damaged file may share a number: references went to the first

@@ -729,7 +729,7 @@ private:
         std::vector<ArchiveMark> marks;
         std::vector<qint32> numbers, liveNumbers, keptPlaces, placesTable, lookupTable;
         std::vector<quint64> origins, linkOrigins;
-        std::vector<char> keptAt;
+        std::vector<char> keptAt, keptInStream;
         std::vector<CDrawObj*> kept, inStream;
         ObjectList read;
         std::vector<const SerialClass*> archiveIndexes;

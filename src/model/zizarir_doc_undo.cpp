@@ -27,6 +27,11 @@
 
 namespace {
 
+// What an undo notes of each element of the model it keeps (see keptAt).
+constexpr char kKept = 1;
+constexpr char kKeptTitle = 2; // a title
+constexpr char kKeptText = 4;  // a text
+
 // How long after an undo step is recorded its state is checked for the ordering.
 constexpr int kArrangedCheckDelayMs = 250;
 
@@ -197,14 +202,18 @@ CZizarirDoc::RestoredState CZizarirDoc::RestoreSnapshot(const QByteArray& snapsh
         if (record.indices != (record.namedClass ? 2u : 1u) || qsizetype(records->sizes()[std::size_t(i)]) != record.size
             || !(copies ? ar.SkipKnownRecordAs(*e, record.size) : ar.SkipRecordAs(*e, liveRecord)))
             return nullptr;
-        keptAt[std::size_t(j)] = 1;
+        // What the link pass asks of the element's kind, told here where it is fetched.
+        keptAt[std::size_t(j)] = char(kKept | (e->m_nKind == DrawKind::Titre ? kKeptTitle : 0)
+                                      | (e->m_nKind == DrawKind::Texte ? kKeptText : 0));
         keptPlaces[std::size_t(i)] = qint32(j);
         e->m_nIdAlternatif = record.number;
         kept.push_back(e);
         return e;
     };
     // A kept element whose link record the state holds as it is, naming elements all kept,
-    // has the links reading it would give: the same elements, under the same numbers.
+    // has the links reading it would give: the same elements, under the same numbers. The
+    // model's records are those its elements write (the state read keeps elements only
+    // then), so the record tells the element's links without a visit to it.
     // Reading makes the texts an element lacks, and a title takes the alignment its text
     // holds: those are read.
     const KeepLinks sameLinks = [&](qsizetype i, Archive& ar) -> bool {
@@ -212,23 +221,31 @@ CZizarirDoc::RestoredState CZizarirDoc::RestoreSnapshot(const QByteArray& snapsh
             return false;
         const qsizetype j = keptPlaces[std::size_t(i)];
         const SnapshotRecord& record = live.links[std::size_t(j)];
-        const CDrawObj* e = std::as_const(m_objets)[j];
-        if (e->m_nKind == DrawKind::Titre
-            || (e->m_nKind != DrawKind::Texte && !e->m_pPrecedent && !(e->m_pTitre && e->m_pCorps && e->m_pCommentaire)))
-            return false;
-        // The numbers the record starts with, in this order.
-        const std::array<const CDrawObj*, 6> linked{e->m_pTitre,     e->m_pCorps,   e->m_pCommentaire,
-                                                    e->m_pPrecedent, e->m_pSuivant, e->m_pProprietaire};
-        if (record.size < qsizetype(linked.size() * sizeof(qint32)))
+        // The numbers the record starts with: title, body, comment, previous, next, owner.
+        std::array<qint32, 6> numbers{};
+        if (record.size < qsizetype(numbers.size() * sizeof(qint32)))
             return false;
         const char* bytes = live.bytes.constData() + record.offset;
-        for (std::size_t k = 0; k < linked.size(); ++k) {
-            const qint32 number = qFromLittleEndian<qint32>(bytes + k * sizeof(qint32));
-            const qsizetype at = number == 0 ? -1 : places->PlaceOf(number);
-            if (number == 0 ? linked[k] != nullptr
-                            : at < 0 || !keptAt[std::size_t(at)] || std::as_const(m_objets)[at] != linked[k])
+        for (std::size_t k = 0; k < numbers.size(); ++k)
+            numbers[k] = qFromLittleEndian<qint32>(bytes + k * sizeof(qint32));
+        const char kind = keptAt[std::size_t(j)];
+        const bool ownTexts = numbers[0] != 0 && numbers[1] != 0 && numbers[2] != 0;
+        if ((kind & kKeptTitle) || (!(kind & kKeptText) && numbers[3] == 0 && !ownTexts))
+            return false;
+        for (const qint32 number : numbers) {
+            if (number == 0)
+                continue;
+            if (const qsizetype at = places->PlaceOf(number); at < 0 || !keptAt[std::size_t(at)])
                 return false;
         }
+#ifndef NDEBUG
+        const CDrawObj* e = std::as_const(m_objets)[j];
+        const std::array<const CDrawObj*, 6> linked{e->m_pTitre,     e->m_pCorps,   e->m_pCommentaire,
+                                                    e->m_pPrecedent, e->m_pSuivant, e->m_pProprietaire};
+        for (std::size_t k = 0; k < linked.size(); ++k)
+            if (linked[k] != (numbers[k] == 0 ? nullptr : std::as_const(m_objets)[places->PlaceOf(numbers[k])]))
+                qFatal("A kept element's link record names other elements than its links");
+#endif
         const bool copies = record.origin != 0 && linkOrigins.size() == records->numbers().size()
             && linkOrigins[std::size_t(i)] == record.origin;
 #ifndef NDEBUG

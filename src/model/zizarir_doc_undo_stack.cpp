@@ -397,6 +397,7 @@ void CZizarirDoc::ReleaseIdleMemory()
     ready(room.origins, count);
     ready(room.linkOrigins, count);
     ready(room.keptAt, count);
+    ready(room.keptInStream, count);
     ready(room.kept, count);
     ready(room.inStream, count);
     ready(room.owned, count);
