@@ -90,7 +90,12 @@ struct Workbench {
         // the program has them laid out by the time a person edits.
         for (QPlainTextEdit* edit : mldPane.findChildren<QPlainTextEdit*>() + sqlPane.findChildren<QPlainTextEdit*>())
             edit->document()->documentLayout()->documentSize();
-        Settle();
+        // A person looks at the model opened before the first edit, by which time the program
+        // has done the idle work that follows a result. The model here is opened in a heap
+        // given back (see above), whose huge pages the giving back broke up: without that
+        // work every edit of the benchmarks after the first of a process ran in small pages.
+        if (!WaitForIdleWork())
+            qFatal("The program did no idle work after the open");
     }
 
     ~Workbench()
