@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <latch>
 #include <mutex>
 #include <system_error>
@@ -139,12 +138,20 @@ std::mutex heldHeapsMutex;
 std::vector<void*> heldHeaps;
 #endif
 
-// Whether `block` lies in the main heap, the one grown from the program's break rather than
-// mapped for the other threads.
+// Where the main heap, the one grown from the program's break rather than mapped for the
+// other threads, may lie: from the end of the program's data (the heap starts a random
+// distance above it) to the break.
+std::pair<std::uintptr_t, std::uintptr_t> MainHeapBounds()
+{
+    return {std::uintptr_t(&program_image::end), std::uintptr_t(sbrk(0))};
+}
+
+// Whether `block` lies in the main heap.
 bool InMainHeap(const void* block)
 {
     const auto at = std::uintptr_t(block);
-    return at >= std::uintptr_t(&program_image::end) && at < std::uintptr_t(sbrk(0));
+    const auto [begin, end] = MainHeapBounds();
+    return at >= begin && at < end;
 }
 
 // Gives back the free tops of the heaps the worker threads share. malloc_trim gives back the
@@ -279,28 +286,6 @@ constexpr int kCollapse = 25;
 constexpr int kCollapse = MADV_COLLAPSE;
 #endif
 
-// Where the main heap lies: the kernel shows it in several pieces once parts of it are
-// advised for huge pages. Empty when it cannot be told.
-std::pair<std::uintptr_t, std::uintptr_t> MainHeapBounds()
-{
-    std::pair<std::uintptr_t, std::uintptr_t> bounds{0, 0};
-    FILE* maps = std::fopen("/proc/self/maps", "r");
-    if (!maps)
-        return bounds;
-    char line[512];
-    while (std::fgets(line, sizeof line, maps)) {
-        unsigned long begin = 0;
-        unsigned long end = 0;
-        if (!std::strstr(line, " [heap]") || std::sscanf(line, "%lx-%lx", &begin, &end) != 2)
-            continue;
-        if (bounds.first == 0)
-            bounds.first = begin;
-        bounds.second = std::max<std::uintptr_t>(bounds.second, end);
-    }
-    std::fclose(maps);
-    return bounds;
-}
-
 // Maps the main heap in huge pages again where giving back its free pages broke them up.
 // The kernel then maps each such huge page in 4 KiB pages, and on virtual machines the
 // first touch of each of those costs about a microsecond, the later ones a costlier
@@ -313,21 +298,17 @@ void MendMainHeapHugePages()
     if (huge == 0)
         return;
     const auto [first, last] = MainHeapBounds();
-    const std::uintptr_t begin = (first + huge - 1) & ~(huge - 1);
-    const std::uintptr_t end = last & ~(huge - 1);
-    if (end <= begin)
-        return;
     const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
     const std::size_t pagesPerHuge = huge / page;
-    std::vector<unsigned char> resident((end - begin) / page);
-    if (mincore(reinterpret_cast<void*>(begin), end - begin, resident.data()) != 0)
-        return;
-    for (std::size_t k = 0; k < resident.size(); k += pagesPerHuge) {
-        const auto inUse = std::count_if(resident.begin() + std::ptrdiff_t(k), resident.begin() + std::ptrdiff_t(k + pagesPerHuge),
-                                         [](unsigned char r) { return (r & 1) != 0; });
+    std::vector<unsigned char> resident(pagesPerHuge);
+    for (std::uintptr_t at = (first + huge - 1) & ~(huge - 1); at + huge <= last; at += huge) {
+        // Refused below the heap's start, where nothing is mapped.
+        if (mincore(reinterpret_cast<void*>(at), huge, resident.data()) != 0)
+            continue;
+        const auto inUse = std::count_if(resident.cbegin(), resident.cend(), [](unsigned char r) { return (r & 1) != 0; });
         // A kernel before 6.1 refuses, as it does a page it holds: it stays as it is.
         if (std::size_t(inUse) >= pagesPerHuge / 2)
-            madvise(reinterpret_cast<void*>(begin + k * page), huge, kCollapse);
+            madvise(reinterpret_cast<void*>(at), huge, kCollapse);
     }
 }
 
