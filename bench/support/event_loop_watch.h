@@ -7,9 +7,11 @@
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
+#include <QtGlobal>
 #include <QTimer>
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
 #include <map>
 #include <string>
@@ -118,6 +120,10 @@ public:
     void Add(const std::string& input, const std::string& result, const Wait& wait)
     {
         Sum& sum = m_sums[input];
+        // With BENCH_ROUNDS set, each round is written out as well, to find the slow ones.
+        if (qEnvironmentVariableIsSet("BENCH_ROUNDS"))
+            std::fprintf(stderr, "round %s: freeze %.1f ms, %s %.1f ms, processor %.1f ms\n", input.c_str(),
+                         wait.freezeMs, result.c_str(), wait.resultMs, wait.cpuMs);
         sum.result = result;
         ++sum.count;
         sum.freeze += wait.freezeMs;
