@@ -50,6 +50,9 @@ constexpr std::size_t TrimmingBlock = 256 * 1024;
 // Without the policy the heap gives a reservation back as soon as it is freed.
 std::atomic<bool> policyApplied{false};
 
+// The thread that applied the policy, the user-interface thread.
+std::atomic<std::thread::id> policyThread;
+
 // The size of the kernel's transparent huge pages (2 MiB on x86-64), 0 when it offers none.
 std::uintptr_t HugePageSize()
 {
@@ -210,6 +213,7 @@ PageRanges PlaceReservation(std::size_t bytes)
     if (bytes < MiB || !policyApplied)
         return fresh;
     bytes = std::min(bytes, LargestReservation);
+    const bool onWorker = std::this_thread::get_id() != policyThread;
     const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
     std::vector<void*> blocks;
     blocks.reserve(bytes / Step + 1);
@@ -223,8 +227,10 @@ PageRanges PlaceReservation(std::size_t bytes)
         const std::uintptr_t begin = (std::uintptr_t(block) + page - 1) & ~(page - 1);
         const std::uintptr_t end = (std::uintptr_t(block) + size) & ~(page - 1);
         // Memory kept from an earlier task is mapped already: only fresh memory is advised
-        // and mapped.
-        if (end > begin && !LooksMapped(begin, end, page)) {
+        // and mapped. A worker thread the allocator gave the main heap leaves it as it is:
+        // that heap keeps its free top mapped for the user-interface thread, and the part of
+        // the reservation the task would not use would stay there, resident.
+        if (end > begin && !(onWorker && InMainHeap(block)) && !LooksMapped(begin, end, page)) {
             AdviseHugePages(begin, end);
             fresh.emplace_back(begin, end);
         }
@@ -332,6 +338,7 @@ void ApplyMemoryPolicy()
     // resident between two idle moments. A few heaps shared between them leave fewer such
     // tops; two or one made the edits measurably slower, four did not.
     mallopt(M_ARENA_MAX, SharedHeaps);
+    policyThread = std::this_thread::get_id();
     if (!policyApplied || HugePageSize() == 0)
         return;
     // The main heap is then extended ahead by address space advised for huge pages, and

@@ -8,11 +8,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <latch>
 #include <memory>
 #include <thread>
 #include <vector>
 
 #include "platform/memory_policy.h"
+
+namespace program_image {
+// The end of the program's data, above which its break, and the main heap, begin.
+extern "C" char end;
+} // namespace program_image
 
 namespace {
 
@@ -108,6 +114,53 @@ const char* WhyNoReservation()
         std::fprintf(stderr, "the helper's reservation stayed once idle: %.0f MiB given back\n", givenBack);
         failure = 3;
     }
+    std::_Exit(failure);
+}
+
+// Whether `block` lies in the main heap, the one grown from the program's break.
+bool InMainHeap(const void* block)
+{
+    return std::uintptr_t(block) < std::uintptr_t(sbrk(0)) && std::uintptr_t(block) >= std::uintptr_t(&program_image::end);
+}
+
+// Helper threads take every heap the policy allows, then one more thread is given the main
+// heap, as the allocator does when the heaps are all taken, and reserves memory there; exits
+// with 0 when the reservation left the main heap's free memory unmapped (the main heap keeps
+// its free top for the user-interface thread: what the task would not use would stay
+// resident), with 3 when no thread could be given the main heap.
+[[noreturn]] void ReserveOnHelperGivenTheMainHeap()
+{
+    ApplyMemoryPolicy();
+    std::latch holding(3);
+    std::latch done(1);
+    std::vector<std::thread> holders;
+    std::vector<void*> held(3);
+    for (std::size_t i = 0; i < held.size(); ++i) {
+        holders.emplace_back([&, i] {
+            held[i] = std::malloc(64);
+            holding.count_down();
+            done.wait();
+            std::free(held[i]);
+        });
+    }
+    holding.wait();
+    int failure = 3;
+    std::thread([&failure] {
+        void* probe = std::malloc(64);
+        const bool mainHeap = InMainHeap(probe);
+        std::free(probe);
+        if (!mainHeap)
+            return;
+        const double before = ResidentMiB();
+        ReserveMemory(96 * MiB);
+        const double mapped = ResidentMiB() - before;
+        failure = mapped > 16 ? 1 : 0;
+        if (failure)
+            std::fprintf(stderr, "the reservation mapped %.0f MiB of the main heap\n", mapped);
+    }).join();
+    done.count_down();
+    for (std::thread& holder : holders)
+        holder.join();
     std::_Exit(failure);
 }
 
@@ -235,6 +288,15 @@ TEST(MemoryPolicy, MemoryIsReadyAheadOfALargeRead)
     if (const char* why = WhyNoReservation())
         GTEST_SKIP() << why;
     EXPECT_EXIT(FillWhileReading(), testing::ExitedWithCode(0), "");
+}
+
+// A helper thread the allocator gives the main heap leaves that heap's free memory unmapped
+// when it reserves memory: the main heap keeps its free top, and the reservation would stay.
+TEST(MemoryPolicy, ReservationOnHelperLeavesTheMainHeapUnmapped)
+{
+    if (const char* why = WhyNoReservation())
+        GTEST_SKIP() << why;
+    EXPECT_EXIT(ReserveOnHelperGivenTheMainHeap(), testing::ExitedWithCode(0), "");
 }
 
 // A reservation made on a helper thread stays in that thread's heap for the task that follows,
