@@ -80,9 +80,8 @@ void GenerationService::Launch(std::unique_ptr<GenerationJob> job)
     QThread* thread = QThread::create([this, shared, isExport]() mutable {
         const StopToken token(m_newest, m_closing, shared->id, isExport);
         auto result = std::make_shared<GenerationResult>();
-        if (!token.StopRequested()) {
-            *result = m_runner(*shared, token);
-        }
+        if (!token.StopRequested())
+            RunOffTheMainHeap([&] { *result = m_runner(*shared, token); });
         result->jobId = shared->id;
         result->jobNumber = shared->number;
         result->isExport = isExport;

@@ -358,6 +358,39 @@ void ApplyMemoryPolicy()
         std::free(block);
 }
 
+void RunOffTheMainHeap(const std::function<void()>& task)
+{
+    // Whether the calling thread allocates in the main heap: a thread keeps the heap its first
+    // allocation was given.
+    const auto inMainHeap = [] {
+        void* probe = std::malloc(1);
+        const bool main = InMainHeap(probe);
+        std::free(probe);
+        return main;
+    };
+    if (!policyApplied || std::this_thread::get_id() == policyThread.load() || !inMainHeap()) {
+        task();
+        return;
+    }
+    // The allocator hands its heaps to new threads in turn: one of the next few gets another.
+    for (int attempt = 0; attempt < SharedHeaps; ++attempt) {
+        bool ran = false;
+        try {
+            std::thread([&] {
+                if (inMainHeap())
+                    return;
+                ran = true;
+                task();
+            }).join();
+        } catch (const std::system_error&) {
+            break; // no thread to be had: the task runs here
+        }
+        if (ran)
+            return;
+    }
+    task();
+}
+
 void ReserveMemory(std::size_t bytes)
 {
 #ifdef MADV_POPULATE_WRITE

@@ -1,6 +1,7 @@
 #pragma once
 // How the process's allocator keeps and reuses memory.
 #include <cstddef>
+#include <functional>
 
 // Keeps the memory a model, a generation or an analysis frees for the next one rather than
 // giving it back to the system at once. Called once, first thing in main().
@@ -12,6 +13,13 @@ void ApplyMemoryPolicy();
 // worker thread the memory stays in its heap until the program is idle. Does nothing when
 // the memory is already there, or when the policy above does not apply.
 void ReserveMemory(std::size_t bytes);
+
+// Runs `task` on the calling thread, unless the allocator gave that thread the main heap, the
+// user-interface thread's: then on a short thread of its own given another heap, if one can be
+// had. Each heap serves one thread at a time, and a large task sharing the main heap (a
+// generation job reads a model of a hundred thousand records) makes the window wait on it at
+// each of its own allocations.
+void RunOffTheMainHeap(const std::function<void()>& task);
 
 // Keeps memory ready in the calling thread's heap ahead of a task that fills it while it
 // reads an input of `input` bytes, about `bytesPerInputByte` for each: a step at a time as the

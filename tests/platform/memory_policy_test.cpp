@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <latch>
 #include <memory>
 #include <thread>
@@ -124,16 +125,15 @@ bool InMainHeap(const void* block)
 }
 
 // Helper threads take every heap the policy allows, then one more thread is given the main
-// heap, as the allocator does when the heaps are all taken, and reserves memory there; exits
-// with 0 when the reservation left the main heap's free memory unmapped (the main heap keeps
-// its free top for the user-interface thread: what the task would not use would stay
-// resident), with 3 when no thread could be given the main heap.
-[[noreturn]] void ReserveOnHelperGivenTheMainHeap()
+// heap, as the allocator does when the heaps are all taken, and runs `onMainHeap` there; its
+// result is the process's exit code, 3 when no thread could be given the main heap.
+[[noreturn]] void OnHelperGivenTheMainHeap(const std::function<int()>& onMainHeap)
 {
     ApplyMemoryPolicy();
     std::latch holding(3);
     std::latch done(1);
     std::vector<std::thread> holders;
+    // Kept where the compiler sees them, which could otherwise leave the allocations out.
     std::vector<void*> held(3);
     for (std::size_t i = 0; i < held.size(); ++i) {
         holders.emplace_back([&, i] {
@@ -145,23 +145,46 @@ bool InMainHeap(const void* block)
     }
     holding.wait();
     int failure = 3;
-    std::thread([&failure] {
+    std::thread([&] {
         void* probe = std::malloc(64);
         const bool mainHeap = InMainHeap(probe);
         std::free(probe);
-        if (!mainHeap)
-            return;
-        const double before = ResidentMiB();
-        ReserveMemory(96 * MiB);
-        const double mapped = ResidentMiB() - before;
-        failure = mapped > 16 ? 1 : 0;
-        if (failure)
-            std::fprintf(stderr, "the reservation mapped %.0f MiB of the main heap\n", mapped);
+        if (mainHeap)
+            failure = onMainHeap();
     }).join();
     done.count_down();
     for (std::thread& holder : holders)
         holder.join();
     std::_Exit(failure);
+}
+
+// A reservation there leaves the main heap's free memory unmapped (the main heap keeps its free
+// top for the user-interface thread: what the task would not use would stay resident).
+int ReserveOnMainHeap()
+{
+    const double before = ResidentMiB();
+    ReserveMemory(96 * MiB);
+    const double mapped = ResidentMiB() - before;
+    if (mapped <= 16)
+        return 0;
+    std::fprintf(stderr, "the reservation mapped %.0f MiB of the main heap\n", mapped);
+    return 1;
+}
+
+// A task run off the main heap from there allocates in another heap, and runs once.
+int RunTaskOffTheMainHeap()
+{
+    int runs = 0;
+    bool inMain = true;
+    RunOffTheMainHeap([&] {
+        ++runs;
+        std::unique_ptr<char[]> record(new char[4000]);
+        inMain = InMainHeap(record.get());
+    });
+    if (runs == 1 && !inMain)
+        return 0;
+    std::fprintf(stderr, "the task ran %d times, %s the main heap\n", runs, inMain ? "in" : "out of");
+    return 1;
 }
 
 // The minor page faults of the calling thread so far.
@@ -296,7 +319,16 @@ TEST(MemoryPolicy, ReservationOnHelperLeavesTheMainHeapUnmapped)
 {
     if (const char* why = WhyNoReservation())
         GTEST_SKIP() << why;
-    EXPECT_EXIT(ReserveOnHelperGivenTheMainHeap(), testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(OnHelperGivenTheMainHeap(ReserveOnMainHeap), testing::ExitedWithCode(0), "");
+}
+
+// A large task on a helper thread the allocator gave the main heap runs on a thread given
+// another heap, so that the window does not wait on the heap's lock at each allocation.
+TEST(MemoryPolicy, TaskOnHelperGivenTheMainHeapRunsOffIt)
+{
+    if (const char* why = WhyNoReservation())
+        GTEST_SKIP() << why;
+    EXPECT_EXIT(OnHelperGivenTheMainHeap(RunTaskOffTheMainHeap), testing::ExitedWithCode(0), "");
 }
 
 // A reservation made on a helper thread stays in that thread's heap for the task that follows,
