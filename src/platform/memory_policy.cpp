@@ -149,14 +149,6 @@ std::pair<std::uintptr_t, std::uintptr_t> MainHeapBounds()
     return {std::uintptr_t(&program_image::end), std::uintptr_t(sbrk(0))};
 }
 
-// Whether `block` lies in the main heap.
-bool InMainHeap(const void* block)
-{
-    const auto at = std::uintptr_t(block);
-    const auto [begin, end] = MainHeapBounds();
-    return at >= begin && at < end;
-}
-
 // Gives back the free tops of the heaps the worker threads share. malloc_trim gives back the
 // free blocks inside every heap, but of the free tops only the main heap's: a helper's heap
 // keeps its top, tens of MiB after a generation job or a slice of clones freed all there, and
@@ -320,6 +312,13 @@ void MendMainHeapHugePages()
 
 } // namespace
 
+bool InMainHeap(const void* block)
+{
+    const auto at = std::uintptr_t(block);
+    const auto [begin, end] = MainHeapBounds();
+    return at >= begin && at < end;
+}
+
 void ApplyMemoryPolicy()
 {
     // A page touched for the first time costs far more than the work done in it (tens of
@@ -363,7 +362,7 @@ void RunOffTheMainHeap(const std::function<void()>& task)
     // Whether the calling thread allocates in the main heap: a thread keeps the heap its first
     // allocation was given.
     const auto inMainHeap = [] {
-        void* probe = std::malloc(1);
+        void* probe = std::calloc(1, 1); // cleared, as a function that may read it is given it
         const bool main = InMainHeap(probe);
         std::free(probe);
         return main;

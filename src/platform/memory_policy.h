@@ -14,6 +14,10 @@ void ApplyMemoryPolicy();
 // the memory is already there, or when the policy above does not apply.
 void ReserveMemory(std::size_t bytes);
 
+// Whether `block` lies in the main heap, the one the user-interface thread allocates in
+// (grown from the program's break, where the other threads' heaps are mapped apart).
+bool InMainHeap(const void* block);
+
 // Runs `task` on the calling thread, unless the allocator gave that thread the main heap, the
 // user-interface thread's: then on a short thread of its own given another heap, if one can be
 // had. Each heap serves one thread at a time, and a large task sharing the main heap (a

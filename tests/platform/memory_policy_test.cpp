@@ -16,11 +16,6 @@
 
 #include "platform/memory_policy.h"
 
-namespace program_image {
-// The end of the program's data, above which its break, and the main heap, begin.
-extern "C" char end;
-} // namespace program_image
-
 namespace {
 
 constexpr std::size_t MiB = 1024 * 1024;
@@ -118,12 +113,6 @@ const char* WhyNoReservation()
     std::_Exit(failure);
 }
 
-// Whether `block` lies in the main heap, the one grown from the program's break.
-bool InMainHeap(const void* block)
-{
-    return std::uintptr_t(block) < std::uintptr_t(sbrk(0)) && std::uintptr_t(block) >= std::uintptr_t(&program_image::end);
-}
-
 // Helper threads take every heap the policy allows, then one more thread is given the main
 // heap, as the allocator does when the heaps are all taken, and runs `onMainHeap` there; its
 // result is the process's exit code, 3 when no thread could be given the main heap.
@@ -146,7 +135,7 @@ bool InMainHeap(const void* block)
     holding.wait();
     int failure = 3;
     std::thread([&] {
-        void* probe = std::malloc(64);
+        void* probe = std::calloc(1, 64); // cleared, as a function that may read it is given it
         const bool mainHeap = InMainHeap(probe);
         std::free(probe);
         if (mainHeap)
