@@ -3,11 +3,13 @@
 #include "app/zizarir_app.h"
 #include "elements/serial_classes.h"
 #include "platform/memory_policy.h"
+#include "widgets/accessible_guard.h"
 
 int main(int argc, char** argv)
 {
     ApplyMemoryPolicy();
     QApplication app(argc, argv);
+    InstallAccessibleGuard(); // before any window asks for its accessibility
     CZizarirApp::InstallQtTranslations();
     registerSerialClasses();
 

@@ -6,7 +6,6 @@
 #include <QAccessibleInterface>
 #include <QAccessibleWidget>
 #include <QAction>
-#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -18,6 +17,8 @@
 #include <QToolButton>
 #include <QWidgetAction>
 #include <QWindow>
+
+#include "widgets/accessible_guard.h"
 
 namespace {
 
@@ -38,35 +39,6 @@ QString WithoutMnemonic(QString text)
         if (text.at(i) == QLatin1Char('&'))
             text.remove(i, 1); // "&&" keeps its second ampersand
     return text;
-}
-
-// Whether a modal dialog keeps mouse and keys from `widget`'s window: an application-modal
-// one from every window but itself and those opened from it (its menus, its own
-// questions), a window-modal one from the windows it was opened from.
-bool BlockedByModalDialog(const QWidget* widget)
-{
-    const QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || !widget)
-        return false;
-    const auto within = [](const QWidget* window, const QWidget* outer) {
-        for (const QWidget* w = window; w; w = w->parentWidget() ? w->parentWidget()->window() : nullptr)
-            if (w == outer)
-                return true;
-        return false;
-    };
-    const QWidget* window = widget->window();
-    if (within(window, modal))
-        return false;
-    if (modal->windowModality() == Qt::WindowModal)
-        return modal->parentWidget() && within(modal->parentWidget()->window(), window);
-    return true;
-}
-
-// Runs `work` from the event loop, unless `context` is gone by then.
-template <class F>
-void Later(QObject* context, F work)
-{
-    QMetaObject::invokeMethod(context, std::move(work), Qt::QueuedConnection);
 }
 
 class MenuItem : public QAccessibleInterface, public QAccessibleActionInterface {
@@ -157,8 +129,7 @@ public:
 
     QStringList actionNames() const override
     {
-        if (!m_action || !m_action->isEnabled() || m_action->isSeparator() || qobject_cast<QWidgetAction*>(m_action)
-            || BlockedByModalDialog(Menu()))
+        if (!m_action || !m_action->isEnabled() || m_action->isSeparator() || qobject_cast<QWidgetAction*>(m_action))
             return {};
         if (m_action->menu())
             return {showMenuAction()};
@@ -171,25 +142,20 @@ public:
     {
         if (!m_action || !actionNames().contains(name))
             return;
-        QPointer<QAction> action = m_action;
-        Later(m_action.data(), [action, name] {
-            QMenu* menu = action ? MenuOf(action) : nullptr;
-            if (!action || !action->isEnabled() || BlockedByModalDialog(menu))
+        QMenu* menu = Menu();
+        if (menu && menu->isVisible()) {
+            // The item is made the menu's current one and chosen with Enter, as a click
+            // chooses it: the menus close, the one that was opened for an answer gets this
+            // item, and the command runs; a submenu opens.
+            menu->setActiveAction(m_action);
+            if (menu->activeAction() == m_action) {
+                QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                QCoreApplication::sendEvent(menu, &enter);
                 return;
-            if (menu && menu->isVisible()) {
-                // The item is made the menu's current one and chosen with Enter, as a click
-                // chooses it: the menus close, the one that was opened for an answer gets
-                // this item, and the command runs; a submenu opens.
-                menu->setActiveAction(action);
-                if (menu->activeAction() == action) {
-                    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
-                    QCoreApplication::sendEvent(menu, &enter);
-                    return;
-                }
             }
-            if (name != showMenuAction())
-                action->trigger();
-        });
+        }
+        if (name != showMenuAction())
+            m_action->trigger();
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
@@ -213,8 +179,7 @@ private:
     QPointer<QAction> m_action;
 };
 
-// A button or a check box whose accessibility actions are clicks. Behind a modal dialog it
-// answers as a disabled button does: no action, and nothing happens.
+// A button or a check box whose accessibility actions are clicks.
 class ClickedButton : public QAccessibleWidget {
 public:
     explicit ClickedButton(QAbstractButton* button)
@@ -261,8 +226,6 @@ public:
 
     QStringList actionNames() const override
     {
-        if (BlockedByModalDialog(widget()))
-            return {};
         QStringList names;
         if (widget()->isEnabled()) {
             QToolButton* tool = Tool();
@@ -294,19 +257,15 @@ public:
 
     void doAction(const QString& name) override
     {
-        if (!widget()->isEnabled() || BlockedByModalDialog(widget()))
+        if (!widget()->isEnabled())
             return;
-        QAbstractButton* button = Button();
         if (name == showMenuAction() && Menu()) {
             if (QToolButton* tool = Tool())
-                Later(tool, [tool] { tool->showMenu(); });
+                tool->showMenu();
             else if (QPushButton* push = Push())
-                Later(push, [push] { push->showMenu(); });
+                push->showMenu();
         } else if ((name == pressAction() || name == toggleAction()) && actionNames().contains(name)) {
-            Later(button, [button] {
-                if (button->isEnabled() && !BlockedByModalDialog(button))
-                    button->click();
-            });
+            Button()->click();
         } else {
             QAccessibleWidget::doAction(name);
         }
@@ -383,8 +342,8 @@ QAccessibleInterface* Factory(const QString& className, QObject* object)
         auto* button = qobject_cast<QAbstractButton*>(object);
         return button && UnderClickRoot(button) ? new ClickedButton(button) : nullptr;
     }
-    // Every other button (a dialog's, a pane's "Fermer"): its actions must not reach
-    // behind a modal dialog either. Asked for its own class first, then its bases.
+    // Every other button (a dialog's, a pane's "Fermer"): pressed at once, where Qt's own
+    // shows the press for a moment first. Asked for its own class first, then its bases.
     if (className == QStringLiteral("QPushButton") || className == QStringLiteral("QAbstractButton")) {
         auto* button = qobject_cast<QAbstractButton*>(object);
         return button ? new ClickedButton(button) : nullptr;
@@ -394,11 +353,7 @@ QAccessibleInterface* Factory(const QString& className, QObject* object)
 
 void InstallFactory()
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(&Factory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    AddAccessibleFactory(&Factory);
 }
 
 } // namespace

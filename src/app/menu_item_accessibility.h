@@ -9,8 +9,9 @@
 //   becomes the tool, a dialog hears the click on its box), "showMenu" opens the button's
 //   menu.
 // - The diagram's window shows the menu it has open on an element among its children.
-// Every action answers at once: the click runs from the event loop after the reply, so a
-// dialog or a menu it opens keeps no screen reader waiting.
+// Like every interface of the program they stand behind the accessibility guard
+// (widgets/accessible_guard.h), which answers each action at once and runs it from the
+// event loop, and refuses it behind a modal dialog.
 class QAction;
 class QString;
 class QWidget;

@@ -19,6 +19,7 @@ CDlgMessageCorrigerIgnorer::CDlgMessageCorrigerIgnorer(const QString& message, Q
     m_image->SetPicture(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(48, 48).toImage());
     m_message = new QPlainTextEdit(message, this);
     m_message->setObjectName(QStringLiteral("message"));
+    m_message->setAccessibleName(QStringLiteral("Message"));
     m_message->setReadOnly(true);
     m_message->setFocusPolicy(Qt::NoFocus);
     m_message->setMinimumSize(320, 80);

@@ -3,7 +3,8 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QPointer>
+
+#include "widgets/accessible_guard.h"
 
 namespace {
 
@@ -37,19 +38,10 @@ public:
     {
         if (!widget()->isEnabled())
             return;
-        if (name != pressAction() && name != showMenuAction()) {
+        if (name == pressAction() || name == showMenuAction())
+            Button()->click();
+        else
             QAccessibleWidget::doAction(name);
-            return;
-        }
-        // After the answer: the popup may hold an event loop of its own.
-        QPointer<QAbstractButton> button = Button();
-        QMetaObject::invokeMethod(
-            button,
-            [button] {
-                if (button && button->isEnabled())
-                    button->click();
-            },
-            Qt::QueuedConnection);
     }
 
     int childCount() const override { return QAccessibleWidget::childCount() + (OpenPopupOf(widget()) ? 1 : 0); }
@@ -81,11 +73,7 @@ QAccessibleInterface* Factory(const QString&, QObject* object)
 
 void ShowPopupsUnderButton(QAbstractButton* button)
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(&Factory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    AddAccessibleFactory(&Factory);
     if (button)
         button->setProperty(kPopupOwner, true);
 }

@@ -451,3 +451,23 @@ void PropertyGrid::keyPressEvent(QKeyEvent* event)
     }
     QTreeWidget::keyPressEvent(event);
 }
+
+void PropertyGrid::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    for (const QModelIndex& index : {previous, current}) {
+        if (!index.isValid())
+            continue;
+        QRect row = visualRect(index);
+        row.setLeft(0);
+        row.setWidth(viewport()->width());
+        viewport()->update(row);
+    }
+    QAbstractItemView::currentChanged(current, previous);
+    if (hasFocus())
+        AnnounceCurrentItem(this);
+}
+
+void PropertyGrid::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    QAbstractItemView::selectionChanged(selected, deselected);
+}

@@ -134,6 +134,11 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // Qt's tree names the current and the selected row to a screen reader by their place in
+    // a table of rows and columns, which the grid's accessibility does not have (it holds
+    // groups, their items and the items' choices): the grid names the current item itself.
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) override;
 
 private:
     friend class PropertyGridDelegate;

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QWindow>
 
+#include "widgets/accessible_guard.h"
 #include "widgets/popup_accessibility.h"
 #include "widgets/property_grid.h"
 
@@ -283,33 +284,15 @@ void NodeAccessible::doAction(const QString& name)
 {
     if (!actionNames().contains(name) || !m_grid)
         return;
-    PropertyGrid* grid = m_grid;
-    QTreeWidgetItem* row = m_node.row;
-    const int choice = m_node.choice;
-    // After the answer: a colour or a font opens a window that holds the event loop.
-    QMetaObject::invokeMethod(
-        grid,
-        [grid, row, choice] {
-            for (QTreeWidgetItem* group : grid->Groups()) {
-                if (group == row) {
-                    group->setExpanded(!group->isExpanded());
-                    return;
-                }
-                for (PropertyGridItem* item : grid->Items(group)) {
-                    if (item != row)
-                        continue;
-                    if (choice < 0) {
-                        grid->EditValue(item);
-                    } else if (choice < ChoicesOf(item).size()) {
-                        const QString text = ChoicesOf(item).at(choice);
-                        grid->ChooseValue(item, item->Kind() == PropertyKind::YesNo ? QVariant(choice == 0)
-                                                                                    : QVariant(text));
-                    }
-                    return;
-                }
-            }
-        },
-        Qt::QueuedConnection);
+    PropertyGridItem* item = Item();
+    if (!item) {
+        m_node.row->setExpanded(!m_node.row->isExpanded());
+    } else if (m_node.choice < 0) {
+        m_grid->EditValue(item);
+    } else {
+        const QString text = ChoicesOf(item).at(m_node.choice);
+        m_grid->ChooseValue(item, item->Kind() == PropertyKind::YesNo ? QVariant(m_node.choice == 0) : QVariant(text));
+    }
 }
 
 QAccessibleInterface* Factory(const QString& className, QObject* object)
@@ -324,9 +307,22 @@ QAccessibleInterface* Factory(const QString& className, QObject* object)
 
 void InstallPropertyGridAccessibility(PropertyGrid*)
 {
-    static const bool installed = [] {
-        QAccessible::installFactory(&Factory);
-        return true;
-    }();
-    Q_UNUSED(installed);
+    AddAccessibleFactory(&Factory);
+}
+
+void AnnounceCurrentItem(PropertyGrid* grid)
+{
+    if (!grid || !QAccessible::isActive())
+        return;
+    QTreeWidgetItem* row = grid->currentItem();
+    QTreeWidgetItem* group = row && row->parent() ? row->parent() : row;
+    const int groupAt = int(grid->Groups().indexOf(group));
+    QAccessibleInterface* node = groupAt >= 0 ? QAccessible::queryAccessibleInterface(grid) : nullptr;
+    node = node ? node->child(groupAt) : nullptr;
+    if (node && row != group)
+        node = node->child(group->indexOfChild(row));
+    if (node) {
+        QAccessibleEvent focus(node, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+    }
 }

@@ -10,3 +10,6 @@ class PropertyGrid;
 
 // Gives `grid` that presentation. Call it before anything asks for its accessibility.
 void InstallPropertyGridAccessibility(PropertyGrid* grid);
+
+// Tells a screen reader that the focus is on the grid's current item.
+void AnnounceCurrentItem(PropertyGrid* grid);

@@ -11,6 +11,8 @@
 
 #ifdef ZIZARIR_TEST_WIDGETS
 #include <QApplication>
+
+#include "widgets/accessible_guard.h"
 using TestApplication = QApplication;
 #else
 #include <QGuiApplication>
@@ -58,6 +60,9 @@ int main(int argc, char** argv)
     QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, settingsDir.path());
 
     TestApplication app(argc, argv);
+#ifdef ZIZARIR_TEST_WIDGETS
+    InstallAccessibleGuard(); // as the program does
+#endif
     QCoreApplication::setOrganizationName(QStringLiteral("Zizarir"));
     QCoreApplication::setApplicationName(QStringLiteral("Zizarir"));
 
