@@ -873,6 +873,65 @@ def a_second_close_while_the_close_question_is_open(model):
           ("Press", "press", "click", "Toggle", "ShowMenu", "showMenu"))
 
 
+def nothing_behind_the_close_question_answers(model):
+    """With the close question open, the "Police titre" cell of "Propriétés" pressed through the
+    accessibility bus, as a screen reader can: it offers nothing, asked all the same it opens
+    no font dialog, and the model stays as it was; "Annuler" then closes the question."""
+    xdo("key", "Escape")  # the Fichier menu left open above
+    choose_in_the_properties_pane("SGBD cible", "MySQL")  # the model changed, not saved
+    ldd = "LDD " + os.path.basename(model)
+
+    def settled_script():
+        first = pane_text(ldd)
+        time.sleep(0.5)
+        return first if first and pane_text(ldd) == first else None
+    script = wait_for(settled_script, "the script for the new target", 15)
+    with open(model, "rb") as f:
+        before = f.read()
+    grid = wait_for(lambda: find(app, "Propriétés", roles=("tree", "tree table", "table")), "the Propriétés grid", 10)
+    cell = wait_for(lambda: find(grid, "Police titre", roles=("table cell", "tree item")), "the item Police titre", 10)
+    press(wait_for(lambda: find(app, "Fichier", roles=("menu", "menu item")), "the Fichier menu"),
+          ("Press", "press", "click", "Toggle", "ShowMenu", "showMenu"))
+    act(wait_for(lambda: find(app, "Fermer", roles=("menu item",), showing=True), "Fermer in the Fichier menu", 10),
+        "Press", "press")
+    question = wait_for(lambda: questions_open()[0] if questions_open() else None, "the close question", 15)
+    offered = cell.queryAction().nActions
+    try:
+        cell.queryAction().doAction(0)
+    except Exception:
+        pass
+    time.sleep(2)
+    dialogs = [n for n in (app.getChildAtIndex(i) for i in range(app.childCount))
+               if n is not None and n.getRoleName() in ("alert", "dialog") and n.getState().contains(pyatspi.STATE_SHOWING)]
+    if len(dialogs) != 1:
+        fail("behind the close question, Police titre opened %s" % [d.name for d in dialogs])
+    if offered:
+        fail('"Police titre" behind the close question offers %d actions' % offered)
+    if cell.getState().contains(pyatspi.STATE_ENABLED):
+        fail('"Police titre" behind the close question does not read as disabled')
+    act(wait_for(lambda: find(question, "Annuler", roles=("push button",), showing=True), "Annuler in the question",
+                 10), "Press", "press")
+    wait_for(lambda: not questions_open(), "the close question closed", 15)
+    if ended(app_pid):
+        fail("the program died behind the close question")
+    if settled_script() != script:
+        fail("the model changed behind the close question")
+    with open(model, "rb") as f:
+        if f.read() != before:
+            fail("the model file changed behind the close question")
+    print("Police titre behind the close question: no action, no font dialog, the model as it was")
+
+
+def no_missing_child_on_standard_error():
+    """Every event the program sent named a child its tree holds: a screen reader walking the
+    window found each one, and Qt wrote no warning of a missing one."""
+    with open(os.path.join(out, "zizarir.log"), errors="replace") as log:
+        missing = [line for line in log if "Cannot create accessible child interface" in line]
+    if missing:
+        fail("%d accessibility warnings on standard error, the first: %s" % (len(missing), missing[0].strip()))
+    print("no accessibility warning on standard error")
+
+
 def questions_open():
     """The program's question boxes on screen: windows of their own, at the top of its tree."""
     found = []
@@ -895,6 +954,8 @@ def ended(pid):
         return True
 
 
+nothing_behind_the_close_question_answers(shop)
+no_missing_child_on_standard_error()
 a_second_close_while_the_close_question_is_open(shop)
 program_file = os.readlink("/proc/%d/exe" % app_pid)
 quit_item = wait_for(lambda: find(app, "Quitter", roles=("menu item",), showing=True), "Quitter", 10)
