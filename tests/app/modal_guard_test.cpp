@@ -57,7 +57,7 @@ Seen Look(ShellFixture& s, QWidget* dialog)
     return seen;
 }
 
-// Everything a screen reader can ask of a node, asked; the number of nodes asked.
+// Everything a screen reader can ask of a node, asked.
 void AskEverything(QAccessibleInterface* node)
 {
     if (QAccessibleActionInterface* actions = node->actionInterface()) {
@@ -85,8 +85,9 @@ void AskEverything(QAccessibleInterface* node)
     }
 }
 
-// Walks the tree under `root` (the dialog left out), asking everything of every node.
-int WalkAndAsk(QAccessibleInterface* root, QWidget* dialog)
+// Walks the tree under `root` (the dialog left out), asking everything of every node; the
+// nodes that do not read as disabled go to `enabled`.
+int WalkAndAsk(QAccessibleInterface* root, QWidget* dialog, QStringList& enabled)
 {
     QSet<QAccessibleInterface*> seen;
     QList<QAccessibleInterface*> pending{root};
@@ -95,6 +96,8 @@ int WalkAndAsk(QAccessibleInterface* root, QWidget* dialog)
         if (!node || !node->isValid() || seen.contains(node) || node->object() == dialog)
             continue;
         seen.insert(node);
+        if (!node->state().disabled)
+            enabled << QStringLiteral("%1 \"%2\"").arg(int(node->role())).arg(node->text(QAccessible::Name));
         for (int i = 0; i < node->childCount(); ++i)
             pending << node->child(i);
         AskEverything(node);
@@ -125,7 +128,7 @@ protected:
         QWidget* dialog = nullptr;
         Seen before, after;
         int asked = 0;
-        QStringList opened;
+        QStringList opened, enabled;
         QTimer sweeper;
         QObject::connect(&sweeper, &QTimer::timeout, [&] {
             if (QWidget* popup = QApplication::activePopupWidget()) {
@@ -143,7 +146,7 @@ protected:
             ASSERT_NE(dialog, nullptr);
             sweeper.start(20);
             before = Look(s, dialog);
-            asked = WalkAndAsk(QAccessible::queryAccessibleInterface(s.frame.get()), dialog);
+            asked = WalkAndAsk(QAccessible::queryAccessibleInterface(s.frame.get()), dialog, enabled);
             for (int i = 0; i < 30; ++i)
                 QCoreApplication::processEvents();
             after = Look(s, dialog);
@@ -153,6 +156,7 @@ protected:
         run();
         sweeper.stop();
         EXPECT_GT(asked, 200); // the whole window was walked: ribbon, panes, properties, sheet
+        EXPECT_EQ(enabled, QStringList()); // every node reads as a disabled control
         EXPECT_EQ(opened, QStringList());
         EXPECT_EQ(after.windows, before.windows);
         EXPECT_EQ(after.settings, before.settings);
