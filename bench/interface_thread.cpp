@@ -206,8 +206,9 @@ void BM_DragRelease(benchmark::State& state)
 // Memory of the process a moment after the open (the first result shown) and a moment after
 // 21 edits (a move, a rename and a deletion in turn, each until its result is shown), once
 // the program, idle, has given back what it freed: the resident size (`rss_…_mb`, what the
-// system counts; `rss_…_shown_mb` as soon as the result is shown, `ratio_shown` between
-// those), the allocator's blocks in use (`heap_…_mb`) and those it keeps free
+// system counts; `rss_…_shown_mb` at a person's pace after the result shows, before that idle
+// work, where the program benchmark reads it; `ratio_shown` between those, the figure with a
+// target), the allocator's blocks in use (`heap_…_mb`) and those it keeps free
 // (`heap_free_…_mb`), what the undo and redo states hold (`states_…_mb`: their bytes,
 // `raw_states` of them not compressed), and the resident size once all the free memory is
 // given back (`rss_edits_trimmed_mb`). Run alone or first in its process.
