@@ -30,8 +30,10 @@ namespace {
 using bench_wait::Waits;
 using bench_wait::Workbench;
 
-// The edits timed: an arrow-key move of one entity, an attribute renamed in the "Entité"
-// dialog (from its OK: building the dialog is left out), one entity deleted with its links.
+// The edits timed, on the first entity of the model as the program benchmark gives them
+// ("Entité 0"; after a deletion, the next one): an arrow-key move, an attribute renamed in the
+// "Entité" dialog (from its OK: building the dialog is left out), the entity deleted with its
+// links.
 enum Edit { Move, Rename, Delete };
 
 const char* EditName(int edit)
@@ -70,12 +72,12 @@ public:
         Workbench& b = m_bench;
         switch (edit) {
         case Move:
-            b.view->Select(b.EntityAt(3), false);
+            b.view->Select(b.EntityAt(0), false);
             b.Time(waits, name, [&] { b.Key(m_key); }, true);
             m_key = m_key == Qt::Key_Right ? Qt::Key_Left : Qt::Key_Right;
             break;
         case Rename: {
-            CDrawEntite* entity = b.EntityAt(3);
+            CDrawEntite* entity = b.EntityAt(0);
             b.view->Select(entity, false);
             b.Settle();
             b.view->EditObject(entity->GetRect(b.view.get()).CenterPoint(), entity, true);
@@ -83,7 +85,7 @@ public:
             break;
         }
         default:
-            b.view->Select(b.EntityAt(3), false);
+            b.view->Select(b.EntityAt(0), false);
             b.Time(waits, name, [&] { b.view->DeleteSelection(); }, true);
             break;
         }
