@@ -8,10 +8,8 @@ export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 eval "$(dbus-launch --sh-syntax)"
 /usr/libexec/at-spi-bus-launcher --launch-immediately >/dev/null 2>&1 &
 bus=$!
-for _ in $(seq 1 50); do
-  dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus org.a11y.Bus.GetAddress >/dev/null 2>&1 && break
-  sleep 0.1
-done
+# The bus is up within a second; the probe then waits for the program to appear on it.
+sleep 1
 "$@"
 rc=$?
 kill "$bus" "$DBUS_SESSION_BUS_PID" 2>/dev/null
