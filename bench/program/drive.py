@@ -7,7 +7,9 @@ Two probes time each input: lat.py (the accessibility bus, which also reads the 
 character count, so the time until the pane shows the result) and the ping probe (PING, the
 program_xping the build made, sending _NET_WM_PING to the window every 10 ms). Memory: after the
 open, its peak, when the result of the 21st edit shows and 3 s later. IDLE_S seconds of idle
-processor time at the end (0 by default). Writes OUTDIR/LABEL.json, .lat and .ping."""
+processor time at the end (0 by default). PERF_OUT=FILE records the program with perf from the
+end of the open (PERF_FREQ samples a second, 250 by default), to see where its time goes.
+Writes OUTDIR/LABEL.json, .lat and .ping."""
 import ctypes, json, os, subprocess, sys, time, shutil, tempfile
 import gi
 gi.require_version('Atspi', '2.0')
