@@ -30,8 +30,10 @@ namespace {
 using bench_wait::Waits;
 using bench_wait::Workbench;
 
-// The edits timed: an arrow-key move of one entity, an attribute renamed in the "Entité"
-// dialog (from its OK: building the dialog is left out), one entity deleted with its links.
+// The edits timed, on the first entity of the model as the program benchmark gives them
+// ("Entité 0"; after a deletion, the next one): an arrow-key move, an attribute renamed in the
+// "Entité" dialog (from its OK: building the dialog is left out), the entity deleted with its
+// links.
 enum Edit { Move, Rename, Delete };
 
 const char* EditName(int edit)
@@ -70,12 +72,12 @@ public:
         Workbench& b = m_bench;
         switch (edit) {
         case Move:
-            b.view->Select(b.EntityAt(3), false);
+            b.view->Select(b.EntityAt(0), false);
             b.Time(waits, name, [&] { b.Key(m_key); }, true);
             m_key = m_key == Qt::Key_Right ? Qt::Key_Left : Qt::Key_Right;
             break;
         case Rename: {
-            CDrawEntite* entity = b.EntityAt(3);
+            CDrawEntite* entity = b.EntityAt(0);
             b.view->Select(entity, false);
             b.Settle();
             b.view->EditObject(entity->GetRect(b.view.get()).CenterPoint(), entity, true);
@@ -83,7 +85,7 @@ public:
             break;
         }
         default:
-            b.view->Select(b.EntityAt(3), false);
+            b.view->Select(b.EntityAt(0), false);
             b.Time(waits, name, [&] { b.view->DeleteSelection(); }, true);
             break;
         }
@@ -206,8 +208,9 @@ void BM_DragRelease(benchmark::State& state)
 // Memory of the process a moment after the open (the first result shown) and a moment after
 // 21 edits (a move, a rename and a deletion in turn, each until its result is shown), once
 // the program, idle, has given back what it freed: the resident size (`rss_…_mb`, what the
-// system counts; `rss_…_shown_mb` as soon as the result is shown, `ratio_shown` between
-// those), the allocator's blocks in use (`heap_…_mb`) and those it keeps free
+// system counts; `rss_…_shown_mb` at a person's pace after the result shows, before that idle
+// work, where the program benchmark reads it; `ratio_shown` between those, the figure with a
+// target), the allocator's blocks in use (`heap_…_mb`) and those it keeps free
 // (`heap_free_…_mb`), what the undo and redo states hold (`states_…_mb`: their bytes,
 // `raw_states` of them not compressed), and the resident size once all the free memory is
 // given back (`rss_edits_trimmed_mb`). Run alone or first in its process.

@@ -2,8 +2,12 @@
 // What a person waits for after an input, in real time: how long the user-interface thread
 // stays away from its event loop (the window answers no key, no click and paints nothing
 // meanwhile), and how long until the result is there. A timer asks for a turn of the loop
-// every millisecond; the longest time between two of its turns, from the input on, is the
-// longest freeze. The thread's own processor time is counted beside it.
+// every millisecond; a time between two of its turns longer than kBusyNs is a stretch away
+// from the loop. Stretches that follow one another with the loop back for less than kJoinNs
+// between them count as one freeze: in so short a return the loop serves the timers and
+// posted work, but a key or a ping from the window system waits through both (the program
+// benchmark's ping probe sees them as one). The longest freeze from the input on is reported;
+// the thread's own processor time is counted beside it.
 #include <benchmark/benchmark.h>
 
 #include <QElapsedTimer>
@@ -53,6 +57,8 @@ public:
         m_cpuStart = ThreadCpuNs();
         m_last = 0;
         m_longest = 0;
+        m_freezeStart = 0;
+        m_freezeEnd = -kJoinNs - 1;
         m_timer.start();
     }
 
@@ -60,16 +66,27 @@ public:
     Wait Stop()
     {
         m_timer.stop();
-        const qint64 now = m_clock.nsecsElapsed();
-        return {double(std::max(m_longest, now - m_last)) / 1e6, double(now) / 1e6,
-                double(ThreadCpuNs() - m_cpuStart) / 1e6};
+        Turn();
+        return {double(m_longest) / 1e6, double(m_last) / 1e6, double(ThreadCpuNs() - m_cpuStart) / 1e6};
     }
+
+    static constexpr qint64 kBusyNs = 3000000;
+    static constexpr qint64 kJoinNs = 3000000;
 
 private:
     void Turn()
     {
         const qint64 now = m_clock.nsecsElapsed();
-        m_longest = std::max(m_longest, now - m_last);
+        if (now - m_last > kBusyNs) {
+            // A stretch from the last turn to this one, joined to the freeze before it when the
+            // loop came back only briefly between them.
+            if (m_last - m_freezeEnd >= kJoinNs)
+                m_freezeStart = m_last;
+            m_freezeEnd = now;
+            m_longest = std::max(m_longest, now - m_freezeStart);
+        } else {
+            m_longest = std::max(m_longest, now - m_last);
+        }
         m_last = now;
     }
 
@@ -78,6 +95,9 @@ private:
     qint64 m_cpuStart = 0;
     qint64 m_last = 0;
     qint64 m_longest = 0;
+    // The freeze under way or last ended: from its first stretch's start to its last's end.
+    qint64 m_freezeStart = 0;
+    qint64 m_freezeEnd = 0;
 };
 
 // The values of one figure over a benchmark's iterations: their median (the middle one, half

@@ -8,6 +8,7 @@
 // model after each element.
 #include <QString>
 
+#include <algorithm>
 #include <vector>
 
 #include "mcd/draw_entite.h"
@@ -55,9 +56,32 @@ inline CDrawArc* AddLeg(CZizarirDoc& doc, CDrawEntite* entity, CDrawRelation* as
     return head;
 }
 
-inline CDrawEntite* AddEntity(CZizarirDoc& doc, int i)
+// Entities and associations stand in cells of 200 x 200, numbered row by row, `columns` to a
+// row. A model file holds coordinates within 100,000 of the origin: ColumnsFor widens the rows
+// of a large model so that every cell its generation numbers stays within them.
+constexpr int kCell = 200;
+constexpr int kFarthest = 100000;
+
+// The cells Generate and AddOtherLegKinds number for `count` entities: an entity and an
+// association each below 2 * count, then the other leg kinds' entities and associations.
+inline int CellsFor(int count)
 {
-    auto* e = new CDrawEntite(&doc, CRect(i % 50 * 200, i / 50 * 200, i % 50 * 200 + 120, i / 50 * 200 + 100));
+    return 2 * count + count / 7 + count / 11 + count / 13 + 8;
+}
+
+// 50 a row, as the benchmarks' figures were always measured, until the rows would reach past
+// the coordinates a file holds; then as many a row as keeps the last row within them.
+inline int ColumnsFor(int count)
+{
+    const int rows = kFarthest / kCell - 2;
+    return std::max(50, (CellsFor(count) + rows - 1) / rows);
+}
+
+inline CDrawEntite* AddEntity(CZizarirDoc& doc, int i, int columns = 50)
+{
+    const int x = i % columns * kCell;
+    const int y = i / columns * kCell;
+    auto* e = new CDrawEntite(&doc, CRect(x, y, x + 120, y + 100));
     doc.AddObject(e);
     AddTexts(doc, e, QStringLiteral("Entité %1").arg(i));
     AddAttribute(e, QStringLiteral("id_%1").arg(i), 1);
@@ -66,9 +90,9 @@ inline CDrawEntite* AddEntity(CZizarirDoc& doc, int i)
     return e;
 }
 
-inline CDrawRelation* AddAssociation(CZizarirDoc& doc, int i)
+inline CDrawRelation* AddAssociation(CZizarirDoc& doc, int i, int columns = 50)
 {
-    auto* r = new CDrawRelation(&doc, CPoint(i % 50 * 200 + 100, i / 50 * 200 + 150));
+    auto* r = new CDrawRelation(&doc, CPoint(i % columns * kCell + 100, i / columns * kCell + 150));
     doc.AddObject(r);
     AddTexts(doc, r, QStringLiteral("Asso %1").arg(i));
     return r;
@@ -76,12 +100,13 @@ inline CDrawRelation* AddAssociation(CZizarirDoc& doc, int i)
 
 inline void Generate(CZizarirDoc& doc, int count)
 {
+    const int columns = ColumnsFor(count);
     CDrawEntite* previous = nullptr;
     CDrawEntite* beforePrevious = nullptr;
     for (int i = 0; i < count; ++i) {
-        CDrawEntite* e = AddEntity(doc, i);
+        CDrawEntite* e = AddEntity(doc, i, columns);
         if (previous) {
-            CDrawRelation* r = AddAssociation(doc, i);
+            CDrawRelation* r = AddAssociation(doc, i, columns);
             switch (i % 4) {
             case 0:
                 AddLeg(doc, e, r, CARD_0_N, 0, 0, 1);
@@ -103,7 +128,7 @@ inline void Generate(CZizarirDoc& doc, int count)
             }
         }
         if (beforePrevious && i % 10 == 9) {
-            CDrawRelation* r = AddAssociation(doc, count + i);
+            CDrawRelation* r = AddAssociation(doc, count + i, columns);
             AddLeg(doc, e, r, CARD_0_N, 0, 0, 1);
             AddLeg(doc, previous, r, CARD_0_N, 0, 0, 2);
             AddLeg(doc, beforePrevious, r, CARD_1_N, 0, 0, 3);
@@ -124,25 +149,26 @@ inline void AddOtherLegKinds(CZizarirDoc& doc)
         if (auto* entity = dynamic_cast<CDrawEntite*>(e))
             entities.push_back(entity);
     const int count = int(entities.size());
+    const int columns = ColumnsFor(count);
     int next = 2 * count;
     for (int i = 0; i + 2 < count; i += 7) {
-        CDrawEntite* day = AddEntity(doc, next);
+        CDrawEntite* day = AddEntity(doc, next, columns);
         day->m_bFictive = 1;
         // A fictive class keeps only its identifier.
         for (int k = 1; k < day->m_pCorps->lstParametres.size(); ++k)
             day->m_pCorps->lstParametres[k]->bIdentifiant = 1;
-        CDrawRelation* r = AddAssociation(doc, next++);
+        CDrawRelation* r = AddAssociation(doc, next++, columns);
         AddLeg(doc, entities[i], r, CARD_0_N, 0, 0, 1);
         AddLeg(doc, day, r, CARD_0_N, 0, 0, 2);
     }
     for (int i = 3; i + 1 < count; i += 11) {
-        CDrawRelation* r = AddAssociation(doc, next++);
+        CDrawRelation* r = AddAssociation(doc, next++, columns);
         r->bTableCorrespondance = 1;
         AddLeg(doc, entities[i], r, CARD_0_1);
         AddLeg(doc, entities[i + 1], r, CARD_1_1);
     }
     for (int i = 5; i + 2 < count; i += 13) {
-        CDrawRelation* r = AddAssociation(doc, next++);
+        CDrawRelation* r = AddAssociation(doc, next++, columns);
         AddLeg(doc, entities[i], r, CARD_0_N, 0, 0, 1);
         AddLeg(doc, entities[i + 1], r, CARD_LIBRE, 0, 0, 2);
         CDrawArc* targeted = AddLeg(doc, entities[i + 2], r, CARD_1_N, 0, 0, 3);

@@ -45,9 +45,10 @@ struct Workbench {
     std::unique_ptr<CZizarirView> view;
     EventLoopWatch watch;
 
-    // The generated model of `entities` (bench_model::Generate), written to a file and opened
-    // from it, as a person's is: a model built in memory keeps its links in the order they
-    // were made, which the first undo puts in file order.
+    // The generated model of `entities` with every leg kind (the program benchmark's model:
+    // 126,023 elements at 5,000 entities), written to a file and opened from it, as a person's
+    // is: a model built in memory keeps its links in the order they were made, which the first
+    // undo puts in file order.
     explicit Workbench(int entities)
     {
         mldPane.resize(900, 250);
@@ -67,7 +68,7 @@ struct Workbench {
             CZizarirDoc maker;
             maker.ResetSettings();
             maker.m_settings.FormatSGBD = SGBD_POSTGRESQL;
-            bench_model::Generate(maker, entities);
+            bench_model::GenerateWithEveryLegKind(maker, entities);
             if (!modelDir.isValid() || !maker.OnSaveDocument(path))
                 qFatal("The generated model could not be written");
         }
@@ -106,13 +107,19 @@ struct Workbench {
         doc.reset();
     }
 
-    // At a person's pace: what the last input left to background work (its older undo
-    // state compressed, what left the model destroyed) is done before the next.
+    // At a person's pace, as the program benchmark (bench/program/drive.py) gives its inputs:
+    // the next input comes 1.5 s after the last result, the event loop running meanwhile, so
+    // that what the last input left to the program's timers and workers (its older undo state
+    // compressed a second after it, what left the model destroyed) is where it would be, not
+    // forced to its end.
     void Settle()
     {
-        doc->FinishSnapshotCompression();
+        QEventLoop loop;
+        QTimer::singleShot(kPaceMs, &loop, &QEventLoop::quit);
+        loop.exec();
         QCoreApplication::processEvents();
     }
+    static constexpr int kPaceMs = 1500;
 
     // Runs the event loop until the result of the job launched is applied to the panes, then
     // once more for the repaint it asked for.
@@ -139,7 +146,7 @@ struct Workbench {
             });
             loop.exec();
         }
-        Settle();
+        QCoreApplication::processEvents();
         return done();
     }
 
