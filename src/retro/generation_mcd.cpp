@@ -247,6 +247,8 @@ void Generation::Run()
     PlaceWalked();
     PlaceOthers();
     PlanKeys();
+    Links();
+    FitEntitiesToTheirLegs();
     Spread();
     m_doc.m_bMagnetisme = snap;
     SnapToGrid();
@@ -254,7 +256,7 @@ void Generation::Run()
     KeepVisible();
     PlaceBesideOwners();
     MeasureChannels();
-    Links();
+    RouteLegs();
     Finish();
 }
 

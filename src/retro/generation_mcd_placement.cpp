@@ -10,11 +10,13 @@
 #include <algorithm>
 #include <limits>
 
+#include "common/text_measurer.h"
 #include "mcd/clear_placement.h"
 #include "mcd/draw_cercle.h"
 #include "mcd/draw_cif.h"
 #include "mcd/draw_entite.h"
 #include "mcd/draw_relation.h"
+#include "model/draw_texte.h"
 #include "model/services/view_context.h"
 #include "model/zizarir_doc.h"
 #include "retro/analyseur_ldd.h"
@@ -33,8 +35,11 @@ constexpr int kChannelY = 100;
 constexpr int kBesideGap = 200;
 // Between two associations beside an entity, and between two CIFs.
 constexpr int kStackGap = 30;
-// Under an entity, before the channel: the labels of the legs that leave it downwards.
+// Under an entity, before the channel, at least: the labels of the legs that leave it
+// downwards.
 constexpr int kBelowGap = 90;
+// Above and below the associations beside an entity, inside its height.
+constexpr int kStackInset = 10;
 constexpr int kUnset = std::numeric_limits<int>::min();
 
 } // namespace
@@ -179,7 +184,7 @@ void Generation::Spread()
         const int top = (mainHeights[row] - r.Height()) / 2;
         int need = mainHeights[row];
         if (t->bEntite)
-            need = std::max(need + kBelowGap, top + int(BesideSize(t->pObjet).cy));
+            need = std::max(need, top + int(BesideSize(t->pObjet).cy) + 2 * kStackInset) + LabelZone(t->pObjet);
         else if (const CSize below = BelowSize(t->pObjet); below.cy > 0)
             need = std::max(need, top + r.Height() + kStackGap + int(below.cy));
         heights[row] = std::max(heights[row], need);
@@ -222,7 +227,7 @@ void Generation::PlaceBesideOwners()
         if (!t->pObjet || t->nColonne < 0)
             continue;
         const CRect owner = BoundsOf(t->pObjet, m_view);
-        int top = owner.top;
+        int top = owner.top + kStackInset;
         for (CDrawObj* a : m_beside.value(t->pObjet)) {
             const CRect r = BoundsOf(a, m_view);
             MoveElement(a, CSize(m_besideLeft[std::size_t(t->nColonne)] - r.left, top - r.top), m_view);
@@ -260,7 +265,8 @@ void Generation::MeasureChannels()
             lefts[c] = std::min(lefts[c], r.left);
             rights[c] = std::max(rights[c], r.right);
             tops[row] = std::min(tops[row], r.top);
-            bottoms[row] = std::max(bottoms[row], r.bottom);
+            // Under an entity, the labels of the legs that leave it downwards.
+            bottoms[row] = std::max(bottoms[row], r.bottom + (e == t->pObjet && t->bEntite ? LabelZone(e) : 0));
         }
     }
     // Halfway to the next column or row, or half a channel past the last one.
@@ -277,6 +283,115 @@ void Generation::MeasureChannels()
     m_channelY = middles(tops, bottoms, kChannelY);
     m_usesX.assign(columns, 0);
     m_usesY.assign(rows, 0);
+}
+
+namespace {
+
+// The room a leg's label takes, as the window lays it out.
+CSize LabelSize(CDrawObj* leg, ViewContext* view)
+{
+    CDrawTexte* body = leg ? leg->GetBodyText() : nullptr;
+    if (!body)
+        return CSize();
+    // Measured again: the texts were measured when the leg was made, before its role.
+    body->ResetLayoutCache(true);
+    CSize size;
+    for (const bool types : {false, true}) {
+        const CSize s = body->GetTextSize(view, PRESENTATION_MCD, types);
+        size = CSize(std::max(size.cx, s.cx), std::max(size.cy, s.cy));
+    }
+    return CSize(size.cx + 2 * kLabelClearance, size.cy + kLabelClearance);
+}
+
+// Where the legs leaving an entity downwards stand, from the first one's: alternate legs
+// put their labels in two rows, so that each leg passes its neighbours' labels by.
+std::vector<int> ExitOffsets(const std::vector<CSize>& labels, int* span)
+{
+    std::vector<int> at(labels.size(), 0);
+    for (std::size_t k = 1; k < labels.size(); ++k)
+        at[k] = at[k - 1] + int(std::max(labels[k - 1].cx, labels[k].cx)) / 2 + kLabelClearance;
+    if (span)
+        *span = labels.empty() ? 0 : int(labels.front().cx) / 2 + at.back() + int(labels.back().cx) / 2;
+    return at;
+}
+
+} // namespace
+
+// Under an entity, the two rows of the labels of the legs that leave it downwards.
+int Generation::LabelZone(CDrawObj* entity) const
+{
+    const auto it = m_exitLabels.constFind(entity);
+    if (it == m_exitLabels.cend() || it->empty())
+        return kBelowGap;
+    int tallest = 0;
+    for (const CSize& size : *it)
+        tallest = std::max(tallest, int(size.cy));
+    return std::max(kBelowGap, 3 * tallest + 5 * kLabelClearance);
+}
+
+int Generation::ExitX(CDrawObj* entity, const CRect& box, int exit) const
+{
+    const auto& labels = m_exitLabels.value(entity);
+    if (labels.empty())
+        return box.CenterPoint().x;
+    int span = 0;
+    const std::vector<int> at = ExitOffsets(labels, &span);
+    return box.left + (box.Width() - span) / 2 + int(labels.front().cx) / 2 + at[std::size_t(exit) % at.size()];
+}
+
+// An entity as wide as the labels of the legs that leave it downwards, and as high as the
+// associations beside it, so that each leg to them runs straight from its side.
+void Generation::FitEntitiesToTheirLegs()
+{
+    // The legs that leave each entity for a channel, in the order they are routed.
+    for (const PlannedKey& key : m_keys) {
+        if (key.relation) {
+            if (key.p != key.t && key.referenced)
+                m_exitLabels[key.p->pObjet].push_back(LabelSize(key.referenced, m_view));
+        } else if (key.own) {
+            m_exitLabels[key.t->pObjet].push_back(LabelSize(key.own, m_view));
+        } else if (key.referenced) {
+            m_exitLabels[key.p->pObjet].push_back(LabelSize(key.referenced, m_view));
+        }
+    }
+    for (CInstructionLDD* t : m_tables) {
+        auto* entity = dynamic_cast<CDrawEntite*>(t->pObjet);
+        if (!entity)
+            continue;
+        CRect& r = entity->m_rcEntite;
+        r.NormalizeRect();
+        const CRect before = r;
+        if (const auto it = m_exitLabels.constFind(entity); it != m_exitLabels.cend()) {
+            int span = 0;
+            ExitOffsets(*it, &span);
+            r.right = std::max(r.right, r.left + span + 2 * kLabelClearance);
+        }
+        if (const int stack = int(BesideSize(entity).cy); stack > 0)
+            r.bottom = std::max(r.bottom, r.top + stack + 2 * kStackInset);
+        if (r != before)
+            RedoTextLayout(entity, m_view);
+    }
+}
+
+// The legs once everything stands where it stays, in the order they were made.
+void Generation::RouteLegs()
+{
+    for (const PlannedKey& key : m_keys) {
+        CDrawObj* t = key.t->pObjet;
+        CDrawObj* p = key.p->pObjet;
+        if (key.relation) {
+            // The two legs of a reference to its own table run side by side.
+            const int apart = key.p == key.t ? kSelfLegsApart : 0;
+            if (key.own)
+                Route(key.own, t, key.relation, -apart);
+            if (key.referenced)
+                Route(key.referenced, p, key.relation, apart);
+        } else if (key.own) {
+            Route(key.own, t, p);
+        } else if (key.referenced) {
+            Route(key.referenced, p, t);
+        }
+    }
 }
 
 // Step 8.
