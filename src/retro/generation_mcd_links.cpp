@@ -365,8 +365,13 @@ void Generation::Route(CDrawObj* leg, CDrawObj* entity, CDrawObj* relation, int 
         tallest = std::max(tallest, int(size.cy));
     const int depth = exit % 2 == 0 ? tallest / 2 + kLabelClearance : tallest * 3 / 2 + 2 * kLabelClearance;
     const int arrival = (m_arrivals[relation]++ % 5 - 2) * 6;
-    AddBends(leg, {CPoint(x0, box.bottom - kInside), CPoint(x0, box.bottom + 2 * depth), CPoint(x0, y), CPoint(x, y),
-                   CPoint(x, target.y + arrival)});
+    std::vector<CPoint> bends{CPoint(x0, box.bottom - kInside)};
+    // A leg alone under its entity has its label halfway to the channel, clear of it.
+    if (labels.size() > 1)
+        bends.push_back(CPoint(x0, box.bottom + 2 * depth));
+    for (const CPoint& bend : {CPoint(x0, y), CPoint(x, y), CPoint(x, target.y + arrival)})
+        bends.push_back(bend);
+    AddBends(leg, bends);
 }
 
 // Bend nodes chained after the head of a new leg, in order towards its tail.

@@ -305,11 +305,17 @@ CSize LabelSize(CDrawObj* leg, ViewContext* view)
 
 // Where the legs leaving an entity downwards stand, from the first one's: alternate legs
 // put their labels in two rows, so that each leg passes its neighbours' labels by.
+// An entity that thousands of tables refer to keeps within what a model file holds: its
+// legs then stand closer than their labels.
 std::vector<int> ExitOffsets(const std::vector<CSize>& labels, int* span)
 {
+    constexpr qint64 kMaxSpan = 20000;
     std::vector<int> at(labels.size(), 0);
     for (std::size_t k = 1; k < labels.size(); ++k)
         at[k] = at[k - 1] + int(std::max(labels[k - 1].cx, labels[k].cx)) / 2 + kLabelClearance;
+    if (!at.empty() && at.back() > kMaxSpan)
+        for (int& x : at)
+            x = int(qint64(x) * kMaxSpan / at.back());
     if (span)
         *span = labels.empty() ? 0 : int(labels.front().cx) / 2 + at.back() + int(labels.back().cx) / 2;
     return at;

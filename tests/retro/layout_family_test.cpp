@@ -262,6 +262,22 @@ TEST_P(LayoutFamily, LegsAndLabelsKeepClearOfEachOther)
     EXPECT_EQ(faults.Total(), 0) << faults.Text().toStdString();
 }
 
+// A table that more than a thousand others refer to: its legs stand closer than their labels
+// rather than push the drawing beyond what a model file holds.
+TEST(LayoutBounds, ATableReferredToByAThousandAndMoreKeepsWithinTheModelFile)
+{
+    QString script = QStringLiteral("CREATE TABLE users (id SERIAL PRIMARY KEY, email VARCHAR(255));\n");
+    for (int i = 1; i <= 1500; ++i)
+        script += QStringLiteral("CREATE TABLE t%1 (id SERIAL PRIMARY KEY, reviewed_by_user INTEGER REFERENCES users (id));\n")
+                      .arg(i);
+    QString error;
+    const QByteArray bytes = Reverse(script, SGBD_POSTGRESQL, QStringLiteral("\""), &error);
+    ASSERT_EQ(error, QString());
+    Opened opened(bytes);
+    ASSERT_TRUE(opened.loaded) << "the model file refused its own coordinates";
+    EXPECT_FALSE(retrotest::CheckLayout(opened.doc, opened.view).outOfBounds);
+}
+
 INSTANTIATE_TEST_SUITE_P(Schemas, LayoutFamily,
                          ::testing::Values(Family{10, 1}, Family{12, 2}, Family{20, 3}, Family{30, 4}, Family{40, 5},
                                            Family{50, 6}, Family{64, 7}, Family{76, 8}, Family{76, 9}, Family{88, 10},
