@@ -307,8 +307,10 @@ void Generation::Links()
                 }
                 if (key.cif) {
                     m_b.CreateLienCif(key.cif, t->pObjet);
-                    if (auto* link = dynamic_cast<CDrawArcCif*>(m_b.CreateLienCif(key.cif, p)))
+                    if (auto* link = dynamic_cast<CDrawArcCif*>(m_b.CreateLienCif(key.cif, p))) {
                         link->SetCible(1);
+                        key.cifTarget = link;
+                    }
                 }
             }
         }
@@ -372,6 +374,32 @@ void Generation::Route(CDrawObj* leg, CDrawObj* entity, CDrawObj* relation, int 
     for (const CPoint& bend : {CPoint(x0, y), CPoint(x, y), CPoint(x, target.y + arrival)})
         bends.push_back(bend);
     AddBends(leg, bends);
+}
+
+// The link from a CIF under its association to the entity it targets: down from the CIF,
+// its label just under it, to the channel under the row, along it to the channel right of
+// the entity's column, along that one to the channel under the entity's row, and up into
+// the entity at a place of its own along its bottom.
+void Generation::RouteToCifTarget(CDrawObj* link, CDrawObj* cif, CDrawObj* entity)
+{
+    CInstructionLDD* own = m_tableOf.value(entity);
+    CInstructionLDD* cell = m_tableOf.value(m_ownerOf.value(cif));
+    auto* target = dynamic_cast<CDrawEntite*>(entity);
+    if (!own || !cell || !target || own->nColonne < 0 || cell->nColonne < 0)
+        return;
+    const auto lane = [](int& uses) { return (uses++ % 7 - 3) * 8; };
+    const CRect circle = BoundsOf(cif, m_view);
+    CRect box = target->m_rcEntite;
+    box.NormalizeRect();
+    const int xc = circle.CenterPoint().x;
+    const int x0 = ExitX(entity, box, m_exitsUsed[entity]++);
+    const int yCif = m_channelY[std::size_t(cell->nLigne)] + lane(m_usesY[std::size_t(cell->nLigne)]);
+    const int x = m_channelX[std::size_t(own->nColonne)] + lane(m_usesX[std::size_t(own->nColonne)]);
+    const int y = m_channelY[std::size_t(own->nLigne)] + lane(m_usesY[std::size_t(own->nLigne)]);
+    // Longer than the shortest segment a label takes.
+    const int drop = std::max(int(LabelSize(link, m_view).cy) + 2 * kLabelClearance, 40);
+    AddBends(link, {CPoint(xc, circle.bottom + drop), CPoint(xc, yCif), CPoint(x, yCif), CPoint(x, y), CPoint(x0, y),
+                    CPoint(x0, box.bottom - 4)});
 }
 
 // Bend nodes chained after the head of a new leg, in order towards its tail.

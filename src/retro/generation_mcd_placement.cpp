@@ -38,6 +38,8 @@ constexpr int kStackGap = 30;
 // Under an entity, before the channel, at least: the labels of the legs that leave it
 // downwards.
 constexpr int kBelowGap = 90;
+// Under a CIF, the label of its link to the entity it targets.
+constexpr int kCifLabelZone = 64;
 // Above and below the associations beside an entity, inside its height.
 constexpr int kStackInset = 10;
 constexpr int kUnset = std::numeric_limits<int>::min();
@@ -186,7 +188,7 @@ void Generation::Spread()
         if (t->bEntite)
             need = std::max(need, top + int(BesideSize(t->pObjet).cy) + 2 * kStackInset) + LabelZone(t->pObjet);
         else if (const CSize below = BelowSize(t->pObjet); below.cy > 0)
-            need = std::max(need, top + r.Height() + kStackGap + int(below.cy));
+            need = std::max(need, top + r.Height() + kStackGap + int(below.cy) + kCifLabelZone);
         heights[row] = std::max(heights[row], need);
     }
     int left = 40;
@@ -265,8 +267,12 @@ void Generation::MeasureChannels()
             lefts[c] = std::min(lefts[c], r.left);
             rights[c] = std::max(rights[c], r.right);
             tops[row] = std::min(tops[row], r.top);
-            // Under an entity, the labels of the legs that leave it downwards.
-            bottoms[row] = std::max(bottoms[row], r.bottom + (e == t->pObjet && t->bEntite ? LabelZone(e) : 0));
+            // Under an entity, the labels of the legs that leave it downwards; under a CIF,
+            // the label of its link to the entity it targets.
+            int zone = (e->GetType() & DrawType::Cif) ? kCifLabelZone : 0;
+            if (e == t->pObjet && t->bEntite)
+                zone = LabelZone(e);
+            bottoms[row] = std::max(bottoms[row], r.bottom + zone);
         }
     }
     // Halfway to the next column or row, or half a channel past the last one.
@@ -285,9 +291,6 @@ void Generation::MeasureChannels()
     m_usesY.assign(rows, 0);
 }
 
-namespace {
-
-// The room a leg's label takes, as the window lays it out.
 CSize LabelSize(CDrawObj* leg, ViewContext* view)
 {
     CDrawTexte* body = leg ? leg->GetBodyText() : nullptr;
@@ -302,6 +305,8 @@ CSize LabelSize(CDrawObj* leg, ViewContext* view)
     }
     return CSize(size.cx + 2 * kLabelClearance, size.cy + kLabelClearance);
 }
+
+namespace {
 
 // Where the legs leaving an entity downwards stand, from the first one's: alternate legs
 // put their labels in two rows, so that each leg passes its neighbours' labels by.
@@ -356,8 +361,11 @@ void Generation::FitEntitiesToTheirLegs()
                 m_exitLabels[key.p->pObjet].push_back(LabelSize(key.referenced, m_view));
         } else if (key.own) {
             m_exitLabels[key.t->pObjet].push_back(LabelSize(key.own, m_view));
-        } else if (key.referenced) {
-            m_exitLabels[key.p->pObjet].push_back(LabelSize(key.referenced, m_view));
+        } else {
+            if (key.referenced)
+                m_exitLabels[key.p->pObjet].push_back(LabelSize(key.referenced, m_view));
+            if (key.cifTarget)
+                m_exitLabels[key.p->pObjet].push_back(LabelSize(key.cifTarget, m_view));
         }
     }
     for (CInstructionLDD* t : m_tables) {
@@ -394,8 +402,11 @@ void Generation::RouteLegs()
                 Route(key.referenced, p, key.relation, apart);
         } else if (key.own) {
             Route(key.own, t, p);
-        } else if (key.referenced) {
-            Route(key.referenced, p, t);
+        } else {
+            if (key.referenced)
+                Route(key.referenced, p, t);
+            if (key.cifTarget)
+                RouteToCifTarget(key.cifTarget, key.cif, p);
         }
     }
 }

@@ -31,6 +31,8 @@ void RedoTextLayout(CDrawObj* e, ViewContext* view);
 CPoint ElementCentre(CDrawObj* e);
 // An element with the texts it shows, in `view`.
 CRect BoundsOf(CDrawObj* e, ViewContext* view);
+// The room the label of a leg takes, as `view` lays it out, with some clearance.
+CSize LabelSize(CDrawObj* leg, ViewContext* view);
 
 // One foreign key as the legs pass makes it: between two entities an association
 // ("Asso_n") that stands beside the referring table's entity; from an entity to a table
@@ -43,6 +45,7 @@ struct PlannedKey {
     CDrawObj* cif = nullptr;      // the CIF the key's leg is the target of
     CDrawObj* own = nullptr;        // the leg of the referring table (between two entities, or to an association)
     CDrawObj* referenced = nullptr; // the leg of the referenced table
+    CDrawObj* cifTarget = nullptr;  // the link from the CIF to the referenced table
 };
 
 class Generation {
@@ -83,6 +86,7 @@ private:
     int LabelZone(CDrawObj* entity) const;
     int ExitX(CDrawObj* entity, const CRect& box, int exit) const;
     void Route(CDrawObj* leg, CDrawObj* entity, CDrawObj* relation, int offset = 0);
+    void RouteToCifTarget(CDrawObj* link, CDrawObj* cif, CDrawObj* entity);
 
     // The attributes and the legs.
     QString WithOwnUniqueGroup(const QString& label, const CElementLDD& column, const CInstructionLDD& t) const;

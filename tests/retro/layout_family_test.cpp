@@ -1,8 +1,8 @@
 // The drawing of the models people bring, built back from their scripts: generated schemas
 // of 10 to 100 tables shaped as applications are (a "users" table that 25 others refer to,
-// some twice under other names; junction tables of many-to-many links, one of three;
-// chains of tables; tables referring to five others; a table referring to itself; a
-// nullable unique key). Each script is reverse-engineered into a model that is saved and
+// some twice under other names; junction tables of many-to-many links, of three, and of
+// two that fix a third table (a CIF); chains of tables; tables referring to five others; a
+// table referring to itself; a nullable unique key). Each script is reverse-engineered into a model that is saved and
 // opened again, measured with the machine's fonts as the program measures it when it opens
 // the file: no leg runs through a box it does not join, and no label lies under a shape,
 // over another label or under another leg.
@@ -153,9 +153,19 @@ QString FamilyScript(int count, unsigned seed)
             --left;
             break;
         }
-        case 6: // a junction of three, or a profile that completes another table
-            if (kind % 2 == 0) {
+        case 6: // a junction of three, one of two that fixes a third table, or a profile
+            if (kind % 3 == 0) {
                 junction({any(), any(), any()});
+            } else if (kind % 3 == 1) {
+                QStringList ends{any(), any(), any()};
+                if (ends.removeDuplicates() > 0)
+                    break;
+                const QString name = nameFor(ends[0] + QLatin1Char('_') + ends[1] + QStringLiteral("_by_") + ends[2]);
+                table(name, {QStringLiteral("%1_id INTEGER NOT NULL REFERENCES %1 (id)").arg(ends[0]),
+                             QStringLiteral("%1_id INTEGER NOT NULL REFERENCES %1 (id)").arg(ends[1]),
+                             QStringLiteral("%1_id INTEGER NOT NULL REFERENCES %1 (id)").arg(ends[2]),
+                             QStringLiteral("PRIMARY KEY (%1_id, %2_id)").arg(ends[0], ends[1])});
+                --left;
             } else {
                 const QString name = nameFor(QStringLiteral("profile"));
                 QStringList lines = plain(name);
