@@ -6,6 +6,9 @@
 // shows the attributes.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <algorithm>
 
 #include "layout_check.h"
@@ -40,6 +43,9 @@ TEST_P(GeneratedLayout, LegsAndLabelsKeepClearOfTheShapes)
     McdBuilder builder(doc, &window);
     GenerateMcd(*a, builder);
     const retrotest::LayoutFaults faults = retrotest::CheckLayout(doc, window);
+    if (qEnvironmentVariableIsSet("ZIZARIR_LAYOUT_PICTURES") && faults.legs < 1000)
+        retrotest::SaveLayoutPicture(doc, window, QFileInfo(QString::fromLatin1(sample.file)).completeBaseName()
+                                                      + QLatin1Char('_') + QFileInfo(QString::fromLatin1(sample.file)).dir().dirName());
     doc.DetachView(&window);
     EXPECT_GT(faults.legs, 0);
     EXPECT_FALSE(faults.outOfBounds);

@@ -1,6 +1,9 @@
 #include "layout_check.h"
 
+#include <QDir>
 #include <QHash>
+#include <QImage>
+#include <QPainter>
 
 #include <algorithm>
 #include <cmath>
@@ -11,6 +14,8 @@
 #include "model/draw_texte.h"
 #include "model/zizarir_doc.h"
 #include "platform/archive.h"
+#include "platform/draw_context.h"
+#include "support/shared_dir.h"
 
 namespace retrotest {
 
@@ -241,6 +246,36 @@ LayoutFaults CheckLayout(CZizarirDoc& doc, ViewContext& view)
         }
     }
     return faults;
+}
+
+// A picture of the model, for a person to look at.
+void SaveLayoutPicture(CZizarirDoc& doc, ViewContext& view, const QString& name)
+{
+    CRect all(0, 0, 0, 0);
+    for (CDrawObj* e : doc.m_objets) {
+        if (!(e->GetType() & (DrawType::Entite | DrawType::Relation | DrawType::Cif | DrawType::Titre | DrawType::MaskLinks)))
+            continue;
+        CRect r = e->GetType() & DrawType::MaskLinks ? CRect(e->GetCentre(&view), e->GetCentre(&view)) : e->GetRect(&view);
+        r.NormalizeRect();
+        r.InflateRect(80, 80);
+        all.left = std::min(all.left, r.left);
+        all.top = std::min(all.top, r.top);
+        all.right = std::max(all.right, r.right);
+        all.bottom = std::max(all.bottom, r.bottom);
+    }
+    const double scale = std::min(1.0, 6000.0 / std::max(all.Width(), all.Height()));
+    QImage image(QSize(int(all.Width() * scale) + 20, int(all.Height() * scale) + 20), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        painter.scale(scale, scale);
+        painter.translate(10 - all.left, 10 - all.top);
+        DrawContext dc(&painter, 96, 96);
+        for (bool shadow : {true, false})
+            for (CDrawObj* e : doc.m_objets)
+                e->Draw(&view, dc, shadow);
+    }
+    image.save(QDir(testsupport::outputDir()).filePath(name + QStringLiteral(".png")));
 }
 
 } // namespace retrotest

@@ -25,4 +25,8 @@ struct LayoutFaults {
 
 LayoutFaults CheckLayout(CZizarirDoc& doc, ViewContext& view);
 
+// A picture of the model as `view` shows it, in the test output folder, for a person to
+// look at.
+void SaveLayoutPicture(CZizarirDoc& doc, ViewContext& view, const QString& name);
+
 } // namespace retrotest

@@ -8,9 +8,6 @@
 // over another label or under another leg.
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QImage>
-#include <QPainter>
 
 #include <algorithm>
 #include <memory>
@@ -21,12 +18,10 @@
 #include "model/services/view_context.h"
 #include "model/zizarir_doc.h"
 #include "platform/archive.h"
-#include "platform/draw_context.h"
 #include "retro/analyseur_ldd.h"
 #include "retro/generation_mcd.h"
 #include "retro_support.h"
 #include "sql_rules/sql_types.h"
-#include "support/shared_dir.h"
 
 namespace {
 
@@ -218,36 +213,6 @@ QByteArray Reverse(const QString& script, int sgbd, const QString& quotes, QStri
     return bytes;
 }
 
-// A picture of the model, for a person to look at.
-void SavePicture(CZizarirDoc& doc, ViewContext& view, const QString& name)
-{
-    CRect all(0, 0, 0, 0);
-    for (CDrawObj* e : doc.m_objets) {
-        if (!(e->GetType() & (DrawType::Entite | DrawType::Relation | DrawType::Cif | DrawType::Titre | DrawType::Arc)))
-            continue;
-        CRect r = e->GetType() & DrawType::Arc ? CRect(e->GetCentre(&view), e->GetCentre(&view)) : e->GetRect(&view);
-        r.NormalizeRect();
-        r.InflateRect(80, 80);
-        all.left = std::min(all.left, r.left);
-        all.top = std::min(all.top, r.top);
-        all.right = std::max(all.right, r.right);
-        all.bottom = std::max(all.bottom, r.bottom);
-    }
-    const double scale = std::min(1.0, 6000.0 / std::max(all.Width(), all.Height()));
-    QImage image(QSize(int(all.Width() * scale) + 20, int(all.Height() * scale) + 20), QImage::Format_RGB32);
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        painter.scale(scale, scale);
-        painter.translate(10 - all.left, 10 - all.top);
-        DrawContext dc(&painter, 96, 96);
-        for (bool shadow : {true, false})
-            for (CDrawObj* e : doc.m_objets)
-                e->Draw(&view, dc, shadow);
-    }
-    image.save(QDir(testsupport::outputDir()).filePath(name + QStringLiteral(".png")));
-}
-
 struct Family {
     int tables;
     unsigned seed;
@@ -266,7 +231,7 @@ TEST_P(LayoutFamily, LegsAndLabelsKeepClearOfEachOther)
     ASSERT_TRUE(opened.loaded) << "the model file refused its own coordinates";
     const retrotest::LayoutFaults faults = retrotest::CheckLayout(opened.doc, opened.view);
     if (qEnvironmentVariableIsSet("ZIZARIR_LAYOUT_PICTURES") || faults.Total() > 0)
-        SavePicture(opened.doc, opened.view, QStringLiteral("family_%1_%2").arg(f.tables).arg(f.seed));
+        retrotest::SaveLayoutPicture(opened.doc, opened.view, QStringLiteral("family_%1_%2").arg(f.tables).arg(f.seed));
     EXPECT_GT(faults.legs, f.tables / 2);
     EXPECT_FALSE(faults.outOfBounds);
     EXPECT_EQ(faults.Total(), 0) << faults.Text().toStdString();
