@@ -184,6 +184,7 @@ LayoutFaults CheckLayout(CZizarirDoc& doc, ViewContext& view)
     }
     Buckets<Segment> segments;
     Buckets<Label> labels;
+    std::vector<std::pair<Label, CRect>> shown;
     for (std::size_t l = 0; l < links.size(); ++l) {
         const Link& link = links[l];
         if (link.head->GetType() == DrawType::Arc)
@@ -215,35 +216,31 @@ LayoutFaults CheckLayout(CZizarirDoc& doc, ViewContext& view)
                 }
             }
             labels.Add(Label{int(l), text}, r);
+            shown.push_back({Label{int(l), text}, r});
         }
     }
     // Each pair of labels once, each label against the legs it does not belong to.
-    for (std::size_t l = 0; l < links.size(); ++l) {
+    for (const auto& [label, r] : shown) {
+        const std::size_t l = std::size_t(label.link);
         const Link& link = links[l];
-        for (CDrawTexte* text : {link.head->m_pTitre, link.head->m_pCorps}) {
-            if (!text || !text->IsDrawnIn(&view) || !text->IsVisible(&view) || !text->IsShownInView(&view))
-                continue;
-            const CRect r = Normalized(text->GetRect(&view));
-            if (r.IsRectEmpty())
-                continue;
-            for (const auto& [other, box] : labels.Near(r))
-                if (other.text != text && (other.link > int(l) || (other.link == int(l) && other.text > text))
-                    && Overlap(r, box))
-                    Note(faults, faults.labelOverlaps,
-                         link.name + QStringLiteral(" label over ") + links[std::size_t(other.link)].name
-                             + QStringLiteral("'s (%1,%2 %3x%4; %5,%6 %7x%8)")
-                                   .arg(r.left).arg(r.top).arg(r.Width()).arg(r.Height())
-                                   .arg(box.left).arg(box.top).arg(box.Width()).arg(box.Height()));
-            for (const auto& [segment, span] : segments.Near(r))
-                if (segment.link != int(l) && Crosses(segment.a, segment.b, r)) {
-                    Note(faults, faults.labelsUnderLegs,
-                         link.name + QStringLiteral(" label under the leg ") + links[std::size_t(segment.link)].name
-                             + QStringLiteral(" (%1,%2 %3x%4; %5,%6-%7,%8)")
-                                   .arg(r.left).arg(r.top).arg(r.Width()).arg(r.Height())
-                                   .arg(segment.a.x).arg(segment.a.y).arg(segment.b.x).arg(segment.b.y));
-                    break;
-                }
-        }
+        CDrawTexte* text = label.text;
+        for (const auto& [other, box] : labels.Near(r))
+            if (other.text != text && (other.link > int(l) || (other.link == int(l) && other.text > text))
+                && Overlap(r, box))
+                Note(faults, faults.labelOverlaps,
+                     link.name + QStringLiteral(" label over ") + links[std::size_t(other.link)].name
+                         + QStringLiteral("'s (%1,%2 %3x%4; %5,%6 %7x%8)")
+                               .arg(r.left).arg(r.top).arg(r.Width()).arg(r.Height())
+                               .arg(box.left).arg(box.top).arg(box.Width()).arg(box.Height()));
+        for (const auto& [segment, span] : segments.Near(r))
+            if (segment.link != int(l) && Crosses(segment.a, segment.b, r)) {
+                Note(faults, faults.labelsUnderLegs,
+                     link.name + QStringLiteral(" label under the leg ") + links[std::size_t(segment.link)].name
+                         + QStringLiteral(" (%1,%2 %3x%4; %5,%6-%7,%8)")
+                               .arg(r.left).arg(r.top).arg(r.Width()).arg(r.Height())
+                               .arg(segment.a.x).arg(segment.a.y).arg(segment.b.x).arg(segment.b.y));
+                break;
+            }
     }
     return faults;
 }

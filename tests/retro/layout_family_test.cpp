@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <memory>
 
-#include "common/text_measurer.h"
 #include "layout_check.h"
 #include "model/draw_texte.h"
 #include "model/services/view_context.h"
@@ -25,18 +24,7 @@
 
 namespace {
 
-// A window that shows the attributes with their types, measured with Qt's fonts.
-class FontView : public ViewContext, public TextMeasuringView {
-public:
-    FontView()
-    {
-        m_bAfficherTitre = 1;
-        m_bAfficherRubrique = 1;
-        m_bAfficherType = 1;
-    }
-    const TextMeasurer& GetTextMeasurer() const override { return measurer; }
-    QtTextMeasurer measurer;
-};
+using retrotest::FontView;
 
 // The same random draws on every machine.
 class Draw {
