@@ -1,8 +1,9 @@
 // The layout of a generated model: every table in a cell of the serpentine grid, the walked
 // ones first; the associations made for the keys between two entities beside the entity of
-// the referring table, the CIFs under their association; the cells spread apart so that
-// free channels run between the columns and between the rows, where the legs between
-// distant cells go.
+// the referring table, within its height, the CIFs under their association; each entity as
+// wide as the labels of the legs that leave it downwards need; the cells spread apart so
+// that free channels run between the columns and between the rows, where the legs between
+// distant cells go, below the rows of labels under the entities.
 #include "retro/generation_mcd.h"
 
 #include <QSet>
