@@ -249,6 +249,7 @@ void Generation::Run()
     PlanKeys();
     Links();
     FitEntitiesToTheirLegs();
+    CountChannelLegs();
     Spread();
     m_doc.m_bMagnetisme = snap;
     SnapToGrid();

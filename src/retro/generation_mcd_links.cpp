@@ -355,11 +355,10 @@ void Generation::Route(CDrawObj* leg, CDrawObj* entity, CDrawObj* relation, int 
         AddBends(leg, {CPoint(m_besideLeft[std::size_t(own->nColonne)] - 70 - (k % 3) * 10, y)});
         return;
     }
-    const auto lane = [](int& uses) { return (uses++ % 7 - 3) * 8; };
     const int exit = m_exitsUsed[entity]++;
     const int x0 = ExitX(entity, box, exit);
-    const int y = m_channelY[std::size_t(own->nLigne)] + lane(m_usesY[std::size_t(own->nLigne)]);
-    const int x = m_channelX[std::size_t(cell->nColonne)] + lane(m_usesX[std::size_t(cell->nColonne)]);
+    const int y = LaneY(own->nLigne);
+    const int x = LaneX(cell->nColonne);
     // Alternate legs end their first segment at two depths: their labels stand in two rows.
     const auto& labels = m_exitLabels.value(entity);
     int tallest = 0;
@@ -367,13 +366,8 @@ void Generation::Route(CDrawObj* leg, CDrawObj* entity, CDrawObj* relation, int 
         tallest = std::max(tallest, int(size.cy));
     const int depth = exit % 2 == 0 ? tallest / 2 + kLabelClearance : tallest * 3 / 2 + 2 * kLabelClearance;
     const int arrival = (m_arrivals[relation]++ % 5 - 2) * 6;
-    std::vector<CPoint> bends{CPoint(x0, box.bottom - kInside)};
-    // A leg alone under its entity has its label halfway to the channel, clear of it.
-    if (labels.size() > 1)
-        bends.push_back(CPoint(x0, box.bottom + 2 * depth));
-    for (const CPoint& bend : {CPoint(x0, y), CPoint(x, y), CPoint(x, target.y + arrival)})
-        bends.push_back(bend);
-    AddBends(leg, bends);
+    AddBends(leg, {CPoint(x0, box.bottom - kInside), CPoint(x0, box.bottom + 2 * depth), CPoint(x0, y), CPoint(x, y),
+                   CPoint(x, target.y + arrival)});
 }
 
 // The link from a CIF under its association to the entity it targets: down from the CIF,
@@ -387,15 +381,14 @@ void Generation::RouteToCifTarget(CDrawObj* link, CDrawObj* cif, CDrawObj* entit
     auto* target = dynamic_cast<CDrawEntite*>(entity);
     if (!own || !cell || !target || own->nColonne < 0 || cell->nColonne < 0)
         return;
-    const auto lane = [](int& uses) { return (uses++ % 7 - 3) * 8; };
     const CRect circle = BoundsOf(cif, m_view);
     CRect box = target->m_rcEntite;
     box.NormalizeRect();
     const int xc = circle.CenterPoint().x;
     const int x0 = ExitX(entity, box, m_exitsUsed[entity]++);
-    const int yCif = m_channelY[std::size_t(cell->nLigne)] + lane(m_usesY[std::size_t(cell->nLigne)]);
-    const int x = m_channelX[std::size_t(own->nColonne)] + lane(m_usesX[std::size_t(own->nColonne)]);
-    const int y = m_channelY[std::size_t(own->nLigne)] + lane(m_usesY[std::size_t(own->nLigne)]);
+    const int yCif = LaneY(cell->nLigne);
+    const int x = LaneX(own->nColonne);
+    const int y = LaneY(own->nLigne);
     // Longer than the shortest segment a label takes.
     const int drop = std::max(int(LabelSize(link, m_view).cy) + 2 * kLabelClearance, 40);
     AddBends(link, {CPoint(xc, circle.bottom + drop), CPoint(xc, yCif), CPoint(x, yCif), CPoint(x, y), CPoint(x0, y),

@@ -44,6 +44,12 @@ constexpr int kCifLabelZone = 64;
 // Above and below the associations beside an entity, inside its height.
 constexpr int kStackInset = 10;
 constexpr int kUnset = std::numeric_limits<int>::min();
+// Between two legs along a channel.
+constexpr int kLane = 8;
+
+// A channel wide enough for the lanes of its legs.
+int ChannelWidth(int legs, int least) { return std::max(least, kLane * legs + 40); }
+int CountAt(const std::vector<int>& counts, std::size_t i) { return i < counts.size() ? counts[i] : 0; }
 
 } // namespace
 
@@ -198,10 +204,10 @@ void Generation::Spread()
     std::vector<int> xs(columns, left), ys(rows, 20);
     for (std::size_t c = 0; c + 1 < columns; ++c) {
         const int width = mainWidths[c] + (besideWidths[c] > 0 ? kBesideGap + besideWidths[c] : 0);
-        xs[c + 1] = xs[c] + std::max(kCell, width + kChannelX);
+        xs[c + 1] = xs[c] + std::max(kCell, width + ChannelWidth(CountAt(m_countX, c), kChannelX));
     }
     for (std::size_t r = 0; r + 1 < rows; ++r)
-        ys[r + 1] = ys[r] + std::max(kCell, heights[r] + kChannelY);
+        ys[r + 1] = ys[r] + std::max(kCell, heights[r] + ChannelWidth(CountAt(m_countY, r), kChannelY));
     for (CInstructionLDD* t : m_tables) {
         if (!t->pObjet || t->nColonne < 0)
             continue;
@@ -277,17 +283,18 @@ void Generation::MeasureChannels()
         }
     }
     // Halfway to the next column or row, or half a channel past the last one.
-    auto middles = [](const std::vector<int>& starts, const std::vector<int>& ends, int channel) {
+    auto middles = [](const std::vector<int>& starts, const std::vector<int>& ends, const std::vector<int>& counts,
+                      int channel) {
         std::vector<int> out(ends.size(), 0);
         for (std::size_t i = 0; i < ends.size(); ++i) {
             const int end = ends[i] != kUnset ? ends[i] : (i > 0 ? out[i - 1] : 0);
             const bool next = i + 1 < ends.size() && ends[i + 1] != kUnset && starts[i + 1] > end;
-            out[i] = next ? (end + starts[i + 1]) / 2 : end + channel / 2;
+            out[i] = next ? (end + starts[i + 1]) / 2 : end + ChannelWidth(CountAt(counts, i), channel) / 2;
         }
         return out;
     };
-    m_channelX = middles(lefts, rights, kChannelX);
-    m_channelY = middles(tops, bottoms, kChannelY);
+    m_channelX = middles(lefts, rights, m_countX, kChannelX);
+    m_channelY = middles(tops, bottoms, m_countY, kChannelY);
     m_usesX.assign(columns, 0);
     m_usesY.assign(rows, 0);
 }
@@ -386,6 +393,58 @@ void Generation::FitEntitiesToTheirLegs()
         if (r != before)
             RedoTextLayout(entity, m_view);
     }
+}
+
+// How many legs each channel will carry, counted as the legs are routed: a leg leaving an
+// entity downwards runs along the channel under the entity's row and the one right of the
+// column where it arrives; the link from a CIF, along the channel under the CIF's row too.
+void Generation::CountChannelLegs()
+{
+    m_countX.assign(std::size_t(std::max(m_width, 1)), 0);
+    m_countY.assign(std::size_t(m_rows + 1), 0);
+    auto count = [&](CDrawObj* entity, CDrawObj* arrival) {
+        const CInstructionLDD* own = m_tableOf.value(entity);
+        const CInstructionLDD* cell = m_tableOf.value(m_ownerOf.value(arrival, arrival));
+        if (!own || !cell || own->nLigne < 0 || cell->nColonne < 0)
+            return;
+        ++m_countY[std::size_t(own->nLigne)];
+        ++m_countX[std::size_t(cell->nColonne)];
+    };
+    for (const PlannedKey& key : m_keys) {
+        CDrawObj* t = key.t->pObjet;
+        CDrawObj* p = key.p->pObjet;
+        if (key.relation) {
+            if (key.p != key.t && key.referenced)
+                count(p, key.relation);
+        } else if (key.own) {
+            count(t, p);
+        } else {
+            if (key.referenced)
+                count(p, t);
+            if (key.cifTarget) {
+                // From the CIF's row to the column and the row of the entity.
+                count(p, p);
+                if (const CInstructionLDD* row = m_tableOf.value(m_ownerOf.value(key.cif)); row && row->nLigne >= 0)
+                    ++m_countY[std::size_t(row->nLigne)];
+            }
+        }
+    }
+}
+
+// A lane of its own along the channel right of `column` or under `row`, the lanes of a
+// channel side by side about its middle.
+int Generation::LaneX(int column)
+{
+    const std::size_t c = std::size_t(column);
+    const int legs = std::max(1, CountAt(m_countX, c));
+    return m_channelX[c] + (m_usesX[c]++ % legs - legs / 2) * kLane;
+}
+
+int Generation::LaneY(int row)
+{
+    const std::size_t r = std::size_t(row);
+    const int legs = std::max(1, CountAt(m_countY, r));
+    return m_channelY[r] + (m_usesY[r]++ % legs - legs / 2) * kLane;
 }
 
 // The legs once everything stands where it stays, in the order they were made.

@@ -83,6 +83,9 @@ private:
     void MeasureChannels();
     void FitEntitiesToTheirLegs();
     void RouteLegs();
+    void CountChannelLegs();
+    int LaneX(int column);
+    int LaneY(int row);
     int LabelZone(CDrawObj* entity) const;
     int ExitX(CDrawObj* entity, const CRect& box, int exit) const;
     void Route(CDrawObj* leg, CDrawObj* entity, CDrawObj* relation, int offset = 0);
@@ -122,6 +125,8 @@ private:
     // The free lanes between the cells: the middle of the channel right of each column
     // and under each row, and how many legs each already carries.
     std::vector<int> m_channelX, m_channelY, m_usesX, m_usesY;
+    // How many legs run along the channel right of each column and under each row.
+    std::vector<int> m_countX, m_countY;
     std::vector<int> m_besideLeft;           // where the associations beside the entities of a column start
     // The legs leaving each entity for a channel: the size of each one's label, in the
     // order the legs are made, and how many are made.
