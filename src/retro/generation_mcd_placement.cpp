@@ -44,11 +44,15 @@ constexpr int kCifLabelZone = 64;
 // Above and below the associations beside an entity, inside its height.
 constexpr int kStackInset = 10;
 constexpr int kUnset = std::numeric_limits<int>::min();
-// Between two legs along a channel.
+// Between two legs along a channel, and how many lanes a channel has at most: beyond, the
+// legs share them, so that a model of thousands of tables keeps within the coordinates a
+// model file holds.
 constexpr int kLane = 8;
+constexpr int kMaxLanes = 40;
 
+int LanesOf(int legs) { return std::clamp(legs, 1, kMaxLanes); }
 // A channel wide enough for the lanes of its legs.
-int ChannelWidth(int legs, int least) { return std::max(least, kLane * legs + 40); }
+int ChannelWidth(int legs, int least) { return std::max(least, kLane * LanesOf(legs) + 40); }
 int CountAt(const std::vector<int>& counts, std::size_t i) { return i < counts.size() ? counts[i] : 0; }
 
 } // namespace
@@ -436,15 +440,15 @@ void Generation::CountChannelLegs()
 int Generation::LaneX(int column)
 {
     const std::size_t c = std::size_t(column);
-    const int legs = std::max(1, CountAt(m_countX, c));
-    return m_channelX[c] + (m_usesX[c]++ % legs - legs / 2) * kLane;
+    const int lanes = LanesOf(CountAt(m_countX, c));
+    return m_channelX[c] + (m_usesX[c]++ % lanes - lanes / 2) * kLane;
 }
 
 int Generation::LaneY(int row)
 {
     const std::size_t r = std::size_t(row);
-    const int legs = std::max(1, CountAt(m_countY, r));
-    return m_channelY[r] + (m_usesY[r]++ % legs - legs / 2) * kLane;
+    const int lanes = LanesOf(CountAt(m_countY, r));
+    return m_channelY[r] + (m_usesY[r]++ % lanes - lanes / 2) * kLane;
 }
 
 // The legs once everything stands where it stays, in the order they were made.
