@@ -366,8 +366,11 @@ void Generation::Route(CDrawObj* leg, CDrawObj* entity, CDrawObj* relation, int 
         tallest = std::max(tallest, int(size.cy));
     const int depth = exit % 2 == 0 ? tallest / 2 + kLabelClearance : tallest * 3 / 2 + 2 * kLabelClearance;
     const int arrival = (m_arrivals[relation]++ % 5 - 2) * 6;
-    AddBends(leg, {CPoint(x0, box.bottom - kInside), CPoint(x0, box.bottom + 2 * depth), CPoint(x0, y), CPoint(x, y),
-                   CPoint(x, target.y + arrival)});
+    std::vector<CPoint> bends{CPoint(x0, box.bottom + 2 * depth), CPoint(x0, y), CPoint(x, y), CPoint(x, target.y + arrival)};
+    // From the entity's centre the leg drops straight without a first bend.
+    if (x0 != ElementCentre(entity).x)
+        bends.insert(bends.begin(), CPoint(x0, box.bottom - kInside));
+    AddBends(leg, bends);
 }
 
 // The link from a CIF under its association to the entity it targets: down from the CIF,

@@ -355,7 +355,7 @@ int Generation::LabelZone(CDrawObj* entity) const
 int Generation::ExitX(CDrawObj* entity, const CRect& box, int exit) const
 {
     const auto& labels = m_exitLabels.value(entity);
-    if (labels.empty())
+    if (labels.size() < 2)
         return box.CenterPoint().x;
     int span = 0;
     const std::vector<int> at = ExitOffsets(labels, &span);
