@@ -247,6 +247,9 @@ void Generation::Run()
     PlaceWalked();
     PlaceOthers();
     PlanKeys();
+    Links();
+    FitEntitiesToTheirLegs();
+    CountChannelLegs();
     Spread();
     m_doc.m_bMagnetisme = snap;
     SnapToGrid();
@@ -254,7 +257,7 @@ void Generation::Run()
     KeepVisible();
     PlaceBesideOwners();
     MeasureChannels();
-    Links();
+    RouteLegs();
     Finish();
 }
 

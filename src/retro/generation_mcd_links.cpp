@@ -212,8 +212,7 @@ void Generation::SetRole(CDrawObj* head, const CContrainteLDD& f)
 
 // Before the layout, what the legs pass will need beside the tables' elements: an
 // association for each key between two entities (numbered over the whole generation), a
-// CIF for each key whose leg a CIF targets; and how many legs will leave each entity for
-// the channels.
+// CIF for each key whose leg a CIF targets.
 void Generation::PlanKeys()
 {
     int associations = 0;
@@ -240,11 +239,8 @@ void Generation::PlanKeys()
                             continue;
                         m_beside[t->pObjet].push_back(key.relation);
                         m_ownerOf.insert(key.relation, t->pObjet);
-                        ++m_exits[p->pObjet];
                     } else if (IsEntity(t->pObjet)) {
-                        ++m_exits[t->pObjet];
                     } else if (IsEntity(p->pObjet)) {
-                        ++m_exits[p->pObjet];
                         if (f.bCibleCif || f.bCibleCifUnique) {
                             key.cif = m_b.CreateCif(ElementCentre(t->pObjet), QString());
                             if (key.cif) {
@@ -264,7 +260,7 @@ void Generation::PlanKeys()
     }
 }
 
-// Step 11.
+// Step 11, before the layout: the legs are routed once everything stands where it stays.
 void Generation::Links()
 {
     std::size_t k = 0;
@@ -274,15 +270,13 @@ void Generation::Links()
             continue;
         }
         for (; k < m_keys.size() && m_keys[k].t == t; ++k) {
-            const PlannedKey& key = m_keys[k];
+            PlannedKey& key = m_keys[k];
             const CContrainteLDD& f = *key.f;
             CDrawObj* p = key.p->pObjet;
             if (key.relation) {
                 CDrawObj* own = m_b.CreateLien(t->pObjet, key.relation);
-                if (own) {
+                if (own)
                     SetCardinalite(own, f.nCardinaliteSource, f.bIdentifiant);
-                    Route(own, t->pObjet, key.relation);
-                }
                 CDrawObj* referenced = m_b.CreateLien(p, key.relation);
                 if (referenced) {
                     SetCardinalite(referenced, f.nCardinaliteCible, 0);
@@ -291,8 +285,9 @@ void Generation::Links()
                         KeyDetails(referenced, f, *t, true);
                     else
                         TakeClauses(referenced, f);
-                    Route(referenced, p, key.relation);
                 }
+                key.own = own;
+                key.referenced = referenced;
                 // A nullable unique foreign key gives two (0,1) legs: the key must come
                 // back to the table that held it, not to the one it refers to.
                 if (f.nCardinaliteSource == CARD_0_1 && f.nCardinaliteCible == CARD_0_1)
@@ -300,7 +295,7 @@ void Generation::Links()
             } else if (IsEntity(t->pObjet)) {
                 if (CDrawObj* leg = m_b.CreateLien(t->pObjet, p)) {
                     SetCardinalite(leg, CARD_0_N, 0);
-                    Route(leg, t->pObjet, p);
+                    key.own = leg;
                 }
             } else {
                 CDrawObj* leg = m_b.CreateLien(p, t->pObjet);
@@ -308,12 +303,14 @@ void Generation::Links()
                     SetCardinalite(leg, CARD_0_N, 0);
                     SetRole(leg, f);
                     KeyDetails(leg, f, *t, !f.bCibleCifUnique);
-                    Route(leg, p, t->pObjet);
+                    key.referenced = leg;
                 }
                 if (key.cif) {
                     m_b.CreateLienCif(key.cif, t->pObjet);
-                    if (auto* link = dynamic_cast<CDrawArcCif*>(m_b.CreateLienCif(key.cif, p)))
+                    if (auto* link = dynamic_cast<CDrawArcCif*>(m_b.CreateLienCif(key.cif, p))) {
                         link->SetCible(1);
+                        key.cifTarget = link;
+                    }
                 }
             }
         }
@@ -322,39 +319,83 @@ void Generation::Links()
     }
 }
 
-// The bends of a leg from `entity` to `relation`. To an association beside the entity, one
-// bend before the association's line keeps the leg and its label in the room between them.
-// Any other leg leaves its entity downwards, at its own place along the entity's bottom,
-// for the channel under the entity's row, follows it to the channel right of the column
-// where the association stands, and that channel to the association's height: channels
-// hold no element, and each leg takes a lane of its own across them.
-void Generation::Route(CDrawObj* leg, CDrawObj* entity, CDrawObj* relation)
+// The bends of a leg from `entity` to `relation`; its label stands in the middle of its
+// first segment outside the entity. To an association beside the entity, the leg runs
+// straight across from the entity's side, whose height holds every association beside it
+// (`offset` above or below the middle for the two legs of a reference to its own table).
+// Any other leg drops from its own place along the entity's bottom, where its label has
+// room apart from its neighbours' legs and labels, to the channel under the entity's row,
+// follows it to the channel right of the column where the association stands, and that
+// channel to the association's height: channels hold no element and no label, and each leg
+// takes a lane of its own across them.
+void Generation::Route(CDrawObj* leg, CDrawObj* entity, CDrawObj* relation, int offset)
 {
     CInstructionLDD* own = m_tableOf.value(entity);
     CInstructionLDD* cell = m_tableOf.value(m_ownerOf.value(relation, relation));
     if (!own || !cell || own->nColonne < 0 || cell->nColonne < 0)
         return;
     const CPoint target = ElementCentre(relation);
-    const auto lane = [](int& uses) { return (uses++ % 7 - 3) * 8; };
-    if (m_ownerOf.value(relation) == entity) {
-        const auto& beside = m_beside.value(entity);
-        const int k = int(std::find(beside.begin(), beside.end(), relation) - beside.begin());
-        // The second leg of a table's reference to itself bends apart from the first.
-        const int second = m_localLegs[relation]++ > 0 ? 1 : 0;
-        AddBends(leg, {CPoint(m_besideLeft[std::size_t(own->nColonne)] - 70 - (k % 3) * 10,
-                              target.y + 40 * second)});
-        return;
-    }
     CRect box = BoundsOf(entity, m_view);
     if (auto* e = dynamic_cast<CDrawEntite*>(entity))
         box = e->m_rcEntite;
     box.NormalizeRect();
-    const int exits = std::max(1, m_exits.value(entity));
-    const int exit = m_exitsUsed[entity]++ % exits;
-    const int x0 = box.left + int(qint64(exit + 1) * box.Width() / (exits + 1));
-    const int y = m_channelY[std::size_t(own->nLigne)] + lane(m_usesY[std::size_t(own->nLigne)]);
-    const int x = m_channelX[std::size_t(cell->nColonne)] + lane(m_usesX[std::size_t(cell->nColonne)]);
-    AddBends(leg, {CPoint(x0, y), CPoint(x, y), CPoint(x, target.y)});
+    // The first bend inside the entity: the leg shows from the entity's edge on.
+    constexpr int kInside = 4;
+    if (m_ownerOf.value(relation) == entity) {
+        const int y = target.y + offset;
+        if (y > box.top + kInside && y < box.bottom - kInside) {
+            std::vector<CPoint> bends{CPoint(box.right - kInside, y)};
+            if (offset != 0)
+                bends.push_back(CPoint(BoundsOf(relation, m_view).left - kSelfLegsApart, y));
+            AddBends(leg, bends);
+            return;
+        }
+        const auto& beside = m_beside.value(entity);
+        const int k = int(std::find(beside.begin(), beside.end(), relation) - beside.begin());
+        AddBends(leg, {CPoint(m_besideLeft[std::size_t(own->nColonne)] - 70 - (k % 3) * 10, y)});
+        return;
+    }
+    const int exit = m_exitsUsed[entity]++;
+    const int x0 = ExitX(entity, box, exit);
+    const int y = LaneY(own->nLigne);
+    const int x = LaneX(cell->nColonne);
+    // Alternate legs end their first segment at two depths: their labels stand in two rows.
+    const auto& labels = m_exitLabels.value(entity);
+    int tallest = 0;
+    for (const CSize& size : labels)
+        tallest = std::max(tallest, int(size.cy));
+    const int depth = exit % 2 == 0 ? tallest / 2 + kLabelClearance : tallest * 3 / 2 + 2 * kLabelClearance;
+    const int arrival = (m_arrivals[relation]++ % 5 - 2) * 6;
+    std::vector<CPoint> bends{CPoint(x0, box.bottom + 2 * depth), CPoint(x0, y), CPoint(x, y), CPoint(x, target.y + arrival)};
+    // From the entity's centre the leg drops straight without a first bend.
+    if (x0 != ElementCentre(entity).x)
+        bends.insert(bends.begin(), CPoint(x0, box.bottom - kInside));
+    AddBends(leg, bends);
+}
+
+// The link from a CIF under its association to the entity it targets: down from the CIF,
+// its label just under it, to the channel under the row, along it to the channel right of
+// the entity's column, along that one to the channel under the entity's row, and up into
+// the entity at a place of its own along its bottom.
+void Generation::RouteToCifTarget(CDrawObj* link, CDrawObj* cif, CDrawObj* entity)
+{
+    CInstructionLDD* own = m_tableOf.value(entity);
+    CInstructionLDD* cell = m_tableOf.value(m_ownerOf.value(cif));
+    auto* target = dynamic_cast<CDrawEntite*>(entity);
+    if (!own || !cell || !target || own->nColonne < 0 || cell->nColonne < 0)
+        return;
+    const CRect circle = BoundsOf(cif, m_view);
+    CRect box = target->m_rcEntite;
+    box.NormalizeRect();
+    const int xc = circle.CenterPoint().x;
+    const int x0 = ExitX(entity, box, m_exitsUsed[entity]++);
+    const int yCif = LaneY(cell->nLigne);
+    const int x = LaneX(own->nColonne);
+    const int y = LaneY(own->nLigne);
+    // Longer than the shortest segment a label takes.
+    const int drop = std::max(int(LabelSize(link, m_view).cy) + 2 * kLabelClearance, 40);
+    AddBends(link, {CPoint(xc, circle.bottom + drop), CPoint(xc, yCif), CPoint(x, yCif), CPoint(x, y), CPoint(x0, y),
+                    CPoint(x0, box.bottom - 4)});
 }
 
 // Bend nodes chained after the head of a new leg, in order towards its tail.

@@ -1,8 +1,9 @@
 // The layout of a generated model: every table in a cell of the serpentine grid, the walked
 // ones first; the associations made for the keys between two entities beside the entity of
-// the referring table, the CIFs under their association; the cells spread apart so that
-// free channels run between the columns and between the rows, where the legs between
-// distant cells go.
+// the referring table, within its height, the CIFs under their association; each entity as
+// wide as the labels of the legs that leave it downwards need; the cells spread apart so
+// that free channels run between the columns and between the rows, where the legs between
+// distant cells go, below the rows of labels under the entities.
 #include "retro/generation_mcd.h"
 
 #include <QSet>
@@ -10,11 +11,13 @@
 #include <algorithm>
 #include <limits>
 
+#include "common/text_measurer.h"
 #include "mcd/clear_placement.h"
 #include "mcd/draw_cercle.h"
 #include "mcd/draw_cif.h"
 #include "mcd/draw_entite.h"
 #include "mcd/draw_relation.h"
+#include "model/draw_texte.h"
 #include "model/services/view_context.h"
 #include "model/zizarir_doc.h"
 #include "retro/analyseur_ldd.h"
@@ -33,9 +36,24 @@ constexpr int kChannelY = 100;
 constexpr int kBesideGap = 200;
 // Between two associations beside an entity, and between two CIFs.
 constexpr int kStackGap = 30;
-// Under an entity, before the channel: the labels of the legs that leave it downwards.
+// Under an entity, before the channel, at least: the labels of the legs that leave it
+// downwards.
 constexpr int kBelowGap = 90;
+// Under a CIF, the label of its link to the entity it targets.
+constexpr int kCifLabelZone = 64;
+// Above and below the associations beside an entity, inside its height.
+constexpr int kStackInset = 10;
 constexpr int kUnset = std::numeric_limits<int>::min();
+// Between two legs along a channel, and how many lanes a channel has at most: beyond, the
+// legs share them, so that a model of thousands of tables keeps within the coordinates a
+// model file holds.
+constexpr int kLane = 8;
+constexpr int kMaxLanes = 40;
+
+int LanesOf(int legs) { return std::clamp(legs, 1, kMaxLanes); }
+// A channel wide enough for the lanes of its legs.
+int ChannelWidth(int legs, int least) { return std::max(least, kLane * LanesOf(legs) + 40); }
+int CountAt(const std::vector<int>& counts, std::size_t i) { return i < counts.size() ? counts[i] : 0; }
 
 } // namespace
 
@@ -179,9 +197,9 @@ void Generation::Spread()
         const int top = (mainHeights[row] - r.Height()) / 2;
         int need = mainHeights[row];
         if (t->bEntite)
-            need = std::max(need + kBelowGap, top + int(BesideSize(t->pObjet).cy));
+            need = std::max(need, top + int(BesideSize(t->pObjet).cy) + 2 * kStackInset) + LabelZone(t->pObjet);
         else if (const CSize below = BelowSize(t->pObjet); below.cy > 0)
-            need = std::max(need, top + r.Height() + kStackGap + int(below.cy));
+            need = std::max(need, top + r.Height() + kStackGap + int(below.cy) + kCifLabelZone);
         heights[row] = std::max(heights[row], need);
     }
     int left = 40;
@@ -190,10 +208,10 @@ void Generation::Spread()
     std::vector<int> xs(columns, left), ys(rows, 20);
     for (std::size_t c = 0; c + 1 < columns; ++c) {
         const int width = mainWidths[c] + (besideWidths[c] > 0 ? kBesideGap + besideWidths[c] : 0);
-        xs[c + 1] = xs[c] + std::max(kCell, width + kChannelX);
+        xs[c + 1] = xs[c] + std::max(kCell, width + ChannelWidth(CountAt(m_countX, c), kChannelX));
     }
     for (std::size_t r = 0; r + 1 < rows; ++r)
-        ys[r + 1] = ys[r] + std::max(kCell, heights[r] + kChannelY);
+        ys[r + 1] = ys[r] + std::max(kCell, heights[r] + ChannelWidth(CountAt(m_countY, r), kChannelY));
     for (CInstructionLDD* t : m_tables) {
         if (!t->pObjet || t->nColonne < 0)
             continue;
@@ -222,7 +240,7 @@ void Generation::PlaceBesideOwners()
         if (!t->pObjet || t->nColonne < 0)
             continue;
         const CRect owner = BoundsOf(t->pObjet, m_view);
-        int top = owner.top;
+        int top = owner.top + kStackInset;
         for (CDrawObj* a : m_beside.value(t->pObjet)) {
             const CRect r = BoundsOf(a, m_view);
             MoveElement(a, CSize(m_besideLeft[std::size_t(t->nColonne)] - r.left, top - r.top), m_view);
@@ -260,23 +278,201 @@ void Generation::MeasureChannels()
             lefts[c] = std::min(lefts[c], r.left);
             rights[c] = std::max(rights[c], r.right);
             tops[row] = std::min(tops[row], r.top);
-            bottoms[row] = std::max(bottoms[row], r.bottom);
+            // Under an entity, the labels of the legs that leave it downwards; under a CIF,
+            // the label of its link to the entity it targets.
+            int zone = (e->GetType() & DrawType::Cif) ? kCifLabelZone : 0;
+            if (e == t->pObjet && t->bEntite)
+                zone = LabelZone(e);
+            bottoms[row] = std::max(bottoms[row], r.bottom + zone);
         }
     }
     // Halfway to the next column or row, or half a channel past the last one.
-    auto middles = [](const std::vector<int>& starts, const std::vector<int>& ends, int channel) {
+    auto middles = [](const std::vector<int>& starts, const std::vector<int>& ends, const std::vector<int>& counts,
+                      int channel) {
         std::vector<int> out(ends.size(), 0);
         for (std::size_t i = 0; i < ends.size(); ++i) {
             const int end = ends[i] != kUnset ? ends[i] : (i > 0 ? out[i - 1] : 0);
             const bool next = i + 1 < ends.size() && ends[i + 1] != kUnset && starts[i + 1] > end;
-            out[i] = next ? (end + starts[i + 1]) / 2 : end + channel / 2;
+            out[i] = next ? (end + starts[i + 1]) / 2 : end + ChannelWidth(CountAt(counts, i), channel) / 2;
         }
         return out;
     };
-    m_channelX = middles(lefts, rights, kChannelX);
-    m_channelY = middles(tops, bottoms, kChannelY);
+    m_channelX = middles(lefts, rights, m_countX, kChannelX);
+    m_channelY = middles(tops, bottoms, m_countY, kChannelY);
     m_usesX.assign(columns, 0);
     m_usesY.assign(rows, 0);
+}
+
+CSize LabelSize(CDrawObj* leg, ViewContext* view)
+{
+    CDrawTexte* body = leg ? leg->GetBodyText() : nullptr;
+    if (!body)
+        return CSize();
+    // Measured again: the texts were measured when the leg was made, before its role.
+    body->ResetLayoutCache(true);
+    CSize size;
+    for (const bool types : {false, true}) {
+        const CSize s = body->GetTextSize(view, PRESENTATION_MCD, types);
+        size = CSize(std::max(size.cx, s.cx), std::max(size.cy, s.cy));
+    }
+    return CSize(size.cx + 2 * kLabelClearance, size.cy + kLabelClearance);
+}
+
+namespace {
+
+// Where the legs leaving an entity downwards stand, from the first one's: alternate legs
+// put their labels in two rows, so that each leg passes its neighbours' labels by.
+// An entity that thousands of tables refer to keeps within what a model file holds: its
+// legs then stand closer than their labels.
+std::vector<int> ExitOffsets(const std::vector<CSize>& labels, int* span)
+{
+    constexpr qint64 kMaxSpan = 20000;
+    std::vector<int> at(labels.size(), 0);
+    for (std::size_t k = 1; k < labels.size(); ++k)
+        at[k] = at[k - 1] + int(std::max(labels[k - 1].cx, labels[k].cx)) / 2 + kLabelClearance;
+    if (!at.empty() && at.back() > kMaxSpan)
+        for (int& x : at)
+            x = int(qint64(x) * kMaxSpan / at.back());
+    if (span)
+        *span = labels.empty() ? 0 : int(labels.front().cx) / 2 + at.back() + int(labels.back().cx) / 2;
+    return at;
+}
+
+} // namespace
+
+// Under an entity, the two rows of the labels of the legs that leave it downwards.
+int Generation::LabelZone(CDrawObj* entity) const
+{
+    const auto it = m_exitLabels.constFind(entity);
+    if (it == m_exitLabels.cend() || it->empty())
+        return kBelowGap;
+    int tallest = 0;
+    for (const CSize& size : *it)
+        tallest = std::max(tallest, int(size.cy));
+    return std::max(kBelowGap, 3 * tallest + 5 * kLabelClearance);
+}
+
+int Generation::ExitX(CDrawObj* entity, const CRect& box, int exit) const
+{
+    const auto& labels = m_exitLabels.value(entity);
+    if (labels.size() < 2)
+        return box.CenterPoint().x;
+    int span = 0;
+    const std::vector<int> at = ExitOffsets(labels, &span);
+    return box.left + (box.Width() - span) / 2 + int(labels.front().cx) / 2 + at[std::size_t(exit) % at.size()];
+}
+
+// An entity as wide as the labels of the legs that leave it downwards, and as high as the
+// associations beside it, so that each leg to them runs straight from its side.
+void Generation::FitEntitiesToTheirLegs()
+{
+    // The legs that leave each entity for a channel, in the order they are routed.
+    for (const PlannedKey& key : m_keys) {
+        if (key.relation) {
+            if (key.p != key.t && key.referenced)
+                m_exitLabels[key.p->pObjet].push_back(LabelSize(key.referenced, m_view));
+        } else if (key.own) {
+            m_exitLabels[key.t->pObjet].push_back(LabelSize(key.own, m_view));
+        } else {
+            if (key.referenced)
+                m_exitLabels[key.p->pObjet].push_back(LabelSize(key.referenced, m_view));
+            if (key.cifTarget)
+                m_exitLabels[key.p->pObjet].push_back(LabelSize(key.cifTarget, m_view));
+        }
+    }
+    for (CInstructionLDD* t : m_tables) {
+        auto* entity = dynamic_cast<CDrawEntite*>(t->pObjet);
+        if (!entity)
+            continue;
+        CRect& r = entity->m_rcEntite;
+        r.NormalizeRect();
+        const CRect before = r;
+        if (const auto it = m_exitLabels.constFind(entity); it != m_exitLabels.cend()) {
+            int span = 0;
+            ExitOffsets(*it, &span);
+            r.right = std::max(r.right, r.left + span + 2 * kLabelClearance);
+        }
+        if (const int stack = int(BesideSize(entity).cy); stack > 0)
+            r.bottom = std::max(r.bottom, r.top + stack + 2 * kStackInset);
+        if (r != before)
+            RedoTextLayout(entity, m_view);
+    }
+}
+
+// How many legs each channel will carry, counted as the legs are routed: a leg leaving an
+// entity downwards runs along the channel under the entity's row and the one right of the
+// column where it arrives; the link from a CIF, along the channel under the CIF's row too.
+void Generation::CountChannelLegs()
+{
+    m_countX.assign(std::size_t(std::max(m_width, 1)), 0);
+    m_countY.assign(std::size_t(m_rows + 1), 0);
+    auto count = [&](CDrawObj* entity, CDrawObj* arrival) {
+        const CInstructionLDD* own = m_tableOf.value(entity);
+        const CInstructionLDD* cell = m_tableOf.value(m_ownerOf.value(arrival, arrival));
+        if (!own || !cell || own->nLigne < 0 || cell->nColonne < 0)
+            return;
+        ++m_countY[std::size_t(own->nLigne)];
+        ++m_countX[std::size_t(cell->nColonne)];
+    };
+    for (const PlannedKey& key : m_keys) {
+        CDrawObj* t = key.t->pObjet;
+        CDrawObj* p = key.p->pObjet;
+        if (key.relation) {
+            if (key.p != key.t && key.referenced)
+                count(p, key.relation);
+        } else if (key.own) {
+            count(t, p);
+        } else {
+            if (key.referenced)
+                count(p, t);
+            if (key.cifTarget) {
+                // From the CIF's row to the column and the row of the entity.
+                count(p, p);
+                if (const CInstructionLDD* row = m_tableOf.value(m_ownerOf.value(key.cif)); row && row->nLigne >= 0)
+                    ++m_countY[std::size_t(row->nLigne)];
+            }
+        }
+    }
+}
+
+// A lane of its own along the channel right of `column` or under `row`, the lanes of a
+// channel side by side about its middle.
+int Generation::LaneX(int column)
+{
+    const std::size_t c = std::size_t(column);
+    const int lanes = LanesOf(CountAt(m_countX, c));
+    return m_channelX[c] + (m_usesX[c]++ % lanes - lanes / 2) * kLane;
+}
+
+int Generation::LaneY(int row)
+{
+    const std::size_t r = std::size_t(row);
+    const int lanes = LanesOf(CountAt(m_countY, r));
+    return m_channelY[r] + (m_usesY[r]++ % lanes - lanes / 2) * kLane;
+}
+
+// The legs once everything stands where it stays, in the order they were made.
+void Generation::RouteLegs()
+{
+    for (const PlannedKey& key : m_keys) {
+        CDrawObj* t = key.t->pObjet;
+        CDrawObj* p = key.p->pObjet;
+        if (key.relation) {
+            // The two legs of a reference to its own table run side by side.
+            const int apart = key.p == key.t ? kSelfLegsApart : 0;
+            if (key.own)
+                Route(key.own, t, key.relation, -apart);
+            if (key.referenced)
+                Route(key.referenced, p, key.relation, apart);
+        } else if (key.own) {
+            Route(key.own, t, p);
+        } else {
+            if (key.referenced)
+                Route(key.referenced, p, t);
+            if (key.cifTarget)
+                RouteToCifTarget(key.cifTarget, key.cif, p);
+        }
+    }
 }
 
 // Step 8.

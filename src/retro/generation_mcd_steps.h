@@ -20,12 +20,19 @@ struct CRefIndexLDD;
 
 namespace mcd_generation {
 
+// Between a leg's label and what stands around it.
+constexpr int kLabelClearance = 6;
+// Between the two legs of a reference to a table's own key, on either side of the middle.
+constexpr int kSelfLegsApart = 20;
+
 // Lays the texts of `e` out again after a move or a change of size.
 void RedoTextLayout(CDrawObj* e, ViewContext* view);
 // The centre of an entity, an association or any other element.
 CPoint ElementCentre(CDrawObj* e);
 // An element with the texts it shows, in `view`.
 CRect BoundsOf(CDrawObj* e, ViewContext* view);
+// The room the label of a leg takes, as `view` lays it out, with some clearance.
+CSize LabelSize(CDrawObj* leg, ViewContext* view);
 
 // One foreign key as the legs pass makes it: between two entities an association
 // ("Asso_n") that stands beside the referring table's entity; from an entity to a table
@@ -36,6 +43,9 @@ struct PlannedKey {
     CInstructionLDD* p = nullptr; // the referenced table
     CDrawObj* relation = nullptr; // the association made for a key between two entities
     CDrawObj* cif = nullptr;      // the CIF the key's leg is the target of
+    CDrawObj* own = nullptr;        // the leg of the referring table (between two entities, or to an association)
+    CDrawObj* referenced = nullptr; // the leg of the referenced table
+    CDrawObj* cifTarget = nullptr;  // the link from the CIF to the referenced table
 };
 
 class Generation {
@@ -71,7 +81,15 @@ private:
     void KeepVisible();
     void PlaceBesideOwners();
     void MeasureChannels();
-    void Route(CDrawObj* leg, CDrawObj* entity, CDrawObj* relation);
+    void FitEntitiesToTheirLegs();
+    void RouteLegs();
+    void CountChannelLegs();
+    int LaneX(int column);
+    int LaneY(int row);
+    int LabelZone(CDrawObj* entity) const;
+    int ExitX(CDrawObj* entity, const CRect& box, int exit) const;
+    void Route(CDrawObj* leg, CDrawObj* entity, CDrawObj* relation, int offset = 0);
+    void RouteToCifTarget(CDrawObj* link, CDrawObj* cif, CDrawObj* entity);
 
     // The attributes and the legs.
     QString WithOwnUniqueGroup(const QString& label, const CElementLDD& column, const CInstructionLDD& t) const;
@@ -107,9 +125,14 @@ private:
     // The free lanes between the cells: the middle of the channel right of each column
     // and under each row, and how many legs each already carries.
     std::vector<int> m_channelX, m_channelY, m_usesX, m_usesY;
+    // How many legs run along the channel right of each column and under each row.
+    std::vector<int> m_countX, m_countY;
     std::vector<int> m_besideLeft;           // where the associations beside the entities of a column start
-    QHash<CDrawObj*, int> m_exits, m_exitsUsed; // legs leaving each entity for a channel
-    QHash<CDrawObj*, int> m_localLegs;          // legs routed to each association beside its entity
+    // The legs leaving each entity for a channel: the size of each one's label, in the
+    // order the legs are made, and how many are made.
+    QHash<CDrawObj*, std::vector<CSize>> m_exitLabels;
+    QHash<CDrawObj*, int> m_exitsUsed;
+    QHash<CDrawObj*, int> m_arrivals; // legs routed through the channels to each association
     int m_width = 0;
     int m_rows = 0;
     int m_column = 0; // the next cell of the serpentine

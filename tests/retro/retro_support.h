@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "common/text_measurer.h"
 #include "model/draw_texte.h"
 #include "model/services/view_context.h"
 #include "model/sgbd_perso.h"
@@ -43,17 +44,21 @@ QString RegeneratedSql(const QString& script, int sgbd, const QString& quotes = 
 // The script file of the shared samples (empty when absent).
 QString ReadSample(const QString& relativePath);
 
-// A window that shows the attributes and measures the texts, as the diagram view does.
-class MeasuringView : public ViewContext, public TextMeasuringView {
+// A window that shows the attributes with their types and measures the texts, as the
+// diagram view does: with fixed metrics, or with the machine's fonts (FontView).
+template <class Measurer>
+class MeasuringViewOf : public ViewContext, public TextMeasuringView {
 public:
-    MeasuringView()
+    MeasuringViewOf()
     {
         m_bAfficherTitre = 1;
         m_bAfficherRubrique = 1;
         m_bAfficherType = 1;
     }
     const TextMeasurer& GetTextMeasurer() const override { return measurer; }
-    FakeTextMeasurer measurer;
+    Measurer measurer;
 };
+using MeasuringView = MeasuringViewOf<FakeTextMeasurer>;
+using FontView = MeasuringViewOf<QtTextMeasurer>;
 
 } // namespace retrotest
