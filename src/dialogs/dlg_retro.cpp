@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStringDecoder>
 #include <QThread>
 #include <QTextCursor>
 #include <QTimer>
@@ -19,6 +18,7 @@
 #include <atomic>
 #include <memory>
 
+#include "common/script_decoding.h"
 #include "common/services/file_chooser.h"
 #include "common/text_helpers.h"
 #include "model/services/user_prompt.h"
@@ -29,16 +29,6 @@
 #include "widgets/bargraph.h"
 
 namespace {
-
-// A file's text: UTF-8 when the bytes are valid UTF-8, else Latin-1.
-QString DecodeScript(const QByteArray& bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        text = QString::fromLatin1(bytes);
-    return text;
-}
 
 // Progress reported from the analysis thread, shown by the window on the user-interface
 // thread: each report is queued to it (and dropped once the window is gone).
@@ -149,11 +139,14 @@ void CDlgRetro::OnImporter()
     QFile file(path);
     const bool opened = file.open(QIODevice::ReadOnly);
     bool empty = true;
+    bool isText = true;
     QString text;
-    const auto read = [&file, &empty, &text] {
+    const auto read = [&file, &empty, &isText, &text] {
         const QByteArray bytes = file.readAll();
         empty = bytes.isEmpty();
-        text = ToLfLineEnds(DecodeScript(bytes));
+        DecodedScript decoded = DecodeScriptBytes(bytes);
+        isText = decoded.isText;
+        text = ToLfLineEnds(std::move(decoded.text));
     };
     if (opened && file.size() > kLongScript)
         WhileWindowsAnswer(read);
@@ -162,8 +155,9 @@ void CDlgRetro::OnImporter()
     const QString name = QFileInfo(path).fileName();
     const QString refusal = !opened || file.error() != QFileDevice::NoError
                                 ? QStringLiteral("Impossible de lire le fichier « %1 ».").arg(name)
-                            : empty ? QStringLiteral("Le fichier « %1 » est vide.").arg(name)
-                                    : QString();
+                            : empty   ? QStringLiteral("Le fichier « %1 » est vide.").arg(name)
+                            : !isText ? QStringLiteral("Le fichier « %1 » n'est pas un fichier texte.").arg(name)
+                                      : QString();
     if (!refusal.isEmpty()) {
         if (UserPrompt* prompt = doc->Services().prompt)
             prompt->ShowMessage(refusal, UserPrompt::Icon::Warning);

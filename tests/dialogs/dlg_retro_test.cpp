@@ -136,7 +136,7 @@ TEST_F(RetroDialogTest, CancelAsksOnlyWhenTheScriptChanged)
     EXPECT_EQ(doc.m_strScriptRetro, kScript);
 }
 
-TEST_F(RetroDialogTest, ImportReplacesTheSelectionAndDecodesUtf8OrLatin1)
+TEST_F(RetroDialogTest, ImportReplacesTheSelectionAndDecodesUtf8Utf16OrLatin1)
 {
     struct Case {
         const char* name;
@@ -146,6 +146,8 @@ TEST_F(RetroDialogTest, ImportReplacesTheSelectionAndDecodesUtf8OrLatin1)
     const Case cases[] = {
         {"utf8.txt", QByteArray("-- créé\nCREATE TABLE é (x INT);"), QStringLiteral("-- créé\nCREATE TABLE é (x INT);\n")},
         {"latin1.txt", QByteArray("-- cr\xe9\xe9\r\n"), QStringLiteral("-- créé\n")},
+        // SQL Server's "Unicode" output: UTF-16 with its byte-order mark.
+        {"utf16.sql", QByteArray("\xff\xfe-\0-\0 \0\xe9\0\r\0\n\0", 14), QStringLiteral("-- é\n")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -166,7 +168,7 @@ TEST_F(RetroDialogTest, ImportReplacesTheSelectionAndDecodesUtf8OrLatin1)
     EXPECT_TRUE(prompt.messages.isEmpty());
 }
 
-TEST_F(RetroDialogTest, AnUnreadableOrEmptyFileSaysSoAndChangesNothing)
+TEST_F(RetroDialogTest, AnUnreadableEmptyOrBinaryFileSaysSoAndChangesNothing)
 {
     doc.m_strScriptRetro = QStringLiteral("AAA");
     CDlgRetro dialog(doc.m_strScriptRetro, Window());
@@ -177,6 +179,8 @@ TEST_F(RetroDialogTest, AnUnreadableOrEmptyFileSaysSoAndChangesNothing)
         {dir.filePath(QStringLiteral("absent.sql")), QStringLiteral("Impossible de lire le fichier « absent.sql ».")},
         {WriteFile(QStringLiteral("vide.sql"), QByteArray()), QStringLiteral("Le fichier « vide.sql » est vide.")},
         {dir.path(), QStringLiteral("Impossible de lire le fichier « %1 ».").arg(QFileInfo(dir.path()).fileName())},
+        {WriteFile(QStringLiteral("image.png"), QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)),
+         QStringLiteral("Le fichier « image.png » n'est pas un fichier texte.")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
