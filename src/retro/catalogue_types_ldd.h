@@ -79,7 +79,6 @@ private:
         QHash<QString, int> nomParTexte;                // folded name -> distinct name
         QHash<QString, std::vector<int>> parPremierMot; // folded first word -> distinct names
         std::vector<int> sansMot;                        // names that do not begin with a letter
-        std::vector<bool> debutSeul;                     // by distinct name: read only where the text begins
         QSet<QString> noms;
         std::vector<std::vector<int>> groupes;          // candidates by system and name
         QHash<QString, int> groupeParNom;               // code + folded name -> group
@@ -90,7 +89,7 @@ private:
         // A spelling that no generator writes ("CHARACTER VARYING(" with a length).
         void AddSpelling(int code, int ordre, int numero, bool fuseau, const CUnParametre& scratch,
                          const QString& spelling);
-        void Insert(Candidat c, const CUnParametre& scratch, bool startOnly = false);
+        void Insert(Candidat c, const CUnParametre& scratch);
         const Candidat& Choose(const Candidat& best, const QString& args, bool hasArgs) const;
     };
 
