@@ -532,6 +532,17 @@ void Generation::Finish()
     // them on the legs drawn later).
     if (m_bClauses && m_doc.m_settings.AfficherCascade == 0)
         m_doc.m_settings.AfficherCascade = 1;
+    // The types that columns name (PostgreSQL's enumerations) are created ahead of the
+    // tables: the model holds no type definitions, the script's start does.
+    QString head = m_doc.m_complementsScript.Text(ComplementsScript::DebutScript);
+    for (const QString& type : m_a.lstTypes) {
+        if (head.contains(type))
+            continue;
+        if (!head.isEmpty() && !head.endsWith(u'\n'))
+            head += QStringLiteral("\r\n");
+        head += type + QStringLiteral("\r\n");
+    }
+    m_doc.m_complementsScript.SetText(ComplementsScript::DebutScript, head);
     m_doc.m_bVerifierModele = 1;
     m_doc.m_bResetUML = 1;
     m_doc.ArrangeObjects();

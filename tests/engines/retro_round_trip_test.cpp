@@ -286,6 +286,18 @@ CREATE TABLE enrolment (
 );
 )";
 
+// PostgreSQL's enumerated types, which the columns name: the regenerated script creates them
+// ahead of the tables.
+const char* const kPgEnum = R"(CREATE TYPE mood AS ENUM ('sad', 'ok', 'happy');
+CREATE TYPE level AS ENUM ('low', 'high');
+CREATE TABLE person (
+  id integer NOT NULL PRIMARY KEY,
+  name varchar(40) NOT NULL,
+  current_mood mood DEFAULT 'ok',
+  energy level NOT NULL
+);
+)";
+
 // Left out: mariadb/spring_batch.sql, whose table without a primary key
 // (BATCH_JOB_EXECUTION_PARAMS) becomes an entity without an identifier: its logical model
 // marks the missing key as an error and no script is generated until the user gives the
@@ -305,6 +317,7 @@ const RoundTripCase kCases[] = {
     {"courses_postgresql", EngineKind::Postgres, SGBD_POSTGRESQL, "\"", kCourses},
     {"courses_mariadb", EngineKind::MariaDb, SGBD_MARIADB, "`", kCourses},
     {"courses_sqlite", EngineKind::Sqlite, SGBD_SQLITE, "\"", kCourses},
+    {"pg_enum", EngineKind::Postgres, SGBD_POSTGRESQL, "\"", kPgEnum},
 };
 
 // Tables sorted, each with its columns (sorted: the model orders them its own way; "!" for

@@ -176,7 +176,6 @@ const ScriptCase kCases[] = {
      "CREATE POLICY p ON m USING (true);\n",
      {"m: id : entier 32 NN U PK1 Index_1_1@1", "m: at : date NN U PK2 Index_1_1@2", "m: PK(id,at)", "m: UQ(id,at)"},
      "CREATE EXTENSION IF NOT EXISTS pgcrypto;\r\n"
-     "CREATE TYPE mood AS ENUM ('sad', 'ok');\r\n"
      "CREATE DOMAIN posint AS integer CHECK (VALUE > 0);\r\n"
      "PARTITION BY RANGE (at);\r\n"
      "CREATE TABLE m_2020 PARTITION OF m FOR VALUES FROM ('2020-01-01') TO ('2021-01-01');\r\n"
@@ -315,6 +314,14 @@ const ScriptCase kCases[] = {
      {"f: id : entier 32 PK1", "f: path : texte variable ascii 10 <DEFAULT 'C:\\'>", "f: PK(id)",
       "g: id : entier 32 PK1", "g: PK(id)"},
      "INSERT INTO f VALUES (1, 'D:\\');", {"path VARCHAR(10) DEFAULT 'C:\\',"}},
+    // PostgreSQL's enumerations are created ahead of the tables, whose columns name them.
+    {"PostgresEnumsAheadOfTheTables", SGBD_POSTGRESQL,
+     "CREATE TYPE public.mood AS ENUM (\n    'sad',\n    'ok'\n);\n"
+     "CREATE TYPE pair AS (a integer, b integer);\n"
+     "CREATE TABLE person (id integer PRIMARY KEY, m public.mood NOT NULL);\n",
+     {"person: id : entier 32 PK1", "person: m : libre 'public.mood' NN", "person: PK(id)"},
+     "CREATE TYPE pair AS (a integer, b integer);",
+     {"CREATE TYPE public.mood AS ENUM (", "'sad',", "m public.mood NOT NULL,"}},
     {"MySqlDumpVersionedComments", SGBD_MYSQL,
      "/*!40101 SET @OLD_CHARACTER_SET_CLIENT=@@CHARACTER_SET_CLIENT */;\n"
      "/*!40101 SET NAMES utf8mb4 */;\n"
