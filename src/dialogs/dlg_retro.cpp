@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QThread>
 #include <QTextCursor>
 #include <QTimer>
@@ -21,6 +22,7 @@
 #include "common/script_decoding.h"
 #include "common/services/file_chooser.h"
 #include "common/text_helpers.h"
+#include "mcd/clear_placement.h"
 #include "model/services/user_prompt.h"
 #include "model/zizarir_doc.h"
 #include "platform/gdi_qt.h"
@@ -204,11 +206,23 @@ void CDlgRetro::OnGenerer()
     doc->SetModifiedFlag();
     // The snapshot of the undo step comes once the whole model is built.
     doc->RequestCommit(CZizarirDoc::Commit::Snapshot);
+    const QSet<const CDrawObj*> before(doc->m_objets.cbegin(), doc->m_objets.cend());
     McdBuilder builder(*doc, m_window.view);
     GenerateMcd(analyser, builder, progress.get());
     progress.reset();
-    if (m_window.showOrigin)
-        m_window.showOrigin();
+    if (m_window.showModel) {
+        // The new entities and associations, not the block of what was not understood: a
+        // dump's rows make it much larger than the model.
+        CRect model;
+        for (CDrawObj* e : doc->m_objets) {
+            if (before.contains(e) || !(e->GetType() & (DrawType::Entite | DrawType::Relation)))
+                continue;
+            CRect r = ShownBounds(e, m_window.view);
+            r.NormalizeRect();
+            model.UnionRect(model, r);
+        }
+        m_window.showModel(model);
+    }
     QDialog::accept();
 }
 
