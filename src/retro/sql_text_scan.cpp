@@ -467,6 +467,26 @@ bool IsBatchSeparatorAt(const QString& text, int pos)
 
 namespace {
 
+// The word of ASCII name characters that ends at `end`: empty when there is none, or when it
+// is the end of a longer word.
+QStringView WordEndingAt(const QString& text, int end)
+{
+    int start = end;
+    while (start > 0 && IsAsciiNameChar(text.at(start - 1).unicode()))
+        --start;
+    if (start == end || (start > 0 && IsSqlNameChar(text.at(start - 1))))
+        return {};
+    return QStringView(text).sliced(start, end - start);
+}
+
+template <std::size_t N>
+bool IsOneOf(QStringView word, const QLatin1StringView (&words)[N])
+{
+    return !word.isEmpty() && std::any_of(std::begin(words), std::end(words), [&word](QLatin1StringView w) {
+        return word.compare(w, Qt::CaseInsensitive) == 0;
+    });
+}
+
 // Whether the statement before the line feed at `pos` is open: its last word or sign before
 // the line end asks for what follows ("ON DELETE", "SET", "REFERENCES", ",", "="...), so
 // that no statement can end there and the next line goes on with it.
@@ -480,11 +500,6 @@ bool StatementOpenBefore(const QString& text, int pos)
     const QChar last = text.at(end - 1);
     if (last == u',' || last == u'(' || last == u'=' || last == u'.')
         return true;
-    int start = end;
-    while (start > 0 && IsAsciiNameChar(text.at(start - 1).unicode()))
-        --start;
-    if (start == end || (start > 0 && IsSqlNameChar(text.at(start - 1))))
-        return false;
     static const QLatin1StringView openWords[] = {
         QLatin1StringView("ADD"),     QLatin1StringView("ALTER"),      QLatin1StringView("AND"),
         QLatin1StringView("AS"),      QLatin1StringView("BY"),         QLatin1StringView("CHECK"),
@@ -495,10 +510,7 @@ bool StatementOpenBefore(const QString& text, int pos)
         QLatin1StringView("PRIMARY"), QLatin1StringView("REFERENCES"), QLatin1StringView("SET"),
         QLatin1StringView("TABLE"),   QLatin1StringView("UPDATE"),     QLatin1StringView("WITH"),
     };
-    const QStringView word = QStringView(text).sliced(start, end - start);
-    return std::any_of(std::begin(openWords), std::end(openWords), [&word](QLatin1StringView open) {
-        return word.compare(open, Qt::CaseInsensitive) == 0;
-    });
+    return IsOneOf(WordEndingAt(text, end), openWords);
 }
 
 } // namespace
@@ -525,10 +537,7 @@ bool IsStatementLineAt(const QString& text, int pos)
         QLatin1StringView("ROLLBACK"), QLatin1StringView("SELECT"),   QLatin1StringView("SET"),
         QLatin1StringView("TRUNCATE"), QLatin1StringView("UPDATE"),   QLatin1StringView("USE"),
     };
-    const QStringView word = QStringView(text).sliced(start, end - start);
-    return std::any_of(std::begin(statements), std::end(statements),
-                       [&word](QLatin1StringView statement) { return word.compare(statement, Qt::CaseInsensitive) == 0; })
-           && !StatementOpenBefore(text, pos);
+    return IsOneOf(QStringView(text).sliced(start, end - start), statements) && !StatementOpenBefore(text, pos);
 }
 
 bool ScriptHasMySqlMarks(const QString& script)

@@ -191,6 +191,15 @@ TEST_F(GenerationMcd, TablesBecomeTheStatedElements)
     }
 }
 
+// The lines of the block of untreated statements, header included (none without a block).
+QStringList UntreatedLines(const CZizarirDoc& doc)
+{
+    for (CDrawObj* e : doc.m_objets)
+        if (e->GetType() == DrawType::Titre)
+            return e->m_pTitre->lstLignes;
+    return {};
+}
+
 // The rows of a dump stay out of the drawing but its first lines: the block says how many
 // more there are.
 TEST_F(GenerationMcd, LongUntreatedTextShowsItsFirstLines)
@@ -199,12 +208,7 @@ TEST_F(GenerationMcd, LongUntreatedTextShowsItsFirstLines)
     for (int i = 1; i <= 2500; ++i)
         script += QStringLiteral("INSERT INTO a VALUES (%1, 'x');\n").arg(i);
     ASSERT_TRUE(Generate(script));
-    const CDrawObj* block = nullptr;
-    for (CDrawObj* e : doc.m_objets)
-        if (e->GetType() == DrawType::Titre)
-            block = e;
-    ASSERT_TRUE(block);
-    const QStringList lines = block->m_pTitre->lstLignes;
+    const QStringList lines = UntreatedLines(doc);
     ASSERT_EQ(lines.size(), 2 + 2000 + 1);
     EXPECT_EQ(lines[2], QStringLiteral("INSERT INTO a VALUES (1, 'x');"));
     EXPECT_EQ(lines[2001], QStringLiteral("INSERT INTO a VALUES (2000, 'x');"));
@@ -223,12 +227,7 @@ TEST_F(GenerationMcd, LongUntreatedLinesShowTheirStart)
     }
     const qsizetype lineLength = script.section(u'\n', -2, -2).size();
     ASSERT_TRUE(Generate(script));
-    const CDrawObj* block = nullptr;
-    for (CDrawObj* e : doc.m_objets)
-        if (e->GetType() == DrawType::Titre)
-            block = e;
-    ASSERT_TRUE(block);
-    const QStringList lines = block->m_pTitre->lstLignes;
+    const QStringList lines = UntreatedLines(doc);
     ASSERT_EQ(lines.size(), 2 + 3);
     for (int i = 2; i < 5; ++i) {
         EXPECT_TRUE(lines[i].startsWith(QStringLiteral("INSERT INTO a VALUES (0, 'x'),(1, 'x'),")));
