@@ -3,15 +3,18 @@
 // the growth with the number of tables (target: linear). Then the generation job of the
 // models so built, whose tables receive their keys along chains of foreign keys. Last, a
 // 50 MB dump of rows, one INSERT each, read from its bytes to its model and its undo step
-// (target: under 15 s, under 600 MB more memory).
+// (target: under 15 s, under 600 MB more memory), and a 50 MB dump in mysqldump's own layout,
+// its rows in lines of 1 MB (target: under 5 s, under 600 MB more memory).
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <atomic>
 #include <chrono>
 #include <ctime>
+#include <functional>
 #include <memory>
 
 #include "mld/generation_runner.h"
@@ -19,6 +22,7 @@
 #include "sql_rules/sql_types.h"
 #include "model/generation_job.h"
 #include "model/services/document_services.h"
+#include "common/script_decoding.h"
 #include "common/text_helpers.h"
 #include "common/text_measurer.h"
 #include "model/draw_texte.h"
@@ -269,6 +273,78 @@ QByteArray LargeDump()
     return dump;
 }
 
+// A dump as mysqldump writes one by default: back quotes, version comments, and the rows of
+// each table in extended INSERT statements of about 1 MB, one line each (51 lines, about
+// 50 MB), whose strings escape their apostrophes with a backslash.
+QByteArray ExtendedInsertDump()
+{
+    QByteArray dump;
+    dump.reserve(52 << 20);
+    dump += "-- MySQL dump 10.13  Distrib 8.0.36, for Linux (x86_64)\n"
+            "--\n-- Host: localhost    Database: orders\n"
+            "-- ------------------------------------------------------\n\n"
+            "/*!40101 SET NAMES utf8mb4 */;\n"
+            "/*!40014 SET @OLD_FOREIGN_KEY_CHECKS=@@FOREIGN_KEY_CHECKS, FOREIGN_KEY_CHECKS=0 */;\n\n"
+            "DROP TABLE IF EXISTS `client`;\n"
+            "CREATE TABLE `client` (\n  `id` int NOT NULL,\n  `nom` varchar(80) NOT NULL,\n"
+            "  `ville` varchar(60) DEFAULT NULL,\n  PRIMARY KEY (`id`)\n) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;\n\n"
+            "DROP TABLE IF EXISTS `commande`;\n"
+            "CREATE TABLE `commande` (\n  `id` int NOT NULL,\n  `client_id` int NOT NULL,\n"
+            "  `montant` decimal(10,2) DEFAULT NULL,\n  `note` varchar(200) DEFAULT NULL,\n  PRIMARY KEY (`id`),\n"
+            "  KEY `fk_commande_client` (`client_id`),\n"
+            "  CONSTRAINT `fk_commande_client` FOREIGN KEY (`client_id`) REFERENCES `client` (`id`)\n"
+            ") ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;\n\n";
+    constexpr qsizetype kLine = 1000000;
+    const auto rows = [&dump](const char* table, int lines, const std::function<QByteArray(int)>& row) {
+        dump += QByteArray("LOCK TABLES `") + table + "` WRITE;\n/*!40000 ALTER TABLE `" + table + "` DISABLE KEYS */;\n";
+        int i = 0;
+        for (int line = 0; line < lines; ++line) {
+            const qsizetype start = dump.size();
+            dump += QByteArray("INSERT INTO `") + table + "` VALUES ";
+            for (bool first = true; dump.size() - start < kLine; first = false, ++i) {
+                if (!first)
+                    dump += ',';
+                dump += row(i);
+            }
+            dump += ";\n";
+        }
+        dump += QByteArray("/*!40000 ALTER TABLE `") + table + "` ENABLE KEYS */;\nUNLOCK TABLES;\n\n";
+    };
+    rows("client", 13, [](int i) {
+        return QStringLiteral("(%1,'Client numéro %1, dit \\'le %1\\'','Ville %2\\\\Nord')").arg(i).arg(i % 977).toUtf8();
+    });
+    rows("commande", 38, [](int i) {
+        return QStringLiteral("(%1,%2,%3.%4,'Commande %1 du client, livrée')")
+            .arg(i)
+            .arg(i / 4)
+            .arg(i % 10000)
+            .arg(i % 100, 2, 10, QLatin1Char('0'))
+            .toUtf8();
+    });
+    dump += "/*!40014 SET FOREIGN_KEY_CHECKS=@OLD_FOREIGN_KEY_CHECKS */;\n";
+    return dump;
+}
+
+// What the progress window is told: the longest stretch without news, once it is open.
+class ProgressGaps : public RetroProgress {
+public:
+    void Open(const QString&) override { Mark(); }
+    void SetLabel(int, const QString&) override { Mark(); }
+    void SetTotal(int, qint64) override { Mark(); }
+    void SetValue(int, qint64) override { Mark(); }
+    double LongestGapMs() const { return m_longest; }
+
+private:
+    void Mark()
+    {
+        if (m_clock.isValid())
+            m_longest = std::max(m_longest, double(m_clock.nsecsElapsed()) / 1e6);
+        m_clock.start();
+    }
+    QElapsedTimer m_clock;
+    double m_longest = 0;
+};
+
 // A window that measures its texts with the fonts, as the diagram view does.
 class FontView : public ViewContext, public TextMeasuringView {
 public:
@@ -279,22 +355,25 @@ public:
 
 // From the file's bytes to the model: the text decoded as the import does, analysed, the
 // model built with its undo step. Counters: the dump's size, the statements left
-// untreated, and the peak of the resident memory above what the process held before.
-void BM_RetroLargeDump(benchmark::State& state)
+// untreated, the peak of the resident memory above what the process held before, and the
+// longest time the progress window went without news.
+void RunDump(benchmark::State& state, const QByteArray& bytes, int sgbd, const char* quotes)
 {
-    const QByteArray bytes = LargeDump();
     double extraMiB = 0;
     qsizetype untreated = 0;
+    double gapMs = 0;
     for (auto _ : state) {
         state.PauseTiming();
         KeepJob launcher;
         FontView view;
-        auto doc = NewDocument(SGBD_POSTGRESQL, "\"", view, launcher);
+        auto doc = NewDocument(sgbd, quotes, view, launcher);
         bench_memory::ResetPeakResident();
         const double before = bench_memory::ResidentMiB();
+        ProgressGaps progress;
         state.ResumeTiming();
-        const QString script = ToCrLfLineEnds(QString::fromUtf8(bytes));
+        const QString script = ToCrLfLineEnds(DecodeScriptBytes(bytes).text);
         CAnalyseurLDD analyser(script, doc->m_settings, doc->m_sgbdPerso);
+        analyser.SetProgress(&progress);
         if (!analyser.Run()) {
             state.SkipWithError("the dump was refused");
             return;
@@ -303,10 +382,11 @@ void BM_RetroLargeDump(benchmark::State& state)
         doc->RequestCommit(CZizarirDoc::Commit::Snapshot);
         {
             McdBuilder builder(*doc, &view);
-            GenerateMcd(analyser, builder);
+            GenerateMcd(analyser, builder, &progress);
         }
         QCoreApplication::processEvents();
         state.PauseTiming();
+        gapMs = progress.LongestGapMs();
         untreated = analyser.strNonTraite.count(QStringLiteral("INSERT INTO"));
         extraMiB = bench_memory::PeakResidentMiB() - before;
         doc->DetachView(&view);
@@ -317,7 +397,21 @@ void BM_RetroLargeDump(benchmark::State& state)
     state.counters["mb"] = double(bytes.size()) / 1e6;
     state.counters["untreated_inserts"] = double(untreated);
     state.counters["extra_peak_mib"] = extraMiB;
+    state.counters["longest_progress_gap_ms"] = gapMs;
+}
+
+void BM_RetroLargeDump(benchmark::State& state)
+{
+    RunDump(state, LargeDump(), SGBD_POSTGRESQL, "\"");
 }
 BENCHMARK(BM_RetroLargeDump)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+
+// Target: under 5 s, under 600 MB more memory, the progress window told where the reading
+// stands at least every half second.
+void BM_RetroExtendedInsertDump(benchmark::State& state)
+{
+    RunDump(state, ExtendedInsertDump(), SGBD_MYSQL, "`");
+}
+BENCHMARK(BM_RetroExtendedInsertDump)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 } // namespace

@@ -261,7 +261,7 @@ void CZizarirDocManager::OnRetro()
         return;
     const DocumentUse use(*this, doc);
     CZizarirView* view = frame->View();
-    RunRetroDialog(RetroWindow{doc, view, [view] { view->ScrollToPosition(CPoint(0, 0)); }}, m_pFrame);
+    RunRetroDialog(RetroWindow{doc, view, [view](const CRect& model) { view->ShowFromOrigin(model); }}, m_pFrame);
 }
 
 CZizarirDocManager::Entry* CZizarirDocManager::NewEntry()

@@ -9,7 +9,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QStringDecoder>
+#include <QSet>
 #include <QThread>
 #include <QTextCursor>
 #include <QTimer>
@@ -19,8 +19,10 @@
 #include <atomic>
 #include <memory>
 
+#include "common/script_decoding.h"
 #include "common/services/file_chooser.h"
 #include "common/text_helpers.h"
+#include "mcd/clear_placement.h"
 #include "model/services/user_prompt.h"
 #include "model/zizarir_doc.h"
 #include "platform/gdi_qt.h"
@@ -29,16 +31,6 @@
 #include "widgets/bargraph.h"
 
 namespace {
-
-// A file's text: UTF-8 when the bytes are valid UTF-8, else Latin-1.
-QString DecodeScript(const QByteArray& bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (utf8.hasError())
-        text = QString::fromLatin1(bytes);
-    return text;
-}
 
 // Progress reported from the analysis thread, shown by the window on the user-interface
 // thread: each report is queued to it (and dropped once the window is gone).
@@ -149,11 +141,14 @@ void CDlgRetro::OnImporter()
     QFile file(path);
     const bool opened = file.open(QIODevice::ReadOnly);
     bool empty = true;
+    bool isText = true;
     QString text;
-    const auto read = [&file, &empty, &text] {
+    const auto read = [&file, &empty, &isText, &text] {
         const QByteArray bytes = file.readAll();
         empty = bytes.isEmpty();
-        text = ToLfLineEnds(DecodeScript(bytes));
+        DecodedScript decoded = DecodeScriptBytes(bytes);
+        isText = decoded.isText;
+        text = ToLfLineEnds(std::move(decoded.text));
     };
     if (opened && file.size() > kLongScript)
         WhileWindowsAnswer(read);
@@ -162,8 +157,9 @@ void CDlgRetro::OnImporter()
     const QString name = QFileInfo(path).fileName();
     const QString refusal = !opened || file.error() != QFileDevice::NoError
                                 ? QStringLiteral("Impossible de lire le fichier « %1 ».").arg(name)
-                            : empty ? QStringLiteral("Le fichier « %1 » est vide.").arg(name)
-                                    : QString();
+                            : empty   ? QStringLiteral("Le fichier « %1 » est vide.").arg(name)
+                            : !isText ? QStringLiteral("Le fichier « %1 » n'est pas un fichier texte.").arg(name)
+                                      : QString();
     if (!refusal.isEmpty()) {
         if (UserPrompt* prompt = doc->Services().prompt)
             prompt->ShowMessage(refusal, UserPrompt::Icon::Warning);
@@ -210,11 +206,23 @@ void CDlgRetro::OnGenerer()
     doc->SetModifiedFlag();
     // The snapshot of the undo step comes once the whole model is built.
     doc->RequestCommit(CZizarirDoc::Commit::Snapshot);
+    const QSet<const CDrawObj*> before(doc->m_objets.cbegin(), doc->m_objets.cend());
     McdBuilder builder(*doc, m_window.view);
     GenerateMcd(analyser, builder, progress.get());
     progress.reset();
-    if (m_window.showOrigin)
-        m_window.showOrigin();
+    if (m_window.showModel) {
+        // The new entities and associations, not the block of what was not understood: a
+        // dump's rows make it much larger than the model.
+        CRect model;
+        for (CDrawObj* e : doc->m_objets) {
+            if (before.contains(e) || !(e->GetType() & (DrawType::Entite | DrawType::Relation)))
+                continue;
+            CRect r = ShownBounds(e, m_window.view);
+            r.NormalizeRect();
+            model.UnionRect(model, r);
+        }
+        m_window.showModel(model);
+    }
     QDialog::accept();
 }
 

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+#include "platform/geometry.h"
+
 class CAnalyseurLDD;
 class CBargraph;
 class CZizarirDoc;
@@ -17,11 +19,12 @@ class QTextCursor;
 class ViewContext;
 
 // The window the model is built in: its document, its state that the new elements are laid
-// out for, and its return to the model's top left once the model is built.
+// out for, and how it shows the model once built (given the bounds of the new entities and
+// associations, in model coordinates; empty when there are none).
 struct RetroWindow {
     CZizarirDoc* doc = nullptr;
     ViewContext* view = nullptr;
-    std::function<void()> showOrigin;
+    std::function<void(const CRect&)> showModel;
 };
 
 class CDlgRetro : public QDialog {

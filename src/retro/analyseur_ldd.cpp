@@ -42,6 +42,9 @@ void CAnalyseurLDD::Init(const QString& script, int formatSgbd, const QString& c
     strSource = strScript;
     strTravail = strScript;
     guillemets = SqlQuotes::FromSetting(caracteresProtection);
+    // A MySQL or MariaDB dump escapes the apostrophes of its rows with a backslash, whatever
+    // system the document is set to.
+    guillemets.backslashEscapes = ScriptHasMySqlMarks(strScript);
     m_nFormatSgbd = formatSgbd;
     m_perso = perso;
     m_types = std::make_unique<CCatalogueTypesLDD>(perso);

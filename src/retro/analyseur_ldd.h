@@ -98,6 +98,9 @@ public:
     CElementLDD* pElement = nullptr;
     CInstructionLDD* pInstruction = nullptr;
     std::vector<std::unique_ptr<CInstructionLDD>> lstInstructions;
+    // The type definitions that columns may name (PostgreSQL's CREATE TYPE ... AS ENUM),
+    // each as the script wrote it, with its ";".
+    QStringList lstTypes;
 
     // ---- Tokenizer -----------------------------------------------------------------------
     // Loads a piece of text to parse: white space outside quoted names, strings and
@@ -213,6 +216,9 @@ private:
     // and storage options ("WITH (...)"), which say nothing of the model, are stepped over.
     void SkipStorageClauses();
     void ReadAlterTable();
+    // CREATE TYPE name AS ENUM (...): kept whole in lstTypes; any other type definition
+    // stays untreated.
+    void ReadCreateType();
     // The scan options that end a statement where the document's system ends it without
     // ";": SCAN_LIGNE_INSTRUCTION for SQL Server and Sybase, nothing else.
     unsigned StatementEndOptions() const;

@@ -1,6 +1,7 @@
 // First pass of the analyser: the statements and comments of the whole script.
 #include "retro/analyseur_ldd.h"
 
+#include "retro/clause_scan.h"
 #include "sql_rules/sql_types.h"
 
 #include <array>
@@ -24,6 +25,7 @@ const QStringList& StatementKeywords()
         QStringLiteral("CREATE TABLE"),
         QStringLiteral("CREATE UNIQUE INDEX"),
         QStringLiteral("ALTER TABLE"),
+        QStringLiteral("CREATE TYPE"),
     };
     return keywords;
 }
@@ -177,6 +179,9 @@ void CAnalyseurLDD::ReadStatements()
                 continue;
             case 3:
                 ReadAlterTable();
+                continue;
+            case 4:
+                ReadCreateType();
                 continue;
             default:
                 break;
@@ -474,4 +479,39 @@ void CAnalyseurLDD::ReadAlterTable()
     alter->bTableProtegee = quoted;
     alter->strCorps = body;
     alter->nFinScript = nCurseur;
+}
+
+void CAnalyseurLDD::ReadCreateType()
+{
+    const int n = int(strTravail.size());
+    // The name, qualified or not.
+    int end = clause_scan::SkipBlanks(strTravail, nCurseur);
+    const int nameStart = end;
+    while (end < n) {
+        const SqlSpan span = SqlSpanAt(strTravail, end, guillemets, SPAN_NOM_PROTEGE);
+        if (span.kind != SqlSpanKind::Aucun && span.closed)
+            end = span.end;
+        else if (span.kind == SqlSpanKind::Aucun && (IsSqlNameChar(strTravail.at(end)) || strTravail.at(end) == u'.'))
+            ++end;
+        else
+            break;
+    }
+    const int as = end > nameStart ? SqlKeywordAt(strTravail, clause_scan::SkipBlanks(strTravail, end),
+                                                   QStringLiteral("AS ENUM"), guillemets)
+                                   : -1;
+    const int open = as >= 0 ? clause_scan::SkipBlanks(strTravail, as) : n;
+    const SqlGroupEnd values = open < n && strTravail.at(open) == u'(' ? SqlGroupEndAt(strTravail, open, guillemets)
+                                                                      : SqlGroupEnd();
+    if (!values.closed) {
+        LeaveUntreated();
+        return;
+    }
+    end = values.end;
+    const int semicolon = clause_scan::SkipBlanks(strTravail, end);
+    if (semicolon < n && strTravail.at(semicolon) == u';')
+        end = semicolon + 1;
+    lstTypes.append(strScript.sliced(m_nDebutInstruction, end - m_nDebutInstruction));
+    Blank(m_nDebutInstruction, end);
+    nCurseur = end;
+    strCommentaireEnAttente.clear();
 }

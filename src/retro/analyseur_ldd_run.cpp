@@ -66,6 +66,16 @@ int CAnalyseurLDD::Run()
         m_progress->SetValue(1, 0);
     }
     ReadStatements();
+    if (HasError() && strErreur == UnclosedSpanMessage(SqlSpanKind::Chaine) && !guillemets.backslashEscapes
+        && ScriptNeedsBackslashEscapes(strScript)) {
+        // A string left open to the end of the script closes when a backslash escapes its
+        // apostrophes: the script is read again as MySQL reads it.
+        strErreur.clear();
+        strContexteErreur.clear();
+        lstInstructions.clear();
+        guillemets.backslashEscapes = true;
+        ReadStatements();
+    }
     ReportProgress(1, strScript.size(), true);
     if (!HasError()) {
         // The records take 30 to 40 bytes for each character of the statements read; what

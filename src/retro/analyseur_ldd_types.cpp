@@ -486,10 +486,21 @@ void CAnalyseurLDD::ParseColumnType()
                                                                      QStringView(rest).sliced(start, end - start), m_nFormatSgbd);
                 const bool decimalWithoutSize = type.nFamille == TYPE_NUMERIQUE && type.nGenreNumerique == NUMERIQUE_DECIMAL
                                                 && !QStringView(rest).sliced(start, end - start).contains(u'(');
-                if (attributes.inType || decimalWithoutSize) {
+                // Arguments that the type does not take, or that are no sizes ("(100 BYTE)",
+                // "(*,0)"), belong to the type as written; those of a counter (a seed and an
+                // increment) follow its counting word.
+                int heldUpTo = attributes.end;
+                const int open = SkipBlanks(rest, attributes.end);
+                const bool counter = type.nFamille == TYPE_NUMERIQUE && type.nGenreNumerique == NUMERIQUE_COMPTEUR;
+                if (!attributes.inType && !counter && open < rest.size() && rest.at(open) == u'(') {
+                    const SqlGroupEnd group = SqlGroupEndAt(rest, open, guillemets);
+                    if (group.closed)
+                        heldUpTo = group.end;
+                }
+                if (attributes.inType || decimalWithoutSize || heldUpTo != attributes.end) {
                     // What the model cannot hold (a display width, UNSIGNED, a character set, a
-                    // number of any size) keeps the type as written.
-                    const int typeEnd = decimalWithoutSize && !attributes.inType ? end : attributes.end;
+                    // number of any size, arguments it cannot read) keeps the type as written.
+                    const int typeEnd = attributes.inType || heldUpTo != attributes.end ? heldUpTo : end;
                     type.nFamille = TYPE_LIBRE;
                     type.strTypeLibre = rest.sliced(start, typeEnd - start);
                     kept = typeEnd;
@@ -499,41 +510,29 @@ void CAnalyseurLDD::ParseColumnType()
                 }
                 // A collation stays whole, first in the complement.
                 QString collation;
-                if (!attributes.inType && !attributes.collationName.isEmpty()) {
+                if (!attributes.inType && heldUpTo == attributes.end && !attributes.collationName.isEmpty()) {
                     collation = QStringLiteral("COLLATE ") + attributes.collationName;
                     kept = attributes.collationEnd;
                 }
-                // Most columns hold nothing but their type.
-                const QStringView before = QStringView(rest).first(start);
-                const QStringView after = QStringView(rest).sliced(kept);
-                if (IsBlankOnly(before) && IsBlankOnly(after)) {
-                    rest = QString(QLatin1StringView(""));
-                } else {
-                    QString joined;
-                    joined.reserve(before.size() + after.size() + 1);
-                    joined += before;
-                    joined += u' ';
-                    joined += after;
-                    rest = CollapseSqlBlanks(joined, guillemets);
-                }
-                const QString reserved = TakeReservedWords(rest);
+                // What follows the type stays as written, in its order: the engine reads it
+                // there again (GENERATED ALWAYS AS (e) STORED, AS (e) PERSISTED, LOGGED NOT
+                // COMPACT...). Most columns hold nothing but their type.
                 type.strComplement = std::move(collation);
-                AppendWithBlank(type.strComplement, rest);
-                AppendWithBlank(type.strComplement, reserved);
+                const QStringView after = QStringView(rest).sliced(kept);
+                if (!IsBlankOnly(after))
+                    AppendWithBlank(type.strComplement, CollapseSqlBlanks(after.toString(), guillemets));
                 pElement->bTypeTrouve = 1;
             } else {
                 // A type no system writes runs up to the first clause of the column (DEFAULT,
-                // NULL, NOT NULL, COLLATE...), which stays in the complement.
+                // NULL, NOT NULL, COLLATE...), which stays in the complement; without a
+                // clause, the whole definition is the type, as written.
                 const int clause = ColumnClauseStart(rest, guillemets);
                 type.nFamille = TYPE_LIBRE;
                 if (clause > 0) {
                     type.strTypeLibre = TrimSqlBlanks(QString(rest.constData(), clause));
                     type.strComplement = TrimSqlBlanks(rest.sliced(clause));
                 } else {
-                    const QString reserved = TakeReservedWords(rest);
-                    rest.detach();
-                    type.strTypeLibre = rest;
-                    AppendWithBlank(type.strComplement, reserved);
+                    type.strTypeLibre = QString(rest.constData(), rest.size()); // a copy: `rest` may be read in place
                 }
             }
         }

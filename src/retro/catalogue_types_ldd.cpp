@@ -10,6 +10,7 @@
 
 #include <QVarLengthArray>
 
+#include <algorithm>
 #include <climits>
 
 namespace {
@@ -47,6 +48,19 @@ QString FirstWord(const QString& foldedName)
     while (end < foldedName.size() && IsSqlNameChar(foldedName.at(end)))
         ++end;
     return foldedName.left(end);
+}
+
+// A length, or a precision and a scale: one or two numbers separated by a comma.
+bool AreSizes(const QString& args)
+{
+    const qsizetype comma = args.indexOf(u',');
+    const auto isNumber = [](QStringView part) {
+        part = part.trimmed();
+        return !part.isEmpty() && std::all_of(part.begin(), part.end(), [](QChar c) { return c.isDigit(); });
+    };
+    if (comma < 0)
+        return isNumber(args);
+    return isNumber(QStringView(args).first(comma)) && isNumber(QStringView(args).sliced(comma + 1));
 }
 
 bool IsSingleNumber(const QString& args)
@@ -194,8 +208,7 @@ void CCatalogueTypesLDD::Table::AddSpelling(int code, int ordre, int numero, boo
     c.parentheses = spelling.endsWith(u'(');
     c.argsVariables = c.parentheses;
     c.nom = c.parentheses ? spelling.chopped(1) : spelling;
-    // "CHARACTER" of "CHARACTER SET" or "VARYING" further on are no type.
-    Insert(std::move(c), scratch, true);
+    Insert(std::move(c), scratch);
 }
 
 void CCatalogueTypesLDD::Table::Add(int code, int ordre, int numero, bool fuseau, const CUnParametre& scratch,
@@ -230,7 +243,7 @@ void CCatalogueTypesLDD::Table::Add(int code, int ordre, int numero, bool fuseau
     Insert(std::move(c), scratch);
 }
 
-void CCatalogueTypesLDD::Table::Insert(Candidat c, const CUnParametre& scratch, bool startOnly)
+void CCatalogueTypesLDD::Table::Insert(Candidat c, const CUnParametre& scratch)
 {
     const int code = c.code;
     noms.insert(ToUpperCase(c.nom));
@@ -269,7 +282,6 @@ void CCatalogueTypesLDD::Table::Insert(Candidat c, const CUnParametre& scratch, 
         const int nomIndex = int(nomsDistincts.size());
         nom = nomParTexte.insert(folded, nomIndex);
         nomsDistincts.push_back({folded, {}});
-        debutSeul.push_back(startOnly);
         const QString first = FirstWord(c.nomPlie);
         if (first.isEmpty() || !IsSqlNameChar(c.nomPlie.at(0)))
             sansMot.push_back(nomIndex);
@@ -356,51 +368,42 @@ bool CCatalogueTypesLDD::Recognise(const QString& text, int formatSgbd, const Sq
         int end;
     };
     QVarLengthArray<Hit, 16> hits;
-    const auto record = [&](const Table& table, int nom, int pos) {
-        if (pos != 0 && table.debutSeul[std::size_t(nom)])
-            return;
+    // A column's type begins its definition: a type name further on (in a default, an
+    // expression, a type's arguments) is no type of the column.
+    const auto record = [&](const Table& table, int nom) {
         for (const Hit& hit : hits) {
             if (hit.table == &table && hit.nom == nom)
                 return;
         }
-        const int matchEnd = SqlKeywordAt(text, pos, table.nomsDistincts[std::size_t(nom)].texte, quotes);
+        const int matchEnd = SqlKeywordAt(text, 0, table.nomsDistincts[std::size_t(nom)].texte, quotes);
         if (matchEnd >= 0)
-            hits.push_back({&table, nom, pos, matchEnd});
+            hits.push_back({&table, nom, 0, matchEnd});
     };
     const Table* const tables[] = {&Systems(), &m_perso};
 
     const int n = int(text.size());
-    // The folded word is looked up in place: most words are short.
-    QVarLengthArray<char16_t, 64> folded;
-    for (int i = 0; i < n;) {
-        const SqlSpan span = SqlSpanAt(text, i, quotes, SPAN_TOUS);
-        if (span.kind != SqlSpanKind::Aucun) {
-            i = span.end;
-            continue;
-        }
-        for (const Table* table : tables) {
-            for (const int nom : table->sansMot)
-                record(*table, nom, i);
-        }
-        if (!IsSqlNameChar(text.at(i)) || !IsSqlBoundaryBefore(text, i - 1, quotes)) {
-            ++i;
-            continue;
-        }
-        int wordEnd = i;
+    if (n == 0 || SqlSpanAt(text, 0, quotes, SPAN_TOUS).kind != SqlSpanKind::Aucun)
+        return false;
+    for (const Table* table : tables) {
+        for (const int nom : table->sansMot)
+            record(*table, nom);
+    }
+    if (IsSqlNameChar(text.at(0))) {
+        // The folded word is looked up in place: most words are short.
+        int wordEnd = 0;
         while (wordEnd < n && IsSqlNameChar(text.at(wordEnd)))
             ++wordEnd;
-        folded.resize(wordEnd - i);
-        for (int k = i; k < wordEnd; ++k)
-            folded[k - i] = FoldChar(text.at(k).unicode());
+        QVarLengthArray<char16_t, 64> folded(wordEnd);
+        for (int k = 0; k < wordEnd; ++k)
+            folded[k] = FoldChar(text.at(k).unicode());
         const QString word = QString::fromRawData(reinterpret_cast<const QChar*>(folded.constData()), folded.size());
         for (const Table* table : tables) {
             const auto it = table->parPremierMot.constFind(word);
             if (it == table->parPremierMot.cend())
                 continue;
             for (const int nom : *it)
-                record(*table, nom, i);
+                record(*table, nom);
         }
-        i = wordEnd;
     }
     if (hits.empty())
         return false;
@@ -460,6 +463,13 @@ bool CCatalogueTypesLDD::Recognise(const QString& text, int formatSgbd, const Sq
         }
     }
     const Candidat& chosen = best->table->Choose(*bestCandidat, args, hasArgs);
+    // Arguments that are no sizes ("(100 BYTE)", "(*,0)") are not the chosen type's: they
+    // stay after its name, where the caller finds them.
+    if (hasArgs && chosen.parentheses && !(!chosen.argsVariables && chosen.argsFixes == FoldArgs(args))
+        && !AreSizes(args)) {
+        hasArgs = false;
+        groupEnd = best->end;
+    }
 
     type.nFamille = chosen.nFamille;
     type.nGenreTexte = chosen.nGenreTexte;

@@ -31,15 +31,16 @@ public:
     static const QSet<QString>& SystemTypeNames() { return Systems().noms; }
     const QSet<QString>& ProfileTypeNames() const { return m_perso.noms; }
 
-    // Looks for the data type in `text`, a column definition without its name (blanks
-    // collapsed, none before "("). The document's system is tried first, then the other
+    // Looks for the data type at the start of `text`, a column definition without its name
+    // (blanks collapsed, none before "("). The document's system is tried first, then the other
     // systems together, then the custom profile; within a step the longest type name wins,
     // then the earlier system, the lower type number, the foreign-key form. Among the names
     // of one system that read the same, the arguments choose: the exact generated arguments
     // ("(max)", "(19,4)"), else for a number a scale above 0 the decimal and a precision
-    // alone the smallest integer that holds it, else the form with a length. On success
-    // `type` gets the type fields, its lengths or digits from the arguments, and [start,
-    // end) is the type name with the arguments it used.
+    // alone the smallest integer that holds it, else the form with a length. Arguments that
+    // are no sizes ("(100 BYTE)", "(*,0)") are not used. On success `type` gets the type
+    // fields, its lengths or digits from the arguments, and [start, end) is the type name
+    // with the arguments it used.
     bool Recognise(const QString& text, int formatSgbd, const SqlQuotes& quotes, CTypeLDD& type,
                    int& start, int& end) const;
 
@@ -79,7 +80,6 @@ private:
         QHash<QString, int> nomParTexte;                // folded name -> distinct name
         QHash<QString, std::vector<int>> parPremierMot; // folded first word -> distinct names
         std::vector<int> sansMot;                        // names that do not begin with a letter
-        std::vector<bool> debutSeul;                     // by distinct name: read only where the text begins
         QSet<QString> noms;
         std::vector<std::vector<int>> groupes;          // candidates by system and name
         QHash<QString, int> groupeParNom;               // code + folded name -> group
@@ -90,7 +90,7 @@ private:
         // A spelling that no generator writes ("CHARACTER VARYING(" with a length).
         void AddSpelling(int code, int ordre, int numero, bool fuseau, const CUnParametre& scratch,
                          const QString& spelling);
-        void Insert(Candidat c, const CUnParametre& scratch, bool startOnly = false);
+        void Insert(Candidat c, const CUnParametre& scratch);
         const Candidat& Choose(const Candidat& best, const QString& args, bool hasArgs) const;
     };
 

@@ -174,26 +174,37 @@ namespace mcd_generation {
 
 namespace {
 
-// A block of untreated statements shows their first lines only: the rows of a dump would
-// make it millions of units high, and lay out and draw every line each time. The whole
+// A block of untreated statements shows their first lines only, each up to a length: the
+// rows of a dump would make it millions of units high (one INSERT a line) or wide (lines of
+// rows, as mysqldump writes them), and lay out and draw every line each time. The whole
 // script stays in the document, in the reverse-engineering window.
 constexpr qsizetype kUntreatedLines = 2000;
+constexpr qsizetype kUntreatedLineLength = 1000;
 
 QString ShownUntreated(const QString& text)
 {
-    qsizetype end = 0;
-    for (qsizetype lines = 0; lines < kUntreatedLines; ++lines) {
-        end = text.indexOf(u'\n', end);
-        if (end < 0)
-            return text;
-        ++end;
+    QString shown;
+    qsizetype start = 0;
+    for (qsizetype lines = 0; lines < kUntreatedLines && start < text.size(); ++lines) {
+        qsizetype end = text.indexOf(u'\n', start);
+        end = end < 0 ? text.size() : end + 1;
+        qsizetype content = end;
+        while (content > start && (text.at(content - 1) == u'\n' || text.at(content - 1) == u'\r'))
+            --content;
+        if (content - start > kUntreatedLineLength) {
+            shown += QStringView(text).sliced(start, kUntreatedLineLength);
+            shown += QStringLiteral("[… %1 caractères de plus]").arg(content - start - kUntreatedLineLength);
+            shown += QStringView(text).sliced(content, end - content);
+        } else {
+            shown += QStringView(text).sliced(start, end - start);
+        }
+        start = end;
     }
-    const QStringView rest = QStringView(text).sliced(end);
-    if (rest.isEmpty())
-        return text;
+    if (start >= text.size())
+        return shown;
+    const QStringView rest = QStringView(text).sliced(start);
     const qsizetype more = rest.count(u'\n') + (rest.endsWith(u'\n') ? 0 : 1);
-    return text.left(end)
-        + QStringLiteral("[… %1 lignes de plus : le script entier reste dans la fenêtre Rétroconception]").arg(more);
+    return shown + QStringLiteral("[… %1 lignes de plus : le script entier reste dans la fenêtre Rétroconception]").arg(more);
 }
 
 // Elements holding foreign-key records (any record, as the classification counts them).
@@ -535,6 +546,17 @@ void Generation::Finish()
     // them on the legs drawn later).
     if (m_bClauses && m_doc.m_settings.AfficherCascade == 0)
         m_doc.m_settings.AfficherCascade = 1;
+    // The types that columns name (PostgreSQL's enumerations) are created ahead of the
+    // tables: the model holds no type definitions, the script's start does.
+    QString head = m_doc.m_complementsScript.Text(ComplementsScript::DebutScript);
+    for (const QString& type : m_a.lstTypes) {
+        if (head.contains(type))
+            continue;
+        if (!head.isEmpty() && !head.endsWith(u'\n'))
+            head += QStringLiteral("\r\n");
+        head += type + QStringLiteral("\r\n");
+    }
+    m_doc.m_complementsScript.SetText(ComplementsScript::DebutScript, head);
     m_doc.m_bVerifierModele = 1;
     m_doc.m_bResetUML = 1;
     m_doc.ArrangeObjects();

@@ -40,14 +40,19 @@ bool IsBoundaryChar(QChar c)
     }
 }
 
-// A quoted name or a string from `pos` (on its opener): a doubled closer inside is part of it.
+// A quoted name or a string from `pos` (on its opener): a doubled closer inside is part of it,
+// and with `backslash` the character after a backslash too.
 SqlSpan EscapedSpan(const QString& text, int pos, const QString& open, const QString& close,
-                    SqlSpanKind kind)
+                    SqlSpanKind kind, bool backslash = false)
 {
     const int n = int(text.size());
     int i = pos + int(open.size());
     const QChar first = close.at(0);
     while (i < n) {
+        if (backslash && text.at(i) == u'\\') {
+            i += 2;
+            continue;
+        }
         if (text.at(i) == first && StartsAt(text, i, close)) {
             if (StartsAt(text, i + int(close.size()), close)) {
                 i += 2 * int(close.size());
@@ -97,7 +102,8 @@ SqlSpan SqlSpanOpeningAt(const QString& text, int pos, const SqlQuotes& quotes, 
         return EscapedSpan(text, pos, quote, quote, SqlSpanKind::NomProtege);
     }
     if ((flags & SPAN_CHAINE) && c == u'\'')
-        return EscapedSpan(text, pos, QStringLiteral("'"), QStringLiteral("'"), SqlSpanKind::Chaine);
+        return EscapedSpan(text, pos, QStringLiteral("'"), QStringLiteral("'"), SqlSpanKind::Chaine,
+                           quotes.backslashEscapes);
     if ((flags & SPAN_COMMENTAIRE_BLOC) && c == u'/' && next == u'*') {
         // The closer is searched after the whole opener: "/*/" opens a comment, it does
         // not close one.
@@ -459,6 +465,56 @@ bool IsBatchSeparatorAt(const QString& text, int pos)
     return true;
 }
 
+namespace {
+
+// The word of ASCII name characters that ends at `end`: empty when there is none, or when it
+// is the end of a longer word.
+QStringView WordEndingAt(const QString& text, int end)
+{
+    int start = end;
+    while (start > 0 && IsAsciiNameChar(text.at(start - 1).unicode()))
+        --start;
+    if (start == end || (start > 0 && IsSqlNameChar(text.at(start - 1))))
+        return {};
+    return QStringView(text).sliced(start, end - start);
+}
+
+template <std::size_t N>
+bool IsOneOf(QStringView word, const QLatin1StringView (&words)[N])
+{
+    return !word.isEmpty() && std::any_of(std::begin(words), std::end(words), [&word](QLatin1StringView w) {
+        return word.compare(w, Qt::CaseInsensitive) == 0;
+    });
+}
+
+// Whether the statement before the line feed at `pos` is open: its last word or sign before
+// the line end asks for what follows ("ON DELETE", "SET", "REFERENCES", ",", "="...), so
+// that no statement can end there and the next line goes on with it.
+bool StatementOpenBefore(const QString& text, int pos)
+{
+    int end = pos;
+    while (end > 0 && IsSqlBlank(text.at(end - 1)))
+        --end;
+    if (end == 0)
+        return false;
+    const QChar last = text.at(end - 1);
+    if (last == u',' || last == u'(' || last == u'=' || last == u'.')
+        return true;
+    static const QLatin1StringView openWords[] = {
+        QLatin1StringView("ADD"),     QLatin1StringView("ALTER"),      QLatin1StringView("AND"),
+        QLatin1StringView("AS"),      QLatin1StringView("BY"),         QLatin1StringView("CHECK"),
+        QLatin1StringView("COLUMN"),  QLatin1StringView("CONSTRAINT"), QLatin1StringView("DEFAULT"),
+        QLatin1StringView("DELETE"),  QLatin1StringView("DROP"),       QLatin1StringView("FOR"),
+        QLatin1StringView("FOREIGN"), QLatin1StringView("INDEX"),      QLatin1StringView("NO"),
+        QLatin1StringView("NOT"),     QLatin1StringView("ON"),         QLatin1StringView("OR"),
+        QLatin1StringView("PRIMARY"), QLatin1StringView("REFERENCES"), QLatin1StringView("SET"),
+        QLatin1StringView("TABLE"),   QLatin1StringView("UPDATE"),     QLatin1StringView("WITH"),
+    };
+    return IsOneOf(WordEndingAt(text, end), openWords);
+}
+
+} // namespace
+
 bool IsStatementLineAt(const QString& text, int pos)
 {
     const int n = int(text.size());
@@ -481,10 +537,58 @@ bool IsStatementLineAt(const QString& text, int pos)
         QLatin1StringView("ROLLBACK"), QLatin1StringView("SELECT"),   QLatin1StringView("SET"),
         QLatin1StringView("TRUNCATE"), QLatin1StringView("UPDATE"),   QLatin1StringView("USE"),
     };
-    const QStringView word = QStringView(text).sliced(start, end - start);
-    return std::any_of(std::begin(statements), std::end(statements), [&word](QLatin1StringView statement) {
-        return word.compare(statement, Qt::CaseInsensitive) == 0;
-    });
+    return IsOneOf(QStringView(text).sliced(start, end - start), statements) && !StatementOpenBefore(text, pos);
+}
+
+bool ScriptHasMySqlMarks(const QString& script)
+{
+    const QStringView head = QStringView(script).first(qMin(script.size(), qsizetype(200))).trimmed();
+    if (head.startsWith(QLatin1StringView("-- MySQL dump"), Qt::CaseInsensitive)
+        || head.startsWith(QLatin1StringView("-- MariaDB dump"), Qt::CaseInsensitive))
+        return true;
+    const qsizetype firstBackQuote = script.indexOf(u'`');
+    if (firstBackQuote < 0)
+        return false;
+    // The first name in back quotes, outside strings and comments: strings are read as
+    // MySQL reads them, which cannot hide a back quote that the other reading would show.
+    SqlQuotes quotes;
+    quotes.backslashEscapes = true;
+    const int n = int(script.size());
+    for (int i = 0; i < n;) {
+        const SqlSpan span = SqlSpanAt(script, i, quotes, SPAN_TOUS);
+        if (span.kind == SqlSpanKind::Aucun) {
+            ++i;
+            continue;
+        }
+        if (span.kind == SqlSpanKind::NomProtege && script.at(i) == u'`')
+            return true;
+        if (!span.closed)
+            return false;
+        i = span.end;
+    }
+    return false;
+}
+
+bool ScriptNeedsBackslashEscapes(const QString& script)
+{
+    // Whether a string of the script runs to its end when read with these quotes.
+    const auto leavesStringOpen = [&script](const SqlQuotes& quotes) {
+        const int n = int(script.size());
+        for (int i = 0; i < n;) {
+            const SqlSpan span = SqlSpanAt(script, i, quotes, SPAN_TOUS);
+            if (span.kind == SqlSpanKind::Aucun) {
+                ++i;
+                continue;
+            }
+            if (!span.closed)
+                return span.kind == SqlSpanKind::Chaine;
+            i = span.end;
+        }
+        return false;
+    };
+    SqlQuotes mysql;
+    mysql.backslashEscapes = true;
+    return script.contains(u'\\') && leavesStringOpen(SqlQuotes()) && !leavesStringOpen(mysql);
 }
 
 int LineOfPosition(const QString& text, int pos)

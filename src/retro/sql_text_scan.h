@@ -15,10 +15,22 @@ struct SqlQuotes {
     QString open;
     QString close;
     bool usual = true; // "...", `...` and [...] are quoted names as well
+    // Strings as MySQL and MariaDB read them: a backslash escapes the character after it
+    // ('O\'Brien', 'C:\\'). Elsewhere a backslash is a character like any other ('C:\').
+    bool backslashEscapes = false;
 
     // From the setting text: only its first two characters count.
     static SqlQuotes FromSetting(const QString& setting);
 };
+
+// Whether `script` was written for MySQL or MariaDB, whose strings escape with a backslash,
+// as the script's own marks tell: a dump header ("-- MySQL dump", "-- MariaDB dump"), or a
+// name in back quotes (outside strings and comments).
+bool ScriptHasMySqlMarks(const QString& script);
+
+// Whether every string of `script` closes when a backslash escapes the character after it,
+// while some string runs to the end of the script when it does not.
+bool ScriptNeedsBackslashEscapes(const QString& script);
 
 // The character that closes a name opened by `c`: the document's quote pair, double quotes,
 // back quotes or brackets; a null character when `c` opens no quoted name.

@@ -349,6 +349,21 @@ void CZizarirView::ScrollToPosition(CPoint device)
     viewport()->update();
 }
 
+// Room left around what a window is scrolled to show.
+constexpr int kShowMargin = 20;
+
+void CZizarirView::ShowFromOrigin(const CRect& logical)
+{
+    ScrollToPosition(CPoint(0, 0));
+    if (logical.IsRectEmpty())
+        return;
+    const CRect client = DocToClient(logical);
+    const QSize seen = viewport()->size();
+    if (client.left < seen.width() - kShowMargin && client.top < seen.height() - kShowMargin)
+        return;
+    ScrollToPosition(CPoint(std::max(0, client.left - kShowMargin), std::max(0, client.top - kShowMargin)));
+}
+
 // ---- Selection ----------------------------------------------------------------------------
 
 bool CZizarirView::SelectStep(CDrawObj* e)

@@ -60,6 +60,9 @@ public:
     // Scroll position, whole scrolled size, page and line steps, in pixels.
     CPoint ScrollPosition() const;
     void ScrollToPosition(CPoint device);
+    // Scrolls to the origin, or, when the top left of `logical` (model coordinates) lies
+    // out of sight from there, to that corner.
+    void ShowFromOrigin(const CRect& logical);
     CSize TotalSize() const { return m_totalDev; }
     CSize PageSize() const { return m_pageDev; }
     CSize LineSize() const { return m_lineDev; }

@@ -74,7 +74,7 @@ protected:
     RetroWindow Window()
     {
         CZizarirView* shown = view.get();
-        return RetroWindow{&doc, shown, [shown] { shown->ScrollToPosition(CPoint(0, 0)); }};
+        return RetroWindow{&doc, shown, [shown](const CRect& model) { shown->ShowFromOrigin(model); }};
     }
 
     FakeUserPrompt prompt;
@@ -136,7 +136,7 @@ TEST_F(RetroDialogTest, CancelAsksOnlyWhenTheScriptChanged)
     EXPECT_EQ(doc.m_strScriptRetro, kScript);
 }
 
-TEST_F(RetroDialogTest, ImportReplacesTheSelectionAndDecodesUtf8OrLatin1)
+TEST_F(RetroDialogTest, ImportReplacesTheSelectionAndDecodesUtf8Utf16OrLatin1)
 {
     struct Case {
         const char* name;
@@ -146,6 +146,8 @@ TEST_F(RetroDialogTest, ImportReplacesTheSelectionAndDecodesUtf8OrLatin1)
     const Case cases[] = {
         {"utf8.txt", QByteArray("-- créé\nCREATE TABLE é (x INT);"), QStringLiteral("-- créé\nCREATE TABLE é (x INT);\n")},
         {"latin1.txt", QByteArray("-- cr\xe9\xe9\r\n"), QStringLiteral("-- créé\n")},
+        // SQL Server's "Unicode" output: UTF-16 with its byte-order mark.
+        {"utf16.sql", QByteArray("\xff\xfe-\0-\0 \0\xe9\0\r\0\n\0", 14), QStringLiteral("-- é\n")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -166,7 +168,7 @@ TEST_F(RetroDialogTest, ImportReplacesTheSelectionAndDecodesUtf8OrLatin1)
     EXPECT_TRUE(prompt.messages.isEmpty());
 }
 
-TEST_F(RetroDialogTest, AnUnreadableOrEmptyFileSaysSoAndChangesNothing)
+TEST_F(RetroDialogTest, AnUnreadableEmptyOrBinaryFileSaysSoAndChangesNothing)
 {
     doc.m_strScriptRetro = QStringLiteral("AAA");
     CDlgRetro dialog(doc.m_strScriptRetro, Window());
@@ -177,6 +179,8 @@ TEST_F(RetroDialogTest, AnUnreadableOrEmptyFileSaysSoAndChangesNothing)
         {dir.filePath(QStringLiteral("absent.sql")), QStringLiteral("Impossible de lire le fichier « absent.sql ».")},
         {WriteFile(QStringLiteral("vide.sql"), QByteArray()), QStringLiteral("Le fichier « vide.sql » est vide.")},
         {dir.path(), QStringLiteral("Impossible de lire le fichier « %1 ».").arg(QFileInfo(dir.path()).fileName())},
+        {WriteFile(QStringLiteral("image.png"), QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16)),
+         QStringLiteral("Le fichier « image.png » n'est pas un fichier texte.")},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path.toStdString());
@@ -287,6 +291,44 @@ TEST_F(RetroDialogTest, ALongScriptIsReadWhileTheWindowsAnswer)
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(ModelNames().size(), 400);
     EXPECT_TRUE(prompt.messages.isEmpty());
+}
+
+// The rows of a dump in mysqldump's own layout (lines of many rows) stay in a block beside
+// the model: the window opens on the model, not on the block; a small block leaves the
+// window at its origin.
+TEST_F(RetroDialogTest, TheWindowOpensOnTheModelBesideALargeBlock)
+{
+    QString rows = QStringLiteral("INSERT INTO `a` VALUES ");
+    for (int i = 0; i < 20000; ++i)
+        rows += QStringLiteral("(%1),").arg(i);
+    rows += QStringLiteral("(0);\n");
+    const struct {
+        QString script;
+        bool origin;
+    } cases[] = {
+        {QStringLiteral("CREATE TABLE `a` (`id` int NOT NULL, PRIMARY KEY (`id`));\n") + rows + rows, false},
+        {QStringLiteral("CREATE TABLE b (id INT NOT NULL, PRIMARY KEY (id));\nSET x = 1;\n"), true},
+    };
+    for (const auto& c : cases) {
+        CDlgRetro dialog(QString(), Window());
+        dialog.show();
+        dialog.ScriptEdit()->setPlainText(c.script);
+        view->ScrollToPosition(CPoint(0, 0));
+        Click(dialog, "generer");
+        ASSERT_EQ(dialog.result(), QDialog::Accepted);
+        CDrawObj* entity = nullptr;
+        for (CDrawObj* e : doc.m_objets)
+            if (e->GetType() & DrawType::Entite)
+                entity = e;
+        ASSERT_TRUE(entity);
+        const CRect seen = view->DocToClient(entity->GetBoundsRect(view.get()));
+        EXPECT_GE(seen.left, 0);
+        EXPECT_LT(seen.left, view->viewport()->width());
+        EXPECT_GE(seen.top, 0);
+        EXPECT_LT(seen.top, view->viewport()->height());
+        EXPECT_EQ(view->ScrollPosition() == CPoint(0, 0), c.origin);
+        doc.DeleteAllObjects();
+    }
 }
 
 } // namespace

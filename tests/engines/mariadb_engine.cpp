@@ -48,7 +48,8 @@ QString CatalogueQueries(const QString& space)
                "SELECT CONCAT_WS(CHAR(31), 'C', c.TABLE_NAME, c.COLUMN_NAME, c.COLUMN_TYPE, c.IS_NULLABLE, "
                "COALESCE(c.EXTRA, ''), "
                "IF(c.COLLATION_NAME IS NULL OR c.COLLATION_NAME = t.TABLE_COLLATION, '', c.COLLATION_NAME), "
-               "COALESCE(c.COLUMN_COMMENT, '')) "
+               "COALESCE(c.COLUMN_COMMENT, ''), COALESCE(c.COLUMN_DEFAULT, '(none)'), "
+               "COALESCE(c.GENERATION_EXPRESSION, '')) "
                "FROM information_schema.COLUMNS c JOIN information_schema.TABLES t "
                "ON t.TABLE_SCHEMA = c.TABLE_SCHEMA AND t.TABLE_NAME = c.TABLE_NAME "
                "WHERE c.TABLE_SCHEMA = %1 ORDER BY c.TABLE_NAME, c.ORDINAL_POSITION;\n"
@@ -139,8 +140,9 @@ public:
                     type += QStringLiteral(" auto_increment");
                 if (!row.value(6).isEmpty())
                     type += QStringLiteral(" COLLATE ") + row.value(6);
-                table->columns.push_back(
-                    SchemaColumn{row.value(2), type, row.value(4) == QLatin1String("NO"), row.value(7)});
+                table->columns.push_back(SchemaColumn{
+                    row.value(2), type, row.value(4) == QLatin1String("NO"), row.value(7),
+                    QStringLiteral("%1 %2 %3").arg(row.value(8), row.value(5), row.value(9))});
             } else if (row.value(0) == QLatin1String("K")) {
                 AddCatalogueKey(*table, row, QStringLiteral("PRIMARY KEY"), QStringLiteral("UNIQUE"), Action);
             }

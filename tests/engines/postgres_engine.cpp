@@ -63,7 +63,7 @@ QString CatalogueQueries(const QString& space)
                "SELECT 'C', c.relname, a.attname, format_type(a.atttypid, a.atttypmod), a.attnotnull, "
                "coalesce(pg_get_expr(d.adbin, d.adrelid), ''), "
                "CASE WHEN a.attcollation <> 0 AND a.attcollation <> t.typcollation THEN co.collname ELSE '' END, "
-               "coalesce(col_description(c.oid, a.attnum), '') "
+               "coalesce(col_description(c.oid, a.attnum), ''), a.attgenerated, a.attidentity "
                "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
                "JOIN pg_namespace n ON n.oid = c.relnamespace JOIN pg_type t ON t.oid = a.atttypid "
                "LEFT JOIN pg_attrdef d ON d.adrelid = a.attrelid AND d.adnum = a.attnum "
@@ -145,8 +145,9 @@ public:
                     type = QStringLiteral("serial");
                 if (!row.value(6).isEmpty())
                     type += QStringLiteral(" COLLATE ") + row.value(6);
-                table->columns.push_back(
-                    SchemaColumn{row.value(2), type, row.value(4) == QLatin1String("t"), row.value(7)});
+                table->columns.push_back(SchemaColumn{
+                    row.value(2), type, row.value(4) == QLatin1String("t"), row.value(7),
+                    QStringLiteral("%1 generated '%2' identity '%3'").arg(row.value(5), row.value(8), row.value(9))});
             } else if (row.value(0) == QLatin1String("K")) {
                 AddCatalogueKey(*table, row, QStringLiteral("p"), QStringLiteral("u"), Action);
             }

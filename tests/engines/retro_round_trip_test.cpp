@@ -10,17 +10,10 @@
 
 #include <algorithm>
 
-#include "common/text_helpers.h"
-#include "mld/generation_runner.h"
-#include "mld/generation_service.h"
 #include "sql_rules/sql_types.h"
-#include "model/generation_job.h"
-#include "model/services/view_context.h"
-#include "model/zizarir_doc.h"
-#include "retro/analyseur_ldd.h"
-#include "retro/generation_mcd.h"
+#include "retro_regeneration.h"
 #include "sample_script.h"
-#include "support/keep_job.h"
+#include "support/shared_dir.h"
 
 using namespace engines;
 
@@ -293,6 +286,18 @@ CREATE TABLE enrolment (
 );
 )";
 
+// PostgreSQL's enumerated types, which the columns name: the regenerated script creates them
+// ahead of the tables.
+const char* const kPgEnum = R"(CREATE TYPE mood AS ENUM ('sad', 'ok', 'happy');
+CREATE TYPE level AS ENUM ('low', 'high');
+CREATE TABLE person (
+  id integer NOT NULL PRIMARY KEY,
+  name varchar(40) NOT NULL,
+  current_mood mood DEFAULT 'ok',
+  energy level NOT NULL
+);
+)";
+
 // Left out: mariadb/spring_batch.sql, whose table without a primary key
 // (BATCH_JOB_EXECUTION_PARAMS) becomes an entity without an identifier: its logical model
 // marks the missing key as an error and no script is generated until the user gives the
@@ -312,6 +317,7 @@ const RoundTripCase kCases[] = {
     {"courses_postgresql", EngineKind::Postgres, SGBD_POSTGRESQL, "\"", kCourses},
     {"courses_mariadb", EngineKind::MariaDb, SGBD_MARIADB, "`", kCourses},
     {"courses_sqlite", EngineKind::Sqlite, SGBD_SQLITE, "\"", kCourses},
+    {"pg_enum", EngineKind::Postgres, SGBD_POSTGRESQL, "\"", kPgEnum},
 };
 
 // Tables sorted, each with its columns (sorted: the model orders them its own way; "!" for
@@ -362,21 +368,6 @@ QString CatalogueText(const Schema& schema, const QStringList& sequences, Engine
     return text.join(u'\n');
 }
 
-// Runs a script in a fresh place and reads what it created.
-bool RunAndRead(SqlEngine& engine, EngineKind kind, const QString& space, const QString& script, Schema& schema)
-{
-    QString error;
-    EXPECT_TRUE(engine.CreateSpace(space, &error)) << error.toStdString();
-    // SQLite syncs its file after every statement out of a transaction.
-    const QString text = kind == EngineKind::Sqlite ? QStringLiteral("BEGIN;\n") + script + QStringLiteral("\nCOMMIT;\n")
-                                                    : script;
-    const ScriptRun run = engine.Run(space, ToEightBitText(ToCrLfLineEnds(text)));
-    EXPECT_TRUE(run.completed) << run.output.toStdString();
-    EXPECT_EQ(run.errors, QStringList()) << space.toStdString() << "\n" << run.output.left(4000).toStdString();
-    EXPECT_TRUE(engine.ReadCatalogue(space, &schema, &error)) << error.toStdString();
-    return run.completed && run.errors.isEmpty();
-}
-
 class RetroRoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
 
 TEST_P(RetroRoundTrip, GeneratedScriptCreatesTheSameTablesAndKeys)
@@ -403,30 +394,9 @@ TEST_P(RetroRoundTrip, GeneratedScriptCreatesTheSameTablesAndKeys)
     }
 
     // The model, as the dialog builds it, in a document of the script's system.
-    KeepJob launcher;
-    DocumentServices services;
-    services.generation = &launcher;
-    CZizarirDoc doc(services);
-    doc.ResetSettings();
-    doc.m_settings.FormatSGBD = c.sgbd;
-    doc.SetCaracteresProtection(QString::fromLatin1(c.quotes));
-    ViewContext view;
-    doc.AttachView(&view);
-    {
-        CAnalyseurLDD analyser(script, doc.m_settings, doc.m_sgbdPerso);
-        if (analyser.Run() != 1) {
-            doc.DetachView(&view);
-            FAIL() << analyser.ErrorText().toStdString();
-        }
-        McdBuilder builder(doc, &view);
-        GenerateMcd(analyser, builder);
-    }
-    doc.DetachView(&view);
-    ASSERT_TRUE(launcher.last);
-    const std::atomic<quint64> newest{launcher.last->id};
-    const std::atomic<bool> closing{false};
-    const GenerationResult result = RunGenerationJob(*launcher.last, StopToken(newest, closing, launcher.last->id, false));
-    const QString generated = result.sql.Text();
+    QString error;
+    const QString generated = RegeneratedScript(script, c.sgbd, QString::fromLatin1(c.quotes), &error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     ASSERT_FALSE(generated.isEmpty());
 
     QString space = QString::fromLatin1(c.file);

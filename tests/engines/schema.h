@@ -15,6 +15,9 @@ struct SchemaColumn {
     QString type;
     bool notNull = false; // NOT NULL, declared or implied by the engine
     QString comment;      // only where the engine keeps comments
+    // What the catalogue says of the column's value besides its type: its default, or the
+    // expression that computes it, and how it counts (identity); not part of SchemaText.
+    QString value;
 };
 
 // A primary key or a unique constraint.

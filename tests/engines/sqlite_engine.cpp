@@ -16,8 +16,8 @@ namespace {
 
 const char* const kCatalogueQueries =
     "SELECT 'T', name, '' FROM sqlite_schema WHERE type = 'table' AND name NOT LIKE 'sqlite\\_%' ESCAPE '\\';\n"
-    "SELECT 'C', m.name, p.name, p.type, p.\"notnull\", p.pk FROM sqlite_schema m "
-    "JOIN pragma_table_info(m.name) p WHERE m.type = 'table' ORDER BY m.name, p.cid;\n"
+    "SELECT 'C', m.name, p.name, p.type, p.\"notnull\", p.pk, coalesce(p.dflt_value, ''), p.hidden "
+    "FROM sqlite_schema m JOIN pragma_table_xinfo(m.name) p WHERE m.type = 'table' ORDER BY m.name, p.cid;\n"
     "SELECT 'F', m.name, f.id, f.seq, f.\"table\", f.\"from\", coalesce(f.\"to\", ''), f.on_update, f.on_delete "
     "FROM sqlite_schema m JOIN pragma_foreign_key_list(m.name) f WHERE m.type = 'table' "
     "ORDER BY m.name, f.id, f.seq;\n"
@@ -86,8 +86,8 @@ public:
                 continue;
             const QString kind = row.value(0);
             if (kind == QLatin1String("C")) {
-                table->columns.push_back(
-                    SchemaColumn{row.value(2), row.value(3), row.value(4) == QLatin1String("1"), QString()});
+                table->columns.push_back(SchemaColumn{row.value(2), row.value(3), row.value(4) == QLatin1String("1"),
+                                                      QString(), row.value(6) + QStringLiteral(" hidden ") + row.value(7)});
                 if (row.value(5).toInt() > 0)
                     keyPlaces[{table->name, row.value(5).toInt()}] = row.value(2);
             } else if (kind == QLatin1String("F")) {

@@ -176,7 +176,6 @@ const ScriptCase kCases[] = {
      "CREATE POLICY p ON m USING (true);\n",
      {"m: id : entier 32 NN U PK1 Index_1_1@1", "m: at : date NN U PK2 Index_1_1@2", "m: PK(id,at)", "m: UQ(id,at)"},
      "CREATE EXTENSION IF NOT EXISTS pgcrypto;\r\n"
-     "CREATE TYPE mood AS ENUM ('sad', 'ok');\r\n"
      "CREATE DOMAIN posint AS integer CHECK (VALUE > 0);\r\n"
      "PARTITION BY RANGE (at);\r\n"
      "CREATE TABLE m_2020 PARTITION OF m FOR VALUES FROM ('2020-01-01') TO ('2021-01-01');\r\n"
@@ -267,6 +266,62 @@ const ScriptCase kCases[] = {
       "t: code : texte variable ascii 10 NN U", "t: PK(id)", "t: FK(p_id)->p(id)", "t: UQ(code)"},
      "CREATE INDEX ix_t_p ON t (p_id)\r\nALTER TABLE t CHECK CONSTRAINT fk_t_p",
      {"FOREIGN KEY(p_id) REFERENCES p(id)", "UNIQUE(code),"}},
+    // A referential action written on the next line goes on with its statement: the line's
+    // SET, UPDATE or DELETE begins no statement there.
+    {"SqlServerActionsSplitOverLines", SGBD_SQLSERVER,
+     "CREATE TABLE p (id INT NOT NULL PRIMARY KEY)\n"
+     "CREATE TABLE c (id INT NOT NULL PRIMARY KEY, p_id INT NULL, q_id INT NULL)\n"
+     "ALTER TABLE c ADD CONSTRAINT fk_c_p FOREIGN KEY (p_id) REFERENCES p (id) ON DELETE\n"
+     "SET NULL;\n"
+     "ALTER TABLE c ADD CONSTRAINT fk_c_q FOREIGN KEY (q_id) REFERENCES p (id) ON\n"
+     "UPDATE CASCADE\n"
+     "SET NOCOUNT ON\n",
+     {"p: id : entier 32 NN PK1", "p: PK(id)", "c: id : entier 32 NN PK1", "c: p_id : entier 32 FK <NULL>",
+      "c: q_id : entier 32 FK <NULL>", "c: FK(p_id)->p(id) <ON DELETE SET NULL>",
+      "c: FK(q_id)->p(id) ON UPDATE CASCADE", "c: PK(id)"},
+     "SET NOCOUNT ON",
+     {"FOREIGN KEY(p_id) REFERENCES p(id) ON DELETE SET NULL", "FOREIGN KEY(q_id) REFERENCES p(id) ON UPDATE CASCADE,"}},
+    {"SybaseActionsSplitOverLines", SGBD_SYBASE,
+     "CREATE TABLE p (id INT NOT NULL PRIMARY KEY)\n"
+     "CREATE TABLE c (id INT NOT NULL PRIMARY KEY, p_id INT NULL)\n"
+     "ALTER TABLE c ADD CONSTRAINT fk_c_p FOREIGN KEY (p_id) REFERENCES p (id) ON DELETE\n"
+     "  SET NULL;\n",
+     {"p: id : entier 32 NN PK1", "p: PK(id)", "c: id : entier 32 NN PK1", "c: p_id : entier 32 FK <NULL>",
+      "c: FK(p_id)->p(id) <ON DELETE SET NULL>", "c: PK(id)"},
+     "", {"FOREIGN KEY(p_id) REFERENCES p(id) ON DELETE SET NULL"}},
+    // mysqldump escapes the apostrophes and backslashes of its rows with a backslash: the
+    // dump is read whole whatever system the document is set to.
+    {"MySqlDumpRowsWithBackslashEscapes", SGBD_POSTGRESQL,
+     "-- MySQL dump 10.13  Distrib 8.0.36, for Linux (x86_64)\n"
+     "CREATE TABLE customer (id int NOT NULL, name varchar(40) DEFAULT 'it\\'s', PRIMARY KEY (id));\n"
+     "INSERT INTO customer VALUES (1,'O\\'Brien'),(2,'C:\\\\'),(3,'a;b');\n"
+     "CREATE TABLE invoice (id int NOT NULL PRIMARY KEY, customer_id int NOT NULL REFERENCES customer (id));\n",
+     {"customer: id : entier 32 NN PK1", "customer: name : texte variable ascii 40 <DEFAULT 'it\\'s'>",
+      "customer: PK(id)", "invoice: id : entier 32 NN PK1", "invoice: customer_id : entier 32 NN FK",
+      "invoice: FK(customer_id)->customer(id)", "invoice: PK(id)"},
+     "INSERT INTO customer VALUES (1,'O\\'Brien'),(2,'C:\\\\'),(3,'a;b');", {}},
+    {"MySqlRowsWithoutMarksReadAgainWithBackslashEscapes", SGBD_POSTGRESQL,
+     "CREATE TABLE customer (id int NOT NULL PRIMARY KEY, name varchar(40));\n"
+     "INSERT INTO customer VALUES (1,'O\\'Brien');\n"
+     "CREATE TABLE invoice (id int NOT NULL PRIMARY KEY);\n",
+     {"customer: id : entier 32 NN PK1", "customer: name : texte variable ascii 40", "customer: PK(id)",
+      "invoice: id : entier 32 NN PK1", "invoice: PK(id)"},
+     "INSERT INTO customer VALUES (1,'O\\'Brien');", {}},
+    {"StandardStringsKeepTheirBackslash", SGBD_POSTGRESQL,
+     "CREATE TABLE f (id integer PRIMARY KEY, path varchar(10) DEFAULT 'C:\\');\n"
+     "INSERT INTO f VALUES (1, 'D:\\');\n"
+     "CREATE TABLE g (id integer PRIMARY KEY);\n",
+     {"f: id : entier 32 PK1", "f: path : texte variable ascii 10 <DEFAULT 'C:\\'>", "f: PK(id)",
+      "g: id : entier 32 PK1", "g: PK(id)"},
+     "INSERT INTO f VALUES (1, 'D:\\');", {"path VARCHAR(10) DEFAULT 'C:\\',"}},
+    // PostgreSQL's enumerations are created ahead of the tables, whose columns name them.
+    {"PostgresEnumsAheadOfTheTables", SGBD_POSTGRESQL,
+     "CREATE TYPE public.mood AS ENUM (\n    'sad',\n    'ok'\n);\n"
+     "CREATE TYPE pair AS (a integer, b integer);\n"
+     "CREATE TABLE person (id integer PRIMARY KEY, m public.mood NOT NULL);\n",
+     {"person: id : entier 32 PK1", "person: m : libre 'public.mood' NN", "person: PK(id)"},
+     "CREATE TYPE pair AS (a integer, b integer);",
+     {"CREATE TYPE public.mood AS ENUM (", "'sad',", "m public.mood NOT NULL,"}},
     {"MySqlDumpVersionedComments", SGBD_MYSQL,
      "/*!40101 SET @OLD_CHARACTER_SET_CLIENT=@@CHARACTER_SET_CLIENT */;\n"
      "/*!40101 SET NAMES utf8mb4 */;\n"

@@ -41,12 +41,12 @@ TEST(AnalyseurTypes, NamesLengthsFlagsAndComplements)
     ExpectColumns({
         {SGBD_MYSQL, "a varchar (50) not null", "a : texte variable ascii 50 NN"},
         {SGBD_MYSQL, "p DECIMAL(10, 2)", "p : decimal 10,2"},
-        {SGBD_MYSQL, "t TEXT(300)", "t : texte volumineux ascii <(300)>"},
+        {SGBD_MYSQL, "t TEXT(300)", "t : libre 'TEXT(300)'"},
         // MySQL's default display width says nothing; DEFAULT is no part of a free type.
         {SGBD_MYSQL, "id INT(11)", "id : entier 32"},
         {SGBD_MYSQL, "prix MONTANT DEFAULT 0", "prix : libre 'MONTANT' <DEFAULT 0>"},
         {SGBD_MYSQL, "x", "x : libre ''"},
-        {SGBD_MYSQL, "x INT NOT NULLABLE", "x : entier 32 <NULLABLE NOT>"},
+        {SGBD_MYSQL, "x INT NOT NULLABLE", "x : entier 32 <NOT NULLABLE>"},
         {SGBD_MYSQL, "c INT CHECK (c > 0)", "c : entier 32 <CHECK(c > 0)>"},
         {SGBD_MYSQL, "c INT check (c > 0)", "c : entier 32 <check(c > 0)>"},
         {SGBD_MYSQL, "s VARCHAR(10) DEFAULT 'INT' UNIQUE", "s : texte variable ascii 10 U <DEFAULT 'INT'>"},

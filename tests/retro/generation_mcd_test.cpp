@@ -191,6 +191,15 @@ TEST_F(GenerationMcd, TablesBecomeTheStatedElements)
     }
 }
 
+// The lines of the block of untreated statements, header included (none without a block).
+QStringList UntreatedLines(const CZizarirDoc& doc)
+{
+    for (CDrawObj* e : doc.m_objets)
+        if (e->GetType() == DrawType::Titre)
+            return e->m_pTitre->lstLignes;
+    return {};
+}
+
 // The rows of a dump stay out of the drawing but its first lines: the block says how many
 // more there are.
 TEST_F(GenerationMcd, LongUntreatedTextShowsItsFirstLines)
@@ -199,16 +208,32 @@ TEST_F(GenerationMcd, LongUntreatedTextShowsItsFirstLines)
     for (int i = 1; i <= 2500; ++i)
         script += QStringLiteral("INSERT INTO a VALUES (%1, 'x');\n").arg(i);
     ASSERT_TRUE(Generate(script));
-    const CDrawObj* block = nullptr;
-    for (CDrawObj* e : doc.m_objets)
-        if (e->GetType() == DrawType::Titre)
-            block = e;
-    ASSERT_TRUE(block);
-    const QStringList lines = block->m_pTitre->lstLignes;
+    const QStringList lines = UntreatedLines(doc);
     ASSERT_EQ(lines.size(), 2 + 2000 + 1);
     EXPECT_EQ(lines[2], QStringLiteral("INSERT INTO a VALUES (1, 'x');"));
     EXPECT_EQ(lines[2001], QStringLiteral("INSERT INTO a VALUES (2000, 'x');"));
     EXPECT_EQ(lines.last(), QStringLiteral("[… 500 lignes de plus : le script entier reste dans la fenêtre Rétroconception]"));
+}
+
+// mysqldump writes a table's rows in lines of about 1 MB: the block shows the start of each.
+TEST_F(GenerationMcd, LongUntreatedLinesShowTheirStart)
+{
+    QString script = QString::fromLatin1(kA);
+    for (int line = 0; line < 3; ++line) {
+        script += QStringLiteral("INSERT INTO a VALUES ");
+        for (int i = 0; i < 5000; ++i)
+            script += QStringLiteral("(%1, 'x'),").arg(i);
+        script += QStringLiteral("(0, 'y');\n");
+    }
+    const qsizetype lineLength = script.section(u'\n', -2, -2).size();
+    ASSERT_TRUE(Generate(script));
+    const QStringList lines = UntreatedLines(doc);
+    ASSERT_EQ(lines.size(), 2 + 3);
+    for (int i = 2; i < 5; ++i) {
+        EXPECT_TRUE(lines[i].startsWith(QStringLiteral("INSERT INTO a VALUES (0, 'x'),(1, 'x'),")));
+        EXPECT_TRUE(lines[i].endsWith(QStringLiteral("[… %1 caractères de plus]").arg(lineLength - 1000))) << lines[i].right(60).toStdString();
+        EXPECT_EQ(lines[i].size(), 1000 + QStringLiteral("[…  caractères de plus]").size() + QString::number(lineLength - 1000).size());
+    }
 }
 
 TEST_F(GenerationMcd, AttributesKeepTypesKeysAndComments)

@@ -197,7 +197,7 @@ TEST_F(SqlSamples, QuartzDb2)
                            QStringLiteral("PK(sched_name,trigger_name,trigger_group)"),
                            QStringLiteral("FK(sched_name,trigger_name,trigger_group)->qrtz_triggers(sched_name,trigger_name,trigger_group)")}));
     const QStringList details = Columns(*a, "qrtz_job_details", 10);
-    EXPECT_EQ(details.last(), QStringLiteral("job_data : texte volumineux binaire <(2000)>"));
+    EXPECT_EQ(details.last(), QStringLiteral("job_data : libre 'blob(2000)'"));
     EXPECT_EQ(a->strNonTraite.count(QStringLiteral("DROP TABLE QRTZ_")), 11);
 }
 

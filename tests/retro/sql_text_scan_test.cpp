@@ -8,6 +8,7 @@ namespace {
 
 const SqlQuotes kDoubleQuote = SqlQuotes::FromSetting(QStringLiteral("\""));
 const SqlQuotes kBrackets = SqlQuotes::FromSetting(QStringLiteral("[]"));
+const SqlQuotes kMySql = {{}, {}, true, true};
 
 TEST(SqlTextScan, QuotePairFromSetting)
 {
@@ -45,6 +46,12 @@ TEST(SqlTextScan, SpansEndAfterTheirCloserAndKeepDoubledClosers)
         {QStringLiteral("`a``b` x"), kDoubleQuote, SqlSpanKind::NomProtege, 6, true},
         {QStringLiteral("[a b] x"), kDoubleQuote, SqlSpanKind::NomProtege, 5, true},
         {QStringLiteral("\"a\""), {{}, {}, false}, SqlSpanKind::Aucun, 0, true},
+        // A standard string keeps its backslash; MySQL's escapes the character after it.
+        {QStringLiteral("'C:\\' x"), {}, SqlSpanKind::Chaine, 5, true},
+        {QStringLiteral("'O\\'Brien' x"), kMySql, SqlSpanKind::Chaine, 10, true},
+        {QStringLiteral("'C:\\\\' x"), kMySql, SqlSpanKind::Chaine, 6, true},
+        {QStringLiteral("'a''b\\\\' x"), kMySql, SqlSpanKind::Chaine, 8, true},
+        {QStringLiteral("'C:\\' x"), kMySql, SqlSpanKind::Chaine, 7, false},
     };
     for (const Case& c : cases) {
         const SqlSpan span = SqlSpanAt(c.text, 0, c.quotes, SPAN_TOUS);
@@ -159,6 +166,48 @@ TEST(SqlTextScan, NamesCompareWithoutCaseUnlessBothAreQuoted)
     EXPECT_TRUE(SameSqlName(QStringLiteral("Client"), true, QStringLiteral("client"), false));
     EXPECT_FALSE(SameSqlName(QStringLiteral("Client"), true, QStringLiteral("client"), true));
     EXPECT_TRUE(SameSqlName(QStringLiteral("Élève"), false, QStringLiteral("éLÈVE"), false));
+}
+
+// A line that begins with a statement's key word ends the statement before it only where
+// that statement can end: not after a word or sign that asks for more.
+TEST(SqlTextScan, AStatementLineEndsOnlyAStatementThatCanEnd)
+{
+    const struct {
+        const char* text;
+        bool ends;
+    } cases[] = {
+        {"ALTER TABLE t ADD c INT\nCREATE TABLE u (a INT)", true},
+        {"ALTER TABLE t ADD CONSTRAINT f FOREIGN KEY (a) REFERENCES p (id)\nSET NOCOUNT ON", true},
+        {"... REFERENCES p (id) ON DELETE CASCADE\nUPDATE t SET a = 1", true},
+        {"... REFERENCES p (id) ON DELETE\nSET NULL;", false},
+        {"... REFERENCES p (id) ON DELETE  \r\n  SET DEFAULT;", false},
+        {"... REFERENCES p (id) ON\nDELETE CASCADE;", false},
+        {"... REFERENCES p (id) ON\nUPDATE NO ACTION;", false},
+        {"... ON DELETE SET NULL ON UPDATE\nSET NULL;", false},
+        {"ALTER TABLE t ADD a INT,\nDROP COLUMN b;", false},
+        {"ALTER TABLE t ADD\nDROP INT;", false},
+    };
+    for (const auto& c : cases) {
+        const QString text = QString::fromLatin1(c.text);
+        EXPECT_EQ(IsStatementLineAt(text, int(text.indexOf(u'\n'))), c.ends) << c.text;
+    }
+}
+
+// A script written for MySQL or MariaDB says so by its dump header or its back quotes
+// outside strings and comments; a string left open to the end closes when backslashes
+// escape, and only then are backslashes read as escapes.
+TEST(SqlTextScan, MySqlScriptsAreToldByTheirOwnMarks)
+{
+    EXPECT_TRUE(ScriptHasMySqlMarks(QStringLiteral("-- MySQL dump 10.13  Distrib 8.0.36\nCREATE TABLE t (a int);")));
+    EXPECT_TRUE(ScriptHasMySqlMarks(QStringLiteral("\n-- MariaDB dump 10.19\n")));
+    EXPECT_TRUE(ScriptHasMySqlMarks(QStringLiteral("INSERT INTO t VALUES ('a`b\\'', 1);\nCREATE TABLE `t` (a int);")));
+    EXPECT_FALSE(ScriptHasMySqlMarks(QStringLiteral("-- run with `psql`\nCREATE TABLE t (p varchar(9) DEFAULT 'C:\\');")));
+    EXPECT_FALSE(ScriptHasMySqlMarks(QStringLiteral("CREATE TABLE t (a text DEFAULT 'x`y');")));
+
+    EXPECT_TRUE(ScriptNeedsBackslashEscapes(QStringLiteral("INSERT INTO t VALUES ('O\\'Brien');")));
+    EXPECT_FALSE(ScriptNeedsBackslashEscapes(QStringLiteral("INSERT INTO t VALUES ('C:\\');")));
+    EXPECT_FALSE(ScriptNeedsBackslashEscapes(QStringLiteral("INSERT INTO t VALUES ('abc);")));
+    EXPECT_FALSE(ScriptNeedsBackslashEscapes(QStringLiteral("-- it's\nINSERT INTO t VALUES ('C:\\', 'D:\\');")));
 }
 
 } // namespace
