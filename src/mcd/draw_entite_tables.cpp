@@ -374,9 +374,23 @@ bool CDrawEntite::ReceiveAssociationKeys(MldContext* context, MldTableContent* c
                 reflexives->push_back(association);
             }
 
-            if (done && (owner != this || rel) && !IsDone(context, done, owner)) {
-                ready = false;
+            // A foreign key of a received key is read by no writer and named in no scope:
+            // building it would re-derive the whole chain of keys behind the owner once per
+            // path to it. The owner, done already or built here, makes its own claims.
+            if (!rel && done && !reflexives && content->pParent && !content->bPorteeNom && !owner->m_bFictive)
                 continue;
+            // An entity waits for the table of the entity whose key it receives, except, in a
+            // cycle of references, through an optional leg: the owner's key is built here as
+            // it is in the owner's own table, which may come later; and so is, inside it, the
+            // key of the entity whose table is being built when that key is its identifier.
+            if (done && (owner != this || rel) && !IsDone(context, done, owner)) {
+                const bool cycle = context && !context->bAttenteCleOptionnelle;
+                const bool optional = cycle && code == CARD_0_1 && !rel;
+                const bool building = cycle && rel && Contains(visiting, owner) && owner->HasKeyOfItsOwn();
+                if (!optional && !building) {
+                    ready = false;
+                    continue;
+                }
             }
 
             const bool unique = otherCode == CARD_0_1 && (code == CARD_0_1 || (code == CARD_1_1 && !rel));
@@ -392,11 +406,6 @@ bool CDrawEntite::ReceiveAssociationKeys(MldContext* context, MldTableContent* c
                                              legPath, commentStyle))
                     ready = false;
             } else {
-                // A foreign key of a received key is read by no writer and named in no
-                // scope: building it would re-derive the whole chain of keys behind the
-                // owner once per path to it. The owner, done already, has made its claims.
-                if (!rel && done && !reflexives && content->pParent && !content->bPorteeNom)
-                    continue;
                 MldTableContent* group = nullptr;
                 if (rel) {
                     group = MldTableContent::AddSousTable(content, otherLeg->GetPlaceCle());
@@ -424,6 +433,20 @@ bool CDrawEntite::ReceiveAssociationKeys(MldContext* context, MldTableContent* c
     if (relativeLegs == 1 && incomplete == 1)
         AddMarkerKey(content, QStringLiteral("CLE_INCOMPLETE"));
     return ready;
+}
+
+bool CDrawEntite::HasKeyOfItsOwn()
+{
+    ObjectList inheritance;
+    GetLiensHeritage(inheritance);
+    if (!inheritance.isEmpty())
+        return false;
+    ObjectList legs;
+    GetLiensAssociation(legs);
+    return std::none_of(legs.cbegin(), legs.cend(), [](CDrawObj* head) {
+        const CUnParametre* item = CardinalityItem(head);
+        return item && item->nCardinalite == CARD_1_1 && item->bIdentifiantRelatif;
+    });
 }
 
 bool CDrawEntite::CanBeFictive()
