@@ -19,7 +19,7 @@ QString ColumnDefinition(const MldWriteOptions& options, const QString& name, co
                          bool notNull, const QString& complement)
 {
     // Made in one piece: a script has one per column.
-    const QString quoted = QuoteSqlName(name, options.strProtection);
+    const QString quoted = options.QuoteName(name);
     QString text;
     text.reserve(quoted.size() + typeSql.size() + kNotNull.size() + complement.size() + 2);
     text += quoted;
