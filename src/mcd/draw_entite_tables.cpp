@@ -68,6 +68,17 @@ bool IsManyOrFree(int code)
     return code != CARD_0_1 && code != CARD_1_1;
 }
 
+// Fills `legs` with the entity's association legs, unless an inheritance link joins it.
+bool LegsOfEntityWithoutInheritance(CDrawEntite& entity, ObjectList& legs)
+{
+    ObjectList inheritance;
+    entity.GetLiensHeritage(inheritance);
+    if (!inheritance.isEmpty())
+        return false;
+    entity.GetLiensAssociation(legs);
+    return true;
+}
+
 // The role a leg gives the keys it carries: kept only when it suffixes or renames them.
 struct LegRole {
     QString text;
@@ -437,12 +448,9 @@ bool CDrawEntite::ReceiveAssociationKeys(MldContext* context, MldTableContent* c
 
 bool CDrawEntite::HasKeyOfItsOwn()
 {
-    ObjectList inheritance;
-    GetLiensHeritage(inheritance);
-    if (!inheritance.isEmpty())
-        return false;
     ObjectList legs;
-    GetLiensAssociation(legs);
+    if (!LegsOfEntityWithoutInheritance(*this, legs))
+        return false;
     return std::none_of(legs.cbegin(), legs.cend(), [](CDrawObj* head) {
         const CUnParametre* item = CardinalityItem(head);
         return item && item->nCardinalite == CARD_1_1 && item->bIdentifiantRelatif;
@@ -451,12 +459,9 @@ bool CDrawEntite::HasKeyOfItsOwn()
 
 bool CDrawEntite::CanBeFictive()
 {
-    ObjectList inheritance;
-    GetLiensHeritage(inheritance);
-    if (!inheritance.isEmpty())
-        return false;
     ObjectList legs;
-    GetLiensAssociation(legs);
+    if (!LegsOfEntityWithoutInheritance(*this, legs))
+        return false;
     for (CDrawObj* legHead : std::as_const(legs)) {
         const CUnParametre* item = CardinalityItem(legHead);
         if (item && item->nCardinalite == CARD_1_1)

@@ -3,6 +3,8 @@
 // and the others written bare.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include "common/text_helpers.h"
 #include "engine_models.h"
 #include "mld/sql_script_writer.h"
@@ -16,7 +18,7 @@ using namespace engines;
 
 namespace {
 
-// The common SQL words and those of every system's list, once each.
+// The common SQL words and those of every system's list, once each, that can name a column.
 QStringList EveryReservedWord()
 {
     QStringList words;
@@ -25,6 +27,9 @@ QStringList EveryReservedWord()
     for (const int sgbd : {SGBD_MYSQL, SGBD_ORACLE, SGBD_POSTGRESQL, SGBD_SQLSERVER, SGBD_SYBASE, SGBD_MARIADB,
                            SGBD_SQLITE})
         words << SystemReservedWords(sgbd);
+    // What a model names a column is made of letters, digits and "_" ("end-exec" is not).
+    static const QRegularExpression name(QStringLiteral("^[a-z_][a-z0-9_]*$"));
+    words = words.filter(name);
     words.removeDuplicates();
     words.sort();
     return words;
