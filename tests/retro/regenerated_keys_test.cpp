@@ -1,5 +1,6 @@
 // Scripts reverse-engineered and derived again: the names the columns of a composite
-// foreign key come back with, and tables that refer to one another.
+// foreign key come back with, tables that refer to one another, and names the system
+// reserves.
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
@@ -73,6 +74,21 @@ TEST(RegeneratedKeys, TablesThatReferToOneAnotherGiveAScriptUnlessEveryReference
         EXPECT_TRUE(sql.contains(QStringLiteral("FOREIGN KEY(dept_id) REFERENCES dept(id)"))) << sql.toStdString();
         EXPECT_EQ(sql.count(QStringLiteral("PRIMARY KEY(id)")), 2) << sql.toStdString();
     }
+}
+
+TEST(RegeneratedKeys, ANameTheSystemReservesComesBackQuoted)
+{
+    // SQL Server reserves LINENO: the script that names the column so must quote it.
+    const QString sql = RegeneratedSql(QStringLiteral("CREATE TABLE [OrderLine] (\n"
+                                                      "  [OrderId] INT NOT NULL,\n"
+                                                      "  [LineNo] INT NOT NULL,\n"
+                                                      "  [Qty] INT NULL,\n"
+                                                      "  PRIMARY KEY ([OrderId], [LineNo]));\n"
+                                                      "GO\n"),
+                                       SGBD_SQLSERVER);
+    EXPECT_TRUE(sql.contains(QStringLiteral("   [LineNo] INT,\n"))) << sql.toStdString();
+    EXPECT_TRUE(sql.contains(QStringLiteral("PRIMARY KEY(OrderId, [LineNo])"))) << sql.toStdString();
+    EXPECT_TRUE(sql.contains(QStringLiteral("   Qty INT"))) << sql.toStdString();
 }
 
 } // namespace
