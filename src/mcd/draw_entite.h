@@ -72,6 +72,9 @@ public:
     bool BuildClePrimaire(MldContext* context, MldTableContent* content, const std::vector<CDrawObj*>* done,
                           std::vector<CDrawObj*>* visiting, bool reflexive, std::vector<CDrawObj*>* reflexiveList,
                           bool folded, bool relative, QString path, int commentStyle);
+    // Whether the entity's key is its identifier alone: no relative identifier and no
+    // super-type gives it part of its key.
+    bool HasKeyOfItsOwn();
     // Whether the model lets the entity have no table.
     bool CanBeFictive();
     // Clears the fictive flag when the model no longer allows it (a fictive class with

@@ -68,6 +68,17 @@ bool IsManyOrFree(int code)
     return code != CARD_0_1 && code != CARD_1_1;
 }
 
+// Fills `legs` with the entity's association legs, unless an inheritance link joins it.
+bool LegsOfEntityWithoutInheritance(CDrawEntite& entity, ObjectList& legs)
+{
+    ObjectList inheritance;
+    entity.GetLiensHeritage(inheritance);
+    if (!inheritance.isEmpty())
+        return false;
+    entity.GetLiensAssociation(legs);
+    return true;
+}
+
 // The role a leg gives the keys it carries: kept only when it suffixes or renames them.
 struct LegRole {
     QString text;
@@ -374,9 +385,23 @@ bool CDrawEntite::ReceiveAssociationKeys(MldContext* context, MldTableContent* c
                 reflexives->push_back(association);
             }
 
-            if (done && (owner != this || rel) && !IsDone(context, done, owner)) {
-                ready = false;
+            // A foreign key of a received key is read by no writer and named in no scope:
+            // building it would re-derive the whole chain of keys behind the owner once per
+            // path to it. The owner, done already or built here, makes its own claims.
+            if (!rel && done && !reflexives && content->pParent && !content->bPorteeNom && !owner->m_bFictive)
                 continue;
+            // An entity waits for the table of the entity whose key it receives, except, in a
+            // cycle of references, through an optional leg: the owner's key is built here as
+            // it is in the owner's own table, which may come later; and so is, inside it, the
+            // key of the entity whose table is being built when that key is its identifier.
+            if (done && (owner != this || rel) && !IsDone(context, done, owner)) {
+                const bool cycle = context && !context->bAttenteCleOptionnelle;
+                const bool optional = cycle && code == CARD_0_1 && !rel;
+                const bool building = cycle && rel && Contains(visiting, owner) && owner->HasKeyOfItsOwn();
+                if (!optional && !building) {
+                    ready = false;
+                    continue;
+                }
             }
 
             const bool unique = otherCode == CARD_0_1 && (code == CARD_0_1 || (code == CARD_1_1 && !rel));
@@ -392,11 +417,6 @@ bool CDrawEntite::ReceiveAssociationKeys(MldContext* context, MldTableContent* c
                                              legPath, commentStyle))
                     ready = false;
             } else {
-                // A foreign key of a received key is read by no writer and named in no
-                // scope: building it would re-derive the whole chain of keys behind the
-                // owner once per path to it. The owner, done already, has made its claims.
-                if (!rel && done && !reflexives && content->pParent && !content->bPorteeNom)
-                    continue;
                 MldTableContent* group = nullptr;
                 if (rel) {
                     group = MldTableContent::AddSousTable(content, otherLeg->GetPlaceCle());
@@ -426,14 +446,22 @@ bool CDrawEntite::ReceiveAssociationKeys(MldContext* context, MldTableContent* c
     return ready;
 }
 
+bool CDrawEntite::HasKeyOfItsOwn()
+{
+    ObjectList legs;
+    if (!LegsOfEntityWithoutInheritance(*this, legs))
+        return false;
+    return std::none_of(legs.cbegin(), legs.cend(), [](CDrawObj* head) {
+        const CUnParametre* item = CardinalityItem(head);
+        return item && item->nCardinalite == CARD_1_1 && item->bIdentifiantRelatif;
+    });
+}
+
 bool CDrawEntite::CanBeFictive()
 {
-    ObjectList inheritance;
-    GetLiensHeritage(inheritance);
-    if (!inheritance.isEmpty())
-        return false;
     ObjectList legs;
-    GetLiensAssociation(legs);
+    if (!LegsOfEntityWithoutInheritance(*this, legs))
+        return false;
     for (CDrawObj* legHead : std::as_const(legs)) {
         const CUnParametre* item = CardinalityItem(legHead);
         if (item && item->nCardinalite == CARD_1_1)

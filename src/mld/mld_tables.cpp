@@ -181,24 +181,40 @@ void BuildEntities(MldContext& context, const std::vector<CDrawObj*>& elements, 
             if (auto* entity = dynamic_cast<CDrawEntite*>(element))
                 pending.push_back(entity);
 
-    // An entity whose key borrows another's waits until that one has its table.
-    for (bool settled = true; settled && !pending.empty();) {
-        settled = false;
-        for (CDrawEntite*& entity : pending) {
-            if (entity->m_bFictive) {
-                context.AddTraite(entity);
-            } else {
-                auto table = NewModelTable(context, entity, commentMode);
-                const bool built = entity->BuildClePrimaire(&context, &table->contenu, &context.lstTraites, nullptr,
-                                                            false, nullptr, false, false, QString(), commentMode);
-                if (!Retain(context, entity, std::move(table), built))
-                    continue;
-                early.AfterSettled(*entity);
-            }
-            settled = true;
-            entity = nullptr;
+    // Builds the table of `entity` when every key it receives can be built now.
+    const auto settle = [&](CDrawEntite*& entity) {
+        if (entity->m_bFictive) {
+            context.AddTraite(entity);
+        } else {
+            auto table = NewModelTable(context, entity, commentMode);
+            const bool built = entity->BuildClePrimaire(&context, &table->contenu, &context.lstTraites, nullptr, false,
+                                                        nullptr, false, false, QString(), commentMode);
+            if (!Retain(context, entity, std::move(table), built))
+                return false;
+            early.AfterSettled(*entity);
         }
-        pending.erase(std::remove(pending.begin(), pending.end(), nullptr), pending.end());
+        entity = nullptr;
+        return true;
+    };
+    for (;;) {
+        // An entity whose key borrows another's waits until that one has its table.
+        for (bool settled = true; settled && !pending.empty();) {
+            settled = false;
+            for (CDrawEntite*& entity : pending)
+                settled = settle(entity) || settled;
+            pending.erase(std::remove(pending.begin(), pending.end(), nullptr), pending.end());
+        }
+        if (pending.empty())
+            break;
+        // Entities that wait for one another: a cycle of references. Where it passes through
+        // an optional leg, the first entity that can take its foreign keys without waiting
+        // gets its table, and the others follow it.
+        context.bAttenteCleOptionnelle = false;
+        const auto first = std::find_if(pending.begin(), pending.end(), settle);
+        context.bAttenteCleOptionnelle = true;
+        if (first == pending.end())
+            break;
+        pending.erase(first);
     }
 
     // What is left borrows in a circle: built without waiting, and marked as faulty.

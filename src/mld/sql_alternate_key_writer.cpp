@@ -209,7 +209,7 @@ void WriteCleAlternative(MldTableContent& content, SqlWriteContext& ctx, const M
         const QString name = WriteConstraintName(ctx, options, QStringLiteral("AK"), tableName + suffix);
         QStringList members;
         for (const MembreCleAlt& m : group.lstMembres)
-            members << QuoteSqlName(m.strNom, options.strProtection);
+            members << options.QuoteName(m.strNom);
         const QString key = members.join(QStringLiteral(", "));
         ctx.AppendText(OutputStyle::Sql, QStringLiteral("UNIQUE(") + key + QLatin1Char(')'));
         ctx.EnAttente() = 1;

@@ -66,12 +66,12 @@ namespace {
 
 const QString kListSeparator = QStringLiteral(", ");
 
-QString QuotedList(const QStringList& names, const QString& quotes)
+QString QuotedList(const QStringList& names, const MldWriteOptions& options)
 {
     QStringList quoted;
     quoted.reserve(names.size());
     for (const QString& name : names)
-        quoted << QuoteSqlName(name, quotes);
+        quoted << options.QuoteName(name);
     return quoted.join(kListSeparator);
 }
 
@@ -113,12 +113,12 @@ void WritePrimaryKey(MldTableContent& content, SqlWriteContext& ctx, const MldWr
         // The first name the table took, so the one its column line carries.
         const QString composed = ComposeConstraintName(options, QStringLiteral("PK"), tableName);
         if (!composed.isEmpty())
-            name = QuoteSqlName(composed, options.strProtection);
+            name = options.QuoteName(composed);
     } else {
         BeginConstraint(ctx);
         name = WriteConstraintName(ctx, options, QStringLiteral("PK"), tableName);
         ctx.AppendText(OutputStyle::Sql,
-                       QStringLiteral("PRIMARY KEY(") + QuotedList(columns, options.strProtection) + QLatin1Char(')'));
+                       QStringLiteral("PRIMARY KEY(") + QuotedList(columns, options) + QLatin1Char(')'));
         ctx.EnAttente() = 1;
     }
     if (xml) {
@@ -150,9 +150,9 @@ void WriteForeignKey(MldTableContent& group, SqlWriteContext& ctx, const MldCont
         core += QLatin1Char('_') + target.strRole;
     const QString name = WriteConstraintName(ctx, options, QStringLiteral("FK"), core);
     const QStringList local = ColumnNames(group.lstColonnesAplaties);
-    QString text = QStringLiteral("FOREIGN KEY(") + QuotedList(local, options.strProtection)
-                   + QStringLiteral(") REFERENCES ") + QuoteSqlName(target.strTable, options.strProtection)
-                   + QLatin1Char('(') + QuotedList(target.lstColonnes, options.strProtection) + QLatin1Char(')');
+    QString text = QStringLiteral("FOREIGN KEY(") + QuotedList(local, options)
+                   + QStringLiteral(") REFERENCES ") + options.QuoteName(target.strTable)
+                   + QLatin1Char('(') + QuotedList(target.lstColonnes, options) + QLatin1Char(')');
     QStringList clauses;
     if (options.bCascade) {
         if (group.bOnDeleteCascade)
@@ -220,7 +220,7 @@ void WriteCounterIndexes(const MldTableContent& content, SqlWriteContext& ctx, c
             continue;
         BeginConstraint(ctx);
         ctx.AppendText(OutputStyle::Sql,
-                       QStringLiteral("INDEX(") + QuoteSqlName(key[i]->strNom, options.strProtection) + QLatin1Char(')'));
+                       QStringLiteral("INDEX(") + options.QuoteName(key[i]->strNom) + QLatin1Char(')'));
         ctx.EnAttente() = 1;
     }
 }
@@ -243,7 +243,7 @@ QString WriteConstraintName(SqlWriteContext& ctx, const MldWriteOptions& options
         return QString();
     const QString name = ctx.TakeConstraintName(
         core, [&](const QString& c) { return ComposeConstraintName(options, kind, c); });
-    const QString quoted = QuoteSqlName(name, options.strProtection);
+    const QString quoted = options.QuoteName(name);
     ctx.AppendText(OutputStyle::Sql, QStringLiteral("CONSTRAINT ") + quoted + QLatin1Char(' '));
     return quoted;
 }
@@ -269,7 +269,7 @@ QString InlineCounterKey(SqlWriteContext& ctx, const MldWriteOptions& options, c
     if (!ComposeConstraintName(options, QStringLiteral("PK"), tableName).isEmpty()) {
         const QString name = ctx.TakeConstraintName(
             tableName, [&](const QString& c) { return ComposeConstraintName(options, QStringLiteral("PK"), c); });
-        text = QStringLiteral("CONSTRAINT ") + QuoteSqlName(name, options.strProtection) + QLatin1Char(' ');
+        text = QStringLiteral("CONSTRAINT ") + options.QuoteName(name) + QLatin1Char(' ');
     }
     return text + QStringLiteral("PRIMARY KEY AUTOINCREMENT");
 }

@@ -56,7 +56,8 @@ QString CommentLiteral(QString text)
     return QLatin1Char('\'') + text + QLatin1Char('\'');
 }
 
-void WriteCommentOn(SqlWriteContext& ctx, const MldTable& table, const QString& quotedTable, const QString& quotes)
+void WriteCommentOn(SqlWriteContext& ctx, const MldTable& table, const QString& quotedTable,
+                    const MldWriteOptions& options)
 {
     if (!table.strCommentaire.isEmpty()) {
         ctx.AppendText(OutputStyle::Sql, QStringLiteral("COMMENT ON TABLE ") + quotedTable + QStringLiteral(" IS ")
@@ -67,7 +68,7 @@ void WriteCommentOn(SqlWriteContext& ctx, const MldTable& table, const QString& 
         if (comment.isEmpty())
             return;
         ctx.AppendText(OutputStyle::Sql, QStringLiteral("COMMENT ON COLUMN ") + quotedTable + QLatin1Char('.')
-                                           + QuoteSqlName(name, quotes) + QStringLiteral(" IS ")
+                                           + options.QuoteName(name) + QStringLiteral(" IS ")
                                            + CommentLiteral(comment) + QLatin1Char(';'));
         ctx.AppendNewline();
     };
@@ -117,7 +118,7 @@ public:
     {
         MldTableContent& content = table.contenu;
         FillCounts(content);
-        const QString quoted = QuoteSqlName(table.strNom, m_options.strProtection);
+        const QString quoted = m_options.QuoteName(table.strNom);
         m_ctx.BeginTable(quoted, m_settings.nModeCommentaire);
         if (IsFaulty(table)) {
             // Access's procedure runs the after-table complement on lines of its own, so a
@@ -153,7 +154,7 @@ public:
         if (!m_ctx.Forme().ComplementInsideStatement() && HasText(after))
             AppendLines(m_ctx, ReplaceNomTable(after, table.strNom));
         if (m_settings.nModeCommentaire == SQL_COMMENT_ON)
-            WriteCommentOn(m_ctx, table, quoted, m_options.strProtection);
+            WriteCommentOn(m_ctx, table, quoted, m_options);
     }
 
 private:

@@ -19,7 +19,7 @@ QString ColumnDefinition(const MldWriteOptions& options, const QString& name, co
                          bool notNull, const QString& complement)
 {
     // Made in one piece: a script has one per column.
-    const QString quoted = QuoteSqlName(name, options.strProtection);
+    const QString quoted = options.QuoteName(name);
     QString text;
     text.reserve(quoted.size() + typeSql.size() + kNotNull.size() + complement.size() + 2);
     text += quoted;
@@ -87,19 +87,23 @@ void WriteColumnsPass(MldTableContent& content, SqlWriteContext& ctx, const MldW
     if (!premiereListe)
         return;
     const bool inlineKey = HasInlineCounterKey(content, options);
+    const bool ownNotNull = keyNotNull && !inlineKey;
     for (const auto& col : content.lstColonnes) {
         BeginColumn(ctx);
         QString typeSql = col->strTypeSQL;
         if (inlineKey)
             typeSql += QLatin1Char(' ') + InlineCounterKey(ctx, options, tableName);
         ctx.AppendText(OutputStyle::Sql,
-                       ColumnDefinition(options, col->strNom, typeSql, keyNotNull && !inlineKey, col->strComplement));
+                       ColumnDefinition(options, col->strNom, typeSql, ownNotNull, col->strComplement));
         if (ctx.bCommentairesEnLigne)
             ctx.Commentaire() = SqlCommentText(col->strCommentaire, options);
         ctx.EnAttente() = 1;
         if (!xml)
             continue;
-        const QString property = col->strComplement.isEmpty() ? QString() : QLatin1Char(' ') + col->strComplement;
+        // The XML says NOT NULL wherever the script does.
+        QString property = col->strComplement.isEmpty() ? QString() : QLatin1Char(' ') + col->strComplement;
+        if (ownNotNull)
+            property = (kNotNull + property).trimmed();
         WriteXmlColumn(xml, col->strNom, col->strType, property, col->strCommentaire);
     }
 }

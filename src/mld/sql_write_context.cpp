@@ -3,6 +3,8 @@
 #include <QStringList>
 
 #include "mld/sql_script_form.h"
+#include "sql_rules/sql_names.h"
+#include "sql_rules/sql_system_words.h"
 #include "sql_rules/sql_types.h"
 #include "model/model_settings.h"
 
@@ -19,6 +21,13 @@ MldWriteOptions MldWriteOptions::FromSettings(const ModelSettings& settings, boo
     o.nPositionContrainte = settings.PositionContrainteCle;
     o.nSgbd = settings.FormatSGBD;
     return o;
+}
+
+QString MldWriteOptions::QuoteName(const QString& name) const
+{
+    if (strProtection.isEmpty() && IsSystemReservedWord(name, nSgbd))
+        return QuoteSqlName(name, SystemIdentifierQuotes(nSgbd));
+    return QuoteSqlName(name, strProtection);
 }
 
 bool MldWriteOptions::IsMySqlFamily() const

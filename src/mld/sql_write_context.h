@@ -56,6 +56,11 @@ struct MldWriteOptions {
     // Access's own file form (a VBA procedure) applies to an SQL file for Access only.
     bool IsAccessExport() const { return bExportSql != 0 && bAccess != 0; }
 
+    // A table, column or constraint name as the script writes it: between the document's
+    // quote characters; without them, bare, unless the system refuses the name bare, when
+    // it gets the system's own quotes ([LineNo] for SQL Server, `key` for MySQL).
+    QString QuoteName(const QString& name) const;
+
     // MySQL and MariaDB: "--" opens a comment only when a blank follows, and a foreign key
     // needs the key it refers to in place before its own ALTER TABLE statement runs.
     bool IsMySqlFamily() const;

@@ -55,7 +55,9 @@ namespace {
 // The role of a key of several columns, which always suffixes the referenced columns' names:
 // one name for all the columns (a renaming) would give each of them the same name. What
 // every column adds to the name of the column it refers to, after it ("no_req" for "no") or
-// before it ("req_no"); else what the columns' names begin with alike; else the first name.
+// before it ("req_no"); else, as for a key of one column, the first column decides: no role
+// when it bears the name of the column it refers to, else what it adds to that name, else
+// what the columns' names begin with alike, else its whole name.
 QString CompositeRole(const QStringList& columns, const QStringList& referenced)
 {
     const auto trimmed = [](QString text) {
@@ -86,6 +88,12 @@ QString CompositeRole(const QStringList& columns, const QStringList& referenced)
     if (sameAfter && !after.isEmpty())
         return after;
     if (sameBefore && !before.isEmpty())
+        return before;
+    if (columns.first() == referenced.first())
+        return QString();
+    if (!after.isEmpty())
+        return after;
+    if (!before.isEmpty())
         return before;
     QString common = columns.first();
     for (const QString& column : columns) {

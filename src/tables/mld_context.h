@@ -70,4 +70,7 @@ struct MldContext {
     // The foreign keys of the finished tables, each resolved once for the writers that ask
     // (IndexForeignKeys); null until then. Shared only because the type is the key writer's.
     std::shared_ptr<MldForeignKeys> pClesEtrangeres;
+    // Whether an entity waits for the tables of the entities its optional (0,1) legs refer
+    // to; cleared only while a cycle of references through such a leg is broken.
+    bool bAttenteCleOptionnelle = true;
 };

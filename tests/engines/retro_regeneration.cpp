@@ -16,7 +16,7 @@
 
 namespace engines {
 
-QString RegeneratedScript(const QString& script, int sgbd, const QString& quotes, QString* error)
+QString RegeneratedScript(const QString& script, int sgbd, const QString& quotes, QString* error, int keyPosition)
 {
     KeepJob launcher;
     DocumentServices services;
@@ -25,6 +25,7 @@ QString RegeneratedScript(const QString& script, int sgbd, const QString& quotes
     doc.ResetSettings();
     doc.m_settings.FormatSGBD = sgbd;
     doc.SetCaracteresProtection(quotes);
+    doc.m_settings.PositionContrainteCle = keyPosition;
     ViewContext view;
     doc.AttachView(&view);
     {

@@ -10,9 +10,10 @@
 namespace engines {
 
 // The model built as the dialog builds it, in a new document set to `sgbd` with the quote
-// setting `quotes`, then its SQL script; empty, with the reason in `error`, when the
+// setting `quotes` and the "Position contrainte clé" `keyPosition`, then its SQL script; empty, with the reason in `error`, when the
 // analysis stopped or nothing was generated.
-QString RegeneratedScript(const QString& script, int sgbd, const QString& quotes, QString* error);
+QString RegeneratedScript(const QString& script, int sgbd, const QString& quotes, QString* error,
+                          int keyPosition = 0);
 
 // Runs `script` in a fresh place `space` and reads its catalogue into `schema`: false (with
 // the test's failures recorded) when the engine reported an error.

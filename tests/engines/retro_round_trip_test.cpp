@@ -26,6 +26,7 @@ struct RoundTripCase {
     const char* quotes;
     const char* script = nullptr; // the script itself, when it is not a sample
     const char* blocked = nullptr; // why the case cannot pass yet
+    int keyPosition = 0; // the document's "Position contrainte clé"
 };
 
 // As pg_dump writes a schema: names qualified by their schema, types of several words, the
@@ -298,6 +299,20 @@ CREATE TABLE person (
 );
 )";
 
+// Departments and employees that refer to one another, each through a nullable key: the
+// keys come after both tables; SQLite, which checks references only when rows come, takes
+// them in CREATE TABLE.
+const char* const kMutualReferences = R"(CREATE TABLE dept (id INTEGER NOT NULL PRIMARY KEY, name VARCHAR(40), head_id INTEGER);
+CREATE TABLE emp (id INTEGER NOT NULL PRIMARY KEY, name VARCHAR(40) NOT NULL, dept_id INTEGER NOT NULL);
+ALTER TABLE dept ADD FOREIGN KEY (head_id) REFERENCES emp (id);
+ALTER TABLE emp ADD FOREIGN KEY (dept_id) REFERENCES dept (id) ON DELETE CASCADE;
+)";
+const char* const kMutualReferencesSqlite = R"(CREATE TABLE dept (id INTEGER NOT NULL PRIMARY KEY, name VARCHAR(40),
+  head_id INTEGER REFERENCES emp (id));
+CREATE TABLE emp (id INTEGER NOT NULL PRIMARY KEY, name VARCHAR(40) NOT NULL,
+  dept_id INTEGER NOT NULL REFERENCES dept (id) ON DELETE CASCADE);
+)";
+
 // Left out: mariadb/spring_batch.sql, whose table without a primary key
 // (BATCH_JOB_EXECUTION_PARAMS) becomes an entity without an identifier: its logical model
 // marks the missing key as an error and no script is generated until the user gives the
@@ -318,6 +333,9 @@ const RoundTripCase kCases[] = {
     {"courses_mariadb", EngineKind::MariaDb, SGBD_MARIADB, "`", kCourses},
     {"courses_sqlite", EngineKind::Sqlite, SGBD_SQLITE, "\"", kCourses},
     {"pg_enum", EngineKind::Postgres, SGBD_POSTGRESQL, "\"", kPgEnum},
+    {"mutual_postgresql", EngineKind::Postgres, SGBD_POSTGRESQL, "", kMutualReferences, nullptr, 2},
+    {"mutual_mariadb", EngineKind::MariaDb, SGBD_MARIADB, "", kMutualReferences, nullptr, 2},
+    {"mutual_sqlite", EngineKind::Sqlite, SGBD_SQLITE, "", kMutualReferencesSqlite},
 };
 
 // Tables sorted, each with its columns (sorted: the model orders them its own way; "!" for
@@ -395,7 +413,8 @@ TEST_P(RetroRoundTrip, GeneratedScriptCreatesTheSameTablesAndKeys)
 
     // The model, as the dialog builds it, in a document of the script's system.
     QString error;
-    const QString generated = RegeneratedScript(script, c.sgbd, QString::fromLatin1(c.quotes), &error);
+    const QString generated = RegeneratedScript(script, c.sgbd, QString::fromLatin1(c.quotes), &error,
+                                                 c.keyPosition);
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     ASSERT_FALSE(generated.isEmpty());
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include "mld/sql_key_writer.h"
 #include "mld/sql_table_writer.h"
 #include "styled_run_printer.h"
@@ -689,4 +691,50 @@ TEST(SqlTableWriter, SqliteCounterKeyIsWrittenOnItsColumn)
         << script.toStdString();
     EXPECT_TRUE(script.contains(QStringLiteral("ALTER TABLE CLIENT\n   ADD UNIQUE(email);\n"))) << script.toStdString();
     EXPECT_EQ(script.count(QStringLiteral("AUTOINCREMENT")), 1);
+}
+
+TEST(SqlTableWriter, TheXmlMarksNotNullTheColumnsTheScriptWritesNotNull)
+{
+    // Each column of the script, with whether its line says NOT NULL, against the XML's
+    // columns in the same order, for a model with a counter key, a composite key, a
+    // borrowed key and a foreign key, on SQLite (whose key columns say it) and others.
+    for (const int sgbd : {SGBD_SQLITE, SGBD_MYSQL, SGBD_POSTGRESQL}) {
+        Model model(sgbd);
+        MldTable* client = model.Table(QStringLiteral("CLIENT"));
+        model.Key(client->contenu, QStringLiteral("num_client"), model.Attribute(Counter()));
+        model.Column(client->contenu, QStringLiteral("email"), Text(120), true);
+        MldTable* ligne = model.Table(QStringLiteral("LIGNE"));
+        model.Key(ligne->contenu, QStringLiteral("num_facture"), model.Attribute(Integer()));
+        model.Key(ligne->contenu, QStringLiteral("num_ligne"), model.Attribute(Integer()), 2);
+        model.ForeignKey(*ligne, *client, false);
+        MldTable* fiche = model.Table(QStringLiteral("FICHE"));
+        model.BorrowedKey(*fiche, *client, 1);
+        model.Key(fiche->contenu, QStringLiteral("num_fiche"), model.Attribute(Integer()), 2);
+        MldWriteOptions o = Options();
+        o.nSgbd = sgbd;
+        RecordingXml xml;
+        const QString script = Script(model.mld, o, {}, &xml);
+
+        QStringList fromScript;
+        for (const QString& line : script.split(u'\n')) {
+            if (!line.startsWith(QLatin1String("   ")) || line.contains(QLatin1String("KEY("))
+                || line.contains(QLatin1String("UNIQUE(")))
+                continue;
+            fromScript << line.trimmed().section(u' ', 0, 0)
+                              + (line.contains(QLatin1String(" NOT NULL")) ? QStringLiteral(" NOT NULL") : QString());
+        }
+        QStringList fromXml;
+        static const QRegularExpression column(QStringLiteral("<Column><Name>([^<]*)</Name><Type>[^<]*</Type>"
+                                                              "(?:<Property>([^<]*)</Property>)?"));
+        for (auto it = column.globalMatch(xml.out); it.hasNext();) {
+            const auto match = it.next();
+            fromXml << match.captured(1)
+                           + (match.captured(2).contains(QLatin1String("NOT NULL")) ? QStringLiteral(" NOT NULL")
+                                                                                   : QString());
+        }
+        EXPECT_EQ(fromXml, fromScript) << sgbd << "\n" << script.toStdString();
+        EXPECT_EQ(fromScript.size(), 7) << script.toStdString();
+        if (sgbd == SGBD_SQLITE)
+            EXPECT_TRUE(fromXml.contains(QStringLiteral("num_fiche NOT NULL")));
+    }
 }

@@ -42,6 +42,18 @@ TEST(RecordsLDD, RoleOfAForeignKey)
          QStringLiteral("req"), 1, 0},
         {{QStringLiteral("req_dept_code"), QStringLiteral("req_course_no")}, {QStringLiteral("dept_code"), QStringLiteral("no")},
          QStringLiteral("req"), 1, 0},
+        // Columns that add nothing alike to the names they refer to: the first column
+        // decides, as it does for a key of one column.
+        {{QStringLiteral("dept"), QStringLiteral("num")}, {QStringLiteral("dept"), QStringLiteral("no")}, QString(), 0, 0},
+        {{QStringLiteral("dept"), QStringLiteral("no_old")}, {QStringLiteral("dept"), QStringLiteral("no")}, QString(), 0, 0},
+        {{QStringLiteral("a_dept"), QStringLiteral("b_no")}, {QStringLiteral("dept"), QStringLiteral("no")},
+         QStringLiteral("a"), 1, 0},
+        {{QStringLiteral("dept_a"), QStringLiteral("num")}, {QStringLiteral("dept"), QStringLiteral("no")},
+         QStringLiteral("a"), 1, 0},
+        {{QStringLiteral("course_dept"), QStringLiteral("course_num")}, {QStringLiteral("dept"), QStringLiteral("no")},
+         QStringLiteral("course"), 1, 0},
+        {{QStringLiteral("x"), QStringLiteral("y")}, {QStringLiteral("dept"), QStringLiteral("no")},
+         QStringLiteral("x"), 1, 0},
     };
     for (const Case& c : cases) {
         int derived = -1;
