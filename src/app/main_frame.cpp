@@ -133,6 +133,9 @@ CMainFrame::CMainFrame(SettingsProfile* profile, QWidget* parent)
             UpdateVueButtons(doc);
             UpdateNotationControls(m_viewOf(window), doc);
         }
+        // The pointer's position belongs to a model window: with none left, it goes.
+        if (!window && m_pMdiArea->subWindowList().isEmpty())
+            m_pPositionText->clear();
         UpdateActions();
     });
 

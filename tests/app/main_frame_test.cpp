@@ -446,6 +446,16 @@ TEST(MainFrame, OnlyTheActiveWindowShowsWhereThePointerIs)
     EXPECT_EQ(s.frame->PositionText()->text(), QStringLiteral("x=30  y=40"));
     move(s.docs->FramesOf(a).at(0), QPoint(50, 60));
     EXPECT_EQ(s.frame->PositionText()->text(), QStringLiteral("x=30  y=40"));
+
+    // With a window left the position stays; with none it goes.
+    s.docs->FramesOf(b).at(0)->close();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(s.WindowCount(), 1);
+    EXPECT_EQ(s.frame->PositionText()->text(), QStringLiteral("x=30  y=40"));
+    s.docs->FramesOf(a).at(0)->close();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(s.WindowCount(), 0);
+    EXPECT_EQ(s.frame->PositionText()->text(), QString());
 }
 
 TEST(MainFrame, ModelWindowsShowTheProgramsIcon)
