@@ -98,11 +98,14 @@ CMainFrame::CMainFrame(SettingsProfile* profile, QWidget* parent)
     if (m_pProfile)
         m_nAppLook = m_pProfile->ReadInt(kWorkspaceSection, kApplicationLook, kDefaultLook);
 
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (screen) {
-        const QRect frame = FrameRectForWorkArea(screen->availableGeometry());
-        resize(frame.size());
-        move(frame.topLeft());
+    // At first start the window takes the whole work area, maximised where a window manager
+    // does that, and sized to it where none does; a placement kept from an earlier run
+    // replaces this below.
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        move(area.topLeft());
+        resize(area.size());
+        setWindowState(windowState() | Qt::WindowMaximized);
     }
 
     CreateActions();
@@ -130,6 +133,9 @@ CMainFrame::CMainFrame(SettingsProfile* profile, QWidget* parent)
             UpdateVueButtons(doc);
             UpdateNotationControls(m_viewOf(window), doc);
         }
+        // The pointer's position belongs to a model window: with none left, it goes.
+        if (!window && m_pMdiArea->subWindowList().isEmpty())
+            m_pPositionText->clear();
         UpdateActions();
     });
 
@@ -144,16 +150,6 @@ CMainFrame::CMainFrame(SettingsProfile* profile, QWidget* parent)
 }
 
 CMainFrame::~CMainFrame() = default;
-
-QRect CMainFrame::FrameRectForWorkArea(const QRect& workArea)
-{
-    // Right and bottom are exclusive, as the window system counts them.
-    const int left = workArea.left(), top = workArea.top();
-    const int right = left + workArea.width(), bottom = top + workArea.height();
-    const int width = int((right - left) * 3.25 * 0.25);
-    const int height = int((bottom - top) * 3.25 * 0.25);
-    return QRect((right + left) / 2 - width / 2, (top + bottom) / 2 - height / 2, width, height);
-}
 
 void CMainFrame::CreateActions()
 {
@@ -521,7 +517,7 @@ void CMainFrame::RestoreWorkspace()
     if (!m_pProfile)
         return;
     // Without a record, or with one that no longer fits the screens, the frame keeps the
-    // size it gave itself from the work area.
+    // work area it took.
     QSettings settings;
     const QByteArray geometry = settings.value(kWorkspaceSection + kFrameGeometry).toByteArray();
     if (!geometry.isEmpty())

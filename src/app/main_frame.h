@@ -40,9 +40,6 @@ public:
     explicit CMainFrame(SettingsProfile* profile, QWidget* parent = nullptr);
     ~CMainFrame() override;
 
-    // The frame's rectangle for a work area: 81.25 % of each side, centred.
-    static QRect FrameRectForWorkArea(const QRect& workArea);
-
     QAction* Action(int commandId) const { return m_actions.value(commandId, nullptr); }
     CMFCRibbonBarZizarir* RibbonBar() const { return m_pRibbon; }
     QMdiArea* MdiArea() const { return m_pMdiArea; }

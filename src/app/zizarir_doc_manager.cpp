@@ -545,7 +545,6 @@ CChildFrame* CZizarirDocManager::CreateFrame(CZizarirDoc* doc)
             ribbon->ZoomLabel()->setText(label);
         });
     }
-    RetitleFrames(doc);
     // The whole area, unless the model's record places the window below.
     frame->setGeometry(m_pFrame->MdiArea()->viewport()->rect());
     frame->show();
@@ -556,6 +555,8 @@ CChildFrame* CZizarirDocManager::CreateFrame(CZizarirDoc* doc)
         const int index = int(FramesOf(doc).size());
         frame->RestorePlacement(m_pPlacements->LoadPlacement(path, index), m_pPlacements->LoadVersion(path, index));
     }
+    // Titled once the record gave the window its views.
+    RetitleFrames(doc);
     m_pFrame->MdiArea()->setActiveSubWindow(frame);
     doc->SetActiveView(frame->View());
     UpdateCommandState();

@@ -36,6 +36,32 @@ constexpr int kVersionComplementsTables = 36;
 // Ranges a model read from a file is brought into.
 constexpr int kTailleMin = 500, kTailleMax = 20000;
 
+// Versions a model file may hold: no writer stored one below 1, and a newer program is read
+// after a warning, as long as its version is one a writer could have reached.
+constexpr int kOldestVersion = 1;
+constexpr int kNewestReadableVersion = 100;
+
+// Settings that only the program's own controls write, each keeping the value in its range
+// there: outside it, the bytes are not a model's settings. (The preferences read from the
+// profile are taken as they stand, so their values prove nothing.)
+bool StoredSettingsInRange(const ModelSettings& s)
+{
+    const struct { std::int32_t ModelSettings::*field; int low, high; } ranges[] = {
+        {&ModelSettings::EpaisseurContourTexte, 1, 10},  {&ModelSettings::EpaisseurContourEntite, 1, 10},
+        {&ModelSettings::EpaisseurContourRelation, 1, 10}, {&ModelSettings::EpaisseurLien, 1, 10},
+        {&ModelSettings::EpaisseurOmbreTexte, 0, 20},    {&ModelSettings::EpaisseurOmbreEntite, 0, 20},
+        {&ModelSettings::EpaisseurOmbreRelation, 0, 20}, {&ModelSettings::TailleFleche, 0, 2},
+        {&ModelSettings::FormeFleche, 0, 50},            {&ModelSettings::CassureArrondie, 0, 30},
+        {&ModelSettings::CommentaireDansScript, 0, 3},   {&ModelSettings::NatureType, 0, 1},
+        {&ModelSettings::TitreArrondi, 0, 100},
+    };
+    for (const auto& r : ranges)
+        if (s.*r.field < r.low || s.*r.field > r.high)
+            return false;
+    const int identifiant = s.IdentifiantAutomatique;
+    return (identifiant >= 0 && identifiant <= 3) || identifiant == 10;
+}
+
 int Clamp(int value, int low, int high) { return std::clamp(value, low, high); }
 int Choice(int value, int last) { return value >= 0 && value <= last ? value : 0; }
 
@@ -297,25 +323,30 @@ void CZizarirDoc::ReadModel(Archive& ar)
 {
     ar.SetDocument(this);
 
-    m_nLargeur = ar.ReadInt();
-    m_nHauteur = ar.ReadInt();
-    m_crFondDocument = COLORREF(ar.ReadInt());
-    m_nGrille = ar.ReadInt();
-    m_bAfficherGrille = ar.ReadWord();
-    m_bMagnetisme = ar.ReadWord();
-    m_crGrille = COLORREF(ar.ReadInt());
-    char block[ModelSettings::kSize];
-    ar.ReadRaw(block, qsizetype(sizeof block));
-    m_settings.FromBytes(QByteArrayView(block, qsizetype(sizeof block)));
+    // The header: a file too short to hold it, or whose version no writer stored, is some
+    // other kind of file, whatever its name.
+    try {
+        m_nLargeur = ar.ReadInt();
+        m_nHauteur = ar.ReadInt();
+        m_crFondDocument = COLORREF(ar.ReadInt());
+        m_nGrille = ar.ReadInt();
+        m_bAfficherGrille = ar.ReadWord();
+        m_bMagnetisme = ar.ReadWord();
+        m_crGrille = COLORREF(ar.ReadInt());
+        char block[ModelSettings::kSize];
+        ar.ReadRaw(block, qsizetype(sizeof block));
+        m_settings.FromBytes(QByteArrayView(block, qsizetype(sizeof block)));
+        m_zoomNum.cx = ar.ReadInt();
+        m_zoomNum.cy = ar.ReadInt();
+        m_zoomDen.cx = ar.ReadInt();
+        m_zoomDen.cy = ar.ReadInt();
+    } catch (const ArchiveError&) {
+        throw ArchiveError(ArchiveError::Kind::NotAModel);
+    }
     const int version = m_settings.nVersion;
-    // No writer ever stored a version below 1.
-    if (version < 1)
-        throw ArchiveError(ArchiveError::Kind::BadFormat);
+    if (version < kOldestVersion || version > kNewestReadableVersion)
+        throw ArchiveError(ArchiveError::Kind::NotAModel);
     ar.SetFileVersion(version);
-    m_zoomNum.cx = ar.ReadInt();
-    m_zoomNum.cy = ar.ReadInt();
-    m_zoomDen.cx = ar.ReadInt();
-    m_zoomDen.cy = ar.ReadInt();
 
     m_bDemiGrille = version >= kVersionDemiGrille ? ar.ReadWord() : 0;
     m_strScriptRetro = version >= kVersionScriptRetro ? ar.ReadString() : QString();
@@ -334,6 +365,8 @@ void CZizarirDoc::ReadModel(Archive& ar)
     m_nLargeur = Clamp(m_nLargeur, kTailleMin, kTailleMax);
     m_nHauteur = Clamp(m_nHauteur, kTailleMin, kTailleMax);
     UpgradeSettings(m_settings, version, m_services.profile);
+    if (!StoredSettingsInRange(m_settings))
+        throw ArchiveError(ArchiveError::Kind::NotAModel);
     m_nVueMax = 0;
     for (const CUneVueUrbanisme* v : m_vuesUrbanisme)
         m_nVueMax = std::max(m_nVueMax, v->nNumero);
@@ -373,6 +406,10 @@ void CZizarirDoc::ReadModel(Archive& ar)
                 }
             }
         }
+        // A model ends with its elements. A newer version may store more than this one
+        // reads: its file is read as far as this version knows it.
+        if (version <= MODEL_FILE_VERSION && !ar.AtEnd())
+            throw ArchiveError(ArchiveError::Kind::BadFormat);
     }
 
     // Everything was read: what follows cannot fail.

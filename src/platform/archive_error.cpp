@@ -14,6 +14,8 @@ QString ArchiveError::GetReason() const
         return QStringLiteral("fin de fichier inattendue");
     case Kind::BadFormat:
         return QStringLiteral("format de fichier inattendu");
+    case Kind::NotAModel:
+        return QStringLiteral("ce fichier n'est pas un modèle Zizarir");
     case Kind::WriteFailed:
         break;
     }

@@ -11,6 +11,7 @@ public:
     enum class Kind {
         EndOfFile,   // the stream ends before what it announces
         BadFormat,   // the stream holds something no writer produces (bad tag, class, count)
+        NotAModel,   // the file does not even begin as a model does (another kind of file)
         WriteFailed, // the device refused the bytes (disk full, closed device...)
     };
 
@@ -19,8 +20,8 @@ public:
 
     Kind GetKind() const { return m_kind; }
 
-    // "fin de fichier inattendue", "format de fichier inattendu", or the system's reason
-    // of a failed write.
+    // "fin de fichier inattendue", "format de fichier inattendu", "ce fichier n'est pas un
+    // modèle Zizarir", or the system's reason of a failed write.
     QString GetReason() const;
 
     // The sentence shown to the user for the file `fileName`:

@@ -147,10 +147,13 @@ void CToolSelect::OnLButtonDown(CZizarirView* view, Qt::KeyboardModifiers keys, 
         }
     }
     if (view->Tools().gesture.selectMode == SELECT_NONE) {
-        if (CDrawObj* e = view->ObjectAt(lp)) {
+        bool segment = false;
+        if (CDrawObj* e = view->ObjectAt(lp, &segment)) {
             view->Tools().gesture.selectMode = SELECT_MOVE;
-            if (!view->IsSelected(e))
-                view->Select(e, ctrl, false, true);
+            // On a link's line, the node at its other end goes with it.
+            CDrawObj* neighbour = segment ? e->GetChainNeighbour(0) : nullptr;
+            if (!view->IsSelected(e) || (neighbour && !view->IsSelected(neighbour)))
+                view->Select(e, ctrl, segment, true);
             view->PickAttribute(e, lp);
         }
     }

@@ -601,18 +601,6 @@ void CZizarirView::OnActivateView(bool activate)
     Q_EMIT notationChanged();
 }
 
-CDrawObj* CZizarirView::ObjectAt(CPoint logical)
-{
-    if (!m_pDoc)
-        return nullptr;
-    for (auto it = m_pDoc->m_objets.crbegin(); it != m_pDoc->m_objets.crend(); ++it) {
-        CDrawObj* e = *it;
-        if (e->IsSelectable(this) && e->HitTest(logical, this, false) != 0)
-            return e;
-    }
-    return nullptr;
-}
-
 void CZizarirView::RecalcObjects()
 {
     if (!m_pDoc)

@@ -102,8 +102,10 @@ public:
     void OnUpdate(int hint, CDrawObj* element = nullptr, const QList<CDrawObj*>* list = nullptr);
     void OnActivateView(bool activate);
     bool IsActive() const { return m_bActive != 0; }
-    // The topmost element the window shows under a model point, or null.
-    CDrawObj* ObjectAt(CPoint logical);
+    // The topmost element the window draws at a model point, by the element's own shape (a
+    // leg's line, a bend's handle), or null. `segmentHit` tells whether the point lies on
+    // the segment that ends at the element rather than on the element itself.
+    CDrawObj* ObjectAt(CPoint logical, bool* segmentHit = nullptr);
 
     // The properties of the element double-clicked at `logical` (or of `element`): the
     // owner of a text, the first segment of a chain, in UML the other leg of a two-legged

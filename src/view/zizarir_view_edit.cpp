@@ -1,5 +1,5 @@
-// The double click on an element: what the user means to edit, its property dialog, and
-// the refresh after a confirmed edit.
+// The element under the pointer; the double click on an element: what the user means to
+// edit, its property dialog, and the refresh after a confirmed edit.
 #include <QFileInfo>
 #include <QScopeGuard>
 
@@ -31,6 +31,27 @@ CDrawObj* FirstSegment(CDrawObj* e)
 }
 
 } // namespace
+
+CDrawObj* CZizarirView::ObjectAt(CPoint logical, bool* segmentHit)
+{
+    if (segmentHit)
+        *segmentHit = false;
+    if (!m_pDoc)
+        return nullptr;
+    // What is drawn at the point, not the rectangle around an element: a leg's rectangle
+    // takes in the bend at its start and whatever lies beside its line.
+    const CRect hit(logical.x - 1, logical.y - 1, logical.x + 1, logical.y + 1);
+    for (auto it = m_pDoc->m_objets.crbegin(); it != m_pDoc->m_objets.crend(); ++it) {
+        CDrawObj* e = *it;
+        int segment = 0;
+        if (e->IsSelectable(this) && e->IntersectsRect(hit, this, &segment)) {
+            if (segmentHit)
+                *segmentHit = segment != 0;
+            return e;
+        }
+    }
+    return nullptr;
+}
 
 CDrawObj* CZizarirView::EditableObjectAt(CPoint point)
 {

@@ -277,7 +277,10 @@ void CZizarirView::ToggleGridShown()
     // "Affichage grille" in the properties pane shows the same switch.
     if (SettingsEditor* pane = m_pDoc->Services().properties)
         pane->ShowDocument(m_pDoc);
-    UpdateScrollSizes();
-    viewport()->update();
+    // The grid is the model's: every window of it shows the change.
+    for (ViewContext* view : m_pDoc->Views()) {
+        view->UpdateScrollSizes();
+        view->InvalidateAllElements();
+    }
     Q_EMIT toolStateChanged();
 }

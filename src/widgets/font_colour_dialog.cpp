@@ -2,6 +2,7 @@
 
 #include <QColorDialog>
 #include <QDialogButtonBox>
+#include <QFontDatabase>
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QHBoxLayout>
@@ -9,12 +10,33 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 
 #include "common/font_helpers.h"
 #include "platform/gdi_qt.h"
 
 namespace {
+
+// The family's own name of the style closest to `weight` and `italic`: the chooser selects
+// its style by that name, and would otherwise compare the family's names with the name Qt
+// gives the weight in the interface's language ("Gras" against "Bold") and fall back to the
+// first style listed.
+QString StyleNameFor(const QString& family, int weight, bool italic)
+{
+    QString best;
+    int bestDistance = std::numeric_limits<int>::max();
+    for (const QString& style : QFontDatabase::styles(family)) {
+        const int distance = std::abs(QFontDatabase::weight(family, style) - weight)
+                             + (QFontDatabase::italic(family, style) != italic ? 10000 : 0);
+        if (distance < bestDistance) {
+            best = style;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
 
 // The font the chooser opens on: the description's, in the family that draws it here. The
 // chooser lists installed families only, so a face this machine lacks would leave it on its
@@ -24,6 +46,9 @@ QFont ShownFont(const LOGFONTW& font)
     QFont shown = fontFromLogFont(font);
     if (!faceNameOf(font).trimmed().isEmpty())
         shown.setFamilies({QFontInfo(shown).family()});
+    const QString style = StyleNameFor(shown.families().value(0, shown.family()), shown.weight(), shown.italic());
+    if (!style.isEmpty())
+        shown.setStyleName(style);
     return shown;
 }
 
@@ -50,9 +75,6 @@ CFontColourDialog::CFontColourDialog(const LOGFONTW& font, COLORREF colour, QWid
     m_fonts->setOptions(QFontDialog::NoButtons | QFontDialog::DontUseNativeDialog);
     layout->addWidget(m_fonts);
     m_policeMontree = m_fonts->currentFont();
-    // A font counts as chosen once it differs from the one the chooser opened with.
-    connect(m_fonts, &QFontDialog::currentFontChanged, this,
-            [this](const QFont& f) { m_bPoliceChoisie = !(f == m_policeMontree); });
 
     auto* row = new QHBoxLayout;
     auto* label = new QLabel(QStringLiteral("Couleur :"), this);
@@ -105,13 +127,24 @@ void CFontColourDialog::ChooseColour()
 
 LOGFONTW CFontColourDialog::LogFont() const
 {
+    // Only what the person changed in the chooser is taken: the rest keeps the model's own
+    // description to the unit (the chooser shows a stand-in family for a face this machine
+    // lacks, and sizes in whole points).
     LOGFONTW result = m_font;
-    // A font left as it was keeps its description to the unit (the chooser may show a
-    // stand-in family for a face this machine lacks).
-    if (!m_bPoliceChoisie)
-        return result;
-    COLORREF ignored = 0;
-    AssignLogFont(result, ignored, logFontFromFont(m_fonts->currentFont()), 0);
+    const QFont chosen = m_fonts->currentFont();
+    const LOGFONTW picked = logFontFromFont(chosen);
+    if (chosen.family() != m_policeMontree.family())
+        std::memcpy(result.lfFaceName, picked.lfFaceName, sizeof result.lfFaceName);
+    if (chosen.weight() != m_policeMontree.weight() || chosen.italic() != m_policeMontree.italic()) {
+        result.lfWeight = picked.lfWeight;
+        result.lfItalic = picked.lfItalic;
+    }
+    if (chosen.pointSizeF() != m_policeMontree.pointSizeF())
+        result.lfHeight = picked.lfHeight;
+    if (chosen.underline() != m_policeMontree.underline())
+        result.lfUnderline = picked.lfUnderline;
+    if (chosen.strikeOut() != m_policeMontree.strikeOut())
+        result.lfStrikeOut = picked.lfStrikeOut;
     return result;
 }
 

@@ -18,8 +18,8 @@ class CFontColourDialog : public QDialog {
 public:
     CFontColourDialog(const LOGFONTW& font, COLORREF colour, QWidget* parent = nullptr);
 
-    // The description given, with the chosen face name, height, weight, italic, underline
-    // and strike-out; its other fields are kept.
+    // The description given, with what the person changed of its face name, height, weight
+    // and italic, underline and strike-out; its other fields are kept.
     LOGFONTW LogFont() const;
     COLORREF Colour() const { return m_couleur; }
     void SetColour(COLORREF colour);
@@ -34,8 +34,7 @@ private:
     void ChooseColour();
 
     LOGFONTW m_font;
-    bool m_bPoliceChoisie = false; // the user changed the font
-    QFont m_policeMontree;         // what the chooser showed at first
+    QFont m_policeMontree; // what the chooser showed at first
     QLabel* m_labelPolice;
     COLORREF m_couleur;
     QFontDialog* m_fonts;

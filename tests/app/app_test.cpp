@@ -306,9 +306,11 @@ TEST(App, QuittingAndStartingAgainGivesBackTheWindowThePanesAndEveryModelWindow)
         CZizarirApp app;
         ASSERT_TRUE(app.InitInstance({model}, dir.path()));
         CMainFrame* frame = app.MainFrame();
+        frame->showNormal();
         frame->setGeometry(frameGeometry);
-        // Room for the windows: the bottom pane is closed.
+        // Room for the windows: the bottom pane is closed, the side ones narrowed.
         frame->findChild<QDockWidget*>(QStringLiteral("paneMLD"))->close();
+        frame->resizeDocks({frame->SqlPane(), frame->PropertiesPane()}, {150, 150}, Qt::Horizontal);
         QCoreApplication::processEvents();
         app.DocManager()->OnNewViewWindow(false);
         const QList<CChildFrame*> frames = app.DocManager()->FramesOf(app.DocManager()->ActiveDocument());

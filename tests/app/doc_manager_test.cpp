@@ -6,11 +6,14 @@
 #include <QAction>
 #include <QFileInfo>
 #include <QMdiArea>
+#include <QMenu>
 
 #include "app/action_table.h"
+#include "app/ribbon_bar.h"
 #include "mcd/draw_arc.h"
 #include "mcd/draw_relation.h"
 #include "mld/styled_text.h"
+#include "model/une_vue_urbanisme.h"
 #include "shell_fixture.h"
 #include "support/link_chain.h"
 
@@ -92,6 +95,35 @@ TEST(DocManager, AModelReopensWithTheWindowsItWasClosedWith)
     QSettings().setValue(QStringLiteral("Workspace/Fichiers/a.duz/NbView"), 100000);
     ASSERT_NE(s.docs->OpenDocumentFile(a), nullptr);
     EXPECT_EQ(s.WindowCount(), 1);
+}
+
+TEST(DocManager, AWindowShowingOneViewKeepsItsNameInItsTitleWhenTheModelReopens)
+{
+    ShellFixture s;
+    CZizarirDoc* doc = s.docs->OpenDocumentFile(s.WriteModel(QStringLiteral("a.duz")));
+    ASSERT_NE(doc, nullptr);
+    auto* ventes = new CUneVueUrbanisme;
+    ventes->nNumero = 1;
+    ventes->strNom = QStringLiteral("Ventes");
+    doc->m_vuesUrbanisme.append(ventes);
+    doc->m_nVueMax = 1;
+    s.frame->UpdateVueButtons(doc);
+    // "Vue" > "Ventes" in the ribbon.
+    QAction* choice = nullptr;
+    for (QAction* a : s.frame->RibbonBar()->VueMenu()->actions())
+        if (a->text() == QStringLiteral("Ventes"))
+            choice = a;
+    ASSERT_NE(choice, nullptr);
+    choice->trigger();
+    EXPECT_EQ(s.docs->ActiveFrame()->windowTitle(), QStringLiteral("a.duz [Ventes]"));
+
+    s.frame->Action(cmd::ID_FILE_SAVE)->trigger();
+    ASSERT_FALSE(doc->IsModified());
+    ASSERT_TRUE(s.docs->CloseDocument(doc));
+    CZizarirDoc* again = s.docs->OpenDocumentFile(s.Path(QStringLiteral("a.duz")));
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(s.docs->ActiveFrame()->View()->m_nMasqueVues, 1 << 1);
+    EXPECT_EQ(s.docs->ActiveFrame()->windowTitle(), QStringLiteral("a.duz [Ventes]"));
 }
 
 TEST(DocManager, ADamagedModelIsReportedAndTheOpenWindowsStayAsTheyWere)

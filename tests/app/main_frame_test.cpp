@@ -52,17 +52,31 @@ QStringList MenuTexts(const QMenu* menu)
 
 } // namespace
 
-TEST(MainFrame, TakesEightyOnePercentOfTheWorkAreaCentred)
+TEST(MainFrame, FillsTheWorkAreaAtFirstStartAndKeepsTheWindowAsItWasLeft)
 {
-    EXPECT_EQ(CMainFrame::FrameRectForWorkArea(QRect(0, 0, 1000, 800)), QRect(94, 75, 812, 650));
-    EXPECT_EQ(CMainFrame::FrameRectForWorkArea(QRect(100, 40, 1000, 800)), QRect(194, 115, 812, 650));
-    // Truncated, not rounded: 81.25 % of 1001 is 813.3125.
-    EXPECT_EQ(CMainFrame::FrameRectForWorkArea(QRect(0, 0, 1001, 799)).size(), QSize(813, 649));
-
-    ShellFixture s;
-    const QRect expected = CMainFrame::FrameRectForWorkArea(QGuiApplication::primaryScreen()->availableGeometry());
-    EXPECT_EQ(s.frame->size(), expected.size());
-    EXPECT_EQ(s.frame->pos(), expected.topLeft());
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    QRect left;
+    {
+        // No placement kept yet: the whole work area, maximised.
+        ShellFixture s;
+        QCoreApplication::processEvents();
+        EXPECT_EQ(s.frame->frameGeometry(), area);
+        EXPECT_TRUE(s.frame->isMaximized());
+        // The person makes it smaller and quits.
+        s.frame->showNormal();
+        s.frame->setGeometry(area.x() + 40, area.y() + 30, area.width() / 2, area.height() / 2);
+        QCoreApplication::processEvents();
+        left = s.frame->geometry();
+        ASSERT_TRUE(s.frame->close());
+    }
+    // The next start takes the window as it was left: the shell fixture clears the profile,
+    // so the frame is made here.
+    SettingsProfile profile;
+    CMainFrame again(&profile);
+    again.show();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(again.isMaximized());
+    EXPECT_EQ(again.geometry(), left);
 }
 
 TEST(MainFrame, RibbonPanelsHoldTheirCommandsWithTheirLabels)
@@ -305,6 +319,7 @@ TEST(MainFrame, AToolChosenInOneModelsWindowAppliesInAnothers)
 {
     using namespace cmd;
     ShellFixture s;
+    s.frame->showNormal();
     s.frame->resize(1600, 1100);
     CZizarirDoc* a = s.docs->OpenDocumentFile(s.WriteModel(QStringLiteral("a.duz")));
     CZizarirDoc* b = s.docs->OpenDocumentFile(s.WriteModel(QStringLiteral("b.duz")));
@@ -414,6 +429,7 @@ TEST(MainFrame, StatusBarSaysReadyAndShowsThePointer)
 TEST(MainFrame, OnlyTheActiveWindowShowsWhereThePointerIs)
 {
     ShellFixture s;
+    s.frame->showNormal();
     s.frame->resize(1600, 1100);
     CZizarirDoc* a = s.docs->OpenDocumentFile(s.WriteModel(QStringLiteral("a.duz")));
     CZizarirDoc* b = s.docs->OpenDocumentFile(s.WriteModel(QStringLiteral("b.duz")));
@@ -430,6 +446,16 @@ TEST(MainFrame, OnlyTheActiveWindowShowsWhereThePointerIs)
     EXPECT_EQ(s.frame->PositionText()->text(), QStringLiteral("x=30  y=40"));
     move(s.docs->FramesOf(a).at(0), QPoint(50, 60));
     EXPECT_EQ(s.frame->PositionText()->text(), QStringLiteral("x=30  y=40"));
+
+    // With a window left the position stays; with none it goes.
+    s.docs->FramesOf(b).at(0)->close();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(s.WindowCount(), 1);
+    EXPECT_EQ(s.frame->PositionText()->text(), QStringLiteral("x=30  y=40"));
+    s.docs->FramesOf(a).at(0)->close();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(s.WindowCount(), 0);
+    EXPECT_EQ(s.frame->PositionText()->text(), QString());
 }
 
 TEST(MainFrame, ModelWindowsShowTheProgramsIcon)

@@ -59,6 +59,7 @@ struct PlacementShell : ShellFixture {
     PlacementShell()
     {
         // Room for the windows beside the panes.
+        frame->showNormal();
         frame->resize(1600, 1100);
         QCoreApplication::processEvents();
     }
@@ -133,7 +134,8 @@ TEST(Placement, AtALaptopsScreenAModelWindowOpensFillingItsArea)
 {
     // The main window as it opens on a screen of 1366 x 768, with its panes docked.
     ShellFixture s;
-    s.frame->setGeometry(CMainFrame::FrameRectForWorkArea(QRect(0, 0, 1366, 768)));
+    s.frame->showNormal();
+    s.frame->setGeometry(QRect(0, 0, 1366, 768));
     QCoreApplication::processEvents();
     const QRect area = s.frame->MdiArea()->viewport()->rect();
     ASSERT_GT(area.width(), 300);

@@ -93,3 +93,43 @@ TEST(ViewCommands, GridCommandsToggleTheSnapAndTheDrawnGrid)
     EXPECT_FALSE(drawn->isChecked());
     EXPECT_EQ(view->viewport()->grab().toImage(), before);
 }
+
+namespace {
+
+// Counts the paints a widget receives.
+struct PaintCounter : QObject {
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+} // namespace
+
+TEST(ViewCommands, TheDrawnGridShowsInEveryWindowOfTheModelAtOnce)
+{
+    ShellFixture s;
+    // Room for two windows side by side.
+    s.frame->showNormal();
+    s.frame->resize(1600, 1100);
+    CZizarirDoc* doc = s.docs->OpenDocumentFile(s.WriteModel(QStringLiteral("a.duz")));
+    ASSERT_NE(doc, nullptr);
+    CChildFrame* first = s.docs->ActiveFrame();
+    CChildFrame* second = s.docs->OnNewViewWindow(false);
+    ASSERT_NE(second, nullptr);
+    s.frame->MdiArea()->tileSubWindows();
+    s.frame->MdiArea()->setActiveSubWindow(second);
+    doc->m_bAfficherGrille = 0;
+    QCoreApplication::processEvents();
+
+    PaintCounter counter;
+    first->View()->viewport()->installEventFilter(&counter);
+    s.frame->Action(cmd::ID_AFFICHER_GRILLE)->trigger();
+    QCoreApplication::processEvents();
+    first->View()->viewport()->removeEventFilter(&counter);
+    EXPECT_EQ(doc->m_bAfficherGrille, 1);
+    // The window that did not give the command painted itself again, with the grid.
+    EXPECT_GT(counter.paints, 0);
+}

@@ -587,6 +587,9 @@ def model_a_shop(folder):
     mx, my, mw, mh = wait_for(lambda: on_screen(find(app, "Modèles", showing=True)), "the models' area", 10)
     vx, vy = max(x, mx), max(y, my)
     vw, vh = min(x + w, mx + mw) - vx - 20, min(y + h, my + mh) - vy - 20
+    # The shop keeps the span a small window gives it, so that its printed page, scaled to
+    # the model's width, keeps title bands large enough to be told from letters.
+    vw = min(vw, 480)
     print("the sheet seen at", (vx, vy, vw, vh))
     # Client, Passer and Commande in a row; Contenir under Commande, Produit under it.
     places = {"Client": (vx + 5, vy + 15), "Commande": (vx + vw - 75, vy + 15), "Produit": (vx + vw - 75, vy + vh - 60)}

@@ -25,6 +25,7 @@ namespace {
 
 const QString kTruncated = QStringLiteral("Impossible de lire le fichier « m.duz » : fin de fichier inattendue.");
 const QString kMalformed = QStringLiteral("Impossible de lire le fichier « m.duz » : format de fichier inattendu.");
+const QString kNotAModel = QStringLiteral("Impossible de lire le fichier « m.duz » : ce fichier n'est pas un modèle Zizarir.");
 
 class DamagedModelTest : public DerivationTest {
 protected:
@@ -124,7 +125,8 @@ TEST_F(DamagedModelTest, IsRefusedWithOneMessageOrReadAndUsedWithoutFault)
         if (!opened.doc.LoadModel(damaged, QStringLiteral("m.duz"))) {
             EXPECT_EQ(opened.prompt.messages.size(), 1);
             if (!opened.prompt.messages.isEmpty()) {
-                EXPECT_TRUE(opened.prompt.messages.first() == kTruncated || opened.prompt.messages.first() == kMalformed)
+                EXPECT_TRUE(opened.prompt.messages.first() == kTruncated || opened.prompt.messages.first() == kMalformed
+                        || opened.prompt.messages.first() == kNotAModel)
                     << opened.prompt.messages.first().toStdString();
             }
             return false;

@@ -154,7 +154,8 @@ TEST_F(LifecycleTest, WithoutDefaultModelTheUserChooses)
         d.prompt.answer = UserPrompt::Answer::Yes;
         d.chooser.answer = Path(QStringLiteral("abime.duz"));
         ASSERT_TRUE(d.doc.OnNewDocument());
-        EXPECT_EQ(d.prompt.messages, QStringList{QStringLiteral("Impossible de lire le fichier « %1 » : fin de fichier inattendue.").arg(Path(QStringLiteral("abime.duz")))});
+        // A hundred bytes do not even hold a model's settings.
+        EXPECT_EQ(d.prompt.messages, QStringList{QStringLiteral("Impossible de lire le fichier « %1 » : ce fichier n'est pas un modèle Zizarir.").arg(Path(QStringLiteral("abime.duz")))});
         EXPECT_EQ(d.doc.m_bFullLoad, 1);
     }
 }

@@ -15,6 +15,7 @@ namespace {
 
 const QString kTruncated = QStringLiteral("Impossible de lire le fichier « m.duz » : fin de fichier inattendue.");
 const QString kMalformed = QStringLiteral("Impossible de lire le fichier « m.duz » : format de fichier inattendu.");
+const QString kNotAModel = QStringLiteral("Impossible de lire le fichier « m.duz » : ce fichier n'est pas un modèle Zizarir.");
 
 class ModelFileTest : public ::testing::Test {
 protected:
@@ -464,13 +465,13 @@ TEST_F(DamagedFileTest, UnknownClassesCyclesAndImpossibleCountsAreRefused)
     const QByteArray emptyFile = SaveModel(empty.doc);
     // An element count far beyond the bytes left.
     ExpectRefused(emptyFile.left(emptyFile.size() - 2) + QByteArray("\xFF\xFF\xFF\xFF\xFF\x7F", 6), kMalformed);
-    // A version below 1, and a view numbered beyond the mask.
+    // A version below 1 is no model; a view numbered beyond the mask is a damaged one.
     QByteArray version = emptyFile;
     version[24] = 0;
-    ExpectRefused(version, kMalformed);
+    ExpectRefused(version, kNotAModel);
     ExpectRefused(OldFile(51, 31), kMalformed);
 
-    ExpectRefused(QByteArray(), kTruncated);
+    ExpectRefused(QByteArray(), kNotAModel);
     ExpectRefused(saved.left(saved.size() - 1), kTruncated);
 }
 
@@ -510,7 +511,8 @@ TEST_F(DamagedFileTest, NoDamageCrashesLeaksOrHalfReplacesTheOpenModel)
             return true;
         EXPECT_EQ(r.t.prompt.messages.size(), 1);
         if (!r.t.prompt.messages.isEmpty()) {
-            EXPECT_TRUE(r.t.prompt.messages.first() == kTruncated || r.t.prompt.messages.first() == kMalformed)
+            EXPECT_TRUE(r.t.prompt.messages.first() == kTruncated || r.t.prompt.messages.first() == kMalformed
+                        || r.t.prompt.messages.first() == kNotAModel)
                 << r.t.prompt.messages.first().toStdString();
         }
         EXPECT_EQ(r.t.doc.m_objets, elements);

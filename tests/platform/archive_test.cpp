@@ -87,6 +87,8 @@ std::string kindName(ArchiveError::Kind kind)
         return "EndOfFile";
     case ArchiveError::Kind::BadFormat:
         return "BadFormat";
+    case ArchiveError::Kind::NotAModel:
+        return "NotAModel";
     case ArchiveError::Kind::WriteFailed:
         return "WriteFailed";
     }

@@ -68,6 +68,14 @@ protected:
         return shown;
     }
 
+    // A left click at the client point of model point `at`, as a person selects.
+    void LeftClick(CPoint at)
+    {
+        const CPoint p = view->LPtoDP(at);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(p.x, p.y));
+        QCoreApplication::processEvents();
+    }
+
     static void Choose(QMenu* menu, const QString& text)
     {
         for (QAction* a : menu->actions())
@@ -122,9 +130,30 @@ TEST_F(ElementMenuTest, EntriesPerElementKind)
         EXPECT_EQ(ElementMenuEntries(view, c.element, c.at), c.entries) << c.what;
 }
 
+TEST_F(ElementMenuTest, AClickTakesTheLegOrTheBendItPointsAt)
+{
+    // On the bend: the bend's own node, not the leg that leaves it towards Passer.
+    LeftClick(CPoint(120, 300));
+    EXPECT_EQ(view->m_lstSelection, QList<CDrawObj*>{bend});
+    // Beside the line, inside the rectangle around it: nothing.
+    LeftClick(CPoint(150, 255));
+    EXPECT_TRUE(view->m_lstSelection.isEmpty());
+    // On the leg's line between Client and the bend: that leg, both its nodes.
+    LeftClick(CPoint(120, 200));
+    EXPECT_TRUE(view->IsSelected(bend));
+    EXPECT_TRUE(view->IsSelected(bend->m_pPrecedent));
+    EXPECT_FALSE(view->IsSelected(bend->m_pSuivant));
+    EXPECT_FALSE(view->IsSelected(client));
+    // On the leg from the bend to Passer: its node at Passer.
+    LeftClick(CPoint(150, 255));
+    LeftClick(CPoint(210, 275));
+    EXPECT_TRUE(view->IsSelected(bend->m_pSuivant));
+    EXPECT_FALSE(view->IsSelected(passes));
+}
+
 TEST_F(ElementMenuTest, RightClickOnASelectedBendRemovesItAsOneChange)
 {
-    view->Select(bend, false);
+    LeftClick(CPoint(120, 300));
     const int nodes = CountKind(doc, DrawKind::Arc);
     QStringList texts;
     ASSERT_TRUE(RightClick(CPoint(120, 300), [&](QMenu* menu) {
@@ -160,7 +189,7 @@ TEST_F(ElementMenuTest, RemovingABendPlacesTheLegsLabelsAsAFreshLayoutDoes)
         e->ResetLayoutCache(true);
     const QList<RectSet> bent = labels();
 
-    view->Select(bend, false);
+    LeftClick(CPoint(120, 300));
     const int nodes = CountKind(doc, DrawKind::Arc);
     ASSERT_TRUE(RightClick(CPoint(120, 300), [](QMenu* menu) { Choose(menu, QStringLiteral("Supprimer la cassure")); }));
     ASSERT_EQ(CountKind(doc, DrawKind::Arc), nodes - 1);
@@ -181,7 +210,7 @@ TEST_F(ElementMenuTest, ACardinalityChosenInTheLegMenuIsOneChangeAndTheOtherLegL
             other = static_cast<CDrawArc*>(arc->GetHead());
     ASSERT_NE(other, nullptr);
 
-    view->Select(bend, false);
+    LeftClick(CPoint(120, 200));
     const auto steps = doc.m_undoStack.size();
     ASSERT_TRUE(RightClick(CPoint(120, 200), [](QMenu* menu) { Choose(menu, QStringLiteral("1,1")); }));
     EXPECT_EQ(LegCardinaliteCode(bend), CARD_1_1);
@@ -196,7 +225,7 @@ TEST_F(ElementMenuTest, ACardinalityChosenInTheLegMenuIsOneChangeAndTheOtherLegL
 
 TEST_F(ElementMenuTest, AMenuClosedWithoutAChoiceForgetsItsElement)
 {
-    view->Select(bend, false);
+    LeftClick(CPoint(120, 300));
     const int nodes = CountKind(doc, DrawKind::Arc);
     ASSERT_TRUE(RightClick(CPoint(120, 300), [](QMenu* menu) { QTest::keyClick(menu, Qt::Key_Escape); }));
     EXPECT_EQ(view->MenuElement(), nullptr);

@@ -5,7 +5,10 @@
 #include <QFontDialog>
 #include <QFontInfo>
 #include <QLabel>
+#include <QLibraryInfo>
+#include <QLineEdit>
 #include <QTimer>
+#include <QTranslator>
 
 #include <cstring>
 #include <string_view>
@@ -107,6 +110,59 @@ TEST(FontColourDialogTest, TheChooserOpensOnTheFaceItsHeaderSaysIsShown)
         // Left as shown, the model keeps its own face.
         EXPECT_EQ(faceNameOf(dialog.LogFont()), faceNameOf(lf));
     }
+}
+
+// The program's French Qt texts, as the program installs them, for one test.
+struct FrenchQtTexts {
+    QTranslator translator;
+    FrenchQtTexts()
+    {
+        if (translator.load(QLocale(QLocale::French, QLocale::France), QStringLiteral("qt"), QStringLiteral("_"),
+                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+            QCoreApplication::installTranslator(&translator);
+    }
+    ~FrenchQtTexts() { QCoreApplication::removeTranslator(&translator); }
+};
+
+TEST(FontColourDialogTest, OnlyTheSizeChangedChangesOnlyTheSize)
+{
+    const FrenchQtTexts french;
+    // An entity title as a new model has it: Calibri 14 points, bold, upright.
+    LOGFONTW lf{};
+    lf.lfHeight = -19;
+    lf.lfWeight = FW_BOLD;
+    lf.lfOutPrecision = 4;
+    lf.lfQuality = 2;
+    lf.lfPitchAndFamily = 0x22;
+    setFaceName(lf, u"Calibri");
+
+    CFontColourDialog dialog(lf, 9);
+    dialog.show();
+    // The chooser opens on the style the model's font has.
+    const QFont shown = dialog.FontChooser()->currentFont();
+    EXPECT_EQ(shown.weight(), QFont::Bold);
+    EXPECT_FALSE(shown.italic());
+
+    // The person types 16 in the size box and presses OK.
+    QLineEdit* size = nullptr;
+    for (QLineEdit* edit : dialog.FontChooser()->findChildren<QLineEdit*>())
+        if (edit->validator())
+            size = edit;
+    ASSERT_NE(size, nullptr);
+    ASSERT_EQ(size->text(), QStringLiteral("14"));
+    size->selectAll();
+    QTest::keyClicks(size, QStringLiteral("16"));
+    QTest::mouseClick(dialog.findChild<QPushButton*>(QStringLiteral("ok")), Qt::LeftButton);
+    ASSERT_EQ(dialog.result(), QDialog::Accepted);
+
+    const LOGFONTW result = dialog.LogFont();
+    EXPECT_EQ(faceNameOf(result), QStringLiteral("Calibri"));
+    EXPECT_EQ(result.lfWeight, FW_BOLD);
+    EXPECT_EQ(result.lfItalic, 0);
+    EXPECT_EQ(result.lfHeight, -21); // 16 points at 96 pixels per inch
+    LOGFONTW rest = result;
+    rest.lfHeight = lf.lfHeight;
+    EXPECT_EQ(std::memcmp(&rest, &lf, sizeof lf), 0);
 }
 
 TEST(FontColourDialogTest, CancelAndOkEndTheDialog)
