@@ -1,11 +1,12 @@
 // The sample model shipped in examples/: a school with a super-type and its two sub-types,
-// associations of several cardinalities and an association that carries an attribute. It is
-// the model this code writes, and it opens to the tables a person expects to find.
+// associations of several cardinalities and an association that carries an attribute. It holds
+// the model this code builds, and it opens to the tables a person expects to find.
 #include "derivation_fixture.h"
 
-#include <QDir>
-#include <QFile>
 #include <QTemporaryDir>
+
+#include <utility>
+
 
 #include "mcd/draw_arc_heritage.h"
 #include "mcd/draw_heritage.h"
@@ -14,14 +15,22 @@ namespace {
 
 const QString kExample = QStringLiteral(ZIZARIR_EXAMPLES_DIR "/ecole.duz");
 
-QByteArray Bytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 class ExampleModelTest : public DerivationTest {
 protected:
+    // The textual MLD of the model file at `path`, opened in a document of its own; with the
+    // number of its elements.
+    static std::pair<QStringList, qsizetype> OpenedTables(const QString& path)
+    {
+        TestDocument opened;
+        if (!opened.doc.OnOpenDocument(path))
+            return {};
+        for (CDrawObj* e : opened.doc.m_objets)
+            e->InvalidateCaches();
+        MldContext mld;
+        BuildMldTables(mld, {opened.doc.m_objets.begin(), opened.doc.m_objets.end()}, 0);
+        return {MldLines(mld), opened.doc.m_objets.size()};
+    }
+
     CDrawEntite* At(const CRect& box, const QString& name, const QStringList& attributes)
     {
         auto* e = Add(new CDrawEntite(&doc, box), name);
@@ -67,22 +76,18 @@ protected:
 
 } // namespace
 
-// The tracked file is what this code writes for the model above. To write it again after a
-// change of the file format: ZIZARIR_WRITE_EXAMPLE=1 ctest -R ExampleModel.
-TEST_F(ExampleModelTest, TrackedFileIsTheModelThisCodeWrites)
+// The tracked file holds the model above, as this code writes it (a saved file carries the
+// moment it was written, so the tables are compared, not the bytes). To write it again after
+// a change of the model or of the file format: ZIZARIR_WRITE_EXAMPLE=1 ctest -R ExampleModel.
+TEST_F(ExampleModelTest, TrackedFileHoldsTheModelThisCodeBuilds)
 {
     Build();
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString written = dir.filePath(QStringLiteral("ecole.duz"));
+    const QString written = qEnvironmentVariableIsSet("ZIZARIR_WRITE_EXAMPLE") ? kExample
+                                                                                : dir.filePath(QStringLiteral("ecole.duz"));
     ASSERT_TRUE(doc.OnSaveDocument(written));
-    if (qEnvironmentVariableIsSet("ZIZARIR_WRITE_EXAMPLE")) {
-        QFile::remove(kExample);
-        ASSERT_TRUE(QFile::copy(written, kExample));
-    }
-    const QByteArray tracked = Bytes(kExample);
-    ASSERT_FALSE(tracked.isEmpty()) << kExample.toStdString();
-    EXPECT_EQ(Bytes(written), tracked);
+    EXPECT_EQ(OpenedTables(kExample), OpenedTables(written));
 }
 
 // Opened, the sample model derives the tables a person expects: the sub-types take the
