@@ -82,12 +82,12 @@ bool MariaDbServer::Start(const QString& folder, QString* error)
     // The server writes its temporary files where TMPDIR says: the caller's may be closed to it.
     options.environment.insert(QStringLiteral("TMPDIR"), temp);
     // The account root answers to whoever connects through the socket, without a password
-    // (by default only the system user root may use it).
+    // (by default only the system user root may use it). --no-defaults must come first.
     const ProcessResult install =
         RunProcess(InstallDb(),
-                   UserOption() + QStringList{QStringLiteral("--no-defaults"), QStringLiteral("--datadir=") + DataDir(folder),
-                                              QStringLiteral("--skip-test-db"),
-                                              QStringLiteral("--auth-root-authentication-method=normal")},
+                   QStringList{QStringLiteral("--no-defaults")} + UserOption()
+                       + QStringList{QStringLiteral("--datadir=") + DataDir(folder), QStringLiteral("--skip-test-db"),
+                                     QStringLiteral("--auth-root-authentication-method=normal")},
                    options);
     if (!install.Succeeded()) {
         *error = install.Describe();
@@ -98,7 +98,8 @@ bool MariaDbServer::Start(const QString& folder, QString* error)
     // Its output goes to the log, never to the pipes that ctest waits on.
     QProcess server;
     server.setProgram(Server());
-    server.setArguments(UserOption() + QStringList{QStringLiteral("--no-defaults"),
+    // --no-defaults must come first.
+    server.setArguments(QStringList{QStringLiteral("--no-defaults")} + UserOption() + QStringList{
                          QStringLiteral("--datadir=") + DataDir(folder), QStringLiteral("--socket=") + Socket(folder),
                          QStringLiteral("--skip-networking"), QStringLiteral("--pid-file=") + PidFile(folder),
                          // The data is thrown away after the run: no flush at each commit,
