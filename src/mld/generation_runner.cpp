@@ -18,7 +18,6 @@
 #include "model/draw_kinds.h"
 #include "model/generation_job.h"
 #include "model/zizarir_doc.h"
-#include "platform/memory_policy.h"
 #include "tables/mld_context.h"
 
 namespace {
@@ -90,8 +89,6 @@ GenerationResult RunGenerationJob(const GenerationJob& job, const StopToken& sto
     }
     const CZizarirDoc& snapshot = *job.Snapshot();
     const ModelSettings& settings = snapshot.m_settings;
-    // The logical model and the texts take up to about 450 bytes for each element.
-    ReserveMemory(std::size_t(snapshot.m_objets.size()) * 450);
 
     auto derived = std::make_shared<MldContext>();
     MldContext& mld = *derived;

@@ -17,11 +17,9 @@
 #include "model/services/view_context.h"
 #include "model/zizarir_doc.h"
 #include "platform/memory_policy.h"
+#include "platform/program_idle.h"
 
 namespace {
-
-// Long enough that edits in a row do not give back what the next one reuses.
-constexpr std::chrono::milliseconds IdleDelay{2000};
 
 // Finds the elements a job's rows name where each stood when the job copied it. A result is
 // shown only while its job is the newest, so the list has seldom changed since; when a hint
@@ -56,9 +54,8 @@ GenerationService::GenerationService(Runner runner, Apply apply, QObject* parent
     auto shown = std::make_shared<ShownOutputs>();
     shown->owner = thread();
     m_shown = std::move(shown);
-    m_idle.setSingleShot(true);
-    m_idle.setInterval(IdleDelay);
-    connect(&m_idle, &QTimer::timeout, this, &GenerationService::StartIdleWork);
+    m_programIdle = &ProgramIdle::Instance();
+    connect(m_programIdle, &ProgramIdle::idle, this, &GenerationService::StartIdleWork);
 }
 
 GenerationService::~GenerationService()
@@ -81,7 +78,7 @@ void GenerationService::Launch(std::unique_ptr<GenerationJob> job)
         const StopToken token(m_newest, m_closing, shared->id, isExport);
         auto result = std::make_shared<GenerationResult>();
         if (!token.StopRequested())
-            RunOffTheMainHeap([&] { *result = m_runner(*shared, token); });
+            *result = m_runner(*shared, token);
         result->jobId = shared->id;
         result->jobNumber = shared->number;
         result->isExport = isExport;
@@ -105,10 +102,8 @@ void GenerationService::Launch(std::unique_ptr<GenerationJob> job)
         if (!ended)
             return;
         Reap(ended);
-        if (m_running.load() == 0 && !m_closing.load())
-            m_idle.start();
     }, Qt::QueuedConnection);
-    m_idle.stop();
+    m_programIdle->WorkStarted();
     m_running.fetch_add(1);
     m_threads.emplace_back(thread);
     thread->start(QThread::LowestPriority);
@@ -168,15 +163,16 @@ void GenerationService::Reap(QThread* thread)
             (*it)->wait();
             m_threads.erase(it);
             m_running.fetch_sub(1);
+            if (m_programIdle)
+                m_programIdle->WorkEnded();
             return;
         }
     }
 }
 
-void GenerationService::SetIdleWork(std::function<void()> work, std::chrono::milliseconds delay)
+void GenerationService::SetIdleWork(std::function<void()> work)
 {
     m_idleWork = std::move(work);
-    m_idle.setInterval(delay);
 }
 
 void GenerationService::StartIdleWork()
@@ -197,11 +193,13 @@ void GenerationService::StartIdleWork()
 void GenerationService::StopAndWait(CZizarirDoc*)
 {
     m_closing.store(true);
-    m_idle.stop();
     if (m_idleThread)
         m_idleThread->wait();
-    for (auto& thread : m_threads)
+    for (auto& thread : m_threads) {
         thread->wait();
+        if (m_programIdle)
+            m_programIdle->WorkEnded();
+    }
     m_running.fetch_sub(int(m_threads.size()));
     m_threads.clear();
 }

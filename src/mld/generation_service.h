@@ -6,7 +6,7 @@
 // stopped by a newer edit, only by the document closing. Once no job has run for a moment,
 // the memory the jobs freed is given back to the system, on a worker thread.
 #include <QObject>
-#include <QTimer>
+#include <QPointer>
 
 #include <atomic>
 #include <chrono>
@@ -16,6 +16,7 @@
 
 #include "mld/generation_result.h"
 #include "model/services/generation_launcher.h"
+#include "platform/program_idle.h"
 
 class QThread;
 
@@ -57,9 +58,9 @@ public:
 
     int RunningCount() const { return m_running.load(); }
 
-    // What runs, on a worker thread at the lowest priority, once `delay` has passed since
-    // the last result without a job running: by default the freed memory given back.
-    void SetIdleWork(std::function<void()> work, std::chrono::milliseconds delay);
+    // What runs, on a worker thread at the lowest priority, when the program is idle
+    // (ProgramIdle) and no job of this service runs: by default the freed memory given back.
+    void SetIdleWork(std::function<void()> work);
 
 Q_SIGNALS:
     // The idle work is about to start, on the user-interface thread: what is kept only for
@@ -85,7 +86,7 @@ private:
     // documents of a result they would lay out whole.
     std::shared_ptr<const ShownOutputs> m_shown;
     std::function<void()> m_idleWork;
-    QTimer m_idle;
+    QPointer<ProgramIdle> m_programIdle;
     std::unique_ptr<QThread> m_idleThread;
 };
 

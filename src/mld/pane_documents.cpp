@@ -36,7 +36,8 @@ StyledDocumentBuilder::StyledDocumentBuilder(const ModelSettings& look, int zoom
     , m_zoom(zoom)
     , m_owner(owner)
 {
-    m_thread = std::thread([this] { Run(); });
+    m_thread.reset(QThread::create([this] { Run(); }));
+    m_thread->start();
 }
 
 StyledDocumentBuilder::~StyledDocumentBuilder()
@@ -46,8 +47,8 @@ StyledDocumentBuilder::~StyledDocumentBuilder()
         m_abandoned = true;
     }
     m_wake.notify_one();
-    if (m_thread.joinable())
-        m_thread.join();
+    if (m_thread)
+        m_thread->wait();
 }
 
 void StyledDocumentBuilder::Follow(const StyledText& text, bool whole)
@@ -79,7 +80,7 @@ PreparedDocument StyledDocumentBuilder::Finish(const StyledText& whole)
     // script that gave way to an error message) is not the one built. This is looked at
     // while the last pieces are being built.
     const bool same = Length(m_given) == Length(whole) && CommonEnds(m_given, whole).prefix == Length(whole);
-    m_thread.join();
+    m_thread->wait();
     PreparedDocument prepared;
     if (!same)
         return prepared;

@@ -6,6 +6,7 @@
 // their own, fed with each part of the texts as the generation writes it, and the pane only
 // takes them.
 #include <QTextDocument>
+#include <QThread>
 
 #include <climits>
 
@@ -14,7 +15,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <thread>
 
 #include "mld/styled_text.h"
 #include "model/model_settings.h"
@@ -75,7 +75,7 @@ private:
     bool m_finished = false;
     bool m_abandoned = false;
     std::unique_ptr<QTextDocument> m_document;
-    std::thread m_thread;
+    std::unique_ptr<QThread> m_thread;
 };
 
 // The documents of one job's two texts. A text bound to be laid out whole (under a look

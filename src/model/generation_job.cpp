@@ -7,7 +7,6 @@
 #include "model/draw_obj.h"
 #include "model/prefetched_elements.h"
 #include "model/zizarir_doc.h"
-#include "platform/memory_policy.h"
 
 GenerationJob::GenerationJob() = default;
 GenerationJob::~GenerationJob() = default;
@@ -44,10 +43,6 @@ void GenerationJob::SetState(std::unique_ptr<CZizarirDoc> document, QByteArray s
 void GenerationJob::ReadState() const
 {
     const QByteArray state = std::exchange(m_pendingState, QByteArray());
-    // Reading a state builds about three bytes of records for each of its bytes, on a
-    // thread whose heap the idle work may have given back: its pages are mapped ahead,
-    // together, rather than one fault at a time as the records fill them.
-    ReserveMemory(std::size_t(state.size()) * 3);
     // A state the live document wrote itself; should it not read, the job has no model
     // and ends as stopped.
     if (m_snapshot && !m_snapshot->ReadLogicalModel(state, m_sourcePlaces))

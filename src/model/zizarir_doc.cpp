@@ -26,14 +26,10 @@
 #include "model/une_vue_urbanisme.h"
 #include "platform/archive.h"
 #include "platform/archive_error.h"
-#include "platform/memory_policy.h"
 
 namespace {
 
 const QString kPasteError = QStringLiteral("Impossible de coller : données du presse-papiers inattendues.");
-
-// The elements read from a stream take about three times its bytes.
-constexpr std::size_t kHeapBytesPerStreamByte = 3;
 
 // Cursor resource of each creation tool; anything else shows the system arrow.
 int CursorResourceOf(int kind)
@@ -558,15 +554,7 @@ ObjectList CZizarirDoc::ReadStaged(Archive& ar, bool freshNumbering, const KeepR
         if (marks)
             marks->push_back(ar.Position());
     } else {
-        // A large stream (a paste of tens of thousands of elements) finds the memory of its
-        // elements mapped ahead of it, a step at a time.
-        const std::size_t size = std::size_t(ar.BytesLeft());
-        MemoryAhead ahead(size, kHeapBytesPerStreamByte);
-        ar.ReadObjectList<CDrawObj>([&](std::unique_ptr<CDrawObj> e) {
-            owned.push_back(std::move(e));
-            if (owned.size() % 1024 == 0)
-                ahead.Read(size - std::size_t(ar.BytesLeft()));
-        });
+        ar.ReadObjectList<CDrawObj>([&](std::unique_ptr<CDrawObj> e) { owned.push_back(std::move(e)); });
     }
     if (!m_bIdAlternatif) {
         for (const auto& e : owned) {

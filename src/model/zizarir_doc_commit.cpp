@@ -17,7 +17,6 @@
 #include "model/services/generation_launcher.h"
 #include "model/services/view_context.h"
 #include "model/une_vue_urbanisme.h"
-#include "platform/memory_policy.h"
 
 namespace {
 
@@ -498,8 +497,6 @@ std::unique_ptr<GenerationJob> CZizarirDoc::BuildJob(const QString& xmlPath, con
     std::vector<CloneSlice> parts(static_cast<std::size_t>(slices));
     CZizarirDoc* into = snapshot.get();
     RunInSlices(count, slices, [this, into, &parts](qsizetype slice, qsizetype begin, qsizetype end) {
-        // Each thread has the memory of its copies ready in its own heap first.
-        ReserveMemory(std::size_t(end - begin) * 1536);
         CloneSliceOf(m_objets, begin, end, into, parts[std::size_t(slice)]);
     });
 

@@ -21,7 +21,6 @@
 #include "model/services/window_placement_store.h"
 #include "platform/archive.h"
 #include "platform/archive_error.h"
-#include "platform/memory_policy.h"
 
 namespace {
 
@@ -160,8 +159,6 @@ bool CZizarirDoc::OnOpenDocument(const QString& path, ProgressReport* progress)
             m_services.prompt->ShowMessage(UnreadableMessage(path), UserPrompt::Icon::Error);
         return false;
     }
-    // The elements read take about three times the bytes of their file.
-    ReserveMemory(std::size_t(data.size()) * 3);
     if (progress)
         progress->SetTotal(1, data.size());
     m_pLoadProgress = progress;

@@ -3,7 +3,6 @@
 #include "retro/analyseur_ldd.h"
 
 #include "common/text_helpers.h"
-#include "platform/memory_policy.h"
 #include "retro/clause_scan.h"
 #include "retro/sql_text_scan.h"
 
@@ -78,12 +77,6 @@ int CAnalyseurLDD::Run()
     }
     ReportProgress(1, strScript.size(), true);
     if (!HasError()) {
-        // The records take 30 to 40 bytes for each character of the statements read; what
-        // was left untreated (a dump's rows) takes none.
-        qsizetype read = 0;
-        for (const auto& statement : lstInstructions)
-            read += statement->strCorps.size();
-        ReserveMemory(std::size_t(read) * 40);
         pInstruction = nullptr;
         pElement = nullptr;
         if (m_progress) {

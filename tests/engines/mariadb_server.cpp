@@ -44,6 +44,13 @@ QString InstallDb()
     return FindProgram(QStringLiteral("mariadb-install-db"), kServerFolders);
 }
 
+// The server runs as the user mysql when started by root (it refuses to run as root), else as
+// the user who starts it.
+QStringList UserOption()
+{
+    return RunningAsRoot() ? QStringList{QStringLiteral("--user=") + kUser} : QStringList{};
+}
+
 QString LogTail(const QString& folder)
 {
     QFile file(LogFile(folder));
@@ -59,8 +66,6 @@ QString MariaDbServer::Unavailable()
     if (Server().isEmpty() || InstallDb().isEmpty() || Client().isEmpty())
         return QStringLiteral("MariaDB is not installed (mariadbd, mariadb-install-db or mariadb missing): "
                               "run scripts/setup");
-    if (!RunningAsRoot())
-        return QStringLiteral("the MariaDB tests start their server as the user mysql: run them as root");
     return QString();
 }
 
@@ -76,10 +81,13 @@ bool MariaDbServer::Start(const QString& folder, QString* error)
     options.timeoutMs = 180000;
     // The server writes its temporary files where TMPDIR says: the caller's may be closed to it.
     options.environment.insert(QStringLiteral("TMPDIR"), temp);
+    // The account root answers to whoever connects through the socket, without a password
+    // (by default only the system user root may use it). --no-defaults must come first.
     const ProcessResult install =
         RunProcess(InstallDb(),
-                   {QStringLiteral("--no-defaults"), QStringLiteral("--user=mysql"),
-                    QStringLiteral("--datadir=") + DataDir(folder), QStringLiteral("--skip-test-db")},
+                   QStringList{QStringLiteral("--no-defaults")} + UserOption()
+                       + QStringList{QStringLiteral("--datadir=") + DataDir(folder), QStringLiteral("--skip-test-db"),
+                                     QStringLiteral("--auth-root-authentication-method=normal")},
                    options);
     if (!install.Succeeded()) {
         *error = install.Describe();
@@ -90,7 +98,8 @@ bool MariaDbServer::Start(const QString& folder, QString* error)
     // Its output goes to the log, never to the pipes that ctest waits on.
     QProcess server;
     server.setProgram(Server());
-    server.setArguments({QStringLiteral("--no-defaults"), QStringLiteral("--user=mysql"),
+    // --no-defaults must come first.
+    server.setArguments(QStringList{QStringLiteral("--no-defaults")} + UserOption() + QStringList{
                          QStringLiteral("--datadir=") + DataDir(folder), QStringLiteral("--socket=") + Socket(folder),
                          QStringLiteral("--skip-networking"), QStringLiteral("--pid-file=") + PidFile(folder),
                          // The data is thrown away after the run: no flush at each commit,

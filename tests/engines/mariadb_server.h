@@ -1,7 +1,7 @@
 #pragma once
 // A private MariaDB server for the tests: its data in a folder of its own, run as the user
-// mysql, reached only through the socket "sock" in that folder (no networking), stopped
-// by its pid.
+// mysql when root starts it, else as the user who starts it, reached only through the socket
+// "sock" in that folder (no networking), stopped by its pid.
 #include <QString>
 
 namespace engines {
@@ -11,7 +11,7 @@ public:
     // Why no server can be started here (missing programs, missing user); empty when one can.
     static QString Unavailable();
 
-    // Creates the data folder in `folder` (created, mode 755, given to mysql) and starts the
+    // Creates the data folder in `folder` (created, mode 755, given to mysql under root) and starts the
     // server. On failure `error` says why and nothing is left running.
     static bool Start(const QString& folder, QString* error);
 

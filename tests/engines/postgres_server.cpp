@@ -63,8 +63,6 @@ QString PostgresServer::Unavailable()
     if (BinDir().isEmpty())
         return QStringLiteral("PostgreSQL is not installed (no initdb, pg_ctl and psql in "
                               "/usr/lib/postgresql/*/bin): run scripts/setup");
-    if (!RunningAsRoot())
-        return QStringLiteral("the PostgreSQL tests start their server as the user postgres: run them as root");
     return QString();
 }
 
@@ -77,10 +75,11 @@ bool PostgresServer::Start(const QString& folder, QString* error)
     ProcessOptions options;
     options.workingDirectory = folder; // postgres may not enter the caller's folder
     options.timeoutMs = 120000;
-    // No fsync: the cluster is thrown away after the run.
+    // No fsync: the cluster is thrown away after the run. Its superuser is named postgres
+    // whoever starts it (initdb names it after the system user otherwise).
     const ProcessResult init =
         RunAs(kUser, Tool(QStringLiteral("initdb")),
-              {QStringLiteral("-D"), DataDir(folder), QStringLiteral("-E"), QStringLiteral("UTF8"),
+              {QStringLiteral("-D"), DataDir(folder), QStringLiteral("-U"), kUser, QStringLiteral("-E"), QStringLiteral("UTF8"),
                QStringLiteral("--locale=C"), QStringLiteral("-A"), QStringLiteral("trust"), QStringLiteral("--no-sync")},
               options);
     if (!init.Succeeded()) {

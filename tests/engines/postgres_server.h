@@ -1,7 +1,7 @@
 #pragma once
 // A private PostgreSQL server for the tests: a cluster in a folder of its own, owned by the
-// user postgres (the server refuses to run as root), reached only through a socket in that
-// folder (no TCP), stopped by its pid.
+// user postgres when root starts it (the server refuses to run as root), else by the user who
+// starts it, reached only through a socket in that folder (no TCP), stopped by its pid.
 #include <QString>
 
 namespace engines {
@@ -15,7 +15,7 @@ public:
     // Why no server can be started here (missing programs, missing user); empty when one can.
     static QString Unavailable();
 
-    // Creates the cluster in `folder` (created, mode 755, given to postgres) and starts the
+    // Creates the cluster in `folder` (created, mode 755, given to postgres under root) and starts the
     // server with its socket there. On failure `error` says why and nothing is left running.
     static bool Start(const QString& folder, QString* error);
 

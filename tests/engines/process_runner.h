@@ -35,7 +35,8 @@ ProcessResult RunProcess(const QString& program, const QStringList& arguments, c
 // The first executable of that name in the folders, then on PATH; empty when none.
 QString FindProgram(const QString& name, const QStringList& folders = {});
 
-// Whether this process runs as root (the servers are then started as their own users).
+// Whether this process runs as root (the servers are then started as their own users, else
+// as the user running the tests).
 bool RunningAsRoot();
 
 // `program args` run as `user` through runuser when this process is root, else as is.

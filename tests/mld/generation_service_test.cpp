@@ -2,10 +2,12 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QKeyEvent>
 #include <QSemaphore>
 #include <QThread>
 
 #include "mld/generation_service.h"
+#include "platform/program_idle.h"
 #include "support/fake_services.h"
 #include "support/pump_events.h"
 #include "support/test_elements.h"
@@ -78,24 +80,34 @@ TEST(GenerationService, ClosingStopsRunningJobsAndNothingIsAppliedAfter)
     EXPECT_EQ(applied, 0);
 }
 
-// Memory freed by the jobs is given back once the program has been idle for a moment, off
-// the user-interface thread, and never while a job runs.
-TEST(GenerationService, IdleWorkWaitsForAMomentWithoutAJob)
+// Memory freed by the jobs is given back once the whole program is idle, off the
+// user-interface thread: once after its jobs, never while a job of any document runs, nor
+// while input keeps coming.
+TEST(GenerationService, IdleWorkWaitsUntilTheProgramIsIdle)
 {
     using namespace std::chrono_literals;
+    ProgramIdle& programIdle = ProgramIdle::Instance();
+    const struct Delay {
+        ProgramIdle& idle;
+        std::chrono::milliseconds before = idle.Delay();
+        ~Delay() { idle.SetDelay(before); }
+    } restore{programIdle};
+    programIdle.SetDelay(200ms);
     HeldRunner runner;
+    const auto run = [&](const GenerationJob& j, const StopToken& s) { return runner(j, s); };
     QStringList applied;
-    GenerationService service([&](const GenerationJob& j, const StopToken& s) { return runner(j, s); },
-                              [&](GenerationResult& r) { applied.append(r.mld.Text()); });
+    GenerationService service(run, [&](GenerationResult& r) { applied.append(r.mld.Text()); });
+    // Another document's service.
+    GenerationService other(run, [&](GenerationResult& r) { applied.append(r.mld.Text()); });
     const QThread* interfaceThread = QThread::currentThread();
     std::atomic<int> idleRuns{0};
+    std::atomic<int> otherIdleRuns{0};
     std::atomic<bool> offInterfaceThread{true};
-    service.SetIdleWork(
-        [&] {
-            offInterfaceThread = offInterfaceThread && QThread::currentThread() != interfaceThread;
-            ++idleRuns;
-        },
-        200ms);
+    service.SetIdleWork([&] {
+        offInterfaceThread = offInterfaceThread && QThread::currentThread() != interfaceThread;
+        ++idleRuns;
+    });
+    other.SetIdleWork([&] { ++otherIdleRuns; });
     int done = 0;
     QObject::connect(&service, &GenerationService::idleWorkDone, [&] { ++done; });
     // Told first, on the interface thread, so that what is kept for the next edit is given
@@ -109,21 +121,34 @@ TEST(GenerationService, IdleWorkWaitsForAMomentWithoutAJob)
     service.Launch(Job(2));
     ASSERT_TRUE(PumpUntil([&] { return applied.size() == 1; }));
     EXPECT_EQ(idleRuns.load(), 0); // not at once
-    // A job launched within the moment: nothing runs as long as it does.
-    service.Launch(Job(1));
+    // A job of the other document launched within the moment: nothing runs as long as it does.
+    other.Launch(Job(1));
     ASSERT_TRUE(runner.started.tryAcquire(1, 5000));
     PumpUntil([] { return false; }, 600);
     EXPECT_EQ(idleRuns.load(), 0);
     runner.release.release();
-    ASSERT_TRUE(PumpUntil([&] { return done == 1; }));
+    ASSERT_TRUE(PumpUntil([&] { return applied.size() == 2; }));
+    // Keys pressed every 100 ms, for three times the delay: the program is not idle.
+    QObject receiver;
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    for (int i = 0; i < 6; ++i) {
+        QCoreApplication::sendEvent(&receiver, &key);
+        PumpUntil([] { return false; }, 100);
+    }
+    EXPECT_EQ(idleRuns.load(), 0);
+    ASSERT_TRUE(PumpUntil([&] { return done == 1 && otherIdleRuns.load() == 1; }));
     EXPECT_EQ(applied, (QStringList{QStringLiteral("job 2"), QStringLiteral("job 1")}));
     EXPECT_EQ(idleRuns.load(), 1);
     EXPECT_EQ(runsWhenStarting, QList<int>{0});
     EXPECT_TRUE(offInterfaceThread.load());
+    // Without work since, input does not bring it back.
+    QCoreApplication::sendEvent(&receiver, &key);
+    PumpUntil([] { return false; }, 600);
+    EXPECT_EQ(idleRuns.load(), 1);
     // Once closed, no more.
     service.Launch(Job(3));
     service.StopAndWait(nullptr);
-    PumpUntil([] { return false; }, 400);
+    PumpUntil([] { return false; }, 600);
     EXPECT_EQ(idleRuns.load(), 1);
 }
 
