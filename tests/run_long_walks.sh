@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The walks of edits, undos and redos, the short one and the long ones: `ZIZARIR_LONG_WALKS=1 ctest -L walk` (skipped
+# The long walks of edits, undos and redos: `ZIZARIR_LONG_WALKS=1 ctest -L walk` (skipped
 # otherwise, the suite staying as quick as it is). ZIZARIR_WALK_STEPS sets each walk's steps.
 if [ -z "${ZIZARIR_LONG_WALKS:-}" ]; then
   echo "long walks skipped: set ZIZARIR_LONG_WALKS=1"

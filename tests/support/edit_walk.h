@@ -208,6 +208,8 @@ private:
             AddTexts(r, QStringLiteral("Asso %1").arg(++m_made));
             for (CDrawEntite* end : {a, b})
                 CreateLink(m_doc, m_view, end, r->GetCentre(m_view), r, end->GetCentre(m_view), {});
+            // As the link tool leaves the list.
+            m_doc.ArrangeObjects();
             m_doc.MeasureAgain(m_doc.m_objets, m_view);
             m_doc.SetModifiedFlag();
             m_doc.RequestCommit(CZizarirDoc::Commit::Regenerate);

@@ -139,10 +139,7 @@ void Report(const char* what, const EditWalk::Counts& c)
 
 } // namespace
 
-// Not yet in the suite: on some paths an undo gives the elements other numbers than they
-// had at that point (seed 1 at step 28, seed 2 at step 18: the first link's number), which
-// these walks find within a few dozen steps. It runs with the long walks.
-TEST_F(EditWalkTest, DISABLED_ShortWalkUndoesAndRedoesToTheBytesOfEachPoint)
+TEST_F(EditWalkTest, ShortWalkUndoesAndRedoesToTheBytesOfEachPoint)
 {
     EditWalk::Counts c = Walk(6, 150, 1);
     Report("short walk, one window", c);
