@@ -129,9 +129,6 @@ CDrawArc* BreakLinkAtPoint(CZizarirDoc& doc, ViewContext* view, const CPoint& po
     b->SetPrevious(node);
     node->SetPrevious(a);
     node->SetNext(b);
-    // The new node joins its chain in the list, as an undo reading the step puts it: the
-    // step then holds the list in the order it comes back in.
-    doc.ArrangeObjects();
     doc.RecalcObjects(view);
     return node;
 }

@@ -265,8 +265,11 @@ private:
             if (!leg)
                 return;
             const CPoint a = leg->GetLinkPoint(m_view), b = leg->m_pSuivant->GetLinkPoint(m_view);
-            if (BreakLinkAtPoint(m_doc, m_view, CPoint((a.x + b.x) / 2, (a.y + b.y) / 2), leg))
+            if (BreakLinkAtPoint(m_doc, m_view, CPoint((a.x + b.x) / 2, (a.y + b.y) / 2), leg)) {
+                // As the break tool leaves the list.
+                m_doc.ArrangeObjects();
                 m_doc.RequestCommit(CZizarirDoc::Commit::Snapshot);
+            }
         });
         AddEdit(QStringLiteral("copy and paste"), [this] {
             CDrawObj* e = PickBox();
