@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 
 #include <cstdio>
+#include <utility>
 
 #include "fuzz_support.h"
 #include "support/edit_walk.h"
@@ -17,8 +18,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const auto [model, choices] =
+    const std::pair<QByteArray, QByteArray> input =
         fuzzsupport::SplitWalkInput(QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size)));
+    const QByteArray& model = input.first;
+    const QByteArray& choices = input.second;
     fuzzsupport::Document opened;
     CZizarirDoc& doc = opened.doc;
     if (choices.isEmpty() || !doc.LoadModel(model, QStringLiteral("m.duz")))
