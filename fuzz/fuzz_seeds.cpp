@@ -1,5 +1,6 @@
 // Writes the seed corpora of the fuzz targets: fuzz_seeds FOLDER writes FOLDER/model_file
-// (a model of every kind of conceptual element, and an empty one), FOLDER/paste (clipboard
+// (a model of every kind of conceptual element, and an empty one), FOLDER/edit_walk (that
+// model with a run of choices of the edit walk), FOLDER/paste (clipboard
 // streams of that model: everything, then the entities alone) and FOLDER/retro (the model's
 // script for each database system, behind the byte that picks the system in the target).
 // Each seed is read back first, as the target would read it, and must be accepted without a
@@ -161,6 +162,13 @@ int main(int argc, char** argv)
     const QByteArray emptyModel = Saved(empty.doc);
     ok &= seeds.Put("model_file", QStringLiteral("rich.duz"), model, ReadsAsModel(model));
     ok &= seeds.Put("model_file", QStringLiteral("empty.duz"), emptyModel, ReadsAsModel(emptyModel));
+
+    // The rich model walked: its choices run through every edit, undo, redo and burst.
+    QByteArray choices;
+    for (int k = 0; k < 240; ++k)
+        choices.append(char((k * 37 + k / 12) & 0xFF));
+    ok &= seeds.Put("edit_walk", QStringLiteral("rich.walk"), fuzzsupport::WalkInput(model, choices),
+                    ReadsAsModel(fuzzsupport::SplitWalkInput(fuzzsupport::WalkInput(model, choices)).first));
 
     // Everything, then the entities alone.
     for (const bool entitiesOnly : {false, true}) {

@@ -3,9 +3,11 @@
 // registered, and a document wired to silent services with one window.
 #include <QGuiApplication>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "elements/serial_classes.h"
@@ -79,6 +81,28 @@ private:
         return s;
     }
 };
+
+// The input of the edit walk: a model file behind its size (four bytes, little-endian),
+// then the walk's choices, one byte each.
+inline QByteArray WalkInput(const QByteArray& model, const QByteArray& choices)
+{
+    QByteArray input(4, '\0');
+    const auto size = quint32(model.size());
+    for (int k = 0; k < 4; ++k)
+        input[k] = char((size >> (8 * k)) & 0xFF);
+    return input + model + choices;
+}
+
+inline std::pair<QByteArray, QByteArray> SplitWalkInput(const QByteArray& input)
+{
+    if (input.size() < 4)
+        return {};
+    quint32 size = 0;
+    for (int k = 0; k < 4; ++k)
+        size |= quint32(quint8(input[k])) << (8 * k);
+    const qsizetype modelSize = std::min<qsizetype>(qsizetype(size), input.size() - 4);
+    return {input.mid(4, modelSize), input.mid(4 + modelSize)};
+}
 
 // A reader must refuse with exactly one message or accept without any: anything else is
 // a finding, and aborting makes libFuzzer keep the input.

@@ -116,6 +116,9 @@ CDrawArc* BreakLinkAtPoint(CZizarirDoc& doc, ViewContext* view, const CPoint& po
     CDrawArc* node = MakeLinkNode(&doc, a->m_nKind);
     doc.AddObject(node);
     node->rattach.nAncre = 0;
+    // Every node of a chain is in the urbanisation views its chain is in: the new one as
+    // the checks of the model would put it, already in the step that makes it.
+    node->m_nMasqueVues = a->m_nMasqueVues;
     CRect snapped(at.x, at.y, at.x, at.y);
     doc.SnapToGrid(snapped);
     node->rattach.pt = snapped.TopLeft();

@@ -246,9 +246,10 @@ void CZizarirDoc::RemoveObject(ViewContext* view, CDrawObj* element, bool force)
 {
     if (!element)
         return;
-    if (!(element->m_nKind & DrawKind::MaskDerivedUml))
-        SetModifiedFlag();
+    // An element that refuses to go changes nothing.
     if (force || element->MustBeRemovedWith(view, nullptr, nullptr)) {
+        if (!(element->m_nKind & DrawKind::MaskDerivedUml))
+            SetModifiedFlag();
         ObjectList removed;
         element->RemoveFromModel(view, element, nullptr, removed);
     }

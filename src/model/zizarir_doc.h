@@ -26,6 +26,7 @@
 #include "model/complements_script.h"
 #include "model/sgbd_perso.h"
 #include "model/types_libres.h"
+#include "model/undo_entry.h"
 #include "platform/archive_mark.h"
 
 class Archive;
@@ -55,59 +56,11 @@ public:
     // ---- Members ------------------------------------------------------------------------
     int m_bFullLoad = 1;
     CursorRecord m_curseur;
-    // A state of the undo or redo stack: a snapshot. Only the newest state of the undo stack
-    // (the model as it stands) is kept as it is; each of the others is kept, once a worker
-    // has made it, as its changes from the state next to it nearer the current one (the one
-    // above it; the newest of the redo stack, from the newest of the undo stack), or
-    // compressed when those changes are not small. An undo or a redo makes the state it
-    // goes to from the newest one and its changes.
-    // Values that mostly follow each other one more each time (the origins of a state's
-    // records, taken in runs from the state before), kept as their runs.
-    class ValueRuns {
-    public:
-        void Append(quint64 value);
-        std::size_t size() const { return m_size; }
-        // Every value in order, into `values` (its room kept).
-        void ExpandInto(std::vector<quint64>& values) const;
-
-    private:
-        std::vector<std::pair<quint64, std::size_t>> m_runs; // first value, length
-        std::size_t m_size = 0;
-    };
-    // The number and the size of each element's object record in a state, in list order
-    // (shared by the states of steps that changed no record's size, a move or a colour),
-    // and where the bytes of its object and link records come from (see
-    // SnapshotRecord::origin).
-    struct RecordShape {
-        std::vector<qint32> numbers;
-        std::vector<quint32> sizes;
-    };
-    struct StateRecords {
-        std::shared_ptr<const RecordShape> shape;
-        ValueRuns origins, linkOrigins;
-        const std::vector<qint32>& numbers() const { return shape->numbers; }
-        const std::vector<quint32>& sizes() const { return shape->sizes; }
-    };
-    struct UndoEntry {
-        // How `bytes` hold the state: as it is, compressed (qCompress), or as its changes
-        // from the state `base` (see EncodeDelta).
-        enum class Form : quint8 { Raw, Compressed, Changes };
-        QByteArray bytes;
-        Form form = Form::Raw;
-        // Where its elements' records lie, for an undo to keep the elements whose records
-        // it holds as they are; null when unknown.
-        std::shared_ptr<const StateRecords> records;
-        // Its logical model is that of the state below it: the step between the two did
-        // not regenerate (a move, a colour, an illustration).
-        bool keepsLogicalModel = false;
-        // Written from an element list in the order ArrangeObjects gives, which that
-        // ordering leaves as it is (a state read back by an undo or a redo, and ordered).
-        bool arranged = false;
-        // Which state this is, one number a state of the document's, kept while the entry
-        // moves between the stacks; and the state whose changes `bytes` are.
-        quint64 id = 0;
-        quint64 base = 0;
-    };
+    // The entries of the undo and redo stacks (see model/undo_entry.h).
+    using ValueRuns = undo::ValueRuns;
+    using RecordShape = undo::RecordShape;
+    using StateRecords = undo::StateRecords;
+    using UndoEntry = undo::UndoEntry;
     QList<UndoEntry> m_undoStack;           // oldest first; the tail is the current state
     QList<UndoEntry> m_redoStack;
     QList<CUneVueUrbanisme*> m_vuesUrbanisme; // owned
@@ -271,6 +224,11 @@ public:
     void CheckAfterEdit();
     // Whether the model is the newest undo state: nothing changed it since it was written.
     bool AtNewestUndoState() const { return !m_bEditedSinceUndoState; }
+    // Runs `change`, a command that is no edit of the elements but may measure them again
+    // (a notation, a presentation, a display switch, the zoom, a setting): when the model
+    // was its newest undo state before, that state follows what the command changed, and no
+    // step is recorded. Nested runs leave that to the outermost.
+    void KeepNewestStateAcross(const std::function<void()>& change);
     // Makes this document, a job's own and still empty, hold the logical model of an undo
     // state another document wrote: read, derived, and cut to what takes part in the
     // logical model, as a job's copies are. Each element keeps the number its record was
@@ -507,6 +465,8 @@ private:
     // Takes over the content of a model read completely into `loaded`.
     void AdoptModel(CZizarirDoc& loaded);
     void StoreChoice(std::int32_t& field, int code, int refresh);
+    // The refresh of RefreshAfterSetting.
+    void RefreshElementsAfterSetting(int kind);
     // Serialises the element list into a snapshot in alternate-identifier mode. Given the
     // elements changed since the last snapshot, only those are written afresh.
     QByteArray TakeSnapshot(QByteArray spare = {}, const QSet<const CDrawObj*>* changed = nullptr);
@@ -750,6 +710,8 @@ private:
     // have changed the tables, whatever its commit (the reverse engineering regenerates,
     // then records its step as a snapshot).
     bool m_bRegeneratedSinceUndoState = false;
+    // How many KeepNewestStateAcross runs are under way.
+    int m_nStateKeepingRuns = 0;
     QList<ViewContext*> m_views;
     ViewContext* m_pActiveView = nullptr;
     bool m_bModified = false;

@@ -548,13 +548,27 @@ bool CZizarirDoc::ArrangeObjects()
     const ObjectList before = m_objets;
     if (!inOrder)
         linkChains = ChainsOf(OrderLinesAndLinks(m_objets), m_objets.size() + 1);
-    // Links pulled apart may have their chains changed: their texts are placed again.
+    // Links pulled apart may have their chains changed (a new bend, added at the end of
+    // the list): the chains are put in one piece again, then their texts.
     const bool separated = SeparateParallelLinks(*this, *linkChains);
+    if (separated)
+        OrderLinesAndLinks(m_objets);
     if (separated || !inOrder)
         OrderTexts(m_objets);
     const bool moved = separated || (!inOrder && m_objets != before);
     if (moved)
         ForgetLinkOrder();
+#ifndef NDEBUG
+    // The order reached is one the ordering leaves as it is: opening a model the program
+    // wrote, or an undo, must not move it again.
+    if (moved) {
+        ObjectList again = m_objets;
+        OrderLinesAndLinks(again);
+        OrderTexts(again);
+        if (again != m_objets)
+            qFatal("The element list, once ordered, is ordered otherwise by the ordering again");
+    }
+#endif
     return moved;
 }
 

@@ -232,6 +232,20 @@ void CZizarirDoc::RestateNewestUndoState()
     m_bEditedSinceUndoState = false;
 }
 
+void CZizarirDoc::KeepNewestStateAcross(const std::function<void()>& change)
+{
+    const bool outermost = m_nStateKeepingRuns == 0;
+    const bool keepNewestState = outermost && ModelIsNewestUndoState();
+    ++m_nStateKeepingRuns;
+    const struct Leave {
+        int& runs;
+        ~Leave() { --runs; }
+    } leave{m_nStateKeepingRuns};
+    change();
+    if (keepNewestState && m_pendingCommit == Commit::None && !m_undoStack.isEmpty())
+        RestateNewestUndoState();
+}
+
 std::optional<QSet<const CDrawObj*>> CZizarirDoc::PrepareGeneration(const ObjectList* edited)
 {
     std::optional<QSet<const CDrawObj*>> around = DeriveAroundOrWhole(edited);

@@ -53,6 +53,12 @@ void CZizarirDoc::ResetSettings()
 
 void CZizarirDoc::RefreshAfterSetting(int kind)
 {
+    // The elements measured again under the new setting stay the newest undo state.
+    KeepNewestStateAcross([this, kind] { RefreshElementsAfterSetting(kind); });
+}
+
+void CZizarirDoc::RefreshElementsAfterSetting(int kind)
+{
     ViewContext* active = GetActiveView();
     if (kind == RefreshRecalc || kind == RefreshCaches) {
         for (CDrawObj* e : m_objets)
@@ -306,11 +312,21 @@ ZIZARIR_FLAG_SETTER(SetProposerIndexCompose, m_settings.ProposerIndexCompose, Re
 ZIZARIR_FLAG_SETTER(SetSuppressionAccents, m_settings.SuppressionAccents, RefreshViewsOnly)
 ZIZARIR_FLAG_SETTER(SetDiezeDansMLDGraphique, m_settings.DiezeDansMLDGraphique, RefreshViewsOnly)
 ZIZARIR_FLAG_SETTER(SetEpaississementSelection, m_settings.EpaississementSelection, RefreshViewsOnly)
-ZIZARIR_FLAG_SETTER(SetAffichageUMLSimplifie, m_settings.AffichageUMLSimplifie, RefreshRecalc)
 ZIZARIR_FLAG_SETTER(SetHauteurTouteRubriqueEntite, m_settings.HauteurTouteRubriqueEntite, RefreshRecalc)
 ZIZARIR_FLAG_SETTER(SetCifMultiCible, m_settings.CifMultiCible, RefreshViewsOnly)
 ZIZARIR_FLAG_SETTER(SetAfficherGrille, m_bAfficherGrille, RefreshViewsOnly)
 #undef ZIZARIR_FLAG_SETTER
+
+void CZizarirDoc::SetAffichageUMLSimplifie(int flag)
+{
+    m_settings.AffichageUMLSimplifie = flag;
+    // The association classes take the notation as the derivation measures them, which the
+    // next undo or redo would otherwise do behind the history.
+    KeepNewestStateAcross([this] {
+        UpdatePresentationFlags(false, true, nullptr);
+        RefreshAfterSetting(RefreshRecalc);
+    });
+}
 
 // ---- Choice texts -----------------------------------------------------------------------
 

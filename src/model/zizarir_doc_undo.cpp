@@ -96,7 +96,7 @@ void ExpandOrigins(const CZizarirDoc::StateRecords* records, std::vector<quint64
 
 } // namespace
 
-void CZizarirDoc::ValueRuns::Append(quint64 value)
+void undo::ValueRuns::Append(quint64 value)
 {
     if (!m_runs.empty() && m_runs.back().first + m_runs.back().second == value)
         ++m_runs.back().second;
@@ -105,7 +105,7 @@ void CZizarirDoc::ValueRuns::Append(quint64 value)
     ++m_size;
 }
 
-void CZizarirDoc::ValueRuns::ExpandInto(std::vector<quint64>& values) const
+void undo::ValueRuns::ExpandInto(std::vector<quint64>& values) const
 {
     values.clear();
     values.reserve(m_size);
@@ -577,83 +577,6 @@ bool CZizarirDoc::RecordRestoredState(const QByteArray& state, std::shared_ptr<c
     m_bRegeneratedSinceUndoState = false;
     KeepOlderStatesSmall();
     Q_EMIT undoStateChanged();
-    return true;
-}
-
-bool CZizarirDoc::ReadLogicalModel(const QByteArray& state, QHash<const CDrawObj*, qsizetype>& places)
-{
-    // Read in list order, as an undo reads a state: the elements take the places their
-    // records were written from, and the numbers written in them, those of the live ones.
-    qsizetype recorded = 0;
-    {
-        AlternateIdScope alternate(*this);
-        ObjectList staged;
-        try {
-            Archive ar(state);
-            staged = ReadStaged(ar, true, &kKeepNothing);
-        } catch (const ArchiveError&) {
-            return false;
-        }
-        // The records come first; what the reading itself added has numbers of its own.
-        qint32 largest = 0;
-        for (CDrawObj* e : std::as_const(staged)) {
-            if (e->m_nIdAlternatif <= 0)
-                break;
-            e->m_nId = e->m_nIdAlternatif;
-            largest = std::max(largest, e->m_nId);
-            ++recorded;
-        }
-        for (qsizetype i = recorded; i < staged.size(); ++i)
-            staged[i]->m_nId = ++largest;
-        m_objets.reserve(staged.size());
-        for (CDrawObj* e : std::as_const(staged))
-            InsertObject(e);
-    }
-
-    // The derived data the copies of a live model carry, made again from the same elements.
-    DeriveElements(nullptr);
-
-    // What a job copies: the elements that take part in the logical model, with their texts.
-    QSet<const CDrawObj*> kept;
-    kept.reserve(m_objets.size());
-    for (CDrawObj* e : std::as_const(m_objets)) {
-        if (!e->IsInLogicalModel())
-            continue;
-        kept.insert(e);
-        for (const CDrawTexte* text : {e->m_pTitre, e->m_pCorps, e->m_pCommentaire})
-            if (text)
-                kept.insert(text);
-    }
-    const auto keptOrNull = [&kept](CDrawObj* other) { return kept.contains(other) ? other : nullptr; };
-    ObjectList logical, dropped;
-    logical.reserve(kept.size());
-    for (qsizetype i = 0; i < m_objets.size(); ++i) {
-        CDrawObj* e = m_objets[i];
-        if (!kept.contains(e)) {
-            dropped.append(e);
-            continue;
-        }
-        logical.append(e);
-        // A text goes with its owner alone; another element keeps the neighbours kept.
-        const bool text = e->AsText() != nullptr;
-        if (i < recorded && !text)
-            places.insert(e, i);
-        e->m_pPrecedent = text ? nullptr : keptOrNull(e->m_pPrecedent);
-        e->m_pSuivant = text ? nullptr : keptOrNull(e->m_pSuivant);
-        e->m_pProprietaire = keptOrNull(e->m_pProprietaire);
-    }
-    m_objets = logical;
-    SetTempList();
-    m_bLiveIndexValid = false;
-    m_nIdCacheCount = 0;
-    m_snapshotLayout = {};
-    qDeleteAll(dropped);
-    for (CDrawObj* e : PrefetchedElements(m_objets)) {
-        e->m_liens.clear();
-        e->InvalidateCaches();
-    }
-    for (CDrawObj* e : PrefetchedElements(m_objets))
-        e->RegisterLinks(true);
     return true;
 }
 

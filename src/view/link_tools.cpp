@@ -170,8 +170,12 @@ void CToolArc::OnLButtonUp(CZizarirView* view, Qt::KeyboardModifiers keys, const
         CDrawObj* node = BreakAtPoint(*doc, view, view->DPtoLP(point), false, true);
         SelectTool(view).ptDown = point;
         SelectTool(view).OnLButtonUp(view, keys, point);
-        if (node)
+        if (node) {
+            // The new node joins its chain in the list, as an undo reading the step puts
+            // it: the step then holds the list in the order it comes back in.
+            doc->ArrangeObjects();
             view->GetDocument()->RequestCommit(CZizarirDoc::Commit::Snapshot);
+        }
         return;
     }
     if (view->Tools().gesture.buttonDown && view->HasCapture())

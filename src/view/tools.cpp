@@ -19,6 +19,7 @@
 #include "model/draw_texte.h"
 #include "model/layout_scope.h"
 #include "model/zizarir_doc.h"
+#include "platform/archive.h"
 #include "platform/draw_context.h"
 #include "view/illustration_tools.h"
 #include "view/link_tools.h"
@@ -210,8 +211,9 @@ void CToolSelect::Move(CZizarirView* view, const CPoint& client, const CPoint& l
         return;
     }
 
-    // Nothing crosses the sheet's left and top edges.
-    int left = INT_MAX, top = INT_MAX;
+    // Nothing crosses the sheet's left and top edges, nor goes where a model file cannot
+    // hold it (as a paste keeps it): a selection dragged right again and again.
+    int left = INT_MAX, top = INT_MAX, right = INT_MIN, bottom = INT_MIN;
     for (CDrawObj* e : view->m_lstMarques) {
         view->InvalidatePlaceLeft(e);
         if (dynamic_cast<CDrawTexte*>(e) && e->m_pProprietaire && !e->m_pProprietaire->TextHasHandles())
@@ -223,6 +225,8 @@ void CToolSelect::Move(CZizarirView* view, const CPoint& client, const CPoint& l
             continue;
         left = std::min(left, int(r.left));
         top = std::min(top, int(r.top));
+        right = std::max(right, int(r.right));
+        bottom = std::max(bottom, int(r.bottom));
     }
     bool clampX = false, clampY = false;
     if (left != INT_MAX) {
@@ -241,6 +245,17 @@ void CToolSelect::Move(CZizarirView* view, const CPoint& client, const CPoint& l
         if (raw.cy + top < 0) {
             raw.cy = -top;
             clampY = true;
+        }
+        const int limit = Archive::kCoordinateLimit;
+        for (CSize* d : {&delta, &raw}) {
+            if (d->cx > 0 && d->cx + right > limit) {
+                d->cx = std::max(0, limit - right);
+                clampX = true;
+            }
+            if (d->cy > 0 && d->cy + bottom > limit) {
+                d->cy = std::max(0, limit - bottom);
+                clampY = true;
+            }
         }
     }
     const QList<CDrawObj*> selection = view->m_lstSelection;

@@ -159,6 +159,17 @@ void CZizarirView::DeleteSelection()
         doc->RemoveObject(this, e, false);
         m_lstSelection.removeAll(e);
     }
+    // Nothing went (a bend or a link selected in part, say): nothing changes, no undo step
+    // that would undo nothing, and the list stays as it is.
+    if (doc->m_objets.size() == countBefore) {
+        m_lstMarques.clear();
+        m_lstVisites.clear();
+        ClearAttributeState();
+        m_bPaintBoundsValid = false;
+        viewport()->update();
+        Q_EMIT toolStateChanged();
+        return;
+    }
 
     // Only the caches of the elements whose checks reach what the elements gone were
     // joined to can name them or have read them; the others stay. The ordering reads
@@ -186,13 +197,6 @@ void CZizarirView::DeleteSelection()
         InvalidateCachesAround(*doc, relinked);
     }
 
-    // Nothing went (a link selected in part, say): no undo step that would undo nothing.
-    if (doc->m_objets.size() == countBefore) {
-        m_bPaintBoundsValid = false;
-        viewport()->update();
-        Q_EMIT toolStateChanged();
-        return;
-    }
     // Those that stay, in the model's order.
     const ObjectList joined = InModelOrder(*doc, touched, ends);
     ObjectList neighbours;

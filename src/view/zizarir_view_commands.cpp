@@ -20,33 +20,41 @@ void CZizarirView::SetPresentation(bool uml, bool mld)
     Q_EMIT notationChanged();
 }
 
-// A notation setter runs only when the value really changes: it refreshes every window.
+// A notation setter runs only when the value really changes: it refreshes every window. What
+// the notation and the presentation measure again is no edit: the model stays its newest
+// undo state.
 
 void CZizarirView::OnMcdNotation(int notation)
 {
     if (!m_pDoc)
         return;
-    if (m_pDoc->m_settings.AfficherFlecheSiDF != notation)
-        m_pDoc->SetAfficherFlecheSiDF(SettingChoiceText(SettingChoice::AfficherFlecheSiDF, notation));
-    SetPresentation(false, false);
+    m_pDoc->KeepNewestStateAcross([&] {
+        if (m_pDoc->m_settings.AfficherFlecheSiDF != notation)
+            m_pDoc->SetAfficherFlecheSiDF(SettingChoiceText(SettingChoice::AfficherFlecheSiDF, notation));
+        SetPresentation(false, false);
+    });
 }
 
 void CZizarirView::OnUmlNotation(int notation)
 {
     if (!m_pDoc)
         return;
-    if (m_pDoc->m_settings.AffichageUMLSimplifie != notation)
-        m_pDoc->SetAffichageUMLSimplifie(notation);
-    SetPresentation(true, false);
+    m_pDoc->KeepNewestStateAcross([&] {
+        if (m_pDoc->m_settings.AffichageUMLSimplifie != notation)
+            m_pDoc->SetAffichageUMLSimplifie(notation);
+        SetPresentation(true, false);
+    });
 }
 
 void CZizarirView::OnMldNotation(int notation)
 {
     if (!m_pDoc)
         return;
-    if ((m_pDoc->m_settings.ArcFormatLienMLD != 0) != (notation != 0))
-        m_pDoc->SetArcFormatLienMLD(SettingChoiceText(SettingChoice::ArcFormatLienMLD, notation));
-    SetPresentation(false, true);
+    m_pDoc->KeepNewestStateAcross([&] {
+        if ((m_pDoc->m_settings.ArcFormatLienMLD != 0) != (notation != 0))
+            m_pDoc->SetArcFormatLienMLD(SettingChoiceText(SettingChoice::ArcFormatLienMLD, notation));
+        SetPresentation(false, true);
+    });
 }
 
 void CZizarirView::OnMcd()

@@ -227,19 +227,22 @@ void CZizarirView::ToggleDisplay(DisplaySwitch which)
     const bool types = which == DisplaySwitch::DataTypes;
     const bool illustrations = which == DisplaySwitch::Illustrations;
     int& flag = which == DisplaySwitch::Attributes ? m_bAfficherRubrique : types ? m_bAfficherType : m_bAfficherTitre;
-    flag = flag ? 0 : 1;
-    doc->UpdateAllViews();
-    if (types)
-        doc->UpdatePresentationFlags(true, false, nullptr);
-    if (illustrations && !flag)
-        Select(nullptr, false, false, true); // no hidden illustration stays selected
-    doc->RefreshViews();
-    for (CDrawObj* e : doc->m_objets)
-        e->ResetLayoutCache(true);
-    doc->SetModifiedFlag();
-    doc->UpdateAllViews();
-    if (types || illustrations)
-        doc->MeasureAgain(doc->m_objets, this);
+    // The elements measured again stay the newest undo state: a switch is no edit.
+    doc->KeepNewestStateAcross([&] {
+        flag = flag ? 0 : 1;
+        doc->UpdateAllViews();
+        if (types)
+            doc->UpdatePresentationFlags(true, false, nullptr);
+        if (illustrations && !flag)
+            Select(nullptr, false, false, true); // no hidden illustration stays selected
+        doc->RefreshViews();
+        for (CDrawObj* e : doc->m_objets)
+            e->ResetLayoutCache(true);
+        doc->SetModifiedFlag();
+        doc->UpdateAllViews();
+        if (types || illustrations)
+            doc->MeasureAgain(doc->m_objets, this);
+    });
     m_bPaintBoundsValid = false;
     viewport()->update();
     Q_EMIT toolStateChanged();
@@ -255,7 +258,7 @@ void CZizarirView::SetGrid(bool snap, bool fine)
         return; // a stale button: the grid is that already
     doc->m_bMagnetisme = snap ? 1 : 0;
     doc->m_bDemiGrille = fine ? 1 : 0;
-    doc->SetModifiedFlag();
+    doc->SetModifiedMark(true); // a setting of the file: no element changes
     Q_EMIT toolStateChanged();
 }
 
@@ -264,7 +267,7 @@ void CZizarirView::ToggleSnap()
     if (!m_pDoc)
         return;
     m_pDoc->m_bMagnetisme = m_pDoc->m_bMagnetisme ? 0 : 1;
-    m_pDoc->SetModifiedFlag();
+    m_pDoc->SetModifiedMark(true);
     Q_EMIT toolStateChanged();
 }
 
@@ -273,7 +276,7 @@ void CZizarirView::ToggleGridShown()
     if (!m_pDoc)
         return;
     m_pDoc->m_bAfficherGrille = m_pDoc->m_bAfficherGrille ? 0 : 1;
-    m_pDoc->SetModifiedFlag();
+    m_pDoc->SetModifiedMark(true);
     // "Affichage grille" in the properties pane shows the same switch.
     if (SettingsEditor* pane = m_pDoc->Services().properties)
         pane->ShowDocument(m_pDoc);

@@ -148,8 +148,9 @@ void CZizarirView::SetZoom(int z, int modeX, int modeY, QPoint anchor, int cxBel
 
     SetScrollBars(pos);
     viewport()->update();
+    // The zoom is saved with the model, but changes none of its elements.
     if (m_pDoc)
-        m_pDoc->SetModifiedFlag();
+        m_pDoc->SetModifiedMark(true);
     PostZoomDisplay();
 }
 

@@ -285,26 +285,41 @@ TEST_F(ChangeNotification, UndoAndRedo)
     EXPECT_TRUE(doc.CanRedo());
 }
 
-TEST_F(ChangeNotification, UndoRenumbersInSnapshotOrderAndRestoresLinks)
+TEST_F(ChangeNotification, UndoKeepsTheElementNumbersAndRestoresLinks)
 {
     TestElement* a = AddNamedElement(doc, DrawKind::Entite, QStringLiteral("A"));
     TestElement* b = AddNamedElement(doc, DrawKind::Relation, QStringLiteral("B"));
-    Link(a, b);
+    // The link with its texts, as the link tool makes it: the state reads back as it was.
+    CDrawObj* head = Link(a, b).first;
+    head->m_pTitre = new CDrawTexte(&doc, QString(), head, TEXT_TITLE);
+    head->m_pCorps = new CDrawTexte(&doc, QString(), head, TEXT_BODY);
+    head->m_pCommentaire = new CDrawTexte(&doc, QString(), head, TEXT_COMMENT);
+    for (CDrawTexte* text : {head->m_pTitre, head->m_pCorps, head->m_pCommentaire})
+        doc.AddObject(text);
     TestElement* gone = AddNamedElement(doc, DrawKind::Entite, QStringLiteral("Z"));
     AddNamedElement(doc, DrawKind::Entite, QStringLiteral("Y"));
     doc.RemoveObject(nullptr, gone, true); // leaves a gap in the numbers
     doc.CommitEdit(CZizarirDoc::Commit::Regenerate);
+    // In number order: the undo arranges the list (the link first, under its ends).
+    const auto numbers = [this] {
+        QList<int> ids;
+        for (const CDrawObj* e : doc.m_objets)
+            ids.append(e->m_nId);
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    const QList<int> before = numbers();
     AddNamedElement(doc, DrawKind::Entite, QStringLiteral("C"));
     doc.CommitEdit(CZizarirDoc::Commit::Regenerate);
 
+    // The elements take back the numbers they had, the gap with them, whether the state
+    // is read in part or whole.
     doc.UndoRedo(true);
-    // Numbered from 1 without gaps (in snapshot order; the list is arranged afterwards).
-    QList<int> ids;
-    for (const CDrawObj* e : doc.m_objets)
-        ids.append(e->m_nId);
-    std::sort(ids.begin(), ids.end());
-    for (qsizetype i = 0; i < ids.size(); ++i)
-        EXPECT_EQ(ids[i], int(i) + 1);
+    EXPECT_EQ(numbers(), before);
+    doc.FinishSnapshotCompression();
+    doc.UndoRedo(false);
+    doc.UndoRedo(true);
+    EXPECT_EQ(numbers(), before);
     // The link is drawn first, under its ends, chained and owned as before.
     ObjectList segments;
     for (CDrawObj* e : doc.m_objets)
