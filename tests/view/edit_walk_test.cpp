@@ -2,8 +2,8 @@
 // cardinalities, bends, paste, the arrow keys, Delete, zoom and grid), in each notation and
 // with a second window in UML, undone and redone singly and in bursts past the history's 20
 // steps, with new edits after undos and pauses past the idle delay: after every undo and
-// redo the model saves to the bytes recorded at that point. The long walks run with
-// `ZIZARIR_LONG_WALKS=1 ctest -L walk`.
+// redo the model saves to the bytes recorded at that point. The long walks (disabled here)
+// run with tests/run_long_walks.sh.
 #include <gtest/gtest.h>
 
 #include <QTest>
