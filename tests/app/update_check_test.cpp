@@ -13,6 +13,7 @@
 
 #include "app/update_check.h"
 #include "support/pump_events.h"
+#include "support/png_bytes.h"
 
 namespace {
 
@@ -61,17 +62,6 @@ private:
     QTcpServer m_server;
     QHash<QTcpSocket*, QByteArray> m_requests;
 };
-
-QByteArray PngBytes()
-{
-    QImage image(8, 6, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 struct CheckRun {
     QList<QString> events;

@@ -17,6 +17,7 @@
 
 #include "model/model_file_fixture.h"
 #include "support/fake_services.h"
+#include "support/png_bytes.h"
 
 namespace {
 
@@ -46,17 +47,6 @@ QByteArray SqliteDatabase()
     QProcess::execute(shell, {path, QStringLiteral("CREATE TABLE client (id INTEGER PRIMARY KEY, nom TEXT);"
                                                    "INSERT INTO client VALUES (1, 'Dupont');")});
     return FileContents(path);
-}
-
-QByteArray PngPicture()
-{
-    QImage image(64, 48, QImage::Format_ARGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
 }
 
 QByteArray PdfDocument()
@@ -110,14 +100,14 @@ TEST_F(ForeignFileTest, WhatIsNoModelIsRefusedBeforeAnythingOfItIsApplied)
     } cases[] = {
         {"a program", ProgramBinary(), kNotAModel},
         {"an SQLite database", SqliteDatabase(), kNotAModel},
-        {"a PNG picture", PngPicture(), kNotAModel},
+        {"a PNG picture", PngBytes(64, 48), kNotAModel},
         {"a PDF document", PdfDocument(), kNotAModel},
         {"random bytes", RandomBytes(), kNotAModel},
         {"an SQL script", SqlText(), kNotAModel},
         {"a few bytes", QByteArray("duz\n"), kNotAModel},
         {"a model cut within its elements", model.left(model.size() - 40), kTruncated},
         {"a model cut within its settings", model.left(600), kNotAModel},
-        {"a model followed by other bytes", model + PngPicture(), kMalformed},
+        {"a model followed by other bytes", model + PngBytes(64, 48), kMalformed},
         {"a model whose links are 149360 pixels thick", thickLinks, kNotAModel},
     };
     for (const auto& c : cases) {
