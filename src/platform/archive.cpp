@@ -521,8 +521,16 @@ bool Archive::SkipKnownRepeated(qsizetype size)
 bool Archive::SkipRecordAs(const CObject& object, QByteArrayView record)
 {
     CheckLoading();
-    if (record.size() < 2 || record.size() > BytesLeft()
-        || std::memcmp(m_data.constData() + m_pos, record.data(), std::size_t(record.size())) != 0)
+    if (record.size() < 2 || record.size() > BytesLeft())
+        return false;
+    // The class tag may refer to the class under another number here than where the record
+    // was written: the number follows the order in which the classes were first named. A
+    // class named in one and referred to in the other differs in more than the tag.
+    const char* here = m_data.constData() + m_pos;
+    const quint16 tag = qFromLittleEndian<quint16>(here);
+    const quint16 recordTag = qFromLittleEndian<quint16>(record.data());
+    if ((tag != recordTag && (tag == NEW_CLASS_TAG || recordTag == NEW_CLASS_TAG))
+        || std::memcmp(here + 2, record.data() + 2, std::size_t(record.size() - 2)) != 0)
         return false;
     return SkipKnownRecordAs(object, record.size());
 }

@@ -542,3 +542,60 @@ TEST_F(ArchiveTest, ATakenBufferHoldsAStreamGrownByAFewBytes)
     EXPECT_EQ(grown.size(), 400040);
     EXPECT_EQ(grown.constData(), place);
 }
+
+// An undo keeps an element whose record is unchanged: the record written in one state is
+// compared with where the other state holds it, the class referred to under the number of
+// that state (classes are numbered in the order in which each was first named, which a
+// deletion of the first element of a class moves).
+TEST_F(ArchiveTest, ARecordRepeatsWhereItsClassGoesUnderAnotherNumber)
+{
+    const auto note = makeNote(7, QStringLiteral("x"));
+    // Where the record was written: TestNote named first (1), its object 2, then the record.
+    const QByteArray written = StoreToBytes([&](Archive& ar) {
+        ar.WriteObject(*makeNote(1, QString()));
+        ar.WriteObject(*note);
+    });
+    const QByteArray record = written.right(written.size() - written.indexOf(fromHex("0180")));
+    ASSERT_EQ(hexOf(record.left(2)), "01 80");
+
+    struct Case {
+        const char* what;
+        std::function<void(Archive&)> before; // what the state holds ahead of the record
+        std::function<void(Archive&)> repeated;
+        bool repeats;
+    };
+    TestEmpty empty;
+    TestRedNote red;
+    red.number = 7;
+    red.text = QStringLiteral("x");
+    const Case cases[] = {
+        {"the same numbering", [](Archive& ar) { ar.WriteObject(*makeNote(1, QString())); },
+         [&](Archive& ar) { ar.WriteObject(*note); }, true},
+        {"the class under another number", [&](Archive& ar) {
+             ar.WriteObject(empty);
+             ar.WriteObject(*makeNote(1, QString()));
+         }, [&](Archive& ar) { ar.WriteObject(*note); }, true},
+        {"other contents", [](Archive& ar) { ar.WriteObject(*makeNote(1, QString())); },
+         [](Archive& ar) { ar.WriteObject(*makeNote(8, QStringLiteral("x"))); }, false},
+        {"the class named here", [](Archive&) {}, [&](Archive& ar) { ar.WriteObject(*note); }, false},
+        {"another class with the same contents", [&](Archive& ar) {
+             ar.WriteObject(*makeNote(1, QString()));
+             TestRedNote first;
+             ar.WriteObject(first);
+         }, [&](Archive& ar) { ar.WriteObject(red); }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray state = StoreToBytes([&](Archive& ar) {
+            c.before(ar);
+            c.repeated(ar);
+        });
+        Archive ar(state);
+        const QByteArray ahead = StoreToBytes(c.before);
+        while (ar.Position().offset < ahead.size())
+            ar.ReadObject<CObject>();
+        const qsizetype at = ar.Position().offset;
+        EXPECT_EQ(ar.SkipRecordAs(*note, record), c.repeats);
+        EXPECT_EQ(ar.Position().offset, c.repeats ? state.size() : at);
+    }
+}
