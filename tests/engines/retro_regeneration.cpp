@@ -43,10 +43,7 @@ QString RegeneratedScript(const QString& script, int sgbd, const QString& quotes
         *error = QStringLiteral("no generation was started");
         return QString();
     }
-    const std::atomic<quint64> newest{launcher.last->id};
-    const std::atomic<bool> closing{false};
-    const GenerationResult result = RunGenerationJob(*launcher.last, StopToken(newest, closing, launcher.last->id, false));
-    return result.sql.Text();
+    return launcher.RunLast().sql.Text();
 }
 
 bool RunAndRead(SqlEngine& engine, EngineKind kind, const QString& space, const QString& script, Schema& schema)

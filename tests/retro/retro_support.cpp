@@ -176,9 +176,7 @@ QString RegeneratedSql(const QString& script, int sgbd, const QString& quotes)
     a.reset();
     if (!launcher.last)
         return QString();
-    const std::atomic<quint64> newest{launcher.last->id};
-    const std::atomic<bool> closing{false};
-    return RunGenerationJob(*launcher.last, StopToken(newest, closing, launcher.last->id, false)).sql.Text();
+    return launcher.RunLast().sql.Text();
 }
 
 QString ReadSample(const QString& relativePath)
