@@ -86,6 +86,24 @@ def read_lat():
 t_window = t_model = None
 TS = float(os.environ.get("TSCALE", "1"))
 deadline = time.monotonic() + 180 * TS
+# The program opens maximised; the pixels and clicks below are for a window of 81 % of each side
+# of the 1400 x 900 screen, centred, so the driver puts it there as soon as it shows.
+def main_window():
+    r = subprocess.run(["xdotool", "search", "--onlyvisible", "--pid", str(app.pid)], capture_output=True, text=True)
+    best = None
+    for w in r.stdout.split():
+        g = subprocess.run(["xdotool", "getwindowgeometry", "--shell", w], capture_output=True, text=True).stdout
+        d = dict(l.split("=", 1) for l in g.split() if "=" in l)
+        area = int(d.get("WIDTH", 0)) * int(d.get("HEIGHT", 0))
+        if best is None or area > best[0]: best = (area, w)
+    return best and best[1]
+wid = None
+while wid is None and time.monotonic() < deadline:
+    wid = main_window()
+    if wid is None: time.sleep(0.05)
+if wid:
+    xdo("windowsize", wid, "1134", "729"); xdo("windowmove", wid, "133", "85")
+res["window_id"] = wid
 while (t_window is None or t_model is None) and time.monotonic() < deadline:
     now = time.monotonic()
     if t_window is None and pixel(600, 150) == (239, 239, 239): t_window = now
